@@ -94,9 +94,6 @@ void ImportDialogClass::InitDialog() {
   EnableControl(kImportPreviewButton, table_ != nullptr);
   SetControlShown(kImportPreview, false);
   previewShown_ = 0;
-  // A date column found: its dates are shown at once, as Detect File Dates
-  // shows them, not an undated file beside the form that reads them.
-  if (!dateForm_.empty() && fileDates_.IsUndated()) DetectFileDates();
 }
 
 void ImportDialogClass::ShowOrganizations() {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The data wizard in the workbench under Xvfb, then a typed line, as a
 # person works: Data/Graphics, Data (Other Formats), a quarterly CSV file's
-# name typed in "Select Data File"; the import dialog shows the file's
-# dates at once ("Quarterly Data From 1990:01", not an undated file), OK;
-# the OPEN DATA, CALENDAR and DATA lines land and run (Paste AND Execute is
+# name typed in "Select Data File"; in the import dialog Alt+F (Detect
+# File Dates) finds the file's quarterly dates, which the undated target
+# takes, and OK; the OPEN DATA, CALENDAR and DATA lines land and run (Paste AND Execute is
 # on at start). "Spreadsheet file contains dates." then stands once in the
 # window, and the caret below it: the next typed lines run as typed (SET
 # and DISPLAY of a difference, checked against the file's numbers).
@@ -38,6 +38,8 @@ xdotool type --delay 20 "$work/gdp.csv"
 xdotool key Return
 poll has_window "$import_dialog" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
 focus "$(window_named "$import_dialog")"
+xdotool key alt+f
+screen_settled
 shot import
 xdotool key Return
 poll no_window "$import_dialog" || { kill "$pid"; fail "OK did not close the import dialog"; }
