@@ -49,4 +49,7 @@ class ECopySource {
   virtual int EntryIncluded(int /*entry*/) { return 1; }
   // The next title line (at most 255 characters); 0 when there is none.
   virtual int ReadTextLine(std::string& /*text*/) { return 0; }
+  // What follows "The range of entries is empty" when the source holds no
+  // series at all (a window: how to choose them); "" says nothing more.
+  virtual std::string NoSeriesDetail() const { return {}; }
 };

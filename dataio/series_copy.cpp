@@ -10,6 +10,7 @@ void ESeriesCopy::AddComment(const char* text, SeriesHeader* header) {
 void ESeriesCopy::Copy(ECopySource& source) {
   BeginFile();
   const int n = source.SeriesCount();
+  if (n <= 0) ReportWarning(510, source.NoSeriesDetail().c_str());
   ProgressBeginHook("Copying Data");
   ProgressRangeHook(0, n);
   for (int i = 0; i < n; ++i) {

@@ -39,7 +39,8 @@ void ETableCopy::Copy(ECopySource& source) {
     series.push_back(s);
     if (s.info.valid && !firstValid) firstValid = &series.back();
   }
-  if (!firstValid) ReportEmptyRange();
+  if (n <= 0) ReportWarning(510, source.NoSeriesDetail().c_str());
+  else if (!firstValid) ReportEmptyRange();
   for (CopiedSeries& s : series)
     if (s.info.valid) s.track = common.Track(s.info.calendar, s.info.firstWrite, s.info.lastWrite);
 

@@ -58,7 +58,8 @@ void ETableRead::ScanLayout() {
   if (!stats_.noDateYet) {
     hasDateColumn = true;
     emptyEntries = stats_.missing;
-    PrintOutput("Spreadsheet file contains dates.\n");
+    if (!datesNoted_) PrintOutput("Spreadsheet file contains dates.\n");
+    datesNoted_ = true;
   }
 }
 

@@ -172,6 +172,9 @@ class ETableRead : public EBaseRead {
                     const std::vector<char>& accepted, std::vector<ImportCell>& cells);
 
   DateStatistics stats_;
+  // The file's dates are noted once a read, however often the layout is
+  // scanned again (an import dialog detects them at once and on request).
+  bool datesNoted_ = false;
   CalendarDate largestDate_;
   long long previousDay_ = 0;  // day number of the previous observation's date (panel data)
   bool firstObservation_ = true;

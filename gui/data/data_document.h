@@ -234,6 +234,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   void GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) override;
   void GetValue(int entry, CopySeriesInfo& info) override;
   int GetOptions(CopyOptions& options) override;
+  std::string NoSeriesDetail() const override;
 
   // ---- where readers put series: new entries
   int ConfirmImport() override;

@@ -110,6 +110,11 @@ void EDataDocument::ExportWithWriter(EBaseCopy& writer, UNIT* unit) {
 
 int EDataDocument::SeriesCount() { return Items().RewindCursor(); }
 
+std::string EDataDocument::NoSeriesDetail() const {
+  return ": no series is selected in the window, and export writes the selected ones: select them (a click on a "
+         "name, Ctrl+click for more), then export again";
+}
+
 void EDataDocument::GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) {
   const EList::Value item = Items().NextSelected();
   if (item < 0) {

@@ -13,6 +13,7 @@
 #include "gui/framework/common_dialog_call.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/message_boxes.h"
+#include "gui/framework/numbered_alert.h"
 #include "gui/framework/openable_file.h"
 #include "gui/framework/windowed_application.h"
 #include "gui/framework/working_folder.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr const char* kFolderDialogTitle = "Directory";
+// A saved name whose extension is another type's than those written.
+constexpr int kOtherTypesExtensionMessage = 3280;
 
 int lastFileType = filetype::kAnyFiles;
 std::string lastFilePath;
@@ -63,6 +66,41 @@ int ListedTypeOfExtension(const std::string& extension, const std::vector<int>& 
   return -1;
 }
 
+// A saved file takes the format of the type chosen, or under "Any Files"
+// that of the other types listed: the place in the list of one of them
+// that a name with a known type's extension fits (its own extension, or
+// text in a text format), or -1.
+int WrittenTypeFitting(const std::string& extension, int ownType, const std::vector<int>& codes, int chosenIndex) {
+  const FileTypeRow* own = FindFileType(ownType);
+  const auto fits = [&](int code) {
+    const FileTypeRow* row = FindFileType(code);
+    if (!row || code == filetype::kAnyFiles) return false;
+    if (code == ownType || (row->extension && CompareNoCase(extension.c_str(), row->extension) == 0)) return true;
+    return own && row->textKind && own->textKind;
+  };
+  const int chosen = codes[static_cast<std::size_t>(chosenIndex)];
+  if (chosen != filetype::kAnyFiles) return fits(chosen) ? chosenIndex : -1;
+  bool othersListed = false;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == filetype::kAnyFiles) continue;
+    othersListed = true;
+    if (fits(codes[i])) return static_cast<int>(i);
+  }
+  return othersListed ? -1 : chosenIndex;
+}
+
+// The descriptions of the types a Save dialog writes, for the refusal.
+std::string WrittenTypesText(const std::vector<int>& codes) {
+  std::string text;
+  for (const int code : codes) {
+    const FileTypeRow* row = FindFileType(code);
+    if (!row || code == filetype::kAnyFiles) continue;
+    if (!text.empty()) text += ", ";
+    text += row->description;
+  }
+  return text;
+}
+
 void WarnNonStandardExtension(const std::string& extension) {
   const std::size_t size = std::strlen(kNonStandardExtensionText) + extension.size();
   std::unique_ptr<char[]> text(new char[size]);
@@ -99,10 +137,24 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
   int namedIndex = -1;    // a saved name's extension chose this type
   request.check = [&](const std::vector<std::string>& paths, int filterIndex) {
     namedIndex = -1;
-    if (warned || paths.empty() || filterIndex < 0 || filterIndex >= static_cast<int>(codes.size())) return true;
+    if (paths.empty() || filterIndex < 0 || filterIndex >= static_cast<int>(codes.size())) return true;
     std::string extension;
     SplitPath(nullptr, paths.front(), &extension, 2);
-    if (ExtensionFitsType(extension, TypeCodeForExtension(paths.front()), codes[filterIndex])) return true;
+    const int ownType = TypeCodeForExtension(paths.front());
+    if (saving && !extension.empty() && ownType != filetype::kAnyFiles) {
+      // The extension of a known type: the file written must be of that
+      // type, or be refused every time (a file named for another format
+      // opens in no reader).
+      const int fitting = WrittenTypeFitting(extension, ownType, codes, filterIndex);
+      if (fitting >= 0) {
+        if (fitting != filterIndex) namedIndex = fitting;
+        return true;
+      }
+      if ((namedIndex = ListedTypeOfExtension(extension, codes)) >= 0) return true;
+      ShowNumberedAlert(kOtherTypesExtensionMessage, extension, WrittenTypesText(codes));
+      return false;
+    }
+    if (warned || ExtensionFitsType(extension, ownType, codes[filterIndex])) return true;
     // The extension of another listed type is taken as the choice of it.
     if (saving && (namedIndex = ListedTypeOfExtension(extension, codes)) >= 0) return true;
     WarnNonStandardExtension(extension);

@@ -185,7 +185,9 @@ TEST_F(DataManagerTransfersTest, BothZoltExportsWriteTheSameSoundFile) {
   EXPECT_NE(listing.find("10 20 30 40 50"), std::string::npos) << listing;
 }
 
-TEST_F(DataManagerTransfersTest, AnExportOfNothingSelectedWritesAFileWithoutSeries) {
+// Both the series writers and the table writers say, through 510, that
+// export writes the selected series and how to select them.
+TEST_F(DataManagerTransfersTest, AnExportOfNothingSelectedWritesAFileWithoutSeriesAndSaysToSelectThem) {
   OpenXY();
   Current()->Items().SelectAll(0);
   const std::string none = folder_.path() + "/none.zol";
@@ -194,6 +196,15 @@ TEST_F(DataManagerTransfersTest, AnExportOfNothingSelectedWritesAFileWithoutSeri
   const std::string listing = Check({none});
   EXPECT_NE(listing.find("file none.zol 0"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("series"), std::string::npos) << listing;
+  const std::string said =
+      "510 The range of entries is empty: no series is selected in the window, and export writes the selected ones: "
+      "select them (a click on a name, Ctrl+click for more), then export again";
+  EXPECT_EQ(Alerts(), std::vector<std::string>{said});
+  Alerts().clear();
+  ScriptFile(folder_.path() + "/none.xls");
+  system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
+  Command(kExportExcel);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{said});
 }
 
 // An export over an existing file whose last step fails (the sync before

@@ -63,7 +63,7 @@ TEST_F(FileDialogTest, AnExtensionThatDoesNotFitTheTypeIsRefusedOnceUnlessBothAr
     bool warned;
   };
   const Case cases[] = {
-      {"data.txt", 125, true},   // Excel 3.0-2003 Files(*.XLS)
+      {"data.dat", 125, true},   // Excel 3.0-2003 Files(*.XLS): no type's extension
       {"data.txt", 122, false},  // Comma Separated(*.*): "*.*" fits
       {"data.txt", 123, false},  // Tab Delimited: no patterns
       {"data.csv", 124, false},  // DIF: both text kinds
@@ -84,9 +84,66 @@ TEST_F(FileDialogTest, AnExtensionThatDoesNotFitTheTypeIsRefusedOnceUnlessBothAr
   alerts.clear();
   system_.Dialogs() = platform::RecordingCommonDialogs{};
   std::string path;
-  Save("data.txt", {125}, 0, path);
-  EXPECT_EQ(alerts, (std::vector<std::string>{"Check \"File of type:\".\nExtension txt is non-standard for the type chosen"}));
-  EXPECT_EQ(path, dir_.path() + "/data.txt");
+  Save("data.dat", {125}, 0, path);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Check \"File of type:\".\nExtension dat is non-standard for the type chosen"}));
+  EXPECT_EQ(path, dir_.path() + "/data.dat");
+}
+
+// A saved name with the extension of a type other than those the dialog
+// writes is refused at every OK, with the types it writes named, so that
+// no file is written in one format under another's name; under "Any
+// Files" the name must fit one of the other types listed, which it then
+// chooses.
+TEST_F(FileDialogTest, ANameWithAnotherTypesExtensionIsNeverSaved) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  struct Case {
+    const char* typed;
+    std::vector<int> types;
+    int chosen;       // place in the list
+    int type;             // the type taken; 0: refused
+    const char* written;  // the types the refusal names
+  };
+  const Case cases[] = {
+      {"monthly_out.xlsx", {125, 1}, 0, 0, "Excel 3.0-2003 Files(*.XLS)"},
+      {"monthly_out.xlsx", {125, 1}, 1, 0, "Excel 3.0-2003 Files(*.XLS)"},
+      {"data.txt", {125, 1}, 0, 0, "Excel 3.0-2003 Files(*.XLS)"},
+      {"data.xlsx", {122, 1}, 0, 0, "Comma Separated(*.*)"},  // "*.*" matches, the format is not
+      {"data.zol", {2, 1}, 0, 0, "Text Files (*.*)"},
+      {"graph.pdf", {201, 211}, 0, 0, "ZOLT Graphics(*.ZGF), PNG Portable Bitmap(*.PNG)"},
+      {"out.xls", {125, 1}, 1, 125, ""},            // under Any Files: the Excel type's own
+      {"notes.csv", {3, 2, 1}, 2, 3, ""},           // text under Any Files: the first text type
+      {"notes.csv", {3, 2, 1}, 1, 2, ""},           // text as text
+      {"out.xlsx", {125, 126, 1}, 0, 126, ""},      // a listed type's extension chooses it
+      {"q.xml", {132, 1}, 0, 132, ""},              // another type's row, this type's extension
+  };
+  for (const Case& c : cases) {
+    alerts.clear();
+    system_.Dialogs() = platform::RecordingCommonDialogs{};
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.typed}, c.chosen});
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.typed}, c.chosen});
+    system_.Dialogs().Script(FileDialogAnswer{true, {}, 0});
+    std::string path;
+    const int result = ChooseFileName(path, "Save", c.types, c.types[0], kFileWrite);
+    if (c.type == 0) {
+      EXPECT_EQ(result, -1) << c.typed;
+      const std::string extension = std::string(c.typed).substr(std::string(c.typed).rfind('.') + 1);
+      const std::string text = "3280 A name ending in ." + extension + " is that of another type than this dialog writes (" +
+                               c.written + "): type a name with one of their extensions, or none and the type chosen adds its own";
+      EXPECT_EQ(alerts, (std::vector<std::string>{text, text})) << c.typed;
+    } else {
+      EXPECT_EQ(result, 0) << c.typed;
+      EXPECT_TRUE(alerts.empty()) << c.typed << ": " << (alerts.empty() ? "" : alerts[0]);
+      EXPECT_EQ(GetLastFileType(), c.type) << c.typed;
+      EXPECT_EQ(path, dir_.path() + "/" + c.typed);
+    }
+  }
+  // Opening is not saving: an extension of another type opens.
+  alerts.clear();
+  system_.Dialogs() = platform::RecordingCommonDialogs{};
+  system_.Dialogs().Script(FileDialogAnswer{false, {"book.xlsx"}, 1});
+  std::string path;
+  EXPECT_EQ(ChooseFileName(path, "Open", {125, 1}, 125, 0), 0);
+  EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(FileDialogTest, ASavedNameTakesTheChosenTypesExtensionOrItsExtensionChoosesTheType) {

@@ -25,6 +25,7 @@
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/data/calendar_wizard.h"
+#include "wizards/framework/paste_and_execute.h"
 #include "wizards/framework/text_window_sink.h"
 #include "wizards/framework/wizard_text.h"
 
@@ -218,6 +219,12 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     ETextDocument* input = WizardInputWindow(host);
     if (!input) return;
     TextWindowSink sink(*input);
+    // What the read printed goes before the lines where output lands in
+    // the same window (an output window of its own gets it as before);
+    // lines run at once print it again themselves, so it is said once.
+    ETextDocument* output = host.OutputTextWindow();
+    if (PasteAndExecute()) held.Take();
+    else if (!output || output == input) sink.SetNote(held.Take());
     WizardText text(&sink);
     text.BeginInsertion();
     sink.Insert("OPEN DATA \"" + path + "\"\n");
@@ -228,10 +235,6 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
     SetRangePlaceholders(parameters, first, last, dates);
     text.WriteInstructionLine("DATA", &options, &parameters, 0);
     if (!noCheckData) text.WriteCheckDataLines();
-    // The note follows the lines only where output lands in the same
-    // window; an output window of its own gets it as before.
-    ETextDocument* output = host.OutputTextWindow();
-    if (!output || output == input) sink.SetNote(held.Take());
     text.EndInsertion();
     written = 1;
   });

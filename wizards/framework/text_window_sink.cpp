@@ -10,6 +10,8 @@ void TextWindowSink::BeginInsertion() {
   window_.BeginReplace("Wizard Insertion");
   if (window_.HasSelection() && window_.SelectionStart() < window_.SelectionEnd())
     window_.AdvanceToNextLine(window_.SelectionEnd(), 1);
+  if (!note_.empty()) window_.InsertText(note_);
+  note_.clear();
   start_ = window_.CaretPosition();
 }
 
@@ -17,8 +19,6 @@ void TextWindowSink::Insert(std::string_view text) { window_.InsertText(text); }
 
 void TextWindowSink::EndInsertion(int execute) {
   end_ = window_.CaretPosition();
-  if (!note_.empty()) window_.InsertText(note_);
-  note_.clear();
   window_.SetCaret(end_);
   window_.SetSelection(start_, end_);
   window_.EndReplace(1);

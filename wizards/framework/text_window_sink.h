@@ -16,8 +16,10 @@ class TextWindowSink : public WizardTextSink {
   void BeginInsertion() override;
   void Insert(std::string_view text) override;
   void EndInsertion(int execute) override;
-  // Text put after the inserted lines by EndInsertion, in the same undo
-  // step but neither selected nor run (a note on what was written).
+  // Text put before the generated lines by BeginInsertion, in the same
+  // undo step but neither selected nor run (what was printed while the
+  // lines were worked out), so that nothing stands after the lines: a run
+  // of them prints below them and the caret ends below its output.
   void SetNote(std::string note) { note_ = std::move(note); }
 
   TextPosition Start() const { return start_; }

@@ -1,7 +1,12 @@
 #include "wizards/regression/preg_wizard.h"
 
+#include <string>
+
+#include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
+#include "language/values/series_table.h"
+#include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -50,6 +55,26 @@ PregSettings& SavedPregSettings() {
 
 const VarianceComponents* ComponentsRow(int v) { return v >= 0 && v < kComponentCount ? &kComponentRows[v] : nullptr; }
 
+// Random effects, the between and the pooled regressions estimate an
+// intercept: without CONSTANT among the regressors they fit another model.
+// Fixed effects and first differences remove it themselves.
+bool MethodNeedsConstant(int method) {
+  return method == P::kRandomEffects || method == P::kBetween || method == P::kPooled;
+}
+
+// Whether a regressor text names series 0, in any case and with any lags.
+bool NamesConstant(const std::string& text) {
+  std::size_t at = 0;
+  while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+    const std::size_t end = text.find_first_of(" \t\r\n{", at);
+    const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (CompareNoCase(word.c_str(), "CONSTANT") == 0) return true;
+    at = text.find_first_of(" \t\r\n", at);
+    if (at == std::string::npos) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 platform::DialogTemplate PRegDialogTemplate() {
@@ -95,7 +120,19 @@ void PRegDialogClass::InitDialog() {
   SetCheck(kPRegShowOutput, s.showOutput);
   SetCheck(kPRegShowVcv, s.showVcv);
   InitForm();
+  method_ = s.method;
+  AddNeededConstant();
   UpdateControls();
+}
+
+// The regressors the method chosen needs: the constant leads the list when
+// the method estimates one and the list lacks it.
+void PRegDialogClass::AddNeededConstant() {
+  const std::string text = FieldText(kPRegRegressors);
+  if (!MethodNeedsConstant(GetComboSelection(kPRegMethod)) || NamesConstant(text)) return;
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::string constant = SeriesByNumber(0) ? SeriesByNumber(0)->DisplayName() : "CONSTANT";
+  SetFieldText(kPRegRegressors, first == std::string::npos ? constant.c_str() : (constant + " " + text.substr(first)).c_str());
 }
 
 void PRegDialogClass::UpdateControls() {
@@ -124,6 +161,7 @@ void PRegDialogClass::UpdateControls() {
 
 void PRegDialogClass::ClearSettings() {
   SetComboSelection(kPRegMethod, SavedPregSettings().method);
+  method_ = SavedPregSettings().method;
   SetComboSelection(kPRegEffects, SavedPregSettings().effects);
   SetCheck(kPRegShowOutput, 1);
   ClearForm();
@@ -135,6 +173,10 @@ int PRegDialogClass::OnControl(int control, int message, int code) {
   if (!FormControl(control, message, code)) {
     if (control == kPRegClear) ClearSettings();
     if (control == kPRegShowOutput || control == kPRegShowVcv) ToggleCheck(control);
+  }
+  if (GetComboSelection(kPRegMethod) != method_) {
+    method_ = GetComboSelection(kPRegMethod);
+    AddNeededConstant();
   }
   UpdateControls();
   return 1;

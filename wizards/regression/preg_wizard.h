@@ -60,6 +60,10 @@ class PRegDialogClass : public RegressionFormDialog {
 
   void UpdateControls();
   void ClearSettings();
+
+ private:
+  void AddNeededConstant();
+  int method_ = kFixed;  // the method the regressor list was last fitted to
 };
 
 void RunPRegWizard(WindowHost& host);

@@ -84,11 +84,11 @@ TEST_F(DataWizardTest, AWorkbookGivesOpenCalendarAndData) {
     EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
     EXPECT_EQ(written, 1);
     const std::string check = noCheckData ? "" : "* \n* Check data\n* \nTABLE\n";
-    EXPECT_EQ(InputText(), "OPEN DATA \"" + path +
+    EXPECT_EQ(InputText(), "Spreadsheet file contains dates.\nOPEN DATA \"" + path +
                                "\"\n"
                                "CALENDAR(M) 1990:1\n"
                                "DATA(FORMAT=XLSX,ORG=COLUMNS) 1990:01 2015:12 GDP CPI\n" +
-                               check + "Spreadsheet file contains dates.\n");
+                               check);
   }
   EXPECT_EQ(system_.Dialogs().FileRequests().back().title, "Select Data File");
   EXPECT_EQ(SavedDataWizardFileType(), 126);
@@ -108,9 +108,8 @@ TEST_F(DataWizardTest, ADatedWorkspaceAsksForTheFilesDatesAndKeepsItsCalendar) {
   Run([&] { RunDataWizard(*workbench_, 1); });
   EXPECT_EQ(title, "Data File");
   // The workbook's first year falls before the workspace's start.
-  EXPECT_EQ(InputText(), "OPEN DATA \"" + path +
-                             "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n"
-                             "Spreadsheet file contains dates.\n");
+  EXPECT_EQ(InputText(), "Spreadsheet file contains dates.\nOPEN DATA \"" + path +
+                             "\"\nDATA(FORMAT=XLSX,ORG=COLUMNS) 1991:01 2015:12 GDP CPI\n");
 }
 
 TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
@@ -127,9 +126,10 @@ TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
 }
 
 // Each text file type writes its own format keyword, and the reader's
-// note that the file holds dates follows the lines (neither selected nor
-// run with them).
-TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteFollows) {
+// note that the file holds dates, said once however often the dates were
+// detected, stands before the lines (neither selected nor run with them),
+// so that nothing follows the lines but what their run prints.
+TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteGoesFirst) {
   struct Case {
     const char* file;
     const char* text;
@@ -155,8 +155,9 @@ TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteFollows) {
     EXPECT_EQ(SavedDataWizardFileType(), c.type);
     const std::string lines = "OPEN DATA \"" + path + "\"\nCALENDAR(Q) 1990:1\nDATA(FORMAT=" + c.keyword +
                               ",ORG=COLUMNS) 1990:01 1990:04 GDP\n";
-    EXPECT_EQ(InputText(), lines + "Spreadsheet file contains dates.\n") << c.file;
+    EXPECT_EQ(InputText(), "Spreadsheet file contains dates.\n" + lines) << c.file;
     EXPECT_EQ(InsertedText(), lines) << c.file;
+    EXPECT_EQ(input_->SelectionEnd(), input_->TextLength()) << c.file;
   }
 }
 

@@ -12,10 +12,11 @@ using PRegW = PRegDialogClass;
 
 class PregRlsWizardsTest : public RegressionWizardTest {
  protected:
+  // The method first, then the regressors typed: the list as typed.
   static void PregBasics(WizardSteps& s, int method, int effects) {
     s.Choose(kPRegDependent, At("Y"));
-    s.SetText(kPRegRegressors, "X1 X2");
     s.Choose(kPRegMethod, method);
+    s.SetText(kPRegRegressors, "X1 X2");
     s.Choose(kPRegEffects, effects);
     s.Check(kPRegShowOutput, true);
     s.Check(kPRegShowVcv, false);
@@ -67,6 +68,51 @@ TEST_F(PregRlsWizardsTest, PanelMethodsWriteTheirOptions) {
               c.text)
         << c.method << " " << c.effects;
   }
+}
+
+// Random effects, between and pooled regressions estimate an intercept: a
+// switch to one of them puts the constant at the head of the list shown,
+// once, whatever its spelling; fixed effects and first differences keep
+// the list as typed.
+TEST_F(PregRlsWizardsTest, PanelMethodsWithAnInterceptShowTheConstantInTheirList) {
+  struct Case {
+    int from, to;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {PRegW::kFixed, PRegW::kRandomEffects, "X1 X2", "Constant X1 X2"},
+      {PRegW::kFixed, PRegW::kPooled, " X1{1 TO 2}", "Constant X1{1 TO 2}"},
+      {PRegW::kFirstDifferences, PRegW::kBetween, "X1", "Constant X1"},
+      {PRegW::kFixed, PRegW::kRandomEffects, "", "Constant"},
+      {PRegW::kFixed, PRegW::kRandomEffects, "X1 constant", "X1 constant"},
+      {PRegW::kFixed, PRegW::kPooled, "X1 CONSTANT{0} X2", "X1 CONSTANT{0} X2"},
+      {PRegW::kFixed, PRegW::kRandomEffects, "X1 CONSTANTS", "Constant X1 CONSTANTS"},
+      {PRegW::kRandomEffects, PRegW::kFixed, "X1 X2", "X1 X2"},
+      {PRegW::kRandomEffects, PRegW::kFirstDifferences, "X1 X2", "X1 X2"},
+      {PRegW::kFixed, PRegW::kSur, "X1 X2", "X1 X2"},
+  };
+  for (const Case& c : cases)
+    Look(RunPRegWizard, [&](WizardSteps& s) {
+      s.Choose(kPRegMethod, c.from);
+      s.SetText(kPRegRegressors, c.typed);
+      s.Choose(kPRegMethod, c.to);
+      EXPECT_EQ(s.Text(kPRegRegressors), c.shown) << c.from << " to " << c.to << " " << c.typed;
+    });
+  // Fixed effects, then Random Effects: the line written carries the
+  // constant the list shows.
+  EXPECT_EQ(TextOf(RunPRegWizard,
+                   [](WizardSteps& s) {
+                     PregBasics(s, PRegW::kFixed, PRegW::kIndividualEffects);
+                     s.Choose(kPRegMethod, PRegW::kRandomEffects);
+                     s.Choose(kPRegComponents, 2);
+                   }),
+            "PREG(METHOD=RANDOM,VCOMP=SA,EFFECTS=INDIV) Y\n# Constant X1 X2\n");
+  // Opened with Random Effects saved: the list starts with the constant.
+  Look(RunPRegWizard, [](WizardSteps& s) {
+    EXPECT_EQ(s.Selection(kPRegMethod), PRegW::kRandomEffects);
+    EXPECT_EQ(s.Text(kPRegRegressors).rfind("Constant", 0), 0u) << s.Text(kPRegRegressors);
+  });
 }
 
 TEST_F(PregRlsWizardsTest, PanelInputVariancesFollowTheEffectsAndAreRequired) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The data wizard in the workbench under Xvfb, then a typed line, as a
+# person works: Data/Graphics, Data (Other Formats), a quarterly CSV file's
+# name typed in "Select Data File"; in the import dialog Alt+F (Detect
+# File Dates) finds the file's quarterly dates, which the undated target
+# takes, and OK; the OPEN DATA, CALENDAR and DATA lines land and run (Paste AND Execute is
+# on at start). "Spreadsheet file contains dates." then stands once in the
+# window, and the caret below it: the next typed lines run as typed (SET
+# and DISPLAY of a difference, checked against the file's numbers).
+# Screenshots are left in WORK_DIR (import.png, read.png, typed.png).
+# Usage: data_file_wizard_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltv9_pro
+. "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
+
+printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n1991Q2,145\n' >gdp.csv
+: >session.zpf
+saved_with() { xdotool key ctrl+s; grep -qE -- "$1" session.zpf; }
+import_dialog='^Spreadsheet Import/Conversion$'
+
+"$exe" session.zpf >start.log 2>&1 &
+pid=$!
+poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
+frame=$(window_named '^Korvane Pro \(32-bit\)$')
+ready "$frame"
+for _ in 1 2 3; do
+  focus "$frame"
+  open_menu "$pid" alt+d
+  xdotool key d
+  within 5 has_window '^Select Data File$' && break
+  xdotool key Escape Escape
+done
+has_window '^Select Data File$' || { import -window root no_dialog.png; kill "$pid"; fail "no Select Data File dialog"; }
+focus "$(window_named '^Select Data File$')"
+xdotool type --delay 20 "$work/gdp.csv"
+xdotool key Return
+poll has_window "$import_dialog" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
+focus "$(window_named "$import_dialog")"
+xdotool key alt+f
+screen_settled
+shot import
+xdotool key Return
+poll no_window "$import_dialog" || { kill "$pid"; fail "OK did not close the import dialog"; }
+focus "$frame"
+poll saved_with '^DATA\(FORMAT=PRN' || { kill "$pid"; fail "no DATA line: $(cat session.zpf)"; }
+shot read
+# Typed where the caret was left, as a person types next.
+xdotool type --delay 20 'SET dgdp = gdp - gdp{1}'
+xdotool key Return
+xdotool type --delay 20 'DISPLAY "d" dgdp(3) dgdp(6)'
+xdotool key Return
+poll saved_with '^ *d +6(\.0*)? +15(\.0*)? *$' || { kill "$pid"; fail "the typed lines did not run: $(cat session.zpf)"; }
+shot typed
+kill "$pid"; wait "$pid" 2>/dev/null
+
+grep -n '^## ' session.zpf && fail "an error: $(cat session.zpf)"
+[ "$(grep -c 'Spreadsheet file contains dates\.' session.zpf)" -eq 1 ] ||
+  fail "the note is not said once: $(cat session.zpf)"
+grep -qx 'SET dgdp = gdp - gdp{1}' session.zpf || fail "the typed line was changed: $(cat session.zpf)"
+grep -qx 'CALENDAR(Q) 1990:1' session.zpf || fail "no CALENDAR line: $(cat session.zpf)"
+echo "1 passed, 0 failed"
