@@ -25,12 +25,6 @@ int EBaseRead::FindSheet() const {
   return -1;
 }
 
-void EBaseRead::SheetDimensions(int i, int& r, int& c) const {
-  const SheetEntry& sheet = sheets[static_cast<std::size_t>(i)];
-  r = sheet.rows;
-  c = sheet.columns;
-}
-
 void EBaseRead::SetDateOrderText(const char* text) { SetDateOrderTextBuffer(text ? text : ""); }
 
 void EBaseRead::ParseDateOrder() {

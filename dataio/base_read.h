@@ -96,7 +96,6 @@ class EBaseRead {
   int SheetCount() const { return static_cast<int>(sheets.size()); }
   const char* SheetName(int i) const { return sheets[static_cast<std::size_t>(i)].name.c_str(); }
   const char* SheetSecondText(int i) const { return sheets[static_cast<std::size_t>(i)].second.c_str(); }
-  void SheetDimensions(int i, int& rows, int& columns) const;
   // The date-order text is one buffer per thread.
   void SetDateOrderText(const char* text);
   // Sets the date-order ranks from the date-order text; no text clears them.

@@ -36,14 +36,6 @@ std::unique_ptr<Dedit>& Current() {
 constexpr const char* kUnitName = "DEDIT";
 constexpr const char* kConvertUnitName = "DEDITTMP";
 
-// The unit's file with the extension replaced (or added).
-std::string WithExtension(const std::string& path, const char* extension) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  const std::size_t stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
-  return path.substr(0, stem) + "." + extension;
-}
-
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -427,8 +419,8 @@ namespace {
 void ConvertToVersion4(Dedit& dedit) {
   UNIT* unit = dedit.Unit();
   const std::string path = unit->FileName();
-  const std::string temporary = WithExtension(path, "$$$");
-  const std::string kept = WithExtension(path, "r30");
+  const std::string temporary = ReplaceExtension(path, "$$$");
+  const std::string kept = ReplaceExtension(path, "r30");
   {
     const int mode = unitmode::kWrite | unitmode::kCreate | unitmode::kBinary | unitmode::kGiveUp;
     UNIT* convert = OpenUnit(kConvertUnitName, temporary, mode);

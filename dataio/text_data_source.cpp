@@ -108,26 +108,6 @@ int TextDataSource::CountLineFields() {
   while (!AtEndOfInput() && ReadField(0)) ++count;
   return count;
 }
-
-void TextDataSource::SkipComma() {
-  if (repeatFlag) return;
-  int c = Get();
-  while (c == ' ') c = Get();
-  if (c == ',') {
-    c = Get();
-    while (c == ' ') c = Get();
-  }
-  Unget(c);
-}
-
-int TextDataSource::PeekField() {
-  if (repeatFlag) return SharedText()[0];
-  int c = Get();
-  while (c == ' ' || c == '\t' || c == 0xA0) c = Get();
-  Unget(c);
-  return c;
-}
-
 void TextDataSource::SkipLine() {
   if (repeatFlag) return;
   int c = Get();

@@ -45,11 +45,6 @@ class TextDataSource : public TextSource {
   int ReadLineField();
   // Reads the fields of the current line and counts them.
   int CountLineFields();
-  // Unless a read is to be repeated: a comma after blanks is consumed with
-  // the blanks after it.
-  void SkipComma();
-  // Unless a read is to be repeated: the next significant character, unread.
-  int PeekField();
   // Unless a read is to be repeated: on to the next line.
   void SkipLine();
   using TextSource::SkipLine;

@@ -9,10 +9,5 @@
 #include "gui/progress/progress_requests.h"
 #include "gui/report/report_window_requests.h"
 
-using DataManagerKindRequests =
+using DataManagerRequests =
     ReportWindowRequests<DataFileWindowRequests<GraphWindowRequests<ProgressRequests<FrameRequests>>>>;
-
-class DataManagerRequests : public DataManagerKindRequests {
- public:
-  using DataManagerKindRequests::DataManagerKindRequests;
-};

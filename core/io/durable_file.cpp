@@ -111,6 +111,8 @@ bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset) {
 
 bool SyncFile(int fd) { return Step() && WriteHeld(fd) && ::fsync(fd) == 0; }
 
+bool StreamOnDisk(std::FILE* file) { return std::fflush(file) == 0 && !std::ferror(file) && SyncFile(fileno(file)); }
+
 bool SyncFolderOf(const std::string& path) {
   if (!Step()) return false;
   const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

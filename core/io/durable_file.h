@@ -26,6 +26,10 @@ bool WriteFileAt(int fd, const void* data, std::size_t size, std::int64_t offset
 // Reading changes nothing, so it is no step. False on a short read too.
 bool ReadFileAt(int fd, void* data, std::size_t size, std::int64_t offset);
 bool SyncFile(int fd);
+// Flushes the stream and syncs its file: true when every byte written
+// reached the disk. The stream's error flag also catches a write whose
+// writer did not check it (its data dropped from the buffer).
+bool StreamOnDisk(std::FILE* file);
 // Makes the creation, renaming or removal of a file in the folder of
 // `path` durable.
 bool SyncFolderOf(const std::string& path);

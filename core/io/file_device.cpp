@@ -97,10 +97,8 @@ int FILEDEVICE::PutInPlace() {
   if (!Replacing()) return Flush();
   positionKnown_ = false;
   errno = 0;
-  // A write that failed on the way (its data dropped from the buffer)
-  // leaves the error flag: such a file never replaces the user's.
-  const bool written = File() && std::fflush(File()) == 0 && !std::ferror(File()) && SyncFile(fileno(File())) &&
-                       PutReplacementInPlace(replacement_, replacedPath_) == 0;
+  // A file that did not reach the disk whole never replaces the user's.
+  const bool written = File() && StreamOnDisk(File()) && PutReplacementInPlace(replacement_, replacedPath_) == 0;
   if (!written) {
     const int error = errno ? errno : EIO;
     Abandon();

@@ -27,10 +27,8 @@ WriteOutcome WriteReplacing(const std::string& path, bool binary,
   }
   errno = 0;
   WriteOutcome outcome = write(file, temporary);
-  // The error flag catches a write the writer did not check: the new file
-  // is renamed only when every byte reached it and the disk.
-  if (outcome == WriteOutcome::kWritten && (std::fflush(file) != 0 || std::ferror(file) || !SyncFile(fd)))
-    outcome = WriteOutcome::kFailed;
+  // The new file is renamed only when every byte reached it and the disk.
+  if (outcome == WriteOutcome::kWritten && !StreamOnDisk(file)) outcome = WriteOutcome::kFailed;
   int error = outcome == WriteOutcome::kFailed ? (errno ? errno : EIO) : 0;
   // Renamed while still open: the file's lock says the save is alive up
   // to the moment it takes the path.

@@ -19,5 +19,3 @@ std::string FindRuntimeFileBeside(const std::string& programFolder, const std::s
   }
   return {};
 }
-
-std::string FindRuntimeFile(const std::string& name) { return FindRuntimeFileBeside(ExecutableFolder(), name); }

@@ -9,5 +9,3 @@ std::string ExecutableFolder();
 // The path of the run-time file `name` beside the program folder (ending
 // in '/'), or empty when neither place has a readable file.
 std::string FindRuntimeFileBeside(const std::string& programFolder, const std::string& name);
-// The same beside the running executable.
-std::string FindRuntimeFile(const std::string& name);

@@ -138,10 +138,6 @@ UNIT* AssignUnit(const char* name, const std::string& fileName, int mode) {
   return Assign(UnitTable::FindUnit(name, UnitTable::kCreate), fileName, mode);
 }
 
-UNIT* OpenUnitForUse(const char* name, int request, int mode) {
-  return UnitTable::OpenUnit(name, mode, request);
-}
-
 void DeleteUnit(UNIT* unit) {
   UnitTable::Unlink(unit);
   // No unit may keep an alias to a unit that is gone.

@@ -39,6 +39,5 @@ class UnitTable {
 UNIT* OpenUnit(const char* name, const std::string& fileName, int mode);
 // The same without the in-use check and without closing.
 UNIT* AssignUnit(const char* name, const std::string& fileName, int mode);
-UNIT* OpenUnitForUse(const char* name, int request, int mode);
 // Unlinks the unit and deletes it; aliases of it are dropped.
 void DeleteUnit(UNIT* unit);

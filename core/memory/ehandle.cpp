@@ -147,16 +147,6 @@ std::int32_t* EMemoryHandle::AppendInts(const std::int32_t* array, long n) {
   return reinterpret_cast<std::int32_t*>(AppendBytes(array, n * 4));
 }
 
-std::int32_t* EMemoryHandle::AppendIntList(const std::int32_t* array, long n) {
-  const long first = count_;
-  for (long i = 0; i < n; ++i) PushInt(array[i]);
-  return WordAddress(first);
-}
-
-std::int32_t* EMemoryHandle::AppendHandle(const EMemoryHandle& other) {
-  return AppendInts(reinterpret_cast<const std::int32_t*>(other.buffer_), other.count_);
-}
-
 char* EMemoryHandle::AppendWordAligned(const void* bytes, long length) {
   const long first = count_;
   Grow(count_ + (length + 3) / 4);

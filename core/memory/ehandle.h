@@ -63,8 +63,6 @@ class EMemoryHandle : public virtual EObject {
     return AppendInts(v, static_cast<long>(sizeof...(W)));
   }
   std::int32_t* AppendInts(const std::int32_t* array, long n);
-  std::int32_t* AppendIntList(const std::int32_t* array, long n);
-  std::int32_t* AppendHandle(const EMemoryHandle& other);
   char* AppendWordAligned(const void* bytes, long length);
   char* AppendWordSpace(long length) { return AppendWordAligned(nullptr, length); }
   std::int32_t SetWord(long i, std::int32_t w);

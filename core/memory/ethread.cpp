@@ -17,12 +17,6 @@ long CurrentThreadId() {
 }
 
 EThread::EThread(long id) : self(this), threadId(id ? id : CurrentThreadId()) { memory.Init(); }
-
-void EThread::LinkAfter(EThread* record) {
-  record->next.store(next.load(std::memory_order_acquire), std::memory_order_relaxed);
-  next.store(record, std::memory_order_release);
-}
-
 EThread* EThreadManager::AddThreadRecord(long threadId) {
   std::lock_guard<std::mutex> lock(addMutex_);
   // The record is fully built before one pointer store links it, so
@@ -66,12 +60,6 @@ EThread* EThreadManager::FindCurrentThread() {
 }
 
 bool EThreadManager::IsMainThread() { return FindCurrentThread() == ThreadList(); }
-
-EMemoryManager* EThreadManager::CurrentMemoryManager() {
-  EThread* r = FindCurrentThread();
-  return r ? &r->memory : nullptr;
-}
-
 bool EThreadManager::BreakRequested() {
   EThread* r = FindCurrentThread();
   return r && r->breakFlag.load(std::memory_order_acquire) != 0;

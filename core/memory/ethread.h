@@ -38,8 +38,6 @@ class EThread : public ELockedObject {
  public:
   explicit EThread(long threadId);
 
-  void LinkAfter(EThread* record);
-
   // Worker threads (started by EThreadManager::StartThread).
   // Lets the suspended thread run its routine.
   void Resume();
@@ -82,7 +80,6 @@ class EThreadManager {
   EThread* FindCurrentThread();
   EThread* FindThread(long threadId);
   bool IsMainThread();
-  EMemoryManager* CurrentMemoryManager();
   bool BreakRequested();
   void ClearBreak();
   EThread* ThreadList() const { return head_.load(std::memory_order_acquire); }

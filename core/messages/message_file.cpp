@@ -60,9 +60,6 @@ void CloseMessageFile() {
   if (messageFile) std::fclose(messageFile);
   messageFile = nullptr;
 }
-
-bool HaveMessageFile() { return messageFile != nullptr; }
-
 std::string LookupMessage(int number) {
   if (messageFile) {
     std::rewind(messageFile);

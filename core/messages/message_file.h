@@ -16,7 +16,6 @@ bool OpenMessageFileBeside(const std::string& programFolder);
 // earlier file is closed. False when it cannot be opened.
 bool OpenMessageFileAt(const std::string& path);
 void CloseMessageFile();
-bool HaveMessageFile();
 
 // The text of a number, or "Unassigned %d" expanded with the number when
 // the file has none (reading stops at the first line that is not a

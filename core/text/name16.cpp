@@ -26,28 +26,30 @@ void Decimal(char* digits, std::int32_t n) {
 
 }  // namespace
 
-int ValidateName(char* text) {
+namespace {
+
+// A letter or % first, then letters, digits, $ and _ (and % too when
+// percentInside), then only blanks; letters upper-cased in place.
+int CheckName(char* text, bool percentInside) {
   if (!text) return 0;
   char* p = text;
   *p = Upper(*p);
   if (!IsAsciiLetter(*p) && *p != '%') return 0;
   for (++p; *p != '\0' && *p != ' '; ++p) {
     *p = Upper(*p);
-    if (!IsAsciiLetter(*p) && !std::isdigit(static_cast<unsigned char>(*p)) && *p != '$' && *p != '_') return 0;
+    const bool part = IsAsciiLetter(*p) || std::isdigit(static_cast<unsigned char>(*p)) || *p == '$' || *p == '_' ||
+                      (percentInside && *p == '%');
+    if (!part) return 0;
   }
   while (*p == ' ') ++p;
   return *p == '\0' ? 1 : 0;
 }
 
-int CheckIdentifierText(char* text) {
-  auto isStart = [](unsigned char c) { return std::isalpha(c) || c == '%'; };
-  auto isPart = [](unsigned char c) { return std::isalnum(c) || c == '$' || c == '%' || c == '_'; };
-  char* p = text;
-  if (!isStart(static_cast<unsigned char>(*p))) return 0;
-  for (; isPart(static_cast<unsigned char>(*p)); ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  while (*p == ' ') ++p;
-  return *p == '\0' ? 1 : 0;
-}
+}  // namespace
+
+int ValidateName(char* text) { return CheckName(text, false); }
+
+int CheckIdentifierText(char* text) { return CheckName(text, true); }
 
 void NameFromString(Name16& name, const char* text) { StoreName(name, text, true); }
 

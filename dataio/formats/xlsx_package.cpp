@@ -126,12 +126,6 @@ std::string XlsxPackage::ReadRest(std::size_t most) {
   }
   return text;
 }
-
-void XlsxPackage::CloseMember() {
-  if (memberOpen_) unzCloseCurrentFile(zip_);
-  memberOpen_ = false;
-}
-
 bool TiXmlZipDocument::LoadCurrentEntry() {
   Clear();
   ClearError();

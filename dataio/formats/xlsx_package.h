@@ -38,7 +38,6 @@ class XlsxPackage {
   // The rest of the open member, which must not be larger than `most`
   // bytes.
   std::string ReadRest(std::size_t most);
-  void CloseMember();
   // The most the open member may inflate to, and what its directory entry
   // declares.
   std::uint64_t InflationLimit() const { return limit_; }

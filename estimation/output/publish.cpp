@@ -115,22 +115,3 @@ void ClearEstimationResults() {
   for (const char* name : kVectors) PublishReservedVector(name, nullptr, 0);
   for (const char* name : kSymmetrics) PublishReservedSymmetric(name, nullptr, 0);
 }
-
-void PublishRestrictedFit(RegWork& w) {
-  SaveLastRegression(w);
-  if (w.residuals) {
-    SERIES* resids = ResidualsSeries();
-    if (resids && w.range.last >= w.range.first) {
-      resids->FillWithMissing();
-      auto* out = reinterpret_cast<double*>(resids->PrepareForWrite({w.range.first, w.range.last}));
-      for (std::int32_t t = w.range.first; t <= w.range.last; ++t) out[t] = w.residuals[t];
-    }
-  }
-  PublishReservedReal("%RSS", w.rss);
-  PublishReservedReal("%SSERROR", w.rss);
-  PublishReservedReal("%SEESQ", w.sigmaSq);
-  PublishReservedReal("%LOGL", w.logLikelihood);
-  PublishReservedInteger("%NOBS", w.observations);
-  PublishReservedInteger("%NDF", w.degreesOfFreedom);
-  PublishReservedInteger("%NREG", w.regressorCount);
-}

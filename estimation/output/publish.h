@@ -19,9 +19,6 @@ void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags
 // Standard errors and t-statistics from the covariance diagonal, into the
 // record and %STDERRS, %TSTATS.
 void PublishStdErrors(RegWork& w);
-// The results of a restricted fit: last regression, %RESIDS and the fit
-// statistics.
-void PublishRestrictedFit(RegWork& w);
 // Forgets the last estimate: the saved regression, its residuals in
 // %RESIDS and the reserved variables the standard publishing and the
 // optimiser set (reals NA, counts 0, arrays empty).

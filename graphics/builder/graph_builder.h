@@ -122,8 +122,6 @@ class GraphBuilder {
   // Titles and axes; a null text is not given.
   void WriteTitles(const char* header, const char* subheader, const char* footer);
   void WriteAxisTitles(const char* horizontal, const char* left, const char* right, int sides);
-  void WriteAxis(const AxisLabelSpec& spec);
-  void WriteRangeLabels(AxisLabelSpec& spec, double& low, double& high, int extra);
   void WriteValueLabels(const double* values, int count, int sides, int labelMode, int tickMode,
                         const GraphAxisScale* scale, const char* format);
   void WriteNumericAxis(const AxisScale& result, int sides, int labelMode, int tickMode, int zeroLineStyle,

@@ -110,26 +110,6 @@ void GraphBuilder::WriteAxisTitles(const char* horizontal, const char* left, con
     AppendOpcode(graphop::kEnterPlotBoxScaled);
   }
 }
-
-void GraphBuilder::WriteAxis(const AxisLabelSpec& spec) {
-  const char* format = spec.format[0] ? spec.format : nullptr;
-  if (spec.values)
-    WriteValueLabels(spec.values, spec.maximumIntervals, spec.sides, spec.labelMode, spec.tickMode, spec.scale,
-                     format);
-  else
-    WriteNumericAxis(spec.result, spec.sides, spec.labelMode, spec.tickMode, spec.zeroLineStyle, spec.scale, format);
-}
-
-void GraphBuilder::WriteRangeLabels(AxisLabelSpec& spec, double& low, double& high, int extra) {
-  const char* format = spec.format[0] ? spec.format : nullptr;
-  if (spec.values)
-    WriteSeriesRangeLabels(spec.values, spec.maximumIntervals, low, high, spec.labelMode, spec.sides, spec.tickMode,
-                           extra, format);
-  else
-    WriteScaledRangeLabels(low, high, spec.result, spec.minimumIntervals, spec.maximumIntervals, spec.labelMode,
-                           spec.sides, spec.tickMode, extra, format);
-}
-
 void GraphBuilder::WriteValueLabels(const double* values, int count, int sides, int labelMode, int tickMode,
                                     const GraphAxisScale* scale, const char* format) {
   if (labelMode == 0) {

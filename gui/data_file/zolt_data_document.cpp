@@ -157,16 +157,6 @@ void ZOLTDataDocument::ReadSeriesValues(int item, double* values, int count) {
   std::fill(values + held, values + count, NAValue);
 }
 
-// ---- between the list and native files
-
-void ZOLTDataDocument::WriteEntryToFile(ZOLTCore& engine, int item) {
-  const SeriesListEntry* entry = Entry(item);
-  if (!entry) return;
-  std::vector<double> values(static_cast<std::size_t>(std::max(entry->observations, 0)));
-  if (!values.empty()) ReadSeriesValues(item, values.data(), entry->observations);
-  AppendEntryToFile(engine, *entry, values.data());
-}
-
 void ZOLTDataDocument::ReadEntryFromFile(ZOLTCore& engine) {
   SeriesListEntry entry;
   LoadEntryHeader(engine, entry);
@@ -174,11 +164,6 @@ void ZOLTDataDocument::ReadEntryFromFile(ZOLTCore& engine) {
   engine.ReadValues(entry.observations, values.data());
   AddSeriesEntry(entry, values.data());
 }
-
-void ZOLTDataDocument::WriteEntryHeader(int item) {
-  if (const SeriesListEntry* entry = Entry(item)) StoreEntryHeader(engine_, *entry);
-}
-
 int ZOLTDataDocument::WriteListToFile(const std::string& path, const char* progressText) {
   std::vector<int> items = SelectedEntries();
   const bool whole = items.empty();

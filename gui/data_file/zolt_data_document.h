@@ -41,15 +41,9 @@ class ZOLTDataDocument : public EDataDocument {
   int RebuildList() override;
 
   // ---- between the list and native files
-  // Appends entry `item` to the engine's file as a new series, with its
-  // new values or those read from this window's file.
-  void WriteEntryToFile(ZOLTCore& engine, int item);
   // Adds (or replaces by name) an entry made from the engine's current
   // series, values and all.
   void ReadEntryFromFile(ZOLTCore& engine);
-  // Entry `item`'s name, comments and calendar into the engine's current
-  // entry.
-  void WriteEntryHeader(int item);
   // Writes the selected series, or every visible row when nothing is
   // selected, as a new native file that replaces `path` once whole: 1 when
   // the whole list was written, 0 when only the selection was.

@@ -23,12 +23,6 @@ void EEventZone::MarkCreated() { MarkBit(kCreated, kSized); }
 
 void EEventZone::MarkSized() { MarkBit(kSized, kCreated); }
 
-void EEventZone::AddReadiness(int bits) {
-  const int before = readiness_;
-  readiness_ |= bits;
-  if (before != kReady) ReadyFollowUp();
-}
-
 void EEventZone::RepaintIfCreated() {
   if (!(readiness_ & kCreated) || paintHold_ > 0) return;
   InvalidateAll();
@@ -41,10 +35,6 @@ void EEventZone::TakeFocus() {
 
 void EEventZone::InvalidateAll() {
   if (window_) window_.system->Invalidate(window_.id, nullptr);
-}
-
-void EEventZone::ValidateAll() {
-  if (window_) window_.system->Validate(window_.id, nullptr);
 }
 
 void EEventZone::InvalidateClient(const ClientRect& r) {

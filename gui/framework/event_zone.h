@@ -58,8 +58,6 @@ class EEventZone : public virtual EFocusBoxHandler, public virtual EDropTargetHa
 
   int ReadinessBits() const { return readiness_; }
   bool IsReady() const { return readiness_ == kReady; }
-  // Sets bits; reaching 7 outside a hold repaints the window.
-  void AddReadiness(int bits);
   // Repaints when created and not held.
   void RepaintIfCreated();
 
@@ -86,7 +84,6 @@ class EEventZone : public virtual EFocusBoxHandler, public virtual EDropTargetHa
   int HeldKeys() const { return heldKeys_; }
 
   void InvalidateAll();
-  void ValidateAll();
   void InvalidateZoneRect(int top, int left, int bottom, int right);
   void ValidateZoneRect(int top, int left, int bottom, int right);
   ZoneRect GetZoneRect();

@@ -27,17 +27,6 @@ void ESelectList::ResetView() {
   VViewScroll::focus_ = 0;
   RefreshView();
 }
-
-void ESelectList::UpdateView() {
-  Recount();
-  const int focus = VViewScroll::Focus();
-  VViewScroll::ClampFocus();
-  if (VViewScroll::Focus() != focus) RequestFocusRedraw();
-  if (VViewScroll::Position() > VViewScroll::LastStart())
-    VViewScroll::StorePosition(std::max(VViewScroll::LastStart(), 0));
-  RefreshView();
-}
-
 void ESelectList::RefreshView() {
   SetFocusState(GetItemCount() > 0 ? 1 : 0);
   RedrawFocusBox(0);

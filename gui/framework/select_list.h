@@ -31,7 +31,6 @@ class ESelectList : public EScrollList {
   // After the list's contents changed: the range again, and the view back
   // at the top (ResetView) or where it was, as far as it still can be.
   void ResetView();
-  void UpdateView();
 
   EList* List() const { return list_; }
 

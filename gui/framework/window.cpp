@@ -70,12 +70,6 @@ void EWindow::ActivateFrame() {
 void EWindow::EnsureCreated() {
   if (!(ReadinessBits() & kCreated)) MarkCreated();
 }
-
-void EWindow::EnsureCreatedAndFocus() {
-  EnsureCreated();
-  TakeFocus();
-}
-
 void EWindow::Show() {
   if (platform::WindowSystem* system = host_.System()) system->ShowWindow(frame_, platform::ShowMode::kShow);
 }

@@ -39,7 +39,6 @@ class EWindow : public virtual EEventHandler,
   // when it is not yet, and gives the frame the focus.
   void ActivateFrame();
   void EnsureCreated();
-  void EnsureCreatedAndFocus();
   void Show();
   void Minimize();
   void Maximize();

@@ -146,6 +146,8 @@ int EWindowedApplication::RunMessageLoop() {
   }
 }
 
+void EWindowedApplication::RefreshAfterCommand() { documents_.Broadcast(EDocument::kRefreshNotice, 0); }
+
 void EWindowedApplication::PumpMessages() {
   if (!system_) return;
   system_->Dispatch(false);

@@ -51,7 +51,7 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   virtual int RunFinished() { return 0; }
   // Notice 1027 to every document (the active one applies its pending
   // toolbar refresh), then AfterRefresh.
-  void RefreshAfterCommand() override { documents_.Broadcast(kRefreshNotice, 0); }
+  void RefreshAfterCommand() override;
   virtual void AfterCommand() {}
   virtual void ShutDown() {}
   virtual void StartWorker() {}
@@ -102,8 +102,6 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   void SetMainMenuItemText(int commandId, const std::string& text);
   // Closes every document; false when one refuses.
   virtual bool CloseDocuments() { return documents_.CloseDocuments(nullptr, 0) != 0; }
-
-  static constexpr int kRefreshNotice = 1027;
 
   void PumpMessages() override;
 

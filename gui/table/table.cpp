@@ -250,10 +250,3 @@ bool ETable::GetAltFocusBox(ClientRect* box) {
   *box = ZoneRectToClient(zone);
   return true;
 }
-
-void ETable::SetDropCell(int row, int column) {
-  if (dropRow_ >= 0) RedrawCell(dropRow_, dropColumn_);
-  dropRow_ = row;
-  dropColumn_ = column;
-  if (dropRow_ >= 0) RedrawCell(dropRow_, dropColumn_);
-}

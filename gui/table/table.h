@@ -174,8 +174,6 @@ class ETable : public HTableScroll,
   const ZoneRect& GridRectangle() const { return gridRect_; }
   // The part of the grid where cells scroll.
   const ZoneRect& CellView() const { return cellView_; }
-  // The drop highlight: a frame around a cell, or none (row -1).
-  void SetDropCell(int row, int column);
   int GetHeaderFlags() const { return headerFlags_; }
   void* Model() const { return model_; }
   void SetModel(void* model) { model_ = model; }

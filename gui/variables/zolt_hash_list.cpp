@@ -156,7 +156,7 @@ void ZOLTHashList::RebuildIfDue() {
 
 void ZOLTHashList::OnAppNotify(int code, int argument) {
   if (code == kVariablesChangedNotice) rebuildPending_ = 1;
-  if (code == EWindowedApplication::kRefreshNotice) RebuildIfDue();
+  if (code == EDocument::kRefreshNotice) RebuildIfDue();
   EHybridDocument::OnAppNotify(code, argument);
 }
 

@@ -84,7 +84,13 @@ std::int32_t CategoryOf(const std::vector<ChoiceCategory>& table, double value) 
 }  // namespace
 
 constexpr InstructionDeclaration kDdvDeclaration{
-    163, "DDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DDV_OPTIONS), {}, {}, {"UNR", "SPR", "LIK", "DER"}};
+    kCodeDdv,
+    "DDV",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(DDV_OPTIONS),
+    {},
+    {},
+    {"UNR", "SPR", "LIK", "DER"}};
 
 void ExecuteDDV() {
   const std::int32_t type = OptionChoice(kOptType);

@@ -78,7 +78,13 @@ std::vector<double> LimitOfRows(const LdvWork& w, EntryRange& range, int slot) {
 }  // namespace
 
 constexpr InstructionDeclaration kLdvDeclaration{
-    162, "LDV", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LDV_OPTIONS), {}, {}, {"UNR", "SPR", "LIK", "DER"}};
+    kCodeLdv,
+    "LDV",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(LDV_OPTIONS),
+    {},
+    {},
+    {"UNR", "SPR", "LIK", "DER"}};
 
 void ExecuteLDV() {
   const ChoiceTerms terms = ReadChoiceTerms(kSlots, "LDV");

@@ -79,9 +79,21 @@ void WriteBinaryChoiceFit(REGOUT* report, RegWork& reg, const LdvWork& w, bool l
 }  // namespace
 
 constexpr InstructionDeclaration kProbitDeclaration{
-    159, "PRBIT", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PRBLGT_OPTIONS), {}, {}, {"UNR", "LIK"}};
+    kCodePrbit,
+    "PRBIT",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(PRBLGT_OPTIONS),
+    {},
+    {},
+    {"UNR", "LIK"}};
 constexpr InstructionDeclaration kLogitDeclaration{
-    160, "LGT", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PRBLGT_OPTIONS), {}, {}, {"UNR", "LIK"}};
+    kCodeLgt,
+    "LGT",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(PRBLGT_OPTIONS),
+    {},
+    {},
+    {"UNR", "LIK"}};
 
 void ExecutePRBLGT(int logit) {
   const ChoiceTerms terms = ReadChoiceTerms(kSlots, "Lgt/Prbit");

@@ -124,10 +124,19 @@ CalendarScheme Build() {
 }  // namespace
 
 constexpr InstructionDeclaration kCalendarDeclaration{
-    46, "CALENDAR", {420, 420, 420, 420},
+    kCodeCalendar,
+    "CALENDAR",
+    {typeid_::kCalendarInteger, typeid_::kCalendarInteger, typeid_::kCalendarInteger, typeid_::kCalendarInteger},
     ZOLT_OPTION_ROWS(CALENDAR_OPTIONS),
-    {{"WEE", "W"}, {"DAI", "D"}, {"SEV", "7"}, {"BIW", "B"}, {"IRR", "I"},
-     {"DAY", "DPP"}, {"ENT", "PPW"}, {"PER", "PPD"}, {"YEA", "YPP"}}};
+    {{"WEE", "W"},
+     {"DAI", "D"},
+     {"SEV", "7"},
+     {"BIW", "B"},
+     {"IRR", "I"},
+     {"DAY", "DPP"},
+     {"ENT", "PPW"},
+     {"PER", "PPD"},
+     {"YEA", "YPP"}}};
 
 void ExecuteCALENDAR() {
   if (Given(kOptRecall)) {

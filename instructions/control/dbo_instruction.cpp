@@ -268,7 +268,8 @@ bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kDboxDeclaration{94, "DBOX", {423, 76}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
+constexpr InstructionDeclaration kDboxDeclaration{
+    kCodeDbox, "DBOX", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(DBOX_OPTIONS), {}};
 
 void ExecuteDBO() {
   std::unique_ptr<UserDialogDefinition>& definition = CurrentUserDialog();

@@ -6,7 +6,7 @@
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 
-constexpr InstructionDeclaration kDefDeclaration{55, "DEFAULT", {406}, {}, {}};
+constexpr InstructionDeclaration kDefDeclaration{kCodeDefault, "DEFAULT", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteDEF() {
   const InstructionDef def = ReadInstructionName();

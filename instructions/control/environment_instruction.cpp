@@ -9,7 +9,7 @@ namespace {
 constexpr int kLongestSettings = 255;
 }  // namespace
 
-constexpr InstructionDeclaration kEnvDeclaration{57, "ENVIRONMENT", {406}, {}, {}};
+constexpr InstructionDeclaration kEnvDeclaration{kCodeEnvironment, "ENVIRONMENT", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteENV() {
   char text[kLongestSettings + 1];

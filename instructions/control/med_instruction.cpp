@@ -64,7 +64,8 @@ std::string MedCellFormat() {
 // The arrays are named as variables of any type, as RELEASE takes them:
 // the handler itself refuses what is not an array of REAL values (1216),
 // which a parameter of one array type would refuse before it.
-constexpr InstructionDeclaration kMeditDeclaration{96, "MEDIT", {423, 76}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};
+constexpr InstructionDeclaration kMeditDeclaration{
+    kCodeMedit, "MEDIT", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(MEDIT_OPTIONS), {}};
 
 void ExecuteMED() {
   const int count = Interpreter().parameterCount;

@@ -88,7 +88,8 @@ std::string BreakMessageLines(std::string text) {
   X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
   X(kOptDefault, "DEF", typeid_::kInteger, 1)
 
-constexpr InstructionDeclaration kMesDeclaration{61, "MESSAGE", {5}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
+constexpr InstructionDeclaration kMesDeclaration{
+    kCodeMessage, "MESSAGE", {typeid_::kString}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
 
 void ExecuteMES() {
   ZOLT_OPTION_ENUM(MesOption, MES_OPTIONS);
@@ -124,7 +125,7 @@ void ExecuteMES() {
   X(kOptTrace, "TRA", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kCntDeclaration{
-    58, "CNTRL", {426}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
+    kCodeCntrl, "CNTRL", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
 
 void ExecuteCNT() {
   ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
@@ -150,7 +151,8 @@ void ExecuteCNT() {
   X(kOptUpper, "UPP", typeid_::kInteger, 1) \
   X(kOptCurrent, "CUR", typeid_::kInteger, -32766)
 
-constexpr InstructionDeclaration kInfDeclaration{63, "INFOBOX", {5}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
+constexpr InstructionDeclaration kInfDeclaration{
+    kCodeInfobox, "INFOBOX", {typeid_::kString}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
 
 void ExecuteINF() {
   ZOLT_OPTION_ENUM(InfOption, INF_OPTIONS);
@@ -179,7 +181,11 @@ void ExecuteINF() {
   X(kOptCheck, "CHE", kChoiceOption, 0, "NO YES") \
   X(kOptId, "ID", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kUseDeclaration{62, "USERMENU", {415, 1, 5}, ZOLT_OPTION_ROWS(USE_OPTIONS), {}};
+constexpr InstructionDeclaration kUseDeclaration{kCodeUsermenu,
+                                                 "USERMENU",
+                                                 {typeid_::kListWithModifiers, typeid_::kInteger, typeid_::kString},
+                                                 ZOLT_OPTION_ROWS(USE_OPTIONS),
+                                                 {}};
 
 void ExecuteUSE() {
   ZOLT_OPTION_ENUM(UseOption, USE_OPTIONS);
@@ -225,7 +231,7 @@ void ExecuteUSE() {
   }
 }
 
-constexpr InstructionDeclaration kDosDeclaration{64, "DOS", {426}, {}, {}};
+constexpr InstructionDeclaration kDosDeclaration{kCodeDos, "DOS", {typeid_::kStringWord}, {}, {}};
 
 void ExecuteDOS() {
   const std::string command = ParameterText(1);
@@ -254,7 +260,7 @@ void ExecuteDOS() {
   X(kOptR2, "R2", typeid_::kReal, 0)
 
 constexpr InstructionDeclaration kDebDeclaration{
-    60, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"I1", "I2", "R1", "R2"}};
+    kCodeDebug, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"I1", "I2", "R1", "R2"}};
 
 // Each option acts only when written.
 void ExecuteDEB() {

@@ -45,7 +45,7 @@ bool Given(int index) { return Option(index).given != 0; }
   X(kOptInitial, "INI", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kQueryDeclaration{
-    77, "QUERY", {423, 76}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}, {}, {"VAR"}};
+    kCodeQuery, "QUERY", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}, {}, {"VAR"}};
 
 void ExecuteQUERY() {
   ZOLT_OPTION_ENUM(QueryOption, QUERY_OPTIONS);
@@ -109,7 +109,8 @@ int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* inte
   X(kOptPrompt, "PRO", typeid_::kString, 0) \
   X(kOptRegressors, "REG", kSwitchOption, 0)
 
-constexpr InstructionDeclaration kSelDeclaration{95, "SELECT", {47, 421}, ZOLT_OPTION_ROWS(SEL_OPTIONS), {}};
+constexpr InstructionDeclaration kSelDeclaration{
+    kCodeSelect, "SELECT", {typeid_::kVarInteger, typeid_::kVarVectorInteger}, ZOLT_OPTION_ROWS(SEL_OPTIONS), {}};
 
 void ExecuteSEL() {
   ZOLT_OPTION_ENUM(SelectOption, SEL_OPTIONS);

@@ -44,7 +44,8 @@ void ReleaseReservedArray(const char* name) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRelDeclaration{59, "RELEASE", {423, 76}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
+constexpr InstructionDeclaration kRelDeclaration{
+    kCodeRelease, "RELEASE", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
 
 void ExecuteREL() {
   if (Switch(kOptRegression)) {

@@ -423,7 +423,7 @@ void Sort(SPREADREPORT& report) {
 }  // namespace
 
 constexpr InstructionDeclaration kRepDeclaration{
-    65, "REPORT", {423, 33}, ZOLT_OPTION_ROWS(REP_OPTIONS), {}, {}, {"PAR", "HLI"}};
+    kCodeReport, "REPORT", {typeid_::kListOf, typeid_::kAny}, ZOLT_OPTION_ROWS(REP_OPTIONS), {}, {}, {"PAR", "HLI"}};
 
 void ExecuteREP() {
   SPREADREPORT& report = ChosenReport();

@@ -73,7 +73,8 @@ void ShowFiles(const std::string& given) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kShoDeclaration{56, "SHOW", {408, 426}, {}, {}};
+constexpr InstructionDeclaration kShoDeclaration{
+    kCodeShow, "SHOW", {typeid_::kLabelWord, typeid_::kStringWord}, {}, {}};
 
 void ExecuteSHO() {
   const std::string word = ParameterText(1);

@@ -19,7 +19,8 @@ constexpr std::int32_t kMostRegressorTokens = 50;
 
 }  // namespace
 
-constexpr InstructionDeclaration kSmpDeclaration{49, "SMPL", {43}, ZOLT_OPTION_ROWS(SMP_OPTIONS), {}};
+constexpr InstructionDeclaration kSmpDeclaration{
+    kCodeSmpl, "SMPL", {typeid_::kEntryRange}, ZOLT_OPTION_ROWS(SMP_OPTIONS), {}};
 
 void ExecuteSMP() {
   ResetSmplToDefault();

@@ -94,7 +94,13 @@ void CheckNativeStarts(const SeriesCopy& source) {
 }  // namespace
 
 constexpr InstructionDeclaration kCopyDeclaration{
-    91, "COPY", {43, 423, 424}, ZOLT_OPTION_ROWS(COPY_OPTIONS), {}, {}, {"VER", "SER"}};
+    kCodeCopy,
+    "COPY",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(COPY_OPTIONS),
+    {},
+    {},
+    {"VER", "SER"}};
 
 void ExecuteCOPY() {
   SeriesCopy source;

@@ -170,8 +170,14 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kDataDeclaration{
-    78, "DATA", {43, 415, 428, 426}, ZOLT_OPTION_ROWS(DATA_OPTIONS), {}, {}, {"MAP", "REV", "IND"}};
+constexpr InstructionDeclaration kDataDeclaration{kCodeData,
+                                                  "DATA",
+                                                  {typeid_::kEntryRange, typeid_::kListWithModifiers,
+                                                   typeid_::kElementArraySeriesRealByAddress, typeid_::kStringWord},
+                                                  ZOLT_OPTION_ROWS(DATA_OPTIONS),
+                                                  {},
+                                                  {},
+                                                  {"MAP", "REV", "IND"}};
 
 void ExecuteDATA() {
   const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";

@@ -30,7 +30,8 @@ void ReportInvalidEditName(const std::string& name, bool interactive) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kEditDeclaration{92, "EDIT", {423, 408}, ZOLT_OPTION_ROWS(EDIT_OPTIONS), {}};
+constexpr InstructionDeclaration kEditDeclaration{
+    kCodeEdit, "EDIT", {typeid_::kListOf, typeid_::kLabelWord}, ZOLT_OPTION_ROWS(EDIT_OPTIONS), {}};
 
 void ExecuteEDIT() {
   Dedit& dedit = RequireDedit();

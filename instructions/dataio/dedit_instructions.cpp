@@ -16,7 +16,8 @@ ZOLT_OPTION_ENUM(DeditOption, DEDIT_OPTIONS);
 
 }  // namespace
 
-constexpr InstructionDeclaration kDeditDeclaration{79, "DEDIT", {426}, ZOLT_OPTION_ROWS(DEDIT_OPTIONS), {}};
+constexpr InstructionDeclaration kDeditDeclaration{
+    kCodeDedit, "DEDIT", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(DEDIT_OPTIONS), {}};
 
 void ExecuteDEDIT() {
   const OptionValue* options = Interpreter().optionValues;
@@ -25,10 +26,10 @@ void ExecuteDEDIT() {
   OpenDeditFile(ParameterText(1), createNew, version3);
 }
 
-constexpr InstructionDeclaration kSaveDeclaration{80, "SAVE", {}, {}, {}};
+constexpr InstructionDeclaration kSaveDeclaration{kCodeSave, "SAVE", {}, {}, {}};
 
 void ExecuteSAVE() { SaveDedit(); }
 
-constexpr InstructionDeclaration kQuitDeclaration{81, "QUIT", {}, {}, {}};
+constexpr InstructionDeclaration kQuitDeclaration{kCodeQuit, "QUIT", {}, {}, {}};
 
 void ExecuteQUIT() { QuitDedit(); }

@@ -121,16 +121,33 @@ void ExecuteSeriesToDeditFile(bool replace) {
 }
 
 constexpr InstructionDeclaration kIncDeclaration{
-    83, "INCLUDE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+    kCodeInclude,
+    "INCLUDE",
+    {typeid_::kLabelWord, typeid_::kSeriesRealByAddress, typeid_::kEntryRange, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(DRE_OPTIONS),
+    {},
+    {},
+    {"CLA"}};
 
 void ExecuteINC() { ExecuteSeriesToDeditFile(false); }
 constexpr InstructionDeclaration kDreDeclaration{
-    82, "DREPLACE", {408, 48, 43, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+    kCodeDreplace,
+    "DREPLACE",
+    {typeid_::kLabelWord, typeid_::kSeriesRealByAddress, typeid_::kEntryRange, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(DRE_OPTIONS),
+    {},
+    {},
+    {"CLA"}};
 
 void ExecuteDRE() { ExecuteSeriesToDeditFile(true); }
 
-constexpr InstructionDeclaration kRenameDeclaration{
-    84, "RENAME", {408, 408, 1}, ZOLT_OPTION_ROWS(DRE_OPTIONS), {}, {}, {"CLA"}};
+constexpr InstructionDeclaration kRenameDeclaration{kCodeRename,
+                                                    "RENAME",
+                                                    {typeid_::kLabelWord, typeid_::kLabelWord, typeid_::kInteger},
+                                                    ZOLT_OPTION_ROWS(DRE_OPTIONS),
+                                                    {},
+                                                    {},
+                                                    {"CLA"}};
 
 void ExecuteRENAME() {
   Dedit& dedit = RequireDedit();
@@ -145,7 +162,8 @@ void ExecuteRENAME() {
   dedit.modified = true;
 }
 
-constexpr InstructionDeclaration kDeleteDeclaration{86, "DELETE", {423, 408}, {}, {}};
+constexpr InstructionDeclaration kDeleteDeclaration{
+    kCodeDelete, "DELETE", {typeid_::kListOf, typeid_::kLabelWord}, {}, {}};
 
 void ExecuteDELETE() {
   Dedit& dedit = RequireDedit();
@@ -156,7 +174,8 @@ void ExecuteDELETE() {
   }
 }
 
-constexpr InstructionDeclaration kCatalogDeclaration{88, "CATALOG", {423, 408}, ZOLT_OPTION_ROWS(CATALOG_OPTIONS), {}};
+constexpr InstructionDeclaration kCatalogDeclaration{
+    kCodeCatalog, "CATALOG", {typeid_::kListOf, typeid_::kLabelWord}, ZOLT_OPTION_ROWS(CATALOG_OPTIONS), {}};
 
 void ExecuteCATALOG() {
   Dedit& dedit = RequireDedit();
@@ -188,7 +207,13 @@ void ExecuteCATALOG() {
   PrintToUnit(unit, "\n");
 }
 
-constexpr InstructionDeclaration kUpdateDeclaration{85, "UPDATE", {408, 420, 420, 420, 420, 420, 420}, {}, {}};
+constexpr InstructionDeclaration kUpdateDeclaration{
+    kCodeUpdate,
+    "UPDATE",
+    {typeid_::kLabelWord, typeid_::kCalendarInteger, typeid_::kCalendarInteger, typeid_::kCalendarInteger,
+     typeid_::kCalendarInteger, typeid_::kCalendarInteger, typeid_::kCalendarInteger},
+    {},
+    {}};
 
 void ExecuteUPDATE() {
   Dedit& dedit = RequireDedit();

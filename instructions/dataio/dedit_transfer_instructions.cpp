@@ -155,8 +155,13 @@ void StoreFromReader(Dedit& dedit) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kStoreDeclaration{
-    87, "STORE", {423, 424}, ZOLT_OPTION_ROWS(STORE_OPTIONS), {}, {}, {"CLA", "NUM"}};
+constexpr InstructionDeclaration kStoreDeclaration{kCodeStore,
+                                                   "STORE",
+                                                   {typeid_::kListOf, typeid_::kElementArraySeriesReal},
+                                                   ZOLT_OPTION_ROWS(STORE_OPTIONS),
+                                                   {},
+                                                   {},
+                                                   {"CLA", "NUM"}};
 
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
@@ -167,8 +172,13 @@ void ExecuteSTORE() {
   for (SERIES* s : ResolveSeriesList(1)) StoreWorkspaceSeries(dedit, "", s, kEntryNotGiven, kEntryNotGiven);
 }
 
-constexpr InstructionDeclaration kPrtdataDeclaration{
-    89, "PRTSER", {423, 408}, ZOLT_OPTION_ROWS(PRTDATA_OPTIONS), {}, {}, {"ACR", "VER", "PIC", "SER"}};
+constexpr InstructionDeclaration kPrtdataDeclaration{kCodePrtser,
+                                                     "PRTSER",
+                                                     {typeid_::kListOf, typeid_::kLabelWord},
+                                                     ZOLT_OPTION_ROWS(PRTDATA_OPTIONS),
+                                                     {},
+                                                     {},
+                                                     {"ACR", "VER", "PIC", "SER"}};
 
 void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();

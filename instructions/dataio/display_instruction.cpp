@@ -148,7 +148,8 @@ void CompileDISPLAY(std::vector<std::int32_t>& words) {
   words.push_back(kEndOfItems);
 }
 
-constexpr InstructionDeclaration kDisplayDeclaration{30, "DISPLAY", {406}, ZOLT_OPTION_ROWS(DISPLAY_OPTIONS), {}};
+constexpr InstructionDeclaration kDisplayDeclaration{
+    kCodeDisplay, "DISPLAY", {typeid_::kRestOfStatement}, ZOLT_OPTION_ROWS(DISPLAY_OPTIONS), {}};
 
 void ExecuteDISPLAY() {
   const OptionValue* options = Interpreter().optionValues;

@@ -73,7 +73,8 @@ void StoreCell(const InputVariable& v, const ValueCell& cell) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kEnterDeclaration{76, "ENTER", {423, 76}, ZOLT_OPTION_ROWS(ENTER_OPTIONS), {}};
+constexpr InstructionDeclaration kEnterDeclaration{
+    kCodeEnter, "ENTER", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(ENTER_OPTIONS), {}};
 
 void ExecuteENTER() {
   const std::vector<InputVariable> variables = ParameterVariables();

@@ -66,7 +66,7 @@ bool ReadableItemByItem(int code) {
   X(kOptSingle, "SIN", kSwitchOption, 1)
 
 constexpr InstructionDeclaration kInputDeclaration{
-    73, "INPUT", {423, 76}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}, {}, {"SIN"}};
+    kCodeInput, "INPUT", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}, {}, {"SIN"}};
 
 void ExecuteINPUT() {
   ZOLT_OPTION_ENUM(InputOption, INPUT_OPTIONS);
@@ -91,7 +91,8 @@ void ExecuteINPUT() {
   X(kOptBottom, "BOT", typeid_::kInteger, 0) \
   X(kOptRight, "RIG", typeid_::kInteger, 0)
 
-constexpr InstructionDeclaration kReadDeclaration{74, "READ", {423, 76}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
+constexpr InstructionDeclaration kReadDeclaration{
+    kCodeRead, "READ", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
 
 void ExecuteREAD() {
   ZOLT_OPTION_ENUM(ReadOption, READ_OPTIONS);

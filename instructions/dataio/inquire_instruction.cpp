@@ -91,7 +91,11 @@ void AddEquationTerms(const EQUATION* equation, std::vector<RegressorTerm>& term
 }  // namespace
 
 constexpr InstructionDeclaration kInquireDeclaration{
-    50, "INQUIRE", {415, 47, 1}, ZOLT_OPTION_ROWS(INQUIRE_OPTIONS), {}};
+    kCodeInquire,
+    "INQUIRE",
+    {typeid_::kListWithModifiers, typeid_::kVarInteger, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(INQUIRE_OPTIONS),
+    {}};
 
 void ExecuteINQUIRE() {
   std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;

@@ -243,7 +243,12 @@ void BuildReport(const std::vector<Column>& columns, const EntryRange& range, co
 
 }  // namespace
 
-constexpr InstructionDeclaration kPrintDeclaration{90, "PRINT", {43, 423, 424}, ZOLT_OPTION_ROWS(PRINT_OPTIONS), {}};
+constexpr InstructionDeclaration kPrintDeclaration{
+    kCodePrint,
+    "PRINT",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(PRINT_OPTIONS),
+    {}};
 
 void ExecutePRINT() {
   std::vector<Column> columns = MakeColumns(ResolveSeriesList(3));

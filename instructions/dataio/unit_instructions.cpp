@@ -78,7 +78,8 @@ void StopCapture() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kOpeDeclaration{66, "OPEN", {408, 426}, ZOLT_OPTION_ROWS(OPE_OPTIONS), {}};
+constexpr InstructionDeclaration kOpeDeclaration{
+    kCodeOpen, "OPEN", {typeid_::kLabelWord, typeid_::kStringWord}, ZOLT_OPTION_ROWS(OPE_OPTIONS), {}};
 
 void ExecuteOPE() {
   const std::string name = ParameterText(1);
@@ -111,7 +112,7 @@ void ExecuteOPE() {
   StoreIntegerOption(kOptStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
 }
 
-constexpr InstructionDeclaration kCloDeclaration{67, "CLOSE", {408}, {}, {}};
+constexpr InstructionDeclaration kCloDeclaration{kCodeClose, "CLOSE", {typeid_::kLabelWord}, {}, {}};
 
 void ExecuteCLO() {
   if (!ParameterGiven(1)) return;
@@ -122,7 +123,8 @@ void ExecuteCLO() {
   if (closed != 0) unit->Device()->RaiseWriteFailure();
 }
 
-constexpr InstructionDeclaration kChaDeclaration{68, "CHANGE", {408, 408}, {}, {}};
+constexpr InstructionDeclaration kChaDeclaration{
+    kCodeChange, "CHANGE", {typeid_::kLabelWord, typeid_::kLabelWord}, {}, {}};
 
 void ExecuteCHA() {
   if (!ParameterGiven(1) || !ParameterGiven(2)) RaiseError(303, "CHANGE  new unit  old unit");
@@ -130,7 +132,7 @@ void ExecuteCHA() {
   UnitTable::Refresh(1);
 }
 
-constexpr InstructionDeclaration kRewDeclaration{71, "REWIND", {408}, {}, {}};
+constexpr InstructionDeclaration kRewDeclaration{kCodeRewind, "REWIND", {typeid_::kLabelWord}, {}, {}};
 
 void ExecuteREW() {
   if (!ParameterGiven(1)) return;
@@ -140,14 +142,15 @@ void ExecuteREW() {
   unit->Rewind();
 }
 
-constexpr InstructionDeclaration kRetDeclaration{72, "RETURN", {426}, {}, {}};
+constexpr InstructionDeclaration kRetDeclaration{kCodeReturn, "RETURN", {typeid_::kStringWord}, {}, {}};
 
 void ExecuteRET() {
   if (ParameterGiven(1)) PrintOutput("%s\n", ParameterText(1));
   PopSource();
 }
 
-constexpr InstructionDeclaration kCapDeclaration{70, "CAPTURE", {426}, ZOLT_OPTION_ROWS(CAP_OPTIONS), {}};
+constexpr InstructionDeclaration kCapDeclaration{
+    kCodeCapture, "CAPTURE", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(CAP_OPTIONS), {}};
 
 void ExecuteCAP() {
   if (On(kOptCaptureOff)) {

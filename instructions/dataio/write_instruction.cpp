@@ -39,7 +39,8 @@ bool HasKey(const std::string& word, const char* key) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kWriteDeclaration{75, "WRITE", {423, 33}, ZOLT_OPTION_ROWS(WRITE_OPTIONS), {}};
+constexpr InstructionDeclaration kWriteDeclaration{
+    kCodeWrite, "WRITE", {typeid_::kListOf, typeid_::kAny}, ZOLT_OPTION_ROWS(WRITE_OPTIONS), {}};
 
 void ExecuteWRITE() {
   const int count = Interpreter().parameterCount;

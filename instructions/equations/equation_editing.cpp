@@ -87,7 +87,8 @@ void SwapDependent(EQUATION& e, SERIES* oldSeries, SERIES* newSeries) {
 }  // namespace
 
 constexpr InstructionDeclaration kModDeclaration{
-    132, "MODIFY", {6, 52}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {}, {}, {"UNR"}};
+    kCodeModify, "MODIFY", {typeid_::kEquation, typeid_::kEquationByAddress}, ZOLT_OPTION_ROWS(MOD_OPTIONS), {},
+    {},          {"UNR"}};
 
 void ExecuteMOD() {
   auto* e = static_cast<EQUATION*>(ParameterObject(1));
@@ -105,7 +106,11 @@ void ExecuteMOD() {
 }
 
 constexpr InstructionDeclaration kVadDeclaration{
-    134, "VADD", {48, 408, 423, 50}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
+    kCodeVadd,
+    "VADD",
+    {typeid_::kSeriesRealByAddress, typeid_::kLabelWord, typeid_::kListOf, typeid_::kElementArrayInteger},
+    ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS),
+    {}};
 
 void ExecuteVAD() {
   EQUATION& e = SelectedEquation();
@@ -123,7 +128,12 @@ void ExecuteVAD() {
 }
 
 constexpr InstructionDeclaration kVreplaceDeclaration{
-    133, "VREPLACE", {23, 408, 48, 408, 1, 408, 1}, ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS), {}};
+    kCodeVreplace,
+    "VREPLACE",
+    {typeid_::kSeriesReal, typeid_::kLabelWord, typeid_::kSeriesRealByAddress, typeid_::kLabelWord, typeid_::kInteger,
+     typeid_::kLabelWord, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(EDIT_PRINT_OPTIONS),
+    {}};
 
 void ExecuteVREPLACE() {
   EQUATION& e = SelectedEquation();

@@ -124,8 +124,12 @@ bool ReadCoefficientsFromUnit(std::vector<double>& out, std::int32_t n) {
 }  // namespace
 
 // A linked formula follows the equation's new coefficients.
-constexpr InstructionDeclaration kEquationDeclaration{
-    126, "EQUATION", {52, 48, 50, 50}, ZOLT_OPTION_ROWS(EQUATION_OPTIONS), {{"MOR", "REG"}}};
+constexpr InstructionDeclaration kEquationDeclaration{kCodeEquation,
+                                                      "EQUATION",
+                                                      {typeid_::kEquationByAddress, typeid_::kSeriesRealByAddress,
+                                                       typeid_::kElementArrayInteger, typeid_::kElementArrayInteger},
+                                                      ZOLT_OPTION_ROWS(EQUATION_OPTIONS),
+                                                      {{"MOR", "REG"}}};
 
 void ExecuteEQUATION() {
   EQUATION* e = RequiredEquation("EQUATION");
@@ -169,7 +173,11 @@ void ExecuteEQUATION() {
 }
 
 constexpr InstructionDeclaration kAssociateDeclaration{
-    127, "ASSOCIATE", {6, 14, 408, 408}, ZOLT_OPTION_ROWS(ASSOCIATE_OPTIONS), {}};
+    kCodeAssociate,
+    "ASSOCIATE",
+    {typeid_::kEquation, typeid_::kVectorReal, typeid_::kLabelWord, typeid_::kLabelWord},
+    ZOLT_OPTION_ROWS(ASSOCIATE_OPTIONS),
+    {}};
 
 void ExecuteASSOCIATE() {
   EQUATION* e = RequiredEquation("ASSOCIATE");

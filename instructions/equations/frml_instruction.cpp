@@ -254,7 +254,8 @@ void CompileRestOfFrml(std::vector<std::int32_t>& words) {
 }
 
 constexpr InstructionDeclaration kFrmlDeclaration{
-    35, "FRML", {411, 406}, ZOLT_OPTION_ROWS(FRML_OPTIONS), {}, {}, {"RES"}};
+    kCodeFrml, "FRML", {typeid_::kVarFrmlAny, typeid_::kRestOfStatement}, ZOLT_OPTION_ROWS(FRML_OPTIONS), {},
+    {},        {"RES"}};
 
 void ExecuteFRML() {
   auto* f = static_cast<FRML*>(ParameterObject(1));

@@ -29,7 +29,12 @@ SERIES* ResultSeries(const ParameterRecord& record) {
 }  // namespace
 
 constexpr InstructionDeclaration kGroupDeclaration{
-    36, "GROUP", {414, 415, 418, 48}, ZOLT_OPTION_ROWS(GROUP_OPTIONS), {{"VCV", "CV"}}};
+    kCodeGroup,
+    "GROUP",
+    {typeid_::kVarModel, typeid_::kListWithModifiers, typeid_::kElementArrayModelEquationFrml,
+     typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(GROUP_OPTIONS),
+    {{"VCV", "CV"}}};
 
 void ExecuteGROUP() {
   auto* model = static_cast<MODEL*>(ParameterObject(1));

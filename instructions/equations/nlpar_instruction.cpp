@@ -49,7 +49,7 @@ void SetChoice(int option, std::int32_t& field) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kNlpDeclaration{38, "NLPAR", {}, ZOLT_OPTION_ROWS(NLP_OPTIONS), {}};
+constexpr InstructionDeclaration kNlpDeclaration{kCodeNlpar, "NLPAR", {}, ZOLT_OPTION_ROWS(NLP_OPTIONS), {}};
 
 void ExecuteNLP() {
   NLPARSettings& s = nlparSettings;

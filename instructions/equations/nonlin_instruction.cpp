@@ -227,7 +227,8 @@ void AddItems(PARMSET* set, const std::int32_t* words) {
 
 void CompileRestOfNonlin(std::vector<std::int32_t>& words) { CompileItems(words); }
 
-constexpr InstructionDeclaration kNonDeclaration{37, "NONLIN", {406}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
+constexpr InstructionDeclaration kNonDeclaration{
+    kCodeNonlin, "NONLIN", {typeid_::kRestOfStatement}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
 
 void ExecuteNON() {
   if (OptionSwitch(kOptDrop)) {

@@ -158,8 +158,11 @@ void AddError(TermList& list, const TermList& source, double w) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSmodifyDeclaration{
-    135, "SMODIFY", {1, 16}, ZOLT_OPTION_ROWS(SMODIFY_OPTIONS), {{"OUT", "CVO"}}};
+constexpr InstructionDeclaration kSmodifyDeclaration{kCodeSmodify,
+                                                     "SMODIFY",
+                                                     {typeid_::kInteger, typeid_::kSymmetricReal},
+                                                     ZOLT_OPTION_ROWS(SMODIFY_OPTIONS),
+                                                     {{"OUT", "CVO"}}};
 
 void ExecuteSMODIFY() {
   const std::int32_t n = IntegerParameter(1, 0);

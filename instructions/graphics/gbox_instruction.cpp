@@ -84,7 +84,9 @@ std::vector<double> BoxValues(const GraphSeriesEntry& e, std::int32_t first, std
 
 }  // namespace
 
-constexpr InstructionDeclaration kGboxDeclaration{224, "GBOX", {1, 1, 1}, ZOLT_OPTION_ROWS(GBOX_OPTIONS), {}, {}, {"SAM"}};
+constexpr InstructionDeclaration kGboxDeclaration{
+    kCodeGbox, "GBOX", {typeid_::kInteger, typeid_::kInteger, typeid_::kInteger}, ZOLT_OPTION_ROWS(GBOX_OPTIONS), {},
+    {},        {"SAM"}};
 
 void ExecuteGBO() {
   GraphBuilderTrace() = GraphDebugSwitch();

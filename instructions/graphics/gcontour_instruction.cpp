@@ -53,8 +53,13 @@ std::vector<double> GridValues(int index, const char* name) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kGcontourDeclaration{
-    223, "GCONTOUR", {1, 1}, ZOLT_OPTION_ROWS(GCONTOUR_OPTIONS), {}, {}, {"SAM", "VMA", "VMI", "HMA", "HMI"}};
+constexpr InstructionDeclaration kGcontourDeclaration{kCodeGcontour,
+                                                      "GCONTOUR",
+                                                      {typeid_::kInteger, typeid_::kInteger},
+                                                      ZOLT_OPTION_ROWS(GCONTOUR_OPTIONS),
+                                                      {},
+                                                      {},
+                                                      {"SAM", "VMA", "VMI", "HMA", "HMI"}};
 
 void ExecuteGCO() {
   GraphBuilderTrace() = GraphDebugSwitch();

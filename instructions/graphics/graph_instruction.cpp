@@ -125,7 +125,9 @@ void WriteSeries(GraphBuilder& b, const GraphSeriesSet& set) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kGraphDeclaration{220, "GRAPH", {1, 1, 1}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {}, {}, {"SAM"}};
+constexpr InstructionDeclaration kGraphDeclaration{
+    kCodeGraph, "GRAPH", {typeid_::kInteger, typeid_::kInteger, typeid_::kInteger}, ZOLT_OPTION_ROWS(GRAPH_OPTIONS), {},
+    {},         {"SAM"}};
 
 void ExecuteGRAPH() {
   GraphBuilderTrace() = GraphDebugSwitch();

@@ -52,8 +52,11 @@ namespace {
   X(kOptDef, "DEF", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
 // Pairs of a role name and a REAL size.
-constexpr InstructionDeclaration kGrparmDeclaration{218, "GRPARM", {438, 408, 2}, ZOLT_OPTION_ROWS(GRPARM_OPTIONS), {}};
-
+constexpr InstructionDeclaration kGrparmDeclaration{kCodeGrparm,
+                                                    "GRPARM",
+                                                    {typeid_::kPairs, typeid_::kLabelWord, typeid_::kReal},
+                                                    ZOLT_OPTION_ROWS(GRPARM_OPTIONS),
+                                                    {}};
 
 void RecallSettings() {
   MATRIX& m = RequireMatrix(OptionArray(kOptRec));

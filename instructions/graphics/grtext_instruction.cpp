@@ -73,7 +73,8 @@ double AlignedX(int alignment) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kGrtextDeclaration{222, "GRTEXT", {5}, ZOLT_OPTION_ROWS(GRTEXT_OPTIONS), {}};
+constexpr InstructionDeclaration kGrtextDeclaration{
+    kCodeGrtext, "GRTEXT", {typeid_::kString}, ZOLT_OPTION_ROWS(GRTEXT_OPTIONS), {}};
 
 void ExecuteGRT() {
   // 1. Only on a graph being built, and only with a text.

@@ -21,7 +21,8 @@ constexpr int kZgfFormat = 201;
 
 }  // namespace
 
-constexpr InstructionDeclaration kGsaveDeclaration{219, "GSAVE", {426}, ZOLT_OPTION_ROWS(GSAVE_OPTIONS), {}};
+constexpr InstructionDeclaration kGsaveDeclaration{
+    kCodeGsave, "GSAVE", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(GSAVE_OPTIONS), {}};
 
 void ExecuteGSAVE() {
   GraphSaving& saving = GraphSaveSettings();

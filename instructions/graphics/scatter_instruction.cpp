@@ -115,8 +115,13 @@ double CallAt(const ValueCell& function, double x) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kScatterDeclaration{
-    221, "SCATTER", {1, 1, 1}, ZOLT_OPTION_ROWS(SCATTER_OPTIONS), {}, {}, {"SAM", "SOR"}};
+constexpr InstructionDeclaration kScatterDeclaration{kCodeScatter,
+                                                     "SCATTER",
+                                                     {typeid_::kInteger, typeid_::kInteger, typeid_::kInteger},
+                                                     ZOLT_OPTION_ROWS(SCATTER_OPTIONS),
+                                                     {},
+                                                     {},
+                                                     {"SAM", "SOR"}};
 
 void ExecuteSCATTER() {
   GraphBuilderTrace() = GraphDebugSwitch();

@@ -91,7 +91,8 @@ bool ReadPaste(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSpgraphDeclaration{217, "SPGRAPH", {1, 1}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
+constexpr InstructionDeclaration kSpgraphDeclaration{
+    kCodeSpgraph, "SPGRAPH", {typeid_::kInteger, typeid_::kInteger}, ZOLT_OPTION_ROWS(SPGRAPH_OPTIONS), {}};
 
 void ExecuteSPGRAPH() {
   GraphContent* doc = CurrentGraphWindow();

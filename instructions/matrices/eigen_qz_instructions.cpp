@@ -242,7 +242,12 @@ void SelectBlock(QZWork& qz, std::int32_t n, int rule, double cutoff) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kEigenDeclaration{225, "EIGEN", {36, 413, 422}, ZOLT_OPTION_ROWS(EIGEN_OPTIONS), {}};
+constexpr InstructionDeclaration kEigenDeclaration{
+    kCodeEigen,
+    "EIGEN",
+    {typeid_::kMatrixReal, typeid_::kVarVectorReal, typeid_::kVarRectangularReal},
+    ZOLT_OPTION_ROWS(EIGEN_OPTIONS),
+    {}};
 
 void ExecuteEIGEN() {
   std::int32_t n = 0;
@@ -253,7 +258,8 @@ void ExecuteEIGEN() {
     GeneralEigen(a, n);
 }
 
-constexpr InstructionDeclaration kQzDeclaration{226, "QZ", {15, 15}, ZOLT_OPTION_ROWS(QZ_OPTIONS), {}};
+constexpr InstructionDeclaration kQzDeclaration{
+    kCodeQz, "QZ", {typeid_::kRectangularReal, typeid_::kRectangularReal}, ZOLT_OPTION_ROWS(QZ_OPTIONS), {}};
 
 void ExecuteQZ() {
   std::int32_t n = 0;

@@ -77,7 +77,7 @@ void CompileEWI(std::vector<std::int32_t>& words) {
   words.insert(words.end(), compiler.Words().begin(), compiler.Words().end());
 }
 
-constexpr InstructionDeclaration kEwiDeclaration{31, "EWISE", {406}, {}, {}};
+constexpr InstructionDeclaration kEwiDeclaration{kCodeEwise, "EWISE", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteEWI() {
   std::vector<std::int32_t> local;

@@ -73,7 +73,12 @@ std::vector<double> ObservationWeights(EntryRange& range) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kMakeDeclaration{128, "MAKE", {422, 43, 47, 47}, ZOLT_OPTION_ROWS(MAKE_OPTIONS), {}};
+constexpr InstructionDeclaration kMakeDeclaration{
+    kCodeMake,
+    "MAKE",
+    {typeid_::kVarRectangularReal, typeid_::kEntryRange, typeid_::kVarInteger, typeid_::kVarInteger},
+    ZOLT_OPTION_ROWS(MAKE_OPTIONS),
+    {}};
 
 void ExecuteMAKE() {
   std::int32_t k = 0;

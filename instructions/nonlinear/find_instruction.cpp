@@ -299,7 +299,8 @@ class ResumeGuard {
 
 }  // namespace
 
-constexpr InstructionDeclaration kFindDeclaration{43, "FIND", {406}, ZOLT_OPTION_ROWS(FIND_OPTIONS), {}, {}, {"SUB"}};
+constexpr InstructionDeclaration kFindDeclaration{
+    kCodeFind, "FIND", {typeid_::kRestOfStatement}, ZOLT_OPTION_ROWS(FIND_OPTIONS), {}, {}, {"SUB"}};
 
 void ExecuteFIND() {
   const std::int32_t* rest = CompiledRestWords();

@@ -166,7 +166,13 @@ void StartRange(MaximizeWork& w, const double* x) {
 }  // namespace
 
 constexpr InstructionDeclaration kMaximizeDeclaration{
-    157, "MAXIMIZE", {13, 43, 48, 48}, ZOLT_OPTION_ROWS(MAXIMIZE_OPTIONS), {}, {}, {"REC"}};
+    kCodeMaximize,
+    "MAXIMIZE",
+    {typeid_::kFrmlReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(MAXIMIZE_OPTIONS),
+    {},
+    {},
+    {"REC"}};
 
 void ExecuteMAXIMIZE() {
   auto* frml = static_cast<FRML*>(ObjectField(1));

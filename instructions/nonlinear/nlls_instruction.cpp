@@ -185,7 +185,13 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
 }  // namespace
 
 constexpr InstructionDeclaration kNllsDeclaration{
-    153, "NLLS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(NLLS_OPTIONS), {}, {}, {"SEC", "CEN", "ZUD"}};
+    kCodeNlls,
+    "NLLS",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(NLLS_OPTIONS),
+    {},
+    {},
+    {"SEC", "CEN", "ZUD"}};
 
 void ExecuteNLLS() {
   auto* frml = static_cast<FRML*>(OptionField(kOptFrml));

@@ -311,7 +311,12 @@ void CombinePerGroup(SERIES* target, std::int32_t start, PanelWork& work, const 
 }  // namespace
 
 constexpr InstructionDeclaration kPanelDeclaration{
-    144, "PANEL", {23, 43, 48, 39, 438, 408, 2}, ZOLT_OPTION_ROWS(PANEL_OPTIONS), {}};
+    kCodePanel,
+    "PANEL",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber, typeid_::kPairs,
+     typeid_::kLabelWord, typeid_::kReal},
+    ZOLT_OPTION_ROWS(PANEL_OPTIONS),
+    {}};
 
 void ExecutePANEL() {
   SERIES* input = SeriesField(1);

@@ -158,8 +158,13 @@ void ByIdentifiers(SERIES* target, SERIES* input, const EntryRange& range) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kPformDeclaration{
-    147, "PFORM", {48, 43}, ZOLT_OPTION_ROWS(PFORM_OPTIONS), {}, {}, {"ID", "TID"}};
+constexpr InstructionDeclaration kPformDeclaration{kCodePform,
+                                                   "PFORM",
+                                                   {typeid_::kSeriesRealByAddress, typeid_::kEntryRange},
+                                                   ZOLT_OPTION_ROWS(PFORM_OPTIONS),
+                                                   {},
+                                                   {},
+                                                   {"ID", "TID"}};
 
 void ExecutePFORM() {
   SERIES* target = SeriesField(1);

@@ -166,7 +166,13 @@ void CopyFitToRegWork(PanelRegWork& p) {
 }  // namespace
 
 constexpr InstructionDeclaration kPregressDeclaration{
-    146, "PREGRESS", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(PREGRESS_OPTIONS), {}, {}, {"ABS"}};
+    kCodePregress,
+    "PREGRESS",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(PREGRESS_OPTIONS),
+    {},
+    {},
+    {"ABS"}};
 
 void ExecutePREGRESS() {
   RegWork w;

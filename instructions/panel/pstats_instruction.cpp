@@ -97,7 +97,8 @@ void PrintTable(const char* name, const std::vector<EffectRow>& effects, double 
 }  // namespace
 
 constexpr InstructionDeclaration kPstatsDeclaration{
-    145, "PSTATS", {23, 43}, ZOLT_OPTION_ROWS(PSTATS_OPTIONS), {}, {}, {"AR1"}};
+    kCodePstats, "PSTATS", {typeid_::kSeriesReal, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(PSTATS_OPTIONS), {},
+    {},          {"AR1"}};
 
 void ExecutePSTATS() {
   SERIES* series = SeriesField(1);

@@ -140,7 +140,13 @@ EQUATION* UnravelledEquation(const Ar1Work& w, SERIES* dependent, double rho, bo
 }  // namespace
 
 constexpr InstructionDeclaration kAr1Declaration{
-    143, "AR1", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(AR1_OPTIONS), {{"DIF", "HET"}}, {}, {"SPR"}};
+    kCodeAr1,
+    "AR1",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(AR1_OPTIONS),
+    {{"DIF", "HET"}},
+    {},
+    {"SPR"}};
 
 void ExecuteAR1() {
   Ar1Work w;

@@ -35,7 +35,12 @@ ZOLT_OPTION_ENUM(CdfOption, CDF_OPTIONS);
 
 }  // namespace
 
-constexpr InstructionDeclaration kCdfDeclaration{180, "CDF", {408, 2, 1, 1}, ZOLT_OPTION_ROWS(CDF_OPTIONS), {}};
+constexpr InstructionDeclaration kCdfDeclaration{
+    kCodeCdf,
+    "CDF",
+    {typeid_::kLabelWord, typeid_::kReal, typeid_::kInteger, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(CDF_OPTIONS),
+    {}};
 
 void ExecuteCDF() {
   if (!FieldGiven(1) || !FieldGiven(2)) RaiseError(403, "CDF", "distribution and statistic");

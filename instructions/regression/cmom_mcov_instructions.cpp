@@ -251,7 +251,8 @@ void ShowFullMatrixReport(const char* title, const char* labels, const double* f
 
 }  // namespace
 
-constexpr InstructionDeclaration kCmoDeclaration{136, "CMOMENT", {43}, ZOLT_OPTION_ROWS(CMOM_OPTIONS), {}, {}, {"EXT"}};
+constexpr InstructionDeclaration kCmoDeclaration{
+    kCodeCmoment, "CMOMENT", {typeid_::kEntryRange}, ZOLT_OPTION_ROWS(CMOM_OPTIONS), {}, {}, {"EXT"}};
 
 void ExecuteCMO() {
   EntryRange range;
@@ -316,7 +317,13 @@ void ExecuteCMO() {
 }
 
 constexpr InstructionDeclaration kMcoDeclaration{
-    137, "MCOV", {43, 423, 424}, ZOLT_OPTION_ROWS(MCOV_OPTIONS), {{"GRO", "CLU"}}, {}, {"ZUD", "MAS"}};
+    kCodeMcov,
+    "MCOV",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(MCOV_OPTIONS),
+    {{"GRO", "CLU"}},
+    {},
+    {"ZUD", "MAS"}};
 
 void ExecuteMCO() {
   std::vector<SERIES*> residualSeries;

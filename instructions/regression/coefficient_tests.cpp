@@ -131,7 +131,8 @@ double ExpressionGradient(const RegWork& w, const std::int32_t* block, double sc
 
 }  // namespace
 
-constexpr InstructionDeclaration kSumDeclaration{175, "SUMMARIZE", {456}, ZOLT_OPTION_ROWS(SUM_OPTIONS), {}};
+constexpr InstructionDeclaration kSumDeclaration{
+    kCodeSummarize, "SUMMARIZE", {typeid_::kSecondFormulaReal}, ZOLT_OPTION_ROWS(SUM_OPTIONS), {}};
 
 void ExecuteSUM() {
   const bool expression = FieldGiven(1);
@@ -203,7 +204,8 @@ void ExecuteSUM() {
   PublishReservedReal("%SIGNIF", level);
 }
 
-constexpr InstructionDeclaration kExcDeclaration{176, "EXCLUDE", {}, ZOLT_OPTION_ROWS(EXC_OPTIONS), {{"WHO", "ALL"}}};
+constexpr InstructionDeclaration kExcDeclaration{
+    kCodeExclude, "EXCLUDE", {}, ZOLT_OPTION_ROWS(EXC_OPTIONS), {{"WHO", "ALL"}}};
 
 void ExecuteEXC() {
   const RegWork& w = UsableLastRegression(8);
@@ -213,7 +215,8 @@ void ExecuteEXC() {
   RunCoefficientTest(index, w.coefficients, w.covariance, nullptr, TestTitle());
 }
 
-constexpr InstructionDeclaration kTestDeclaration{177, "TEST", {}, ZOLT_OPTION_ROWS(TEST_OPTIONS), {{"WHO", "ALL"}}};
+constexpr InstructionDeclaration kTestDeclaration{
+    kCodeTest, "TEST", {}, ZOLT_OPTION_ROWS(TEST_OPTIONS), {{"WHO", "ALL"}}};
 
 void ExecuteTEST() {
   const RegWork& w = UsableLastRegression(0);

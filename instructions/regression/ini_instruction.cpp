@@ -100,7 +100,8 @@ void MomentEstimates(EQUATION& e) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kIniDeclaration{131, "INITIAL", {6, 43}, ZOLT_OPTION_ROWS(INI_OPTIONS), {}};
+constexpr InstructionDeclaration kIniDeclaration{
+    kCodeInitial, "INITIAL", {typeid_::kEquation, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(INI_OPTIONS), {}};
 
 void ExecuteINI() {
   auto* e = static_cast<EQUATION*>(ObjectField(1));

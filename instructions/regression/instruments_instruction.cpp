@@ -26,8 +26,11 @@ ZOLT_OPTION_ENUM(InstrumentsOption, INSTRUMENTS_OPTIONS);
 
 }  // namespace
 
-constexpr InstructionDeclaration kInstrumentsDeclaration{
-    130, "INSTRUMENTS", {423, 50}, ZOLT_OPTION_ROWS(INSTRUMENTS_OPTIONS), {}};
+constexpr InstructionDeclaration kInstrumentsDeclaration{kCodeInstruments,
+                                                         "INSTRUMENTS",
+                                                         {typeid_::kListOf, typeid_::kElementArrayInteger},
+                                                         ZOLT_OPTION_ROWS(INSTRUMENTS_OPTIONS),
+                                                         {}};
 
 void ExecuteINSTRUMENTS() {
   const int given = Interpreter().parameterCount;

@@ -64,7 +64,11 @@ double* ZeroedBuffer(const EntryRange& range, std::int32_t before) {
 }  // namespace
 
 constexpr InstructionDeclaration kIterateDeclaration{
-    154, "ITERATE", {6, 43, 48, 48}, ZOLT_OPTION_ROWS(ITERATE_OPTIONS), {}};
+    kCodeIterate,
+    "ITERATE",
+    {typeid_::kEquation, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(ITERATE_OPTIONS),
+    {}};
 
 void ExecuteITERATE() {
   auto* equation = static_cast<EQUATION*>(ObjectField(1));

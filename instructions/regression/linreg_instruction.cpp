@@ -98,7 +98,13 @@ std::string MethodText(bool create, const EntryRange& range, const LinregRobust&
 }  // namespace
 
 constexpr InstructionDeclaration kLinregDeclaration{
-    138, "LINREG", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(LINREG_OPTIONS), {}, {}, {"WIN", "CEN", "ZUD", "CVC", "LIK"}};
+    kCodeLinreg,
+    "LINREG",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(LINREG_OPTIONS),
+    {},
+    {},
+    {"WIN", "CEN", "ZUD", "CVC", "LIK"}};
 
 void ExecuteLINREG() {
 

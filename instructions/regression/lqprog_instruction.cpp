@@ -79,7 +79,14 @@ std::vector<double> VectorInput(MATRIX* m, std::int32_t length) {
 }  // namespace
 
 constexpr InstructionDeclaration kLqprogDeclaration{
-    228, "LQPROG", {413, 14, 15, 14, 16}, ZOLT_OPTION_ROWS(LQPROG_OPTIONS), {}, {}, {"INI"}};
+    kCodeLqprog,
+    "LQPROG",
+    {typeid_::kVarVectorReal, typeid_::kVectorReal, typeid_::kRectangularReal, typeid_::kVectorReal,
+     typeid_::kSymmetricReal},
+    ZOLT_OPTION_ROWS(LQPROG_OPTIONS),
+    {},
+    {},
+    {"INI"}};
 
 void ExecuteLQPROG() {
   MATRIX* aInput = ArrayInput(3, kOptA);

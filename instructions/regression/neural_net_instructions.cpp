@@ -139,7 +139,8 @@ double NNOutputVariance(const std::vector<double>& targets, std::int32_t count, 
 }  // namespace
 
 constexpr InstructionDeclaration kNnlDeclaration{
-    230, "NNLEARN", {43}, ZOLT_OPTION_ROWS(NNL_OPTIONS), {}, {}, {"THE", "XMI", "XMA", "PRI"}};
+    kCodeNnlearn, "NNLEARN", {typeid_::kEntryRange},      ZOLT_OPTION_ROWS(NNL_OPTIONS),
+    {},           {},        {"THE", "XMI", "XMA", "PRI"}};
 
 void ExecuteNNL() {
   NeuralNet net;
@@ -199,7 +200,8 @@ void ExecuteNNL() {
   SetReservedScalar("%SIGMASQ", &net.bestMeanSquaredError);
 }
 
-constexpr InstructionDeclaration kNntestDeclaration{231, "NNTEST", {43, 14}, ZOLT_OPTION_ROWS(NNTEST_OPTIONS), {}};
+constexpr InstructionDeclaration kNntestDeclaration{
+    kCodeNntest, "NNTEST", {typeid_::kEntryRange, typeid_::kVectorReal}, ZOLT_OPTION_ROWS(NNTEST_OPTIONS), {}};
 
 void ExecuteNNTEST() {
   std::int32_t inputCount = 0;

@@ -121,8 +121,14 @@ double NeighbourFraction() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kNpregDeclaration{
-    125, "NPREG", {23, 23, 43, 48, 48}, ZOLT_OPTION_ROWS(NPREG_OPTIONS), {}, {}, {"SPR"}};
+constexpr InstructionDeclaration kNpregDeclaration{kCodeNpreg,
+                                                   "NPREG",
+                                                   {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange,
+                                                    typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+                                                   ZOLT_OPTION_ROWS(NPREG_OPTIONS),
+                                                   {},
+                                                   {},
+                                                   {"SPR"}};
 
 void ExecuteNPREG() {
   SERIES* y = SeriesField(1);

@@ -244,7 +244,8 @@ std::int64_t ProjectRange(const PrjRows& job, std::vector<double>& sum) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kPrjDeclaration{161, "PRJ", {48, 43}, ZOLT_OPTION_ROWS(PRJ_OPTIONS), {}};
+constexpr InstructionDeclaration kPrjDeclaration{
+    kCodePrj, "PRJ", {typeid_::kSeriesRealByAddress, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(PRJ_OPTIONS), {}};
 
 void ExecutePRJ() {
   const RegWork& saved = UsableLastRegression(4);

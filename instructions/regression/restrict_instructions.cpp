@@ -238,7 +238,13 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
 }  // namespace
 
 constexpr InstructionDeclaration kRestrictDeclaration{
-    178, "RESTRICT", {1, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}, {}, {"VEC"}};
+    kCodeRestrict,
+    "RESTRICT",
+    {typeid_::kInteger, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(RESTRICT_OPTIONS),
+    {},
+    {},
+    {"VEC"}};
 
 void ExecuteRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "RESTRICT", "restrictions");
@@ -264,7 +270,14 @@ void ExecuteRESTRICT() {
 }
 
 constexpr InstructionDeclaration kMrestrictDeclaration{
-    179, "MRESTRICT", {1, 15, 14, 48, 48}, ZOLT_OPTION_ROWS(RESTRICT_OPTIONS), {}, {}, {"VEC"}};
+    kCodeMrestrict,
+    "MRESTRICT",
+    {typeid_::kInteger, typeid_::kRectangularReal, typeid_::kVectorReal, typeid_::kSeriesRealByAddress,
+     typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(RESTRICT_OPTIONS),
+    {},
+    {},
+    {"VEC"}};
 
 void ExecuteMRESTRICT() {
   if (!FieldGiven(1)) RaiseError(403, "MRESTRICT", "restrictions");

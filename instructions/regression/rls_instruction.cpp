@@ -88,7 +88,12 @@ void Put(double* series, std::int32_t t, double value) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRlsDeclaration{140, "RLS", {23, 43, 48}, ZOLT_OPTION_ROWS(RLS_OPTIONS), {}};
+constexpr InstructionDeclaration kRlsDeclaration{
+    kCodeRls,
+    "RLS",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(RLS_OPTIONS),
+    {}};
 
 void ExecuteRLS() {
   RegWork w;

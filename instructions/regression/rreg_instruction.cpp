@@ -120,7 +120,12 @@ std::string MethodText(bool quantile, double tau) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kRregDeclaration{141, "RREG", {23, 43, 48}, ZOLT_OPTION_ROWS(RREG_OPTIONS), {}};
+constexpr InstructionDeclaration kRregDeclaration{
+    kCodeRreg,
+    "RREG",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(RREG_OPTIONS),
+    {}};
 
 void ExecuteRREG() {
   RegWork w;

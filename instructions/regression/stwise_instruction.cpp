@@ -98,7 +98,13 @@ ObsRowSource SystemRows(const double** columns, std::int32_t count, const EntryR
 }  // namespace
 
 constexpr InstructionDeclaration kStwiseDeclaration{
-    139, "STWISE", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(STWISE_OPTIONS), {}, {"FOR"}, {"UNR"}};
+    kCodeStwise,
+    "STWISE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(STWISE_OPTIONS),
+    {},
+    {"FOR"},
+    {"UNR"}};
 
 void ExecuteSTWISE() {
   SERIES* dependent = SeriesField(1);

@@ -87,7 +87,8 @@ double LogDeterminant(const double* packed, std::int32_t n, std::int32_t* defici
 
 }  // namespace
 
-constexpr InstructionDeclaration kVcvDeclaration{149, "VCV", {43}, ZOLT_OPTION_ROWS(VCV_OPTIONS), {}};
+constexpr InstructionDeclaration kVcvDeclaration{
+    kCodeVcv, "VCV", {typeid_::kEntryRange}, ZOLT_OPTION_ROWS(VCV_OPTIONS), {}};
 
 void ExecuteVCV() {
   const std::vector<RegressorTerm> terms = ReadSeriesListCard();
@@ -125,7 +126,8 @@ void ExecuteVCV() {
   PublishReservedInteger("%NVAR", n);
 }
 
-constexpr InstructionDeclaration kRatioDeclaration{150, "RATIO", {43}, ZOLT_OPTION_ROWS(RATIO_OPTIONS), {}};
+constexpr InstructionDeclaration kRatioDeclaration{
+    kCodeRatio, "RATIO", {typeid_::kEntryRange}, ZOLT_OPTION_ROWS(RATIO_OPTIONS), {}};
 
 void ExecuteRATIO() {
   const std::vector<RegressorTerm> first = ReadSeriesListCard();

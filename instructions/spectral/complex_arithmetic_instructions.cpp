@@ -46,24 +46,53 @@ void FillTarget(Complex value) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kCexDeclaration{185, "CEXP", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCexDeclaration{
+    kCodeCexp,
+    "CEXP",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCEX() { ApplyUnary([](Complex z) { return ComplexExp(z.re, z.im); }); }
-constexpr InstructionDeclaration kClnDeclaration{186, "CLN", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kClnDeclaration{
+    kCodeCln,
+    "CLN",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCLN() { ApplyUnary([](Complex z) { return ComplexLog(z.re, z.im); }); }
-constexpr InstructionDeclaration kCmvDeclaration{187, "CMV", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCmvDeclaration{
+    kCodeCmv,
+    "CMV",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCMV() { ApplyUnary([](Complex z) { return z; }); }
-constexpr InstructionDeclaration kCsqDeclaration{188, "CSQRT", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCsqDeclaration{
+    kCodeCsqrt,
+    "CSQRT",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCSQ() { ApplyUnary([](Complex z) { return ComplexSqrt(z.re, z.im); }); }
-constexpr InstructionDeclaration kConDeclaration{189, "CONJUGATE", {24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kConDeclaration{
+    kCodeConjugate,
+    "CONJUGATE",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCON() { ApplyUnary([](Complex z) { return ComplexConj(z); }); }
 
 constexpr InstructionDeclaration kCscDeclaration{
-    190, "CSCALE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
+    kCodeCscale,
+    "CSCALE",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS),
+    {}};
 
 void ExecuteCSC() {
   const double scale = OptionRealValue(kOptScale, 1.0);
@@ -71,7 +100,11 @@ void ExecuteCSC() {
 }
 
 constexpr InstructionDeclaration kCacDeclaration{
-    184, "CACCUMULATE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CAC_OPTIONS), {{"SCA", "STA"}}};
+    kCodeCaccumulate,
+    "CACCUMULATE",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(CAC_OPTIONS),
+    {{"SCA", "STA"}}};
 
 void ExecuteCAC() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -86,7 +119,12 @@ void ExecuteCAC() {
     for (std::int32_t k = 0; k < n; ++k) r.y[k] = ComplexDivide(r.y[k], sum);
 }
 
-constexpr InstructionDeclaration kCsaDeclaration{191, "CSAMPLE", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(CSA_OPTIONS), {}};
+constexpr InstructionDeclaration kCsaDeclaration{
+    kCodeCsample,
+    "CSAMPLE",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(CSA_OPTIONS),
+    {}};
 
 void ExecuteCSA() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -96,7 +134,12 @@ void ExecuteCSA() {
   for (std::int32_t k = 0; k < m; ++k) r.y[k] = r.x[k * interval];
 }
 
-constexpr InstructionDeclaration kFolDeclaration{192, "FOLD", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOL_OPTIONS), {}};
+constexpr InstructionDeclaration kFolDeclaration{
+    kCodeFold,
+    "FOLD",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(FOL_OPTIONS),
+    {}};
 
 void ExecuteFOL() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -111,25 +154,50 @@ void ExecuteFOL() {
   std::copy(sums.begin(), sums.end(), r.y);
 }
 
-constexpr InstructionDeclaration kCunDeclaration{197, "CUNITS", {49, 43}, {}, {}};
+constexpr InstructionDeclaration kCunDeclaration{
+    kCodeCunits, "CUNITS", {typeid_::kSeriesComplexByAddress, typeid_::kEntryRange}, {}, {}};
 
 void ExecuteCUN() { FillTarget({1.0, 0.0}); }
-constexpr InstructionDeclaration kCzeDeclaration{198, "CZEROS", {49, 43}, {}, {}};
+constexpr InstructionDeclaration kCzeDeclaration{
+    kCodeCzeros, "CZEROS", {typeid_::kSeriesComplexByAddress, typeid_::kEntryRange}, {}, {}};
 
 void ExecuteCZE() { FillTarget({0.0, 0.0}); }
 
-constexpr InstructionDeclaration kCadDeclaration{201, "CADD", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCadDeclaration{
+    kCodeCadd,
+    "CADD",
+    {typeid_::kSeriesComplex, typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress,
+     typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCAD() { ApplyPair([](Complex a, Complex b) { return ComplexAdd(a, b); }); }
-constexpr InstructionDeclaration kCsuDeclaration{202, "CSUBTRACT", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCsuDeclaration{
+    kCodeCsubtract,
+    "CSUBTRACT",
+    {typeid_::kSeriesComplex, typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress,
+     typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCSU() { ApplyPair([](Complex a, Complex b) { return ComplexSub(a, b); }); }
-constexpr InstructionDeclaration kCdiDeclaration{204, "CDIVIDE", {24, 24, 43, 49, 39}, {}, {}};
+constexpr InstructionDeclaration kCdiDeclaration{
+    kCodeCdivide,
+    "CDIVIDE",
+    {typeid_::kSeriesComplex, typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress,
+     typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteCDI() { ApplyPair([](Complex a, Complex b) { return ComplexDivide(a, b); }); }
 
 constexpr InstructionDeclaration kCmuDeclaration{
-    203, "CMULTIPLY", {24, 24, 43, 49, 39}, ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS), {}};
+    kCodeCmultiply,
+    "CMULTIPLY",
+    {typeid_::kSeriesComplex, typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress,
+     typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(COMPLEX_SCALE_OPTIONS),
+    {}};
 
 void ExecuteCMU() {
   const double scale = OptionRealValue(kOptScale, 1.0);

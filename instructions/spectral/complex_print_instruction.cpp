@@ -115,7 +115,12 @@ void PrintBlock(const std::vector<Column>& block, int width) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kCprDeclaration{208, "CPRINT", {43, 423, 425}, ZOLT_OPTION_ROWS(CPR_OPTIONS), {}};
+constexpr InstructionDeclaration kCprDeclaration{
+    kCodeCprint,
+    "CPRINT",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesComplex},
+    ZOLT_OPTION_ROWS(CPR_OPTIONS),
+    {}};
 
 void ExecuteCPR() {
   const std::vector<SERIES*> series = SeriesParameters(3);

@@ -104,7 +104,8 @@ void AttachFrequencyArray(Complex* block, std::int32_t number, std::int32_t leng
 
 }  // namespace
 
-constexpr InstructionDeclaration kFreDeclaration{181, "FREQUENCY", {1, 1}, {}, {}};
+constexpr InstructionDeclaration kFreDeclaration{
+    kCodeFrequency, "FREQUENCY", {typeid_::kInteger, typeid_::kInteger}, {}, {}};
 
 void ExecuteFRE() {
   const std::int32_t number = IntegerParameter(1, 0);
@@ -117,7 +118,8 @@ void ExecuteFRE() {
   AttachFrequencyArray(block, number, length);
 }
 
-constexpr InstructionDeclaration kRtoDeclaration{205, "RTOC", {43, 39}, ZOLT_OPTION_ROWS(RTO_OPTIONS), {}};
+constexpr InstructionDeclaration kRtoDeclaration{
+    kCodeRtoc, "RTOC", {typeid_::kEntryRange, typeid_::kEntryNumber}, ZOLT_OPTION_ROWS(RTO_OPTIONS), {}};
 
 void ExecuteRTO() {
   const std::vector<SERIES*> real = CardSeries(0, false);
@@ -127,7 +129,8 @@ void ExecuteRTO() {
   SetReservedScalar("%NOBS", &count);
 }
 
-constexpr InstructionDeclaration kCtoDeclaration{206, "CTOR", {43, 39}, ZOLT_OPTION_ROWS(CTO_OPTIONS), {}};
+constexpr InstructionDeclaration kCtoDeclaration{
+    kCodeCtor, "CTOR", {typeid_::kEntryRange, typeid_::kEntryNumber}, ZOLT_OPTION_ROWS(CTO_OPTIONS), {}};
 
 void ExecuteCTO() {
   const std::vector<SERIES*> complex = CardSeries(0, true);
@@ -135,7 +138,8 @@ void ExecuteCTO() {
   for (std::size_t i = 0; i < real.size() && i < complex.size(); ++i) ComplexToReal(complex[i], real[i]);
 }
 
-constexpr InstructionDeclaration kCclDeclaration{207, "CCLEAR", {423, 457}, {}, {}};
+constexpr InstructionDeclaration kCclDeclaration{
+    kCodeCclear, "CCLEAR", {typeid_::kListOf, typeid_::kElementArraySeriesComplexByAddress}, {}, {}};
 
 void ExecuteCCL() {
   std::vector<SERIES*> list = SeriesParameters(1);

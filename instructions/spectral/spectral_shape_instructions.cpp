@@ -103,7 +103,12 @@ void WriteExtremesReport(SERIES* s, int part, double low, std::int32_t lowAt, do
 
 }  // namespace
 
-constexpr InstructionDeclaration kWinDeclaration{193, "WINDOW", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(WIN_OPTIONS), {}};
+constexpr InstructionDeclaration kWinDeclaration{
+    kCodeWindow,
+    "WINDOW",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(WIN_OPTIONS),
+    {}};
 
 void ExecuteWIN() {
   ComplexRanges r = ComplexUnaryRanges();
@@ -126,7 +131,12 @@ void ExecuteWIN() {
   Publish("%EBW", edf * std::numbers::pi / n);
 }
 
-constexpr InstructionDeclaration kTapDeclaration{194, "TAPER", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(TAP_OPTIONS), {}};
+constexpr InstructionDeclaration kTapDeclaration{
+    kCodeTaper,
+    "TAPER",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(TAP_OPTIONS),
+    {}};
 
 void ExecuteTAP() {
   SERIES* input = ComplexSeriesField(1);
@@ -161,7 +171,13 @@ void ExecuteTAP() {
   Publish("%SCALETAP", f.scale);
 }
 
-constexpr InstructionDeclaration kPolDeclaration{195, "POLAR", {24, 43, 49, 49, 39}, ZOLT_OPTION_ROWS(POL_OPTIONS), {}};
+constexpr InstructionDeclaration kPolDeclaration{
+    kCodePolar,
+    "POLAR",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kSeriesComplexByAddress,
+     typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(POL_OPTIONS),
+    {}};
 
 void ExecutePOL() {
   SERIES* input = ComplexSeriesField(1);
@@ -192,7 +208,8 @@ void ExecutePOL() {
   }
 }
 
-constexpr InstructionDeclaration kCxtDeclaration{196, "CXTREMUM", {24, 43}, ZOLT_OPTION_ROWS(CXT_OPTIONS), {}};
+constexpr InstructionDeclaration kCxtDeclaration{
+    kCodeCxtremum, "CXTREMUM", {typeid_::kSeriesComplex, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(CXT_OPTIONS), {}};
 
 void ExecuteCXT() {
   SERIES* s = ComplexSeriesField(1);
@@ -219,7 +236,12 @@ void ExecuteCXT() {
   if (OptionSwitch(kOptPrint)) WriteExtremesReport(s, part, low, lowAt, high, highAt);
 }
 
-constexpr InstructionDeclaration kCmaDeclaration{199, "CMASK", {49, 43, 39, 39, 39}, {}, {}};
+constexpr InstructionDeclaration kCmaDeclaration{kCodeCmask,
+                                                 "CMASK",
+                                                 {typeid_::kSeriesComplexByAddress, typeid_::kEntryRange,
+                                                  typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber},
+                                                 {},
+                                                 {}};
 
 void ExecuteCMA() {
   ComplexRanges r = ComplexTargetRange();

@@ -66,14 +66,28 @@ std::vector<Complex> LagTransform(double lead, const std::vector<std::pair<std::
 
 }  // namespace
 
-constexpr InstructionDeclaration kFftDeclaration{182, "FFT", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOURIER_OPTIONS), {}};
+constexpr InstructionDeclaration kFftDeclaration{
+    kCodeFft,
+    "FFT",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(FOURIER_OPTIONS),
+    {}};
 
 void ExecuteFFT() { Transform(true); }
-constexpr InstructionDeclaration kIftDeclaration{183, "IFT", {24, 43, 49, 39}, ZOLT_OPTION_ROWS(FOURIER_OPTIONS), {}};
+constexpr InstructionDeclaration kIftDeclaration{
+    kCodeIft,
+    "IFT",
+    {typeid_::kSeriesComplex, typeid_::kEntryRange, typeid_::kSeriesComplexByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(FOURIER_OPTIONS),
+    {}};
 
 void ExecuteIFT() { Transform(false); }
 
-constexpr InstructionDeclaration kTrfuncDeclaration{200, "TRFUNCTION", {49, 43}, ZOLT_OPTION_ROWS(TRFUNC_OPTIONS), {}};
+constexpr InstructionDeclaration kTrfuncDeclaration{kCodeTrfunction,
+                                                    "TRFUNCTION",
+                                                    {typeid_::kSeriesComplexByAddress, typeid_::kEntryRange},
+                                                    ZOLT_OPTION_ROWS(TRFUNC_OPTIONS),
+                                                    {}};
 
 void ExecuteTRFUNC() {
   auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));

@@ -101,7 +101,13 @@ void DrawIndividuals(std::int32_t* out, std::int32_t start, std::int32_t end, st
 }  // namespace
 
 constexpr InstructionDeclaration kBootDeclaration{
-    122, "BOOT", {433, 43, 43}, ZOLT_OPTION_ROWS(BOOT_OPTIONS), {}, {}, {"SMP"}};
+    kCodeBoot,
+    "BOOT",
+    {typeid_::kVarSeriesInteger, typeid_::kEntryRange, typeid_::kEntryRange},
+    ZOLT_OPTION_ROWS(BOOT_OPTIONS),
+    {},
+    {},
+    {"SMP"}};
 
 void ExecuteBOOT() {
   SERIES* index = SeriesField(1);

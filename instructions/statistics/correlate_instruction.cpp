@@ -119,7 +119,11 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 }  // namespace
 
 constexpr InstructionDeclaration kCorrelateDeclaration{
-    117, "CORRELATE", {23, 43, 48}, ZOLT_OPTION_ROWS(CORRELATE_OPTIONS), {{"COR", "RES"}}};
+    kCodeCorrelate,
+    "CORRELATE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(CORRELATE_OPTIONS),
+    {{"COR", "RES"}}};
 
 void ExecuteCORRELATE() {
   SERIES* series = SeriesField(1);

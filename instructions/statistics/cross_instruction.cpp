@@ -127,7 +127,12 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
 }  // namespace
 
 constexpr InstructionDeclaration kCrossDeclaration{
-    118, "CROSS", {23, 23, 43, 1, 1, 48}, ZOLT_OPTION_ROWS(CROSS_OPTIONS), {{"COR", "RES"}}};
+    kCodeCross,
+    "CROSS",
+    {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kInteger, typeid_::kInteger,
+     typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(CROSS_OPTIONS),
+    {{"COR", "RES"}}};
 
 void ExecuteCROSS() {
   SERIES* x1 = SeriesField(1);

@@ -190,7 +190,11 @@ void PrintTable(const char* name, bool histogram, const Grid& grid, const double
 }  // namespace
 
 constexpr InstructionDeclaration kDensityDeclaration{
-    124, "DENSITY", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(DENSITY_OPTIONS), {}};
+    kCodeDensity,
+    "DENSITY",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(DENSITY_OPTIONS),
+    {}};
 
 void ExecuteDENSITY() {
   SERIES* series = SeriesField(1);

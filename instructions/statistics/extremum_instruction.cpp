@@ -82,7 +82,7 @@ void PrintReport(const EntryRange& range, const Extremes& e, const std::string& 
 }  // namespace
 
 constexpr InstructionDeclaration kExtremumDeclaration{
-    109, "EXTREMUM", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+    kCodeExtremum, "EXTREMUM", {typeid_::kSeriesReal, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
 
 void ExecuteEXTREMUM() {
   SERIES* series = SeriesField(1);

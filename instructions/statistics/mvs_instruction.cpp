@@ -96,7 +96,11 @@ double Stored(const SERIES* series, std::int32_t t) {
 }  // namespace
 
 constexpr InstructionDeclaration kMvsDeclaration{
-    110, "MVSTATS", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(MVS_OPTIONS), {{"SPA", "WID"}}};
+    kCodeMvstats,
+    "MVSTATS",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(MVS_OPTIONS),
+    {{"SPA", "WID"}}};
 
 void ExecuteMVS() {
   SERIES* series = SeriesField(1);

@@ -67,7 +67,11 @@ void StoreResult(const ParameterRecord& record, double value) {
 }  // namespace
 
 constexpr InstructionDeclaration kSstDeclaration{
-    44, "SSTATS", {43, 415, 45, 46}, ZOLT_OPTION_ROWS(SST_OPTIONS), {{"QUA", "FRA"}}};
+    kCodeSstats,
+    "SSTATS",
+    {typeid_::kEntryRange, typeid_::kListWithModifiers, typeid_::kFormulaReal, typeid_::kVarReal},
+    ZOLT_OPTION_ROWS(SST_OPTIONS),
+    {{"QUA", "FRA"}}};
 
 void ExecuteSST() {
   const bool mean = OptionSwitch(kOptMean);

@@ -183,7 +183,8 @@ void BuildReport(SPREADREPORT& report, const EntryRange& range, const std::strin
 
 }  // namespace
 
-constexpr InstructionDeclaration kStatsDeclaration{108, "STATISTICS", {23, 43}, ZOLT_OPTION_ROWS(STATS_OPTIONS), {}};
+constexpr InstructionDeclaration kStatsDeclaration{
+    kCodeStatistics, "STATISTICS", {typeid_::kSeriesReal, typeid_::kEntryRange}, ZOLT_OPTION_ROWS(STATS_OPTIONS), {}};
 
 void ExecuteSTATS() {
   SERIES* series = SeriesField(1);

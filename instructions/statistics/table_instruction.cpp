@@ -100,7 +100,13 @@ SPREADREPORT* BuildReport(const std::vector<Row>& rows, const std::string& title
 }  // namespace
 
 constexpr InstructionDeclaration kTableDeclaration{
-    107, "TABLE", {43, 423, 424}, ZOLT_OPTION_ROWS(TABLE_OPTIONS), {}, {}, {"SHU"}};
+    kCodeTable,
+    "TABLE",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(TABLE_OPTIONS),
+    {},
+    {},
+    {"SHU"}};
 
 void ExecuteTABLE() {
   const std::vector<SERIES*> list = ResolveSeriesList(kFirstSeriesParameter);

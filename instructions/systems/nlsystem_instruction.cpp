@@ -441,8 +441,13 @@ std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
 }  // namespace
 
 constexpr InstructionDeclaration kNlsystemDeclaration{
-    158, "NLSYSTEM", {43, 423, 451}, ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS),
-    {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}}, {}, {"SV", "DFC"}};
+    kCodeNlsystem,
+    "NLSYSTEM",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArrayFrmlReal},
+    ZOLT_OPTION_ROWS(NLSYSTEM_OPTIONS),
+    {{"ISI", "CV"}, {"OUT", "CVO"}, {"SWM", "SW"}},
+    {},
+    {"SV", "DFC"}};
 
 void ExecuteNLSYSTEM() {
   const bool instruments = OptionSwitch(kOptInstruments);

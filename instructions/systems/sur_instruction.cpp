@@ -345,8 +345,13 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
 }  // namespace
 
 constexpr InstructionDeclaration kSurDeclaration{
-    148, "SUR", {1, 43, 408, 423, 50}, ZOLT_OPTION_ROWS(SUR_OPTIONS),
-    {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}}, {}, {"OPT", "SEC", "UNR"}};
+    kCodeSur,
+    "SUR",
+    {typeid_::kInteger, typeid_::kEntryRange, typeid_::kLabelWord, typeid_::kListOf, typeid_::kElementArrayInteger},
+    ZOLT_OPTION_ROWS(SUR_OPTIONS),
+    {{"EPS", "CVC"}, {"OUT", "CVO"}, {"ISI", "CV"}},
+    {},
+    {"OPT", "SEC", "UNR"}};
 
 void ExecuteSUR() {
   const bool instruments = OptionSwitch(kOptInstruments);

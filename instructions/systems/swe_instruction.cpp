@@ -115,7 +115,8 @@ int OutsideGroup(std::int32_t entry, const void* data) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSweDeclaration{142, "SWEEP", {43}, ZOLT_OPTION_ROWS(SWE_OPTIONS), {{"OUT", "CVO"}}};
+constexpr InstructionDeclaration kSweDeclaration{
+    kCodeSweep, "SWEEP", {typeid_::kEntryRange}, ZOLT_OPTION_ROWS(SWE_OPTIONS), {{"OUT", "CVO"}}};
 
 void ExecuteSWE() {
   std::vector<RegressorTerm> terms = ReadTargets();

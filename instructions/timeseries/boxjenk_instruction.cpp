@@ -398,7 +398,13 @@ const char* kTitle = "Box-Jenkins";
 }  // namespace
 
 constexpr InstructionDeclaration kBoxjenkDeclaration{
-    156, "BOXJENK", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(BOXJENK_OPTIONS), {}, {}, {"FOR", "STE", "LIK"}};
+    kCodeBoxjenk,
+    "BOXJENK",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(BOXJENK_OPTIONS),
+    {},
+    {},
+    {"FOR", "STE", "LIK"}};
 
 void ExecuteBOXJENK() {
   SERIES* y = SeriesField(1);

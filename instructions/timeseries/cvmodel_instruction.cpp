@@ -179,7 +179,13 @@ void WriteOutputs(CvmodelWork& w, const std::vector<double>& x, bool covarianceF
 }  // namespace
 
 constexpr InstructionDeclaration kCvmodelDeclaration{
-    151, "CVMODEL", {16, 441, 441}, ZOLT_OPTION_ROWS(CVMODEL_OPTIONS), {}, {}, {"VCV"}};
+    kCodeCvmodel,
+    "CVMODEL",
+    {typeid_::kSymmetricReal, typeid_::kFormulaRectangularReal, typeid_::kFormulaRectangularReal},
+    ZOLT_OPTION_ROWS(CVMODEL_OPTIONS),
+    {},
+    {},
+    {"VCV"}};
 
 void ExecuteCVMODEL() {
   CvmodelWork w;

@@ -221,7 +221,13 @@ void Publish(const char* name, double value) { SetReservedScalar(name, &value); 
 }  // namespace
 
 constexpr InstructionDeclaration kDlmDeclaration{
-    229, "DLM", {43, 464, 443}, ZOLT_OPTION_ROWS(DLM_OPTIONS), {}, {}, {"HES"}};
+    kCodeDlm,
+    "DLM",
+    {typeid_::kEntryRange, typeid_::kVarSeriesVectorReal, typeid_::kVarSeriesSymmetricReal},
+    ZOLT_OPTION_ROWS(DLM_OPTIONS),
+    {},
+    {},
+    {"HES"}};
 
 void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);

@@ -177,8 +177,13 @@ void Solve(const DsgeCanonical& c) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kDsgeDeclaration{
-    232, "DSGE", {415, 23, 2}, ZOLT_OPTION_ROWS(DSGE_OPTIONS), {}, {}, {"DEF"}};
+constexpr InstructionDeclaration kDsgeDeclaration{kCodeDsge,
+                                                  "DSGE",
+                                                  {typeid_::kListWithModifiers, typeid_::kSeriesReal, typeid_::kReal},
+                                                  ZOLT_OPTION_ROWS(DSGE_OPTIONS),
+                                                  {},
+                                                  {},
+                                                  {"DEF"}};
 
 void ExecuteDSGE() {
   if (OptionChoice(kOptAnalyze) == kInput) {

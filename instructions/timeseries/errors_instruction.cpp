@@ -71,7 +71,11 @@ Responses SolveResponses(ForecastEngine& e, bool print) {
 }  // namespace
 
 constexpr InstructionDeclaration kErrorsDeclaration{
-    213, "ERRORS", {39, 39, 16}, ZOLT_OPTION_ROWS(ERRORS_OPTIONS), {{"DEC", "FAC"}}};
+    kCodeErrors,
+    "ERRORS",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kSymmetricReal},
+    ZOLT_OPTION_ROWS(ERRORS_OPTIONS),
+    {{"DEC", "FAC"}}};
 
 void ExecuteERRORS() {
   ForecastEngine e;

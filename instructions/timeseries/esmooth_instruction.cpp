@@ -106,7 +106,13 @@ void WarnConstantsOutside(const SmoothingModel& m, double gamma, double delta) {
 }  // namespace
 
 constexpr InstructionDeclaration kEsmoothDeclaration{
-    155, "ESMOOTH", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ESMOOTH_OPTIONS), {}, {}, {"WIN"}};
+    kCodeEsmooth,
+    "ESMOOTH",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(ESMOOTH_OPTIONS),
+    {},
+    {},
+    {"WIN"}};
 
 void ExecuteESMOOTH() {
   SERIES* series = SeriesField(1);

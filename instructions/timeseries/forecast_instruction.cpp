@@ -49,7 +49,11 @@ constexpr int kCardFields[] = {52, 48, 39, 0};
 }  // namespace
 
 constexpr InstructionDeclaration kForecastDeclaration{
-    209, "FORECAST", {39, 39, 39}, ZOLT_OPTION_ROWS(FORECAST_OPTIONS), {}};
+    kCodeForecast,
+    "FORECAST",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(FORECAST_OPTIONS),
+    {}};
 
 void ExecuteFORECAST() {
   ForecastEngine e;

@@ -383,7 +383,13 @@ void SetupRobust(GarchRun& run, LagWindowSpec& spec) {
 }  // namespace
 
 constexpr InstructionDeclaration kGarchDeclaration{
-    152, "GARCH", {43, 423, 424}, ZOLT_OPTION_ROWS(GARCH_OPTIONS), {{"STA", "DVE"}}, {}, {"FME", "FH", "FVA"}};
+    kCodeGarch,
+    "GARCH",
+    {typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(GARCH_OPTIONS),
+    {{"STA", "DVE"}},
+    {},
+    {"FME", "FH", "FVA"}};
 
 void ExecuteGARCH() {
   const EvaluatorStateScope restore;

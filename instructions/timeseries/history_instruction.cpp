@@ -110,7 +110,11 @@ void PrintDecomposition(ForecastEngine& e, Decomposition& d, const std::string& 
 }  // namespace
 
 constexpr InstructionDeclaration kHistoryDeclaration{
-    215, "HISTORY", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(HISTORY_OPTIONS), {{"DEC", "FAC"}}};
+    kCodeHistory,
+    "HISTORY",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kSymmetricReal},
+    ZOLT_OPTION_ROWS(HISTORY_OPTIONS),
+    {{"DEC", "FAC"}}};
 
 void ExecuteHISTORY() {
   ForecastEngine e;

@@ -65,7 +65,11 @@ std::vector<std::int32_t> ShockColumns(std::int32_t columns) {
 }  // namespace
 
 constexpr InstructionDeclaration kImpulseDeclaration{
-    212, "IMPULSE", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(IMPULSE_OPTIONS), {{"DEC", "FAC"}, {"STA", "FRO"}}};
+    kCodeImpulse,
+    "IMPULSE",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kSymmetricReal},
+    ZOLT_OPTION_ROWS(IMPULSE_OPTIONS),
+    {{"DEC", "FAC"}, {"STA", "FRO"}}};
 
 void ExecuteIMPULSE() {
   ForecastEngine e;

@@ -34,7 +34,11 @@ constexpr int kCardFields[] = {52, 48, 39, 39, 0};
 }  // namespace
 
 constexpr InstructionDeclaration kSimulateDeclaration{
-    214, "SIMULATE", {39, 39, 39, 16}, ZOLT_OPTION_ROWS(SIMULATE_OPTIONS), {{"DEC", "FAC"}}};
+    kCodeSimulate,
+    "SIMULATE",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kSymmetricReal},
+    ZOLT_OPTION_ROWS(SIMULATE_OPTIONS),
+    {{"DEC", "FAC"}}};
 
 void ExecuteSIMULATE() {
   ForecastEngine e;

@@ -31,7 +31,12 @@ constexpr int kCardFields[] = {52, 48, 39, 48, 0};
 
 }  // namespace
 
-constexpr InstructionDeclaration kStepsDeclaration{210, "STEPS", {39, 39, 39}, ZOLT_OPTION_ROWS(STEPS_OPTIONS), {}};
+constexpr InstructionDeclaration kStepsDeclaration{
+    kCodeSteps,
+    "STEPS",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(STEPS_OPTIONS),
+    {}};
 
 void ExecuteSTEPS() {
   ForecastEngine e;

@@ -200,7 +200,12 @@ void Pass() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kTheilDeclaration{211, "THEIL", {39, 39, 39}, ZOLT_OPTION_ROWS(THEIL_OPTIONS), {}};
+constexpr InstructionDeclaration kTheilDeclaration{
+    kCodeTheil,
+    "THEIL",
+    {typeid_::kEntryNumber, typeid_::kEntryNumber, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(THEIL_OPTIONS),
+    {}};
 
 void ExecuteTHEIL() {
   if (OptionSwitch(kOptSetUp)) SetUp();

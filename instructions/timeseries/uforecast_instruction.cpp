@@ -44,8 +44,11 @@ EQUATION* ForecastEquation() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kUforecastDeclaration{
-    216, "UFORECAST", {48, 43}, ZOLT_OPTION_ROWS(UFORECAST_OPTIONS), {}};
+constexpr InstructionDeclaration kUforecastDeclaration{kCodeUforecast,
+                                                       "UFORECAST",
+                                                       {typeid_::kSeriesRealByAddress, typeid_::kEntryRange},
+                                                       ZOLT_OPTION_ROWS(UFORECAST_OPTIONS),
+                                                       {}};
 
 void ExecuteUFORECAST() {
   EQUATION* equation = ForecastEquation();

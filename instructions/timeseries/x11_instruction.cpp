@@ -83,7 +83,13 @@ void SetFormats(X11State& g, const double* data, std::int32_t n) {
 }  // namespace
 
 constexpr InstructionDeclaration kX11Declaration{
-    227, "X11", {23, 43, 48, 48}, ZOLT_OPTION_ROWS(X11_OPTIONS), {}, {}, {"LAG", "DAY", "EQU"}};
+    kCodeX11,
+    "X11",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress},
+    ZOLT_OPTION_ROWS(X11_OPTIONS),
+    {},
+    {},
+    {"LAG", "DAY", "EQU"}};
 
 void ExecuteX11() {
   SERIES* series = SeriesField(1);

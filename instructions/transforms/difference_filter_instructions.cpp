@@ -148,7 +148,11 @@ void ApplyScale(LagList& list, double scale) {
 }  // namespace
 
 constexpr InstructionDeclaration kDiffDeclaration{
-    119, "DIFFERENCE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(DIFF_OPTIONS), {{"DIF", "D"}, {"FRA", "D"}}};
+    kCodeDifference,
+    "DIFFERENCE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(DIFF_OPTIONS),
+    {{"DIF", "D"}, {"FRA", "D"}}};
 
 void ExecuteDIFF() {
   SERIES* source = SeriesField(1);
@@ -201,7 +205,13 @@ void ExecuteDIFF() {
 }
 
 constexpr InstructionDeclaration kFilterDeclaration{
-    120, "FILTER", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(FILTER_OPTIONS), {{"SPA", "WID"}}, {}, {"END"}};
+    kCodeFilter,
+    "FILTER",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(FILTER_OPTIONS),
+    {{"SPA", "WID"}},
+    {},
+    {"END"}};
 
 void ExecuteFILTER() {
   SERIES* source = SeriesField(1);
@@ -265,7 +275,12 @@ void ExecuteFILTER() {
   StoreResult(source, range, out.at);
 }
 
-constexpr InstructionDeclaration kFmaDeclaration{121, "FMATRIX", {15, 1, 1, 1}, ZOLT_OPTION_ROWS(FMA_OPTIONS), {}};
+constexpr InstructionDeclaration kFmaDeclaration{
+    kCodeFmatrix,
+    "FMATRIX",
+    {typeid_::kRectangularReal, typeid_::kInteger, typeid_::kInteger, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(FMA_OPTIONS),
+    {}};
 
 void ExecuteFMA() {
   LagList weights;

@@ -88,8 +88,13 @@ void DateWindow(double* x, const EntryRange& range, const std::vector<std::int32
 
 }  // namespace
 
-constexpr InstructionDeclaration kDummyDeclaration{
-    116, "DUMMY", {48, 43}, ZOLT_OPTION_ROWS(DUMMY_OPTIONS), {}, {}, {"EAS", "THA", "LAB"}};
+constexpr InstructionDeclaration kDummyDeclaration{kCodeDummy,
+                                                   "DUMMY",
+                                                   {typeid_::kSeriesRealByAddress, typeid_::kEntryRange},
+                                                   ZOLT_OPTION_ROWS(DUMMY_OPTIONS),
+                                                   {},
+                                                   {},
+                                                   {"EAS", "THA", "LAB"}};
 
 void ExecuteDUMMY() {
   EntryRange range = RangeFromParameters(2);

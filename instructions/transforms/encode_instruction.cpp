@@ -72,7 +72,11 @@ EntryRange EncodingRange(const RegressorTerm* terms, std::int32_t k) {
 }  // namespace
 
 constexpr InstructionDeclaration kEncodeDeclaration{
-    129, "ENCODE", {15, 43, 423, 428}, ZOLT_OPTION_ROWS(ENCODE_OPTIONS), {}};
+    kCodeEncode,
+    "ENCODE",
+    {typeid_::kRectangularReal, typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesRealByAddress},
+    ZOLT_OPTION_ROWS(ENCODE_OPTIONS),
+    {}};
 
 void ExecuteENCODE() {
   if (OptionSwitch(kOptClear)) ClearEncodings();

@@ -66,7 +66,12 @@ void CompileGSET(std::vector<std::int32_t>& words) {
   CompileFormula(CurrentTypeTable().Key(seriesType).sub, words);
 }
 
-constexpr InstructionDeclaration kGsetDeclaration{34, "GSET", {410, 43, 40, 406}, ZOLT_OPTION_ROWS(GSET_OPTIONS), {}};
+constexpr InstructionDeclaration kGsetDeclaration{
+    kCodeGset,
+    "GSET",
+    {typeid_::kSeriesAnyValue, typeid_::kEntryRange, typeid_::kEqualsSign, typeid_::kRestOfStatement},
+    ZOLT_OPTION_ROWS(GSET_OPTIONS),
+    {}};
 
 void ExecuteGSET() {
   SERIES* target = TargetSeries();

@@ -83,15 +83,19 @@ void SetSeriesLabels(bool equivalence, int seriesType) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kLabDeclaration{51, "LABELS", {423, 424}, {}, {}};
+constexpr InstructionDeclaration kLabDeclaration{
+    kCodeLabels, "LABELS", {typeid_::kListOf, typeid_::kElementArraySeriesReal}, {}, {}};
 
 void ExecuteLAB() { SetSeriesLabels(false, typeid_::kSeriesReal); }
-constexpr InstructionDeclaration kClaDeclaration{52, "CLABELS", {423, 425}, {}, {}};
+constexpr InstructionDeclaration kClaDeclaration{
+    kCodeClabels, "CLABELS", {typeid_::kListOf, typeid_::kElementArraySeriesComplex}, {}, {}};
 
 void ExecuteCLA() { SetSeriesLabels(false, typeid_::kSeriesComplex); }
-constexpr InstructionDeclaration kEqvDeclaration{53, "EQV", {423, 424, 406}, {}, {}};
+constexpr InstructionDeclaration kEqvDeclaration{
+    kCodeEqv, "EQV", {typeid_::kListOf, typeid_::kElementArraySeriesReal, typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteEQV() { SetSeriesLabels(true, typeid_::kSeriesReal); }
-constexpr InstructionDeclaration kCeqvDeclaration{54, "CEQV", {423, 425, 406}, {}, {}};
+constexpr InstructionDeclaration kCeqvDeclaration{
+    kCodeCeqv, "CEQV", {typeid_::kListOf, typeid_::kElementArraySeriesComplex, typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteCEQV() { SetSeriesLabels(true, typeid_::kSeriesComplex); }

@@ -56,7 +56,12 @@ std::vector<SERIES*> SeriesOfList(int k, bool all) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSamDeclaration{105, "SAMPLE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(SAM_OPTIONS), {}};
+constexpr InstructionDeclaration kSamDeclaration{
+    kCodeSample,
+    "SAMPLE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(SAM_OPTIONS),
+    {}};
 
 void ExecuteSAM() {
   SERIES* source = SeriesField(1);
@@ -82,7 +87,12 @@ void ExecuteSAM() {
   PublishCount(written);
 }
 
-constexpr InstructionDeclaration kOrdDeclaration{106, "ORDER", {23, 43, 423, 424}, ZOLT_OPTION_ROWS(ORD_OPTIONS), {}};
+constexpr InstructionDeclaration kOrdDeclaration{
+    kCodeOrder,
+    "ORDER",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kListOf, typeid_::kElementArraySeriesReal},
+    ZOLT_OPTION_ROWS(ORD_OPTIONS),
+    {}};
 
 void ExecuteORD() {
   SERIES* key = SeriesField(1);
@@ -135,7 +145,11 @@ void ExecuteORD() {
   }
 }
 
-constexpr InstructionDeclaration kCleDeclaration{115, "CLEAR", {423, 428}, ZOLT_OPTION_ROWS(CLE_OPTIONS), {}};
+constexpr InstructionDeclaration kCleDeclaration{kCodeClear,
+                                                 "CLEAR",
+                                                 {typeid_::kListOf, typeid_::kElementArraySeriesRealByAddress},
+                                                 ZOLT_OPTION_ROWS(CLE_OPTIONS),
+                                                 {}};
 
 void ExecuteCLE() {
   const std::int32_t length = OptionChoice(kOptLength);

@@ -69,14 +69,21 @@ void Binary(Op op) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kUnitsDeclaration{97, "UNITS", {48, 43}, {}, {}};
+constexpr InstructionDeclaration kUnitsDeclaration{
+    kCodeUnits, "UNITS", {typeid_::kSeriesRealByAddress, typeid_::kEntryRange}, {}, {}};
 
 void ExecuteUNITS() { FillConstant("UNITS", 1.0); }
-constexpr InstructionDeclaration kZerosDeclaration{98, "ZEROS", {48, 43}, {}, {}};
+constexpr InstructionDeclaration kZerosDeclaration{
+    kCodeZeros, "ZEROS", {typeid_::kSeriesRealByAddress, typeid_::kEntryRange}, {}, {}};
 
 void ExecuteZEROS() { FillConstant("ZEROS", 0.0); }
 
-constexpr InstructionDeclaration kSeaDeclaration{99, "SEASONAL", {48, 43, 1, 39}, ZOLT_OPTION_ROWS(SEA_OPTIONS), {}};
+constexpr InstructionDeclaration kSeaDeclaration{
+    kCodeSeasonal,
+    "SEASONAL",
+    {typeid_::kSeriesRealByAddress, typeid_::kEntryRange, typeid_::kInteger, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(SEA_OPTIONS),
+    {}};
 
 void ExecuteSEA() {
   EntryRange range = RangeFromParameters(2);
@@ -117,7 +124,11 @@ void ExecuteSEA() {
 }
 
 constexpr InstructionDeclaration kAccDeclaration{
-    100, "ACCUMULATE", {23, 43, 48, 39}, ZOLT_OPTION_ROWS(ACC_OPTIONS), {{"SCA", "STA"}}};
+    kCodeAccumulate,
+    "ACCUMULATE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    ZOLT_OPTION_ROWS(ACC_OPTIONS),
+    {{"SCA", "STA"}}};
 
 void ExecuteACC() {
   SeriesTransform w;
@@ -142,28 +153,68 @@ void ExecuteACC() {
     if (Admitted(w.range, t) && !missing[static_cast<std::size_t>(t - w.range.first)]) w.out[t] /= sum;
 }
 
-constexpr InstructionDeclaration kLogDeclaration{101, "LOG", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kLogDeclaration{
+    kCodeLog,
+    "LOG",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteLOG() { Unary([](double x) { return std::log(x); }); }
-constexpr InstructionDeclaration kExpDeclaration{102, "EXP", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kExpDeclaration{
+    kCodeExp,
+    "EXP",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteEXP() { Unary([](double x) { return std::exp(x); }); }
-constexpr InstructionDeclaration kSqrDeclaration{103, "SQRT", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kSqrDeclaration{
+    kCodeSqrt,
+    "SQRT",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteSQR() { Unary([](double x) { return std::sqrt(x); }); }
-constexpr InstructionDeclaration kMovDeclaration{104, "MOVE", {23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kMovDeclaration{
+    kCodeMove,
+    "MOVE",
+    {typeid_::kSeriesReal, typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+    {},
+    {}};
 
 void ExecuteMOV() { Unary([](double x) { return x; }); }
 
-constexpr InstructionDeclaration kAddDeclaration{111, "ADD", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kAddDeclaration{kCodeAdd,
+                                                 "ADD",
+                                                 {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange,
+                                                  typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+                                                 {},
+                                                 {}};
 
 void ExecuteADD() { Binary([](double a, double b) { return a + b; }); }
-constexpr InstructionDeclaration kSubDeclaration{112, "SUBTRACT", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kSubDeclaration{kCodeSubtract,
+                                                 "SUBTRACT",
+                                                 {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange,
+                                                  typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+                                                 {},
+                                                 {}};
 
 void ExecuteSUB() { Binary([](double a, double b) { return a - b; }); }
-constexpr InstructionDeclaration kMulDeclaration{113, "MULTIPLY", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kMulDeclaration{kCodeMultiply,
+                                                 "MULTIPLY",
+                                                 {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange,
+                                                  typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+                                                 {},
+                                                 {}};
 
 void ExecuteMUL() { Binary([](double a, double b) { return a * b; }); }
-constexpr InstructionDeclaration kDivDeclaration{114, "DIVIDE", {23, 23, 43, 48, 39}, {}, {}};
+constexpr InstructionDeclaration kDivDeclaration{kCodeDivide,
+                                                 "DIVIDE",
+                                                 {typeid_::kSeriesReal, typeid_::kSeriesReal, typeid_::kEntryRange,
+                                                  typeid_::kSeriesRealByAddress, typeid_::kEntryNumber},
+                                                 {},
+                                                 {}};
 
 void ExecuteDIV() { Binary([](double a, double b) { return a / b; }); }

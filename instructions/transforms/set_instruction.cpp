@@ -160,7 +160,12 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kSetDeclaration{32, "SET", {48, 43, 40, 45}, ZOLT_OPTION_ROWS(SET_OPTIONS), {}};
+constexpr InstructionDeclaration kSetDeclaration{
+    kCodeSet,
+    "SET",
+    {typeid_::kSeriesRealByAddress, typeid_::kEntryRange, typeid_::kEqualsSign, typeid_::kFormulaReal},
+    ZOLT_OPTION_ROWS(SET_OPTIONS),
+    {}};
 
 void ExecuteSET() {
   EntryRange range = RangeFromParameters(2);
@@ -168,7 +173,12 @@ void ExecuteSET() {
   SetEntries<double>(kSet, range);
 }
 
-constexpr InstructionDeclaration kCsetDeclaration{33, "CSET", {49, 43, 40, 409}, ZOLT_OPTION_ROWS(CSET_OPTIONS), {}};
+constexpr InstructionDeclaration kCsetDeclaration{
+    kCodeCset,
+    "CSET",
+    {typeid_::kSeriesComplexByAddress, typeid_::kEntryRange, typeid_::kEqualsSign, typeid_::kFormulaComplex},
+    ZOLT_OPTION_ROWS(CSET_OPTIONS),
+    {}};
 
 void ExecuteCSET() {
   // Frequency-domain series run over 1 .. the frequency length whatever

@@ -498,7 +498,14 @@ void PublishResidualCovariance(EstimateRun& run) {
 }  // namespace
 
 constexpr InstructionDeclaration kEstimateDeclaration{
-    172, "ESTIMATE", {43, 48, 48, 1, 1}, ZOLT_OPTION_ROWS(ESTIMATE_OPTIONS), {{"OUT", "CVO"}}, {}, {"LAG", "TIT"}};
+    kCodeEstimate,
+    "ESTIMATE",
+    {typeid_::kEntryRange, typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress, typeid_::kInteger,
+     typeid_::kInteger},
+    ZOLT_OPTION_ROWS(ESTIMATE_OPTIONS),
+    {{"OUT", "CVO"}},
+    {},
+    {"LAG", "TIT"}};
 
 void ExecuteESTIMATE() {
   EstimateRun run;

@@ -69,7 +69,13 @@ double* SystemMatrix(MATRIX* m, std::int32_t k) {
 }  // namespace
 
 constexpr InstructionDeclaration kKalmanDeclaration{
-    173, "KALMAN", {48, 48, 1, 1}, ZOLT_OPTION_ROWS(KALMAN_OPTIONS), {}, {}, {"SMP", "TIT"}};
+    kCodeKalman,
+    "KALMAN",
+    {typeid_::kSeriesRealByAddress, typeid_::kSeriesRealByAddress, typeid_::kInteger, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(KALMAN_OPTIONS),
+    {},
+    {},
+    {"SMP", "TIT"}};
 
 void ExecuteKALMAN() {
   SystemDefinition& s = ProcessSystem();

@@ -182,7 +182,8 @@ MATRIX* NewKalmanMatrix() {
 }  // namespace
 
 constexpr InstructionDeclaration kSystemDeclaration{
-    164, "SYSTEM", {423, 454}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {}, {}, {"KAL"}};
+    kCodeSystem, "SYSTEM", {typeid_::kListOf, typeid_::kElementArrayEquation}, ZOLT_OPTION_ROWS(SYSTEM_OPTIONS), {},
+    {},          {"KAL"}};
 
 void ExecuteSYSTEM() {
   SystemDefinition& s = System();
@@ -200,7 +201,8 @@ void ExecuteSYSTEM() {
   s.crossProductsOnce = OptionSwitch(kSysCmoment) ? 1 : 0;
 }
 
-constexpr InstructionDeclaration kVariablesDeclaration{165, "VARIABLES", {423, 424}, {}, {}};
+constexpr InstructionDeclaration kVariablesDeclaration{
+    kCodeVariables, "VARIABLES", {typeid_::kListOf, typeid_::kElementArraySeriesReal}, {}, {}};
 
 void ExecuteVARIABLES() {
   RequireOpen();
@@ -211,7 +213,8 @@ void ExecuteVARIABLES() {
   s.state = systemstate::kVariables;
 }
 
-constexpr InstructionDeclaration kLagsDeclaration{166, "LAGS", {423, 50}, {}, {}};
+constexpr InstructionDeclaration kLagsDeclaration{
+    kCodeLags, "LAGS", {typeid_::kListOf, typeid_::kElementArrayInteger}, {}, {}};
 
 void ExecuteLAGS() {
   RequireOpen();
@@ -222,7 +225,8 @@ void ExecuteLAGS() {
   System().lags = ExpandNumberList(items.data(), static_cast<int>(items.size()));
 }
 
-constexpr InstructionDeclaration kDetDeclaration{167, "DETERMINISTIC", {423, 50}, {}, {}};
+constexpr InstructionDeclaration kDetDeclaration{
+    kCodeDeterministic, "DETERMINISTIC", {typeid_::kListOf, typeid_::kElementArrayInteger}, {}, {}};
 
 void ExecuteDET() {
   RequireOpen();
@@ -232,7 +236,8 @@ void ExecuteDET() {
   System().deterministicItems = tokens;
 }
 
-constexpr InstructionDeclaration kSpecifyDeclaration{168, "SPECIFY", {2}, ZOLT_OPTION_ROWS(SPECIFY_OPTIONS), {}};
+constexpr InstructionDeclaration kSpecifyDeclaration{
+    kCodeSpecify, "SPECIFY", {typeid_::kReal}, ZOLT_OPTION_ROWS(SPECIFY_OPTIONS), {}};
 
 void ExecuteSPECIFY() {
   SystemDefinition& s = System();
@@ -291,8 +296,11 @@ void ExecuteSPECIFY() {
   }
 }
 
-constexpr InstructionDeclaration kKfsetDeclaration{
-    169, "KFSET", {423, 455}, ZOLT_OPTION_ROWS(KFSET_OPTIONS), {{"VEC", "V"}}};
+constexpr InstructionDeclaration kKfsetDeclaration{kCodeKfset,
+                                                   "KFSET",
+                                                   {typeid_::kListOf, typeid_::kElementArrayVarSymmetricReal},
+                                                   ZOLT_OPTION_ROWS(KFSET_OPTIONS),
+                                                   {{"VEC", "V"}}};
 
 void ExecuteKFSET() {
   RequireOpen();
@@ -332,8 +340,11 @@ void ExecuteKFSET() {
   }
 }
 
-constexpr InstructionDeclaration kTvaryingDeclaration{
-    170, "TVARYING", {423, 455}, ZOLT_OPTION_ROWS(TVARYING_OPTIONS), {}};
+constexpr InstructionDeclaration kTvaryingDeclaration{kCodeTvarying,
+                                                      "TVARYING",
+                                                      {typeid_::kListOf, typeid_::kElementArrayVarSymmetricReal},
+                                                      ZOLT_OPTION_ROWS(TVARYING_OPTIONS),
+                                                      {}};
 
 void ExecuteTVARYING() {
   RequireOpen();
@@ -341,7 +352,8 @@ void ExecuteTVARYING() {
   s.tvaryingMatrices = MatrixList(kTvaName, std::max(s.EquationCount(), s.VariableCount()));
 }
 
-constexpr InstructionDeclaration kEctDeclaration{174, "ECT", {423, 454}, {}, {}};
+constexpr InstructionDeclaration kEctDeclaration{
+    kCodeEct, "ECT", {typeid_::kListOf, typeid_::kElementArrayEquation}, {}, {}};
 
 void ExecuteECT() {
   RequireOpen();
@@ -351,7 +363,7 @@ void ExecuteECT() {
   s.errorCorrectionEquations = EquationListParameters();
 }
 
-constexpr InstructionDeclaration kEndsystemDeclaration{171, "END(SYSTEM)", {}, {}, {}};
+constexpr InstructionDeclaration kEndsystemDeclaration{kCodeEndSystem, "END(SYSTEM)", {}, {}, {}};
 
 void ExecuteENDSYSTEM() {
   RequireOpen();

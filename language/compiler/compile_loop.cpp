@@ -10,9 +10,9 @@
 #include "core/text/char_source_classes.h"
 #include "core/text/char_source_number.h"
 #include "core/text/format.h"
+#include "language/compiler/compile_call.h"
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/procedure_unit.h"
-#include "language/compiler/compile_call.h"
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/expression_compiler.h"
@@ -23,31 +23,20 @@
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/control_statements.h"
+#include "language/statements/instruction_codes.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/declared_type_ids.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
-#include "language/values/type_key.h"
 
 namespace {
 
-constexpr int kCodeWhile = 8;
-constexpr int kCodeUntil = 9;
-constexpr int kCodeIf = 10;
-constexpr int kCodeElse = 11;
-constexpr int kCodeChoice = 12;
-constexpr int kCodeLastStarting = 10;
-constexpr int kCodeLastOutside = 16;
-constexpr int kElementArrayAny = 60;
-constexpr int kCodeExecute = 40;
-constexpr int kCodeCards = 19;
-constexpr int kCodeOption = 20;
-constexpr int kCodeFix = 21;
-constexpr int kCodeDeclare = 24;
-constexpr int kCodeDimension = 27;
+constexpr int kCodeLastStarting = kCodeIf;
+constexpr int kCodeLastOutside = kCodeReturnCompiled;
 
 // DEC.., LOC.., TYP.. and DIM..: handled while compiling.
 bool IsCompileTimeDeclaration(int code) { return code >= kCodeDeclare && code <= kCodeDimension; }
@@ -332,7 +321,7 @@ void CompileOneStatement(CompilerStatus& status, int c) {
     if (status.pendingLabel) RaiseInputError(1010);
     if (c == '#') {
       source.GetChar();
-      CompileItemLine(-13, kElementArrayAny);
+      CompileItemLine(-13, typeid_::kElementArrayAny);
     } else {
       CompileNumericDataLine(status);
     }

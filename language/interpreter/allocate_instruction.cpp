@@ -66,7 +66,13 @@ void LendEquationArrays(std::int32_t equations, std::int32_t maxvar) {
   X(kOptCmoment, "CMO", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kAllDeclaration{
-    47, "ALLOCATE", {1, 1, 1, 1}, ZOLT_OPTION_ROWS(ALL_OPTIONS), {}, {}, {"REG", "CMO"}};
+    kCodeAllocate,
+    "ALLOCATE",
+    {typeid_::kInteger, typeid_::kInteger, typeid_::kInteger, typeid_::kInteger},
+    ZOLT_OPTION_ROWS(ALL_OPTIONS),
+    {},
+    {},
+    {"REG", "CMO"}};
 
 void ExecuteALL() {
   const int count = Interpreter().parameterCount;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kCodeList = 39;
-
 RestCompiler compilers[kMaxInstructionCode + 1] = {};
 const std::int32_t* current = nullptr;
 

@@ -13,24 +13,18 @@
 #include "language/statements/interpreter_state.h"
 
 namespace {
-constexpr int kFirstHandledCode = 23;
-constexpr int kCodeList = 39;
-constexpr int kCodeHalt = 42;
-constexpr int kCodeNoHandlerDDD = 45;
-constexpr int kCodeSource = 69;
-constexpr int kCodeNoHandlerVIE = 93;
-constexpr int kCodeSeed = 123;
+constexpr int kFirstHandledCode = kLastControlCode + 1;
 
 InstructionHandler registered[kMaxInstructionCode + 1] = {};
 // The interpreter's own, besides SOURCE (declared with its handler).
 constexpr InstructionDeclaration kInterpreterInstructions[] = {
-    {kCodeCompute, "COMPUTE", {406}, {}, {}},
-    {kCodeList, "LIST", {406}, {}, {}},
-    {kCodeResetSession, "END(RESET)", {408}, {}, {}},
-    {kCodeHalt, "HALT", {408}, {}, {}},
-    {kCodeNoHandlerDDD, "DDD", {406}, {}, {}},
-    {kCodeNoHandlerVIE, "VIEW", {423, 424}, {{"MOD", kSwitchOption, 0, ""}}, {}},
-    {kCodeSeed, "SEED", {1}, {}, {}},
+    {kCodeCompute, "COMPUTE", {typeid_::kRestOfStatement}, {}, {}},
+    {kCodeList, "LIST", {typeid_::kRestOfStatement}, {}, {}},
+    {kCodeResetSession, "END(RESET)", {typeid_::kLabelWord}, {}, {}},
+    {kCodeHalt, "HALT", {typeid_::kLabelWord}, {}, {}},
+    {kCodeDdd, "DDD", {typeid_::kRestOfStatement}, {}, {}},
+    {kCodeView, "VIEW", {typeid_::kListOf, typeid_::kElementArraySeriesReal}, {{"MOD", kSwitchOption, 0, ""}}, {}},
+    {kCodeSeed, "SEED", {typeid_::kInteger}, {}, {}},
 };
 
 }  // namespace
@@ -58,8 +52,8 @@ bool HandlerAvailable(int code) {
     case kCodeSource:
     case kCodeList:
     case kCodeSeed:
-    case kCodeNoHandlerDDD:
-    case kCodeNoHandlerVIE:
+    case kCodeDdd:
+    case kCodeView:
       return true;
     default:
       return code < kFirstHandledCode || code > InstructionCount() || registered[code] != nullptr;
@@ -94,8 +88,8 @@ void RunHandler(int code) {
     case kCodeSeed:
       ExecuteSEED();
       return;
-    case kCodeNoHandlerDDD:
-    case kCodeNoHandlerVIE:
+    case kCodeDdd:
+    case kCodeView:
       return;
     default:
       if (registered[code]) {

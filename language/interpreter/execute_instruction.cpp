@@ -303,7 +303,7 @@ void CompileEXECUTE(std::vector<std::int32_t>& words) {
   CallCompiler(source, unit->code.WordAddress(0), words).Compile();
 }
 
-constexpr InstructionDeclaration kExecuteDeclaration{40, "EXECUTE", {406}, {}, {}};
+constexpr InstructionDeclaration kExecuteDeclaration{kCodeExecute, "EXECUTE", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteEXECUTE() {
   const std::int32_t* p = CompiledRestWords();

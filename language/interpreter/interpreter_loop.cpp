@@ -1,6 +1,5 @@
 #include "language/interpreter/interpreter_loop.h"
 
-
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
 #include "core/memory/ehandle.h"
@@ -22,6 +21,7 @@
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/foreign_words.h"
+#include "language/statements/instruction_codes.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_field.h"
@@ -30,9 +30,9 @@
 #include "language/values/equation_value.h"
 #include "language/values/hash_table.h"
 #include "language/values/model_value.h"
-#include "language/values/symbol_context.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
+#include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 #include "language/values/workspace_calendar.h"
@@ -40,8 +40,6 @@
 namespace {
 
 constexpr int kBaseParameterRecords = 50;
-constexpr int kCodeExit = 17;
-constexpr int kCodeNote = 22;
 constexpr int kStartupUnitFlags = sourceflag::kSourceFile;
 
 OptionValue baseOptions[kOptionValueCount];
@@ -232,7 +230,7 @@ void StatementStep() {
     if (StartCompilation()) return;
     TakeStatementEnd(source);
     // EXI.. and NOT.. do nothing anywhere.
-    if (code == kCodeExit || code == kCodeNote) return;
+    if (code == kCodeExit || code == kCodeNothing) return;
     RaiseInstructionNotAvailable(code);
   }
   ParseOptionField(def.optionCount, OptionDescriptorStream() + def.firstOption, kOptionsInteractive);

@@ -38,7 +38,11 @@ MATRIX* MatrixOption() {
 
 }  // namespace
 
-constexpr InstructionDeclaration kScrDeclaration{48, "SCRATCH", {1, 43, 47}, ZOLT_OPTION_ROWS(SCR_OPTIONS), {}};
+constexpr InstructionDeclaration kScrDeclaration{kCodeScratch,
+                                                 "SCRATCH",
+                                                 {typeid_::kInteger, typeid_::kEntryRange, typeid_::kVarInteger},
+                                                 ZOLT_OPTION_ROWS(SCR_OPTIONS),
+                                                 {}};
 
 void ExecuteSCR() {
   const std::int32_t number = IntegerParameter(1, 0);

@@ -14,7 +14,8 @@ namespace {
 ZOLT_OPTION_ENUM(SourceOption, SOURCE_OPTIONS);
 }  // namespace
 
-constexpr InstructionDeclaration kSourceDeclaration{69, "SOURCE", {426}, ZOLT_OPTION_ROWS(SOURCE_OPTIONS), {}};
+constexpr InstructionDeclaration kSourceDeclaration{
+    kCodeSource, "SOURCE", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(SOURCE_OPTIONS), {}};
 
 void ExecuteSOURCE() {
   const std::string file = ParameterText(1);

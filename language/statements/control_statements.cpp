@@ -14,31 +14,6 @@
 
 namespace {
 
-enum ControlCode : int {
-  kProcedure = 1,
-  kFunction = 2,
-  kBegin = 3,
-  kMenu = 4,
-  kDo = 5,
-  kDoFor = 6,
-  kLoop = 7,
-  kWhile = 8,
-  kUntil = 9,
-  kIf = 10,
-  kElse = 11,
-  kChoice = 12,
-  kBranch = 13,
-  kNext = 14,
-  kBreak = 15,
-  kReturn = 16,
-  kExit = 17,
-  kEnd = 18,
-  kCards = 19,
-  kOption = 20,
-  kFix = 21,
-  kNote = 22,
-};
-
 TextSource& Source() { return *Interpreter().currentSource; }
 CompilerStatus& Compiler() { return *CurrentCompiler(); }
 
@@ -244,12 +219,28 @@ namespace {
 
 // Codes 1 to 22: compiled by their statement compilers, never dispatched.
 constexpr InstructionDeclaration kControlStatements[] = {
-    {1, "PROCEDURE", {}, {}, {}}, {2, "FUNCTION", {}, {}, {}}, {3, "BEGIN", {}, {}, {}}, {4, "MENU", {}, {}, {}},
-    {5, "DO", {}, {}, {}}, {6, "DOFOR", {}, {}, {}}, {7, "LOOP", {}, {}, {}}, {8, "WHILE", {}, {}, {}},
-    {9, "UNTIL", {}, {}, {}}, {10, "IF", {}, {}, {}}, {11, "ELSE", {}, {}, {}}, {12, "CHOICE", {}, {}, {}},
-    {13, "BRANCH", {}, {}, {}}, {14, "NEXT", {}, {}, {}}, {15, "BREAK", {}, {}, {}}, {16, "RETURN", {}, {}, {}},
-    {17, "EXIT", {}, {}, {}}, {18, "END", {}, {}, {}}, {19, "CARDS", {}, {}, {}}, {20, "OPTION", {}, {}, {}},
-    {21, "FIX", {}, {}, {}}, {22, "NOTHING", {}, {}, {}},
+    {kCodeProcedure, "PROCEDURE", {}, {}, {}},
+    {kCodeFunction, "FUNCTION", {}, {}, {}},
+    {kCodeBegin, "BEGIN", {}, {}, {}},
+    {kCodeMenu, "MENU", {}, {}, {}},
+    {kCodeDo, "DO", {}, {}, {}},
+    {kCodeDofor, "DOFOR", {}, {}, {}},
+    {kCodeLoop, "LOOP", {}, {}, {}},
+    {kCodeWhile, "WHILE", {}, {}, {}},
+    {kCodeUntil, "UNTIL", {}, {}, {}},
+    {kCodeIf, "IF", {}, {}, {}},
+    {kCodeElse, "ELSE", {}, {}, {}},
+    {kCodeChoice, "CHOICE", {}, {}, {}},
+    {kCodeBranch, "BRANCH", {}, {}, {}},
+    {kCodeNext, "NEXT", {}, {}, {}},
+    {kCodeBreak, "BREAK", {}, {}, {}},
+    {kCodeReturnCompiled, "RETURN", {}, {}, {}},
+    {kCodeExit, "EXIT", {}, {}, {}},
+    {kCodeEndBlock, "END", {}, {}, {}},
+    {kCodeCards, "CARDS", {}, {}, {}},
+    {kCodeOption, "OPTION", {}, {}, {}},
+    {kCodeFix, "FIX", {}, {}, {}},
+    {kCodeNothing, "NOTHING", {}, {}, {}},
 };
 
 }  // namespace
@@ -261,68 +252,68 @@ void DeclareControlStatements() {
 void CompileControlStatement(int code, bool brace) {
   CompilerStatus& status = Compiler();
   switch (code) {
-    case kProcedure:
+    case kCodeProcedure:
       CompileProcedureHeader();
       return;
-    case kFunction:
+    case kCodeFunction:
       CompileFunctionHeader();
       return;
-    case kOption:
+    case kCodeOption:
       CompileOptionStatement();
       return;
-    case kFix:
+    case kCodeFix:
       CompileFix();
       return;
-    case kBegin:
+    case kCodeBegin:
       status.PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
       --status.statementCount;
       return;
-    case kLoop:
+    case kCodeLoop:
       status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
       return;
-    case kMenu:
+    case kCodeMenu:
       CompileMenu();
       return;
-    case kChoice:
+    case kCodeChoice:
       CompileChoice();
       return;
-    case kDo:
+    case kCodeDo:
       CompileDo();
       return;
-    case kDoFor:
+    case kCodeDofor:
       CompileDoFor();
       return;
-    case kWhile:
+    case kCodeWhile:
       CompileWhile();
       return;
-    case kUntil:
+    case kCodeUntil:
       CompileUntil();
       return;
-    case kIf:
+    case kCodeIf:
       CompileIf();
       return;
-    case kElse:
+    case kCodeElse:
       CompileElse();
       return;
-    case kBranch:
+    case kCodeBranch:
       CompileBranch();
       return;
-    case kNext:
+    case kCodeNext:
       CompileLoopJump(kNextLabel);
       return;
-    case kBreak:
+    case kCodeBreak:
       CompileLoopJump(kBreakLabel);
       return;
-    case kReturn:
+    case kCodeReturnCompiled:
       status.EmitWords({5});
       return;
-    case kExit:
-    case kNote:
+    case kCodeExit:
+    case kCodeNothing:
       return;
-    case kEnd:
+    case kCodeEndBlock:
       CompileEnd(brace);
       return;
-    case kCards:
+    case kCodeCards:
       CompileItemLine(-14, typeid_::kAny);
       return;
     default:

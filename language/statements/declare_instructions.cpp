@@ -124,9 +124,9 @@ void DeclareParameterType(const char* name, int type, bool byAddress) {
 }  // namespace
 
 // DECLARE, LOCAL and TYPE share their handler.
-constexpr InstructionDeclaration kDeclareDeclaration{24, "DECLARE", {406}, {}, {}};
-constexpr InstructionDeclaration kLocalDeclaration{25, "LOCAL", {406}, {}, {}};
-constexpr InstructionDeclaration kTypeDeclaration{26, "TYPE", {406}, {}, {}};
+constexpr InstructionDeclaration kDeclareDeclaration{kCodeDeclare, "DECLARE", {typeid_::kRestOfStatement}, {}, {}};
+constexpr InstructionDeclaration kLocalDeclaration{kCodeLocal, "LOCAL", {typeid_::kRestOfStatement}, {}, {}};
+constexpr InstructionDeclaration kTypeDeclaration{kCodeType, "TYPE", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteDEC(int variant) {
   TextSource& source = Source();
@@ -165,7 +165,7 @@ void ExecuteDEC(int variant) {
   }
 }
 
-constexpr InstructionDeclaration kDimDeclaration{27, "DIMENSION", {406}, {}, {}};
+constexpr InstructionDeclaration kDimDeclaration{kCodeDimension, "DIMENSION", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteDIM() {
   TextSource& source = Source();
@@ -187,7 +187,7 @@ void DimensionFromBlock(const std::int32_t* block) {
   DimensionEvaluated(type);
 }
 
-constexpr InstructionDeclaration kNewDeclaration{23, "NEW", {406}, {}, {}};
+constexpr InstructionDeclaration kNewDeclaration{kCodeNew, "NEW", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteNEW() {
   TextSource& source = Source();

@@ -51,7 +51,7 @@ void RequireMore(TextSource& source) {
 
 }  // namespace
 
-constexpr InstructionDeclaration kOverlayDeclaration{28, "OVERLAY", {406}, {}, {}};
+constexpr InstructionDeclaration kOverlayDeclaration{kCodeOverlay, "OVERLAY", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteOVERLAY() {
   TextSource& source = *Interpreter().currentSource;

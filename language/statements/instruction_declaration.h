@@ -8,11 +8,16 @@
 // (ZOLT_OPTION_ROWS). The table's offsets follow from the declarations.
 // A declaration is a constant:
 //   constexpr InstructionDeclaration kExtremumDeclaration{
-//       109, "EXTREMUM", {23, 43}, ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+//       kCodeExtremum, "EXTREMUM", {typeid_::kSeriesReal, typeid_::kEntryRange},
+//       ZOLT_OPTION_ROWS(EXTREMUM_OPTIONS), {}};
+// Codes and type ids are written by name: the codes from
+// instruction_codes.h, the type ids from typeid_ (type_key.h and
+// declared_type_ids.h).
 #include <cstdint>
 #include <initializer_list>
 
-#include "language/values/type_key.h"
+#include "language/statements/instruction_codes.h"
+#include "language/values/declared_type_ids.h"
 
 // The kind of a switch, and of a choice among blank-separated keywords;
 // any other kind is the type id of the option's value (typeid_).

@@ -5,29 +5,14 @@
 // instruction adds its row by declaring itself (instruction_declaration.h).
 #include <cstdint>
 
+#include "language/statements/instruction_codes.h"
+
 struct InstructionDef {
   char key[4];               // upper case, NUL-padded ("DO", "IF", "QZ")
   std::int32_t paramCount;   // parameter type ids of the instruction
   std::int32_t firstParam;   // index of the first one in ParameterTypeTable()
   std::int32_t optionCount;  // option descriptors of the instruction
   std::int32_t firstOption;  // word index of the first one in OptionDescriptorStream()
-};
-
-// Instruction codes run from 1 to at most this.
-constexpr int kMaxInstructionCode = 255;
-
-// Codes the recognizer, the compiler and the dispatcher name.
-enum InstructionCode : int {
-  kCodeReturnCompiled = 16,  // RET inside compiled code
-  kCodeEndBlock = 18,        // END of a compiled block
-  kLastControlCode = 22,     // 1..22 are control statements, never dispatched
-  kCodeCompute = 29,
-  kCodeDisplay = 30,
-  kCodeExecute = 40,
-  kCodeFind = 43,            // a block instruction: its body is compiled with it
-  kCodeResetSession = 41,    // END(RESET)
-  kCodeReturn = 72,          // the executable RET
-  kCodeEndSystem = 171,      // END(SYSTEM)
 };
 
 // Rows 0..InstructionCount() - 1 in code order; a code nothing declared

@@ -53,9 +53,6 @@ int TypeTable::ParseTypeFrom(TextSource& source) {
 }
 
 int TypeTable::ParseType() { return ParseNested(0); }
-
-int TypeTable::ParseArgumentList() { return ParseArguments(0); }
-
 int TypeTable::ParseNested(int depth) {
   // Each level of brackets is a level of recursion: bound it.
   if (depth > kMaxNesting) RaiseInputError(1542, kMaxNesting);

@@ -47,8 +47,6 @@ class TypeTable : public EPermObject {
   // Sets the source; VOID (0) when the line ends at once, else ParseType.
   int ParseTypeFrom(TextSource& source);
   int ParseType();
-  // "(type, type*, ...)" folded into argument-list pairs; "()" is 0.
-  int ParseArgumentList();
 
   // Appends the type's text for messages.
   void TypeName(int id, std::string& out) const;

@@ -224,19 +224,6 @@ void Unscramble(const double* re, const double* im, Complex* output, std::int64_
 
 }  // namespace
 
-void FFTRadix2(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
-  RunStage<Butterfly2, false>(re, im, s, span, n);
-}
-void FFTRadix3(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
-  RunStage<Butterfly3, false>(re, im, s, span, n);
-}
-void FFTRadix4(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
-  RunStage<Butterfly4, false>(re, im, s, span, n);
-}
-void FFTRadix5(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n) {
-  RunStage<Butterfly5, false>(re, im, s, span, n);
-}
-
 void FFTGeneralRadix(double* re, double* im, double* cosines, double* sines, double* workRe, double* workIm,
                      std::int64_t r, std::int64_t n) {
   for (std::int64_t k = 0; k < r; ++k) {

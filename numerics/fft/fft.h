@@ -18,14 +18,6 @@ void FFTMixedRadix(double* re, double* im, Complex* output, std::int32_t n);
 // The transform at k = 0 .. m-1 only, computed directly.
 void DFTFirstFrequencies(const double* re, const double* im, Complex* output, std::int32_t n, std::int32_t m);
 
-// One stage of radix 2, 3, 4 or 5 over span L = r s: for every offset
-// q < s and every group start q, q + L, ... below n, the r points q + p s
-// are replaced by their r-point transform times exp(-2 pi i p q / L).
-void FFTRadix2(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
-void FFTRadix3(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
-void FFTRadix4(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
-void FFTRadix5(double* re, double* im, std::int64_t s, std::int64_t span, std::int64_t n);
-
 // The transform of length r of every block of r consecutive points, in
 // place, by the direct sum; cosines, sines and the two work vectors hold
 // r doubles each.

@@ -18,13 +18,6 @@ fail() { echo "FAIL: $*"; exit 1; }
 # ends: a program left running would hold the test's output open.
 trap 'kill $(jobs -p) 2>/dev/null' EXIT
 
-# Waits (polling, up to 60 s) until the command succeeds.
-poll() {
-  for _ in $(seq 1 300); do "$@" >/dev/null 2>&1 && return 0; sleep 0.2; done
-  return 1
-}
-# Whether the file $1 has a line matching the pattern $2.
-holds() { grep -q -- "$2" "$1" 2>/dev/null; }
 # Waits up to $1 seconds until the rest of the line succeeds.
 within() {
   local tries=$(($1 * 10))
@@ -32,6 +25,10 @@ within() {
   for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# Waits up to 60 s until the command succeeds.
+poll() { within 60 "$@"; }
+# Whether the file $1 has a line matching the pattern $2.
+holds() { grep -q -- "$2" "$1" 2>/dev/null; }
 # Presses the key $1 until the rest of the line succeeds, as a person
 # presses again what did not take: up to five times, two seconds apart.
 press_until() {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "language/builtins/reserved_variable_list.h"
+
 enum StandardVariableCategory : std::int32_t {
   kStandardReserved = 1,
   kRegressionVariables = 2,
@@ -152,7 +154,8 @@ inline constexpr StandardVariableRow kStandardVariableRows[] = {
     {"%Z", kSpectralVariables, "Matrix for Data Created on FREQUENCY"},
 };
 inline constexpr int kStandardVariableCount = static_cast<int>(std::size(kStandardVariableRows));
-static_assert(kStandardVariableCount == 122, "the standard-variables picker lists 122 reserved variables");
+static_assert(kStandardVariableCount == kReservedVariableCount,
+              "the standard-variables picker lists every reserved variable");
 
 // The categories, "All" first; category k above 0 lists the rows with
 // bit k-1 set.

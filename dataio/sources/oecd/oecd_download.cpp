@@ -215,12 +215,6 @@ bool OECDFolderIsValid(const std::string& folder) {
   struct stat status {};
   return !folder.empty() && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
-
-OECDDownloadSummary OECDDownloadThread(const std::string& folder, const std::string& address) {
-  Download download(folder, address, nullptr);
-  return download.Run();
-}
-
 bool OECDDownloadBusy() {
   std::lock_guard<std::mutex> lock(downloadMutex);
   return busy;

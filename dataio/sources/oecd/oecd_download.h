@@ -36,7 +36,3 @@ OECDDownloadSummary WaitForOECDDownload();
 // Cancels a running download and waits until its thread has closed its
 // files and ended (on the GUI thread serving its calls meanwhile).
 void StopOECDDownload();
-
-// The download's body on the calling thread, which has a thread record of
-// the application: into `folder`, from the service at `address`.
-OECDDownloadSummary OECDDownloadThread(const std::string& folder, const std::string& address);

@@ -1,16 +1,15 @@
 // A file written in place of a path keeps the permissions of the file it
 // replaces, and a new one gets those the process's mask allows.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "core/io/durable_file.h"
 #include "core/io/replacing_write.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -90,23 +89,20 @@ TEST(ReplacingWrite, AWriteTheWriterLeftUncheckedKeepsTheOldFile) {
   testsupport::TempDir dir;
   const std::string path = dir.Write("data.txt", "before");
   const std::string chunk(1000, 'x');
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string reason;
-  const WriteOutcome outcome = WriteReplacing(
-      path, false,
-      [&](std::FILE* file, const std::string&) {
-        for (int i = 0; i < 64; ++i) std::fputs(chunk.c_str(), file);
-        std::fflush(file);
-        return WriteOutcome::kWritten;
-      },
-      reason);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  WriteOutcome outcome{};
+  {
+    const testsupport::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.Set());
+    outcome = WriteReplacing(
+        path, false,
+        [&](std::FILE* file, const std::string&) {
+          for (int i = 0; i < 64; ++i) std::fputs(chunk.c_str(), file);
+          std::fflush(file);
+          return WriteOutcome::kWritten;
+        },
+        reason);
+  }
   EXPECT_EQ(outcome, WriteOutcome::kFailed);
   EXPECT_FALSE(reason.empty());
   EXPECT_EQ(testsupport::ReadFile(path), "before");

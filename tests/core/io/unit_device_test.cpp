@@ -1,9 +1,7 @@
 // File and memory devices: carriage-return folding per device, block
 // transfers, positions and output requests.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 #include "core/io/memory_device.h"
 #include "core/memory/ehandle.h"
 #include "core/text/disk_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -153,18 +152,14 @@ TEST(FileDevice, AReplacementTakesThePathExactlyWhenItsCloseSucceeds) {
     device.SetReplacement(replacement, path);
     ASSERT_EQ(device.Put(TEXTOUTPUT::kLine, "after\n"), 1);
     if (at == 0) {
-      rlimit saved{};
-      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-      rlimit small = saved;
-      small.rlim_cur = 4096;
-      const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-      const std::string line(1000, 'x');
       int refused = 0;
-      for (int i = 0; i < 64; ++i) refused += device.Put(TEXTOUTPUT::kLine, line.c_str()) == 0;
-      refused += device.Flush() != 0;
-      setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, previous);
+      {
+        const testsupport::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        const std::string line(1000, 'x');
+        for (int i = 0; i < 64; ++i) refused += device.Put(TEXTOUTPUT::kLine, line.c_str()) == 0;
+        refused += device.Flush() != 0;
+      }
       EXPECT_GT(refused, 0);  // the limit was met
     } else {
       FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};

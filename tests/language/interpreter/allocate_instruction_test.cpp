@@ -7,14 +7,13 @@
 #include "language/interpreter/allocate_instruction.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/smpl_state.h"
+#include "language/statements/instruction_codes.h"
 #include "language/values/series_table.h"
 #include "language/values/value_kinds.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
 #include "tests/support/series_language_fixture.h"
 
 namespace {
-
-constexpr int kCodeAllocate = 47;
 
 class AllocateTest : public WithSeriesLanguage<InterpreterTest> {
  protected:

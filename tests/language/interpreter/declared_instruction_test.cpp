@@ -24,7 +24,7 @@ namespace {
 ZOLT_OPTION_ENUM(ProbeOption, PROBE_OPTIONS);
 
 constexpr InstructionDeclaration kProbeDeclaration{
-    250, "ZZPROBE", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {{"VOL", "LOU"}}};
+    kFreeCode250, "ZZPROBE", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {{"VOL", "LOU"}}};
 
 struct Seen {
   long loud, shape, quiet;
@@ -67,7 +67,8 @@ TEST_F(DeclaredInstructionTest, ProgramsUseItsOptionsAliasesAndDefaults) {
 // option by their words.
 TEST_F(DeclaredInstructionTest, AnUnappliedOptionRunsAndSaysOnceItHasNoEffect) {
   static const InstructionDeclaration kDry{
-      254, "ZZDRY", {}, {{"DRY", kSwitchOption, 0, "", "kOptDryRun"}, {"WET", kSwitchOption, 0, ""}}, {}, {}, {"DRY"}};
+      kFreeCode254, "ZZDRY", {}, {{"DRY", kSwitchOption, 0, "", "kOptDryRun"}, {"WET", kSwitchOption, 0, ""}},
+      {}, {}, {"DRY"}};
   static int runs = 0;
   RegisterInstruction(kDry, [] { ++runs; });
   const std::string out = RunProgram("ZZD(WET)\nZZD(NODRY)\nZZD(DRY)\nDO I=1,2\n  ZZD(WET,DRY)\nEND DO\n");
@@ -88,14 +89,15 @@ TEST_F(DeclaredInstructionTest, ItsRowFollowsTheRowsDeclaredBefore) {
   EXPECT_EQ(InstructionWord(kProbeDeclaration.code - 1), nullptr) << "no instruction has code 249";
   EXPECT_EQ(row.optionCount, 3);
   EXPECT_EQ(row.paramCount, 0);
-  EXPECT_GE(InstructionCount(), 250);
+  EXPECT_GE(InstructionCount(), kFreeCode250);
   // Registering again keeps the first row; another instruction under the
   // code is refused.
   const InstructionDef before = row;
   DeclareInstruction(kProbeDeclaration);
-  EXPECT_THROW(DeclareInstruction(InstructionDeclaration{250, "ZZQ", {1}, {}, {}}), std::logic_error);
-  EXPECT_THROW(DeclareInstruction(InstructionDeclaration{250, "ZZPLAIN", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {}}),
-               std::logic_error);
+  EXPECT_THROW(DeclareInstruction(InstructionDeclaration{kFreeCode250, "ZZQ", {1}, {}, {}}), std::logic_error);
+  EXPECT_THROW(
+      DeclareInstruction(InstructionDeclaration{kFreeCode250, "ZZPLAIN", {}, ZOLT_OPTION_ROWS(PROBE_OPTIONS), {}}),
+      std::logic_error);
   EXPECT_STREQ(InstructionTable()[249].key, "ZZP");
   EXPECT_EQ(InstructionTable()[249].firstOption, before.firstOption);
 }
