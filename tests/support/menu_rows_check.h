@@ -53,7 +53,9 @@ inline void ExpectRowsMakeTheBar(const MenuCommands& commands, const std::set<in
     const MenuCommand* row = commands.Find(key.commandId);
     ASSERT_NE(row, nullptr) << key.keys;
     EXPECT_EQ(std::string(row->keys), key.keys);
-    if (row->menu) EXPECT_EQ(shown[key.commandId].shortcut, key.keys);
+    if (row->menu) {
+      EXPECT_EQ(shown[key.commandId].shortcut, key.keys);
+    }
   }
 }
 
