@@ -75,13 +75,16 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
       RunBatchFileHere(path);
       return 0;
     }
-    ETextDocument* window = OpenTextWindow(*this, path, [this] { return MakeProgramWindow(); });
-    if (!window) {
+    if (!FileOpensForReading(path)) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());
       AlertHook(text);
       return 0;
     }
+    // Null also when the text is too large for the editor: refused with
+    // its own alert.
+    ETextDocument* window = OpenTextWindow(*this, path, [this] { return MakeProgramWindow(); });
+    if (!window) return 0;
     if (activate) {
       window->Activate();
       AddItem(path, filetype::kTextFiles);

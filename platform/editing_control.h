@@ -101,6 +101,9 @@ class EditingControl {
   virtual void Undo() = 0;
   virtual void Redo() = 0;
   virtual void EmptyUndoBuffer() = 0;
+  // Whether changes are recorded for undo at all (off while a file's text
+  // goes in, whose history is dropped afterwards).
+  virtual void SetUndoCollection(bool on) = 0;
   virtual void SetSavePoint() = 0;
   virtual bool IsModified() const = 0;
   virtual void SetReadOnly(bool readOnly) = 0;

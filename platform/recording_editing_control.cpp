@@ -93,11 +93,12 @@ void RecordingEditingControl::Apply(TextPosition pos, TextPosition length, std::
   Change change;
   change.pos = pos;
   change.removed = bytes.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(length));
-  change.inserted = std::string(inserted);
+  const TextPosition lineShift = CountLineFeeds(inserted) - CountLineFeeds(change.removed);
+  // Only a change kept for undo holds a copy of its text.
+  if (record && collecting_) change.inserted = std::string(inserted);
   bytes.replace(static_cast<std::size_t>(pos), static_cast<std::size_t>(length), inserted);
   // Markers and styles move with the text after the change.
   const TextPosition line = LineFromPosition(pos);
-  const TextPosition lineShift = CountLineFeeds(change.inserted) - CountLineFeeds(change.removed);
   if (lineShift != 0) {
     std::map<TextPosition, int> moved;
     for (const auto& [markedLine, mask] : text_->markers) {
@@ -113,7 +114,7 @@ void RecordingEditingControl::Apply(TextPosition pos, TextPosition length, std::
     else if (at >= pos + length) styles[at + shift] = style;
   }
   text_->styles = std::move(styles);
-  if (record) {
+  if (record && collecting_) {
     if (!openAction_) StartAction();
     text_->done.back().push_back(std::move(change));
   }

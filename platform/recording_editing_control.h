@@ -44,6 +44,7 @@ class RecordingEditingControl : public EditingControl {
   void Undo() override;
   void Redo() override;
   void EmptyUndoBuffer() override;
+  void SetUndoCollection(bool on) override { collecting_ = on; }
   void SetSavePoint() override { text_->savePoint = text_->done.size(); }
   bool IsModified() const override { return text_->savePoint != text_->done.size(); }
   void SetReadOnly(bool readOnly) override { text_->readOnly = readOnly; }
@@ -136,6 +137,7 @@ class RecordingEditingControl : public EditingControl {
   int depth_ = 0;
   bool openAction_ = false;  // the outermost undo action has its entry
   bool notices_ = true;
+  bool collecting_ = true;
   int noticesSent_ = 0;
   EditorLook look_;
   std::map<int, TextStyleLook> styles_;

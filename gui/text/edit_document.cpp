@@ -14,6 +14,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/recent_lists.h"
+#include "gui/text/editable_text.h"
 #include "gui/text/text_document.h"
 #include "gui/window_dialogs/properties_dialog.h"
 #include "gui/framework/message_boxes.h"
@@ -109,6 +110,10 @@ int EditDocument::OpenWithDialog() {
   const std::vector<int> types = GetEditorSettings();
   const int result = RunFileDialog(file, path, "Open Text File", types, types.front(), kFileUpdate);
   if (result < 1) return 0;
+  if (!CheckEditableText(file, path)) {
+    std::fclose(file);
+    return 0;
+  }
   LoadFile(file);
   if (auto* recent = dynamic_cast<EMRUManager*>(&Host())) recent->AddItem(path_, filetype::kTextFiles);
   SetTextFlag(0);
@@ -122,6 +127,10 @@ int EditDocument::Merge() {
   std::string path;
   const std::vector<int> types = GetEditorSettings();
   if (RunFileDialog(file, path, "File to Merge", types, types.front(), 0) < 1) return 0;
+  if (!CheckEditableText(file, path)) {
+    std::fclose(file);
+    return 0;
+  }
   BeforeInsert();
   BeginStep("File Merge");
   ReadStream(file, nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 #include "core/text/disk_file.h"
 #include "core/text/string_helpers.h"
@@ -12,6 +13,7 @@
 #include "gui/printer/application_printer.h"
 #include "gui/printer/printer_job.h"
 #include "gui/framework/toolbar.h"
+#include "gui/text/editable_text.h"
 #include "platform/clipboard.h"
 #include "platform/gui_calls.h"
 
@@ -28,8 +30,9 @@ ToolbarButton textToolbar[] = {
 };
 
 constexpr const char* kWindowKindName = "SimpleText";
-// Files are read in blocks of this many bytes.
-constexpr std::size_t kReadBlock = 512;
+// Files go into the control in blocks of this many bytes: a few dozen
+// insertions for the largest text a window takes.
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // The character Delete sends when typed (ASCII DEL): a control character.
 constexpr int kDeleteCharacter = 0x7F;
 
@@ -51,6 +54,10 @@ ETextDocument* OpenTextWindow(WindowHost& host, const std::string& path,
                               const std::function<ETextDocument*()>& make) {
   std::FILE* file = OpenDiskFile(path.c_str(), 0);
   if (!file) return nullptr;
+  if (!CheckEditableText(file, path)) {
+    std::fclose(file);
+    return nullptr;
+  }
   SetLastFilePath(path);
   ETextDocument* window = make ? make() : new ETextDocument(host);
   window->LoadFile(file);
@@ -287,7 +294,11 @@ void ETextDocument::SetFilePath(const std::string& path) {
 void ETextDocument::LoadFile(std::FILE* stream) {
   SetFilePath(GetLastFilePath());
   untitled_ = 0;
+  // The loaded text starts the history afresh (SetTextFlag below): its
+  // insertion is not kept for undo, which would hold a second copy of it.
+  control_->SetUndoCollection(false);
   ReadStream(stream, nullptr, nullptr);
+  control_->SetUndoCollection(true);
   OnOpened();
   RefreshView(0);
   SetTextFlag(0);
@@ -306,15 +317,15 @@ void ETextDocument::ReadStream(std::FILE* stream, TextPosition* start, TextPosit
   // Notices stay off while the blocks go in; braces and status follow once.
   control_->SetModificationNotices(false);
   std::string block;
-  char buffer[kReadBlock];
+  std::vector<char> buffer(kReadBlock);
   for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, stream);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stream);
     if (got == 0) break;
-    block.append(buffer, got);
+    block.append(buffer.data(), got);
     // A CR ending a full block waits for the next, so a CR LF pair is
     // never split between two insertions.
     std::string held;
-    if (got == sizeof buffer && block.back() == '\r') {
+    if (got == buffer.size() && block.back() == '\r') {
       held = "\r";
       block.pop_back();
     }

@@ -162,6 +162,7 @@ class QtEditingControl : public EditingControl {
   void Undo() override { Send(Sci::SCI_UNDO); }
   void Redo() override { Send(Sci::SCI_REDO); }
   void EmptyUndoBuffer() override { Send(Sci::SCI_EMPTYUNDOBUFFER); }
+  void SetUndoCollection(bool on) override { Send(Sci::SCI_SETUNDOCOLLECTION, on ? 1 : 0); }
   void SetSavePoint() override { Send(Sci::SCI_SETSAVEPOINT); }
   bool IsModified() const override { return Send(Sci::SCI_GETMODIFY) != 0; }
   void SetReadOnly(bool readOnly) override { Send(Sci::SCI_SETREADONLY, readOnly ? 1 : 0); }

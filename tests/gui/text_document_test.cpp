@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "core/io/durable_file.h"
+#include "core/messages/message_file.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/printer/base_printer.h"
+#include "gui/text/editable_text.h"
 #include "gui/framework/toolbar.h"
 #include "gui/window_dialogs/properties_dialog.h"
 #include "platform/gui_calls.h"
@@ -23,6 +25,7 @@
 #include "platform/recording_window_system.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/frame_host.h"
+#include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -551,3 +554,103 @@ TEST_F(TextWindowTest, TheToolbarIsTheSimpleTextKindsWithItsSeparatorsAndToggles
 }
 
 }  // namespace
+
+namespace {
+
+// A text of many lines, megabytes long, whose CR LF pairs and a NUL fall
+// on the boundaries of the blocks a file is read in.
+std::string ManyLinesAcrossBlocks() {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{3} << 20); ++i) text += "row " + std::to_string(i) + ",1.5,-2\r\n";
+  text[(std::size_t{1} << 20) - 1] = '\r';
+  text[std::size_t{1} << 20] = '\n';
+  text[(std::size_t{2} << 20) + 5] = '\0';
+  return text;
+}
+
+}  // namespace
+
+TEST_F(TextWindowTest, AFileOfMegabytesLoadsWholeAndUnalteredWithNoUndoCopy) {
+  const std::string content = ManyLinesAcrossBlocks();
+  const std::string path = folder_.Write("many.txt", content);
+  ETextDocument* w = Keep(OpenTextWindow(host_, path));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(Control(w).Text() == content);  // every byte, CR LF pairs and the NUL as they were
+  EXPECT_EQ(w->LineCount(), static_cast<TextPosition>(std::count(content.begin(), content.end(), '\n') + 1));
+  EXPECT_EQ(Control(w).UndoActionCount(), 0u);
+  EXPECT_FALSE(w->CanUndo());
+  // The loaded text is no step of the history: undo leaves it.
+  w->Undo();
+  EXPECT_TRUE(Control(w).Text() == content);
+}
+
+TEST(TextExtentTest, TheLongestLineAndItsNumberCountCrLfAndCrLineEndsOnce) {
+  testsupport::TempDir folder;
+  struct Case {
+    std::string text;
+    std::int64_t longest, number;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"abc", 3, 1},
+      {"ab\ncdef\ng", 4, 2},
+      {"a\r\nbcd\r\nef\r\n", 3, 2},  // CR LF ends one line
+      {"a\rbcde\rf", 4, 2},          // a CR alone ends a line
+      {"\n\n\nxxxxx", 5, 4},
+      {"xy\r\r\nz", 2, 1},           // CR, then CR LF: an empty line between
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.Write("t.txt", c.text);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const TextExtent extent = MeasureTextLines(file);
+    EXPECT_EQ(extent.bytes, static_cast<std::int64_t>(c.text.size()));
+    EXPECT_EQ(extent.longestLine, c.longest) << c.text;
+    EXPECT_EQ(extent.longestLineNumber, c.number) << c.text;
+    EXPECT_EQ(std::ftell(file), 0);  // rewound for the reader
+    std::fclose(file);
+  }
+}
+
+TEST_F(TextWindowTest, ALineOrATextTooLargeForTheEditorIsRefusedBeforeAnyWindowWithItsSize) {
+  ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
+  testsupport::AlertCapture alerts;
+  const std::string limitLine(65536, '7');
+  const std::string fits = folder_.Write("fits.txt", "a\r\n" + limitLine + "\r\nb");
+  const std::string wide = folder_.Write("wide.txt", "a\n\n" + limitLine + "8\nb\n");
+  // Larger than a window takes: a sparse file, told from its size alone.
+  const std::string large = folder_.path() + "/large.txt";
+  std::filesystem::resize_file(folder_.Write("large.txt", "x"), (std::int64_t{32} << 20) + 1);
+  const std::string advice = "; read its data with Data/Graphics > Data (Other Formats) or the DATA instruction";
+  struct Case {
+    std::string path;
+    std::string alert;  // empty: the file opens
+  };
+  const Case cases[] = {
+      {fits, ""},
+      {wide, "3266 " + wide + " is not opened: its line 3 is 65537 bytes long, more than the 65536 bytes a text window shows on one line" + advice},
+      {large, "3265 " + large + " is not opened: it holds 33554433 bytes, more than the 33554432 bytes a text window holds" + advice + ", or open a part of it"},
+  };
+  for (const Case& c : cases) {
+    // From a path (the command line, File/Open, the recent files) and from
+    // the window's own Open and Merge dialogs.
+    alerts.Texts().clear();
+    ETextDocument* opened = OpenTextWindow(host_, c.path);
+    if (opened) Keep(opened);
+    EXPECT_EQ(opened != nullptr, c.alert.empty()) << c.path;
+    ScriptFile(c.path);
+    auto* w = Empty();
+    EXPECT_EQ(w->OpenWithDialog(), c.alert.empty() ? 1 : 0) << c.path;
+    ScriptFile(c.path);
+    auto* merged = Window("kept\n");
+    EXPECT_EQ(merged->Merge(), c.alert.empty() ? 1 : 0) << c.path;
+    if (c.alert.empty()) {
+      EXPECT_TRUE(alerts.Texts().empty()) << c.path;
+      EXPECT_EQ(Control(opened).Text(), "a\r\n" + limitLine + "\r\nb");
+    } else {
+      EXPECT_EQ(alerts.Texts(), std::vector<std::string>(3, c.alert));
+      EXPECT_EQ(Control(w).Text(), "");
+      EXPECT_EQ(Control(merged).Text(), "kept\n");
+    }
+  }
+}
