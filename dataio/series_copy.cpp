@@ -1,4 +1,4 @@
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "dataio/base_copy.h"
 #include "core/messages/range_errors.h"
@@ -10,10 +10,10 @@ void ESeriesCopy::AddComment(const char* text, SeriesHeader* header) {
 void ESeriesCopy::Copy(ECopySource& source) {
   BeginFile();
   const int n = source.SeriesCount();
-  ProgressBeginHook("Copying Data");
-  ProgressRangeHook(0, n);
+  Requests().ProgressBegin("Copying Data");
+  Requests().ProgressRange(0, n);
   for (int i = 0; i < n; ++i) {
-    ProgressStepHook(i + 1);
+    Requests().ProgressStep(i + 1);
     CopySeriesInfo info;
     SeriesHeader header;
     source.GetSeriesInfo(info, &header);
@@ -32,5 +32,5 @@ void ESeriesCopy::Copy(ECopySource& source) {
     EndSeries(info);
   }
   EndFile();
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "platform/qt_module.h"
 
 std::string HelpPagePath(const std::string& page) {
@@ -20,12 +20,12 @@ namespace {
 void OpenPage(WindowHost& host, const std::string& page, const std::string& anchor) {
   const std::string path = HelpPagePath(page);
   if (path.empty()) {
-    AlertHook(("The help page " + page + " is not installed").c_str());
+    Requests().Alert(("The help page " + page + " is not installed").c_str());
     return;
   }
   platform::WindowSystem* system = host.System();
   if (!system || !system->OpenUrl("file://" + path + anchor))
-    AlertHook(("The browser could not be started for " + path).c_str());
+    Requests().Alert(("The browser could not be started for " + path).c_str());
 }
 
 }  // namespace
