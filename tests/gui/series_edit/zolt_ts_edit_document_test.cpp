@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,12 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
   void SetUp() override {
     LanguageSessionDocumentsTest::SetUp();
     NewSeriesCounter() = 0;
+    // Over the session's requests, which the session installs.
+    alerts_.emplace();
   }
   void TearDown() override {
     AnswerNoForUnsavedSeriesEdits(system_, workbench_->Documents());
+    alerts_.reset();
     LanguageSessionDocumentsTest::TearDown();
   }
   // An editor as the series window or the menu opens one.
@@ -88,7 +92,7 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
     return v;
   }
 
-  testsupport::AlertCapture alerts_;
+  std::optional<testsupport::AlertCapture> alerts_;
 };
 
 TEST_F(DataEditorTest, NewEditorsAreNumberedInTurnAndAFirstSaveAsksForAValidName) {
