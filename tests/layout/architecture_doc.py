@@ -5,7 +5,8 @@ Every path the document writes in backquotes exists in the tree (a pattern
 with * matches at least one file; <kind> and the like are templates, not
 read), every name written just before a path in backquotes, as in
 "`RunBatchFile` (`app/batch_run.cpp`)", is spelt in that file, every folder
-at the top of tests/ and every entry of help/ is named.
+at the top of tests/ and every entry of help/ and gui/ is named, and of the
+program's folders only platform/qt/ includes a Qt header.
 
 Usage: architecture_doc.py SOURCE_ROOT. Before the tree it checks itself on
 a small planted tree, so a check that let everything through fails too.
@@ -24,6 +25,12 @@ QUOTED = re.compile(r"`([^`]+)`")
 NAME_IN_FILE = re.compile(r"`([A-Za-z_][A-Za-z0-9_:]*)(?:\(\))?`\s*\(\s*`([^`]+\.(?:h|cpp|py|sh))`")
 # Where the build and the installation put files: not in the tree.
 BUILT_PATHS = ("build/", "share/")
+# The program's folders (not the tests, benchmarks or fuzz targets) and the
+# one among them that may include Qt.
+PROGRAM_FOLDERS = ("core", "platform", "numerics", "xlsx", "graphics", "dataio", "language", "estimation",
+                   "instructions", "gui", "wizards", "app", "datamanager", "help")
+QT_FOLDER = "platform/qt/"
+QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
 PATH_SUFFIXES = (".h", ".cpp", ".py", ".sh", ".txt", ".md", ".msg", ".cmake")
 
 
@@ -77,6 +84,18 @@ def find_faults(root):
         shown = entry + "/" if os.path.isdir(full) else entry
         if entry != "CMakeLists.txt" and shown not in named and f"help/{shown}" not in named:
             faults.append(f"help/{shown} is not named")
+    for entry in sorted(os.listdir(os.path.join(root, "gui"))):
+        if os.path.isdir(os.path.join(root, "gui", entry)) and f"{entry}/" not in named and \
+                f"gui/{entry}/" not in named:
+            faults.append(f"the folder gui/{entry}/ is not named")
+    for folder in PROGRAM_FOLDERS:
+        for base, _, files in os.walk(os.path.join(root, folder)):
+            for name in files:
+                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
+                if path.endswith((".h", ".cpp")) and not path.startswith(QT_FOLDER):
+                    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                        if QT_INCLUDE.search(f.read()):
+                            faults.append(f"{path} includes Qt outside {QT_FOLDER}")
     return sorted(set(faults))
 
 
@@ -92,10 +111,13 @@ def check_planted():
         "tests/gui/t.cpp": "\n",
         "help/pages/p.html": "\n",
         "help/options.txt": "\n",
+        "gui/text/t.cpp": "#include <QString>\n",
+        "platform/qt/q.cpp": "#include <QString>\n",
     }
     expected = {"`Gone` is not spelt in app/run.cpp", "the path `app/missing.h` is not in the tree",
                 "the path `none/` is not in the tree",
-                "the folder tests/gui/ is not named", "help/options.txt is not named"}
+                "the folder tests/gui/ is not named", "help/options.txt is not named",
+                "the folder gui/text/ is not named", "gui/text/t.cpp includes Qt outside platform/qt/"}
     with tempfile.TemporaryDirectory() as root:
         for path, body in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
