@@ -132,8 +132,10 @@ class DeditFileTest : public InterpreterTest {
     return 0;
   }
 
- private:
+ protected:
   testsupport::ScriptedRequests requests_;
+
+ private:
   DeditFileOps savedOps_{};
 };
 
