@@ -1,9 +1,16 @@
 #pragma once
 // Requests that change a few answers for a while: made, they are the
-// requests in force and pass every call to the requests that were in force
-// before, but those a subclass overrides; destroyed, they put those back.
-// Made and destroyed in nested order.
+// requests in force, above whatever requests are installed meanwhile, and
+// pass every call to the requests beneath them (an earlier override, else
+// the installed ones), but those a subclass overrides; destroyed, they
+// are gone. Made and destroyed in nested order.
 #include "core/app/window_requests.h"
+
+// The installed requests (else the batch requests), beneath any override.
+WindowRequests& InstalledRequests();
+// Puts requests above the installed ones (null: none); returns those that
+// were there.
+WindowRequests* SetOverridingRequests(WindowRequests* requests);
 
 class RequestsOverride : public WindowRequests {
  public:
@@ -47,8 +54,8 @@ class RequestsOverride : public WindowRequests {
   void ReportHistoryChanged() override;
 
  protected:
-  WindowRequests& Previous() const { return previous_; }
+  WindowRequests& Previous() const { return below_ ? *below_ : InstalledRequests(); }
 
  private:
-  WindowRequests& previous_;
+  WindowRequests* below_;
 };
