@@ -6,7 +6,7 @@
 
 #include "app/interpreter_session.h"
 #include "app/program_text_document.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog.h"
@@ -55,7 +55,7 @@ class QueryDialogClass : public EDialog {
     char reply[kQueryReplyCharacters + 1] = {};
     GetFieldText(field_, reply, kQueryReplyCharacters);
     const bool blank = std::all_of(reply, reply + std::strlen(reply), [](char c) { return c == ' ' || c == '\t'; });
-    if (blank) AlertHook("Please enter value into the text box.\nUse Cancel if you want to skip");
+    if (blank) Requests().Alert("Please enter value into the text box.\nUse Cancel if you want to skip");
     // The reply is parsed into the query's variables while the
     // interpreter waits for this box.
     if (blank || !ParseQueryReply(reply)) {

@@ -7,7 +7,7 @@
 #include "app/program_text_document.h"
 #include "app/settings.h"
 #include "app/zolt_application.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/disk_file.h"
 #include "core/text/format.h"
 #include "gui/data_file/zolt_data_file_document.h"
@@ -78,7 +78,7 @@ int ZOLTAppl::OpenDocumentFile(const std::string& path, int type, int activate) 
     if (!FileOpensForReading(path)) {
       char text[600];
       FormatToBuffer(text, sizeof text, "Can't Open %s", path.c_str());
-      AlertHook(text);
+      Requests().Alert(text);
       return 0;
     }
     // Null also when the text is too large for the editor: refused with

@@ -4,7 +4,7 @@
 
 #include "app/search_path_dialog.h"
 #include "app/settings.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit_settings.h"
 #include "graphics/settings/graph_settings.h"
 #include "gui/framework/document_manager.h"
@@ -272,7 +272,7 @@ void PreferencesClass::ApplyResults() {
   s.crsp = GetFieldString(kCrspDatabase);
   s.citibase = GetFieldString(kCitibaseDirectory);
 
-  if (YesNoHook(kMakePermanent, 0)) WritePreferences(SettingsFilePath());
+  if (Requests().AskYesNo(kMakePermanent, 0)) WritePreferences(SettingsFilePath());
 }
 
 int PreferencesClass::GetHelpTopic(int* context, const char** topic) {

@@ -1,6 +1,6 @@
 #include "app/search_path_dialog.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/file_dialogs.h"
 
 namespace {
@@ -104,7 +104,7 @@ void SearchPathClass::AddPath() {
 void SearchPathClass::RemovePaths() {
   EList& rows = *list_.List();
   if (rows.SelectedCount() == 0) {
-    AlertHook("Select path to drop");
+    Requests().Alert("Select path to drop");
     FocusControl(kList);
     return;
   }
@@ -116,7 +116,7 @@ void SearchPathClass::EditPath() {
   EList& rows = *list_.List();
   const int row = rows.SelectedCount() ? rows.FirstSelected() : -1;
   if (row < 0) {
-    AlertHook("Select path to edit");
+    Requests().Alert("Select path to edit");
     FocusControl(kList);
     return;
   }

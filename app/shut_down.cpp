@@ -4,7 +4,7 @@
 // format last saved and the exit settings are written.
 #include "app/settings.h"
 #include "app/zolt_application.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "dataio/dedit_file.h"
 #include "dataio/sources/oecd/oecd_download.h"
@@ -14,7 +14,7 @@ void ZOLTAppl::ShutDown() {
   shutDown_ = true;
   StopOECDDownload();
   const Dedit* dedit = CurrentDedit();
-  if (dedit && dedit->open && dedit->modified && YesNoHook("Save Changes to DEDIT file?", 1)) {
+  if (dedit && dedit->open && dedit->modified && Requests().AskYesNo("Save Changes to DEDIT file?", 1)) {
     try {
       SaveDedit();
     } catch (const InterruptException&) {

@@ -1,7 +1,7 @@
 #include "app/zolt_text_document.h"
 
 #include "app/zolt_application.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/help_contexts.h"
 #include "language/interpreter/run_state.h"
@@ -59,6 +59,6 @@ int ZOLTTextDocument::OnEditKey(int key, int isKeyDown) {
     return 1;
   }
   if (!HasSelection()) return 0;
-  if (isKeyDown) swallowLocalEnter_ = YesNoHook(kLocalEditQuestion, 0) ? 0 : 1;
+  if (isKeyDown) swallowLocalEnter_ = Requests().AskYesNo(kLocalEditQuestion, 0) ? 0 : 1;
   return swallowLocalEnter_;
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/durable_file.h"
 #include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
@@ -351,7 +351,7 @@ void ReadDirectory(Dedit& dedit) {
 
 void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
   if (Dedit* old = CurrentDedit(); old && old->open && old->modified) {
-    if (YesNoHook("Save current DEDIT file?", 1)) SaveDedit();
+    if (Requests().AskYesNo("Save current DEDIT file?", 1)) SaveDedit();
   }
   DiscardDedit();
   Current() = std::make_unique<Dedit>();
@@ -362,7 +362,7 @@ void OpenDeditFile(const std::string& name, bool createNew, bool version3) {
   if (!create) {
     if (!FileExists(path)) {
       // Nobody answers in batch: a missing file is an error there.
-      const bool yes = CurrentUnitSettings().interactive && YesNoHook("File Does Not Exist. Create?", 1);
+      const bool yes = CurrentUnitSettings().interactive && Requests().AskYesNo("File Does Not Exist. Create?", 1);
       if (!yes) {
         DiscardDedit();
         if (!CurrentUnitSettings().interactive) RaiseError(1803, name, "");
@@ -507,7 +507,7 @@ void SaveDedit() {
   CheckNames(dedit);
   if (!dedit.newFile && dedit.Version() != 4) {
     // Version-4 records written into an older file would ruin it.
-    if (!YesNoHook("Convert to version 4?", 0)) RaiseError(1834, dedit.fileName);
+    if (!Requests().AskYesNo("Convert to version 4?", 0)) RaiseError(1834, dedit.fileName);
     ConvertToVersion4(dedit);
   }
   // The save starts from the file as it is, once a save interrupted

@@ -1,4 +1,4 @@
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "dataio/base_copy.h"
 #include "core/messages/range_errors.h"
@@ -11,10 +11,10 @@ void ESeriesCopy::Copy(ECopySource& source) {
   BeginFile();
   const int n = source.SeriesCount();
   if (n <= 0) ReportWarning(510, source.NoSeriesDetail().c_str());
-  ProgressBeginHook("Copying Data");
-  ProgressRangeHook(0, n);
+  Requests().ProgressBegin("Copying Data");
+  Requests().ProgressRange(0, n);
   for (int i = 0; i < n; ++i) {
-    ProgressStepHook(i + 1);
+    Requests().ProgressStep(i + 1);
     CopySeriesInfo info;
     SeriesHeader header;
     source.GetSeriesInfo(info, &header);
@@ -33,5 +33,5 @@ void ESeriesCopy::Copy(ECopySource& source) {
     EndSeries(info);
   }
   EndFile();
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }

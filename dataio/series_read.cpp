@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
@@ -13,15 +13,15 @@
 void ESeriesRead::ReadSeries(EDataTarget& target) {
   if (!Open()) return;
   target.reader = this;
-  ProgressBeginHook("Processing Data");
-  if (seriesCount > 0) ProgressRangeHook(0, seriesCount);
+  Requests().ProgressBegin("Processing Data");
+  if (seriesCount > 0) Requests().ProgressRange(0, seriesCount);
   const int wanted = target.RequestedSeriesCount();
   int read = 0;
   SeriesHeader header;
   for (seriesNumber = 0;; ++seriesNumber) {
     header = SeriesHeader();
     if (!NextSeries(header)) break;
-    ProgressStepHook(seriesNumber + 1);
+    Requests().ProgressStep(seriesNumber + 1);
     ImportCell cell;
     if (!target.AcceptSeries(cell, SharedText())) {
       SkipSeries();
@@ -33,7 +33,7 @@ void ESeriesRead::ReadSeries(EDataTarget& target) {
   }
   Close();
   target.Finish();
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }
 
 namespace {
@@ -108,7 +108,7 @@ bool ESeriesRead::ReadRuns(EDataTarget& target, ImportCell& cell, const SeriesHe
 
 void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header) {
   target.BeginSeries(cell);
-  ProgressTextHook(SharedText());
+  Requests().ProgressText(SharedText());
   if (messages) {
     PrintOutput("Processing %s\n", SharedText());
     for (int i = 0; i < header.commentCount; ++i) PrintOutput("  %s\n", header.comments[i]);

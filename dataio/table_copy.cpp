@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "dataio/copy_positions.h"
@@ -70,7 +70,7 @@ void ETableCopy::Copy(ECopySource& source) {
   std::string line;
   for (int t = 0; t < titleLines && source.ReadTextLine(line); ++t) AddComment(line.c_str(), nullptr);
 
-  ProgressBeginHook("Copying Data");
+  Requests().ProgressBegin("Copying Data");
   const int count = static_cast<int>(series.size());
   const int dateShift = dates ? 1 : 0;
   char label[24];
@@ -102,7 +102,7 @@ void ETableCopy::Copy(ECopySource& source) {
     for (int i = 0; i < count; ++i) {
       CopiedSeries& s = series[static_cast<std::size_t>(i)];
       const std::int32_t r = i + dateShift;
-      ProgressStepHook(i + 1);
+      Requests().ProgressStep(i + 1);
       BeginRow(r);
       if (blockSize == 0) WriteLabel(r, 0, s.info.name);
       int k = 0;
@@ -131,13 +131,13 @@ void ETableCopy::Copy(ECopySource& source) {
         WriteSeriesName(i + dateShift, series[static_cast<std::size_t>(i)].info.name, 8, 14, nullptr);
       EndRow(0);
     }
-    ProgressRangeHook(0, observations);
+    Requests().ProgressRange(0, observations);
     std::int32_t r = 0;
     if (firstValid)
       common.Walk([&](long long p, int individual) {
         if (!counted(p, individual)) return;
         ++r;
-        ProgressStepHook(r);
+        Requests().ProgressStep(r);
         BeginRow(r);
         if (dates) {
           common.Label(p, label);
@@ -163,5 +163,5 @@ void ETableCopy::Copy(ECopySource& source) {
   }
   EndFile();
   CloseOutput();
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -191,11 +191,11 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
 }
 
 void ETableRead::ReadSeries(EDataTarget& target) {
-  ProgressBeginHook("Processing Data Table");
-  ProgressTextHook("Reading Data into Memory");
+  Requests().ProgressBegin("Processing Data Table");
+  Requests().ProgressText("Reading Data into Memory");
   ResetRead();
   if (!Open()) {
-    ProgressEndHook();
+    Requests().ProgressEnd();
     RaiseError(1819, FormatKeyword());
   }
   errorCount = 0;
@@ -210,7 +210,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   if (!target.ConfirmImport() || !target.ParseDateForm()) {
     Close();
-    ProgressEndHook();
+    Requests().ProgressEnd();
     return;
   }
   target.GetTargetDates(targetDates);
@@ -218,7 +218,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     ScanLayout();
     if (!target.ConfirmDates()) {
       Close();
-      ProgressEndHook();
+      Requests().ProgressEnd();
       return;
     }
     target.GetTargetDates(targetDates);
@@ -312,7 +312,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     descendingDates = false;
   }
 
-  ProgressTextHook("Processing Data");
+  Requests().ProgressText("Processing Data");
   firstObservation_ = true;
   individual_ = 1;
   previousDay_ = 0;
@@ -404,17 +404,17 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   }
   Close();
   target.Finish();
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }
 
 int ETableRead::ReadTable(EDataTarget& target) {
-  ProgressBeginHook("Processing Data");
+  Requests().ProgressBegin("Processing Data");
   ResetRead();
   if (!Open()) {
-    ProgressEndHook();
+    Requests().ProgressEnd();
     return 1;
   }
-  ProgressTextHook("Importing to Table");
+  Requests().ProgressText("Importing to Table");
   target.reader = this;
   LoadCells();
   ReportCutTexts();
@@ -422,7 +422,7 @@ int ETableRead::ReadTable(EDataTarget& target) {
   columns = cells_.Columns();
   const auto declined = [&] {
     Close();
-    ProgressEndHook();
+    Requests().ProgressEnd();
     return 2;
   };
   if (!target.ConfirmImport()) return declined();
@@ -466,6 +466,6 @@ int ETableRead::ReadTable(EDataTarget& target) {
     observations = bottom - topRow + 1 - 1;
   }
   Close();
-  ProgressEndHook();
+  Requests().ProgressEnd();
   return 0;
 }

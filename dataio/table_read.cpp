@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
@@ -68,7 +68,7 @@ void ETableRead::LoadCells() {
     if (row / 1000 != lastRow / 1000 && row % 1000 == 0) {
       char text[48];
       std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(row));
-      ProgressTextHook(text);
+      Requests().ProgressText(text);
     }
     lastRow = row;
     const int base = kind & 0xFF;

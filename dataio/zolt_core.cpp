@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "dataio/zolt_journal.h"
@@ -58,7 +58,7 @@ int ZOLTCore::AttachFile(std::FILE* file, const std::string& path) {
   unit->Device()->SetHandle(file);
   unit->SetFileName(path);
   if (!Attach(unit)) {
-    AlertHook("File is not ZOLT format");
+    Requests().Alert("File is not ZOLT format");
     delete unit;
     unit_ = nullptr;
     return 0;

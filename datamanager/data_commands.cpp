@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ememory.h"
 #include "core/text/disk_file.h"
@@ -39,7 +39,7 @@ bool OpenTransferUnit(UNIT& unit, const char* unitName, int mode, int code) {
   for (;;) {
     char path[4096];
     std::snprintf(path, sizeof path, "%s", chosen.c_str());
-    if (FileQueryHook(unitName, path, static_cast<int>(sizeof path), mode, code) <= 0) return false;
+    if (Requests().AskFile(unitName, path, static_cast<int>(sizeof path), mode, code) <= 0) return false;
     chosen = path;
     const int openMode = writing ? mode | unitmode::kReplace : mode;
     unit.SetMode(mode & unitmode::kOpenBits);

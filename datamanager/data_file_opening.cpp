@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/app/command_line_switch.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 #include "datamanager/zolt_data_appl.h"
@@ -16,7 +16,7 @@ int ZOLTDataAppl::OpenStartupFiles(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
     if (!IsCommandLineSwitch(word)) continue;
     const std::string text = "Unrecognizable Option " + UpperCaseCopy(word.c_str() + 1) + "\n";
-    AlertHook(text.c_str());
+    Requests().Alert(text.c_str());
   }
   for (const std::string& word : words)
     if (!word.empty() && !IsCommandLineSwitch(word)) OpenDocumentFile(word, filetype::kNativeDataFiles, 1);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_conversion.h"
 #include "core/text/na_value.h"
 #include "datamanager/calendar_match.h"
@@ -53,7 +53,7 @@ ScatterAxis RoundScatterAxis(GraphBuilder& b, double low, double high, int label
 void ZOLTDataAppl::ShowScatter(ZOLTFileDocument& window) {
   const int xItem = window.ScatterX();
   if (xItem < 1) {
-    AlertHook("Select X Series First");
+    Requests().Alert("Select X Series First");
     return;
   }
   std::vector<int> selected = window.SelectedEntries();
@@ -114,7 +114,7 @@ void ZOLTDataAppl::ShowScatter(ZOLTFileDocument& window) {
   set.style = std::clamp(QuickGraphs().scatterType, 0, QuickGraphSettings::kScatterTypes - 1) + 1;
   double xLow, xHigh, yLow, yHigh;
   if (!ComputeScatterSetRanges(set, xLow, xHigh, yLow, yHigh, false)) {
-    AlertHook("No Data");
+    Requests().Alert("No Data");
     return;
   }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/na_value.h"
 #include "datamanager/transform_value.h"
 #include "datamanager/zolt_data_appl.h"
@@ -54,7 +54,7 @@ void ZOLTDataAppl::ShowTransformations(ZOLTFileDocument& window) {
 
   double lo = 0, hi = 0;
   if (!CurveRange(curves[0], c, lo, hi)) {
-    AlertHook("No Data");
+    Requests().Alert("No Data");
     return;
   }
   // A constant series still gets its bands.

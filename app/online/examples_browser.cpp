@@ -1,7 +1,7 @@
 #include "app/online/examples_browser.h"
 
 #include "app/online/find_in_files_dialog.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/file_types.h"
 #include "gui/progress/progress_reporting.h"
 #include "gui/framework/recent_lists.h"
@@ -31,7 +31,7 @@ int ExamplesBrowser::Search(const FindInFilesSettings& settings) {
   ExamplesListGenerator files(settings);
   files.Scan(settings.folder, settings.subfolders != 0);
   if (files.Count() == 0) {
-    AlertHook("No matching files");
+    Requests().Alert("No matching files");
     ProgressEnd(host);
     return 0;
   }
@@ -83,6 +83,6 @@ void RunFindInFiles(WindowHost& host, EMRUManager& recent, const std::vector<std
     browser->Activate();
     return;
   }
-  AlertHook("Not found");
+  Requests().Alert("Not found");
   browser->DestroyDocument();
 }

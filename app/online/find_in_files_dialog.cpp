@@ -1,7 +1,7 @@
 #include "app/online/find_in_files_dialog.h"
 
 #include "app/online/examples_search.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/text/search_settings.h"
@@ -90,7 +90,7 @@ int FileExamplesClass::Validate() {
   if (!IsChecked(kExamplesRegexBox)) return 1;
   const TextSearch pattern(Text(kExamplesTextCombo), FindInFilesSearchFlags(IsChecked(kExamplesCaseBox), 1));
   if (pattern.Valid()) return 1;
-  AlertHook(pattern.Error().c_str());
+  Requests().Alert(pattern.Error().c_str());
   FocusControl(kExamplesTextCombo);
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "app/online/procedure_updater.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/help_contexts.h"
@@ -87,14 +87,14 @@ bool FetchProcedureIndex(WindowHost& host, const std::string& serviceAddress, Pr
   const bool fetched = index.Fetch(ServiceAddress(serviceAddress, query), 0) != 0;
   // A page that is no XML (or was cut at the limit) has no Root either.
   const bool listed = fetched && index.Load() && ReadProcedureIndex(index, list);
-  if (fetched && !listed) AlertHook("Error processing update page");
+  if (fetched && !listed) Requests().Alert("Error processing update page");
   ProgressEnd(host);
   return listed;
 }
 
 void RunProcedureUpdater(WindowHost& host, const std::string& serviceAddress, const std::vector<std::string>& folders) {
   if (folders.empty()) {
-    AlertHook("No Target Procedure Directory Available\nFix This in the Directory Tab of the Preferences");
+    Requests().Alert("No Target Procedure Directory Available\nFix This in the Directory Tab of the Preferences");
     host.RunFrameCommand(command::kPreferences);
     return;
   }

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "gui/progress/progress_dialog.h"
 #include "gui/framework/windowed_application.h"
@@ -37,19 +36,19 @@ void StepWorker() {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kSteps; ++i) benchmark::DoNotOptimize(i);
   bareMs = Milliseconds(start);
-  ProgressBeginHook("Stepping");
-  ProgressRangeHook(0, kSteps);
+  Requests().ProgressBegin("Stepping");
+  Requests().ProgressRange(0, kSteps);
   start = std::chrono::steady_clock::now();
   for (int i = 0; i < kSteps; ++i) {
     benchmark::DoNotOptimize(i);
-    ProgressStepHook(i + 1);
+    Requests().ProgressStep(i + 1);
   }
   steppedMs = Milliseconds(start);
   // The box stays until the GUI thread has run and counted the posts.
   stepsDone = true;
   platform::GuiCalls::Instance().Notify();
   platform::GuiCalls::Instance().WaitUntil([] { return counted.load(); });
-  ProgressEndHook();
+  Requests().ProgressEnd();
   workerEnded = true;
   platform::GuiCalls::Instance().Notify();
 }

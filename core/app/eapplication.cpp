@@ -3,7 +3,6 @@
 #include "core/memory/ememory.h"
 #include "core/precision/relative_precision.h"
 
-#include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 
 std::atomic<EApplication*> EApplication::instance_{nullptr};
@@ -15,7 +14,6 @@ EApplication::EApplication() {
   previous_ = instance_.exchange(this, std::memory_order_acq_rel);
   DropThreadRecords();  // a new list: no thread may use a record of an older one
   AddThreadRecord(0);
-  InstallFrameworkHooks();
 }
 
 // An application made while another lives (a test's window system over the
@@ -61,5 +59,3 @@ int EApplication::Quit() {
   quitRequested_.store(true, std::memory_order_release);
   return 1;
 }
-
-void EApplication::InstallFrameworkHooks() { InstallRequestHooks(); }

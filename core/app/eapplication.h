@@ -40,7 +40,6 @@ class EApplication : public EThreadManager {
   virtual void RaiseInterrupt(int code);
   // Closes every document and quits; 1 when the quit goes ahead.
   virtual int Quit();
-  virtual void InstallFrameworkHooks();
   // Takes and dispatches pending window messages; nothing to do without
   // windows.
   virtual void PumpMessages() {}

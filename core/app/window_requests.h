@@ -107,7 +107,8 @@ class WindowRequests {
   virtual void ReportHistoryChanged() {}
 };
 
-// The requests in force: the installed ones, else the batch requests.
+// The requests in force: an override (core/app/requests_override.h), else
+// the installed ones, else the batch requests.
 WindowRequests& Requests();
 // Installs requests (null: back to the batch requests). The caller keeps
 // them alive while installed.

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/file_device.h"
 #include "core/io/replacement_file.h"
 #include "core/io/unit_settings.h"
@@ -143,7 +143,7 @@ int UNIT::OpenFile(int mode, int request) {
       // Room for any path the system allows; the hook sees the last name.
       char chosen[4096];
       std::snprintf(chosen, sizeof chosen, "%s", name.c_str());
-      const int answer = FileQueryHook(unitName, chosen, static_cast<int>(sizeof chosen), mode, request);
+      const int answer = Requests().AskFile(unitName, chosen, static_cast<int>(sizeof chosen), mode, request);
       if (answer <= 0) {
         openResult_ = answer;
         return answer;

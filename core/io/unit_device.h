@@ -1,7 +1,8 @@
 #pragma once
 // The device interface of I/O units. A device does the actual work behind
-// a named unit: a stdio file, a byte array in memory, and later a text
-// window, the printer or a downloaded web page.
+// a named unit: a stdio file, a byte array in memory, the console, a text
+// window, the printer, a downloaded web page or a stream inside a compound
+// document.
 #include <cstddef>
 #include <string>
 

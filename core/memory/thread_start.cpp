@@ -8,7 +8,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/memory/ethread.h"
 #include "core/messages/errors.h"
 
@@ -49,9 +49,9 @@ int ThreadStartWrapper(ThreadRoutine routine) {
   } catch (const InterruptException&) {
     // An error or a break ends the thread quietly.
   } catch (const std::exception& e) {
-    AlertHook((std::string("A worker thread stopped: ") + e.what()).c_str());
+    Requests().Alert((std::string("A worker thread stopped: ") + e.what()).c_str());
   } catch (...) {
-    AlertHook("A worker thread stopped on an unknown exception");
+    Requests().Alert("A worker thread stopped on an unknown exception");
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/error_cleanup.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_mode.h"
@@ -92,7 +92,7 @@ void RaiseInputErrorArgs(int number, FormatArgs args) {
 void ProgramBug(const char* source, int line) {
   char text[100];
   std::snprintf(text, sizeof text, "Program Bug:\\%s Line %d", source, line);
-  AlertHook(text);
+  Requests().Alert(text);
   // A non-zero status: an internal failure must not look like success.
   std::exit(3);
 }

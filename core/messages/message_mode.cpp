@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_file.h"
 #include "core/text/format.h"
@@ -49,7 +49,7 @@ int DefaultMessageHook(const char* text) {
   return 1;
 }
 
-int AlertMessageHook(const char* text) { return AlertHook(text); }
+int AlertMessageHook(const char* text) { return Requests().Alert(text); }
 
 MessageHookFn SetMessageHook(MessageHookFn hook) {
   const MessageHookFn previous = state.hook;

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "dataio/data_target.h"
@@ -174,7 +174,7 @@ int DataCitibase::OpenCitibaseVolume(int volume) {
       !c.dataBytes.Attach(data.get())) {
     index->Close();
     data->Close();
-    AlertHook("Couldn't Open Data Files");
+    Requests().Alert("Couldn't Open Data Files");
     return 0;
   }
   // Name and record number pairs; longer names keep their first 14

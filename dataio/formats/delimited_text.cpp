@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/text_encodings.h"
@@ -296,7 +296,7 @@ void DataPRN::LoadCells() {
     if (++blocks % 4 == 0) {
       char text[48];
       std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));
-      ProgressTextHook(text);
+      Requests().ProgressText(text);
     }
     held = static_cast<std::size_t>(end - cut);
     if (held) std::memmove(buffer.data(), cut, held);

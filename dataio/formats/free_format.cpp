@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
@@ -323,7 +323,7 @@ void DataFree::LoadFileCells() {
     }
     char text[48];
     std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));
-    ProgressTextHook(text);
+    Requests().ProgressText(text);
     held = static_cast<std::size_t>(end - cut);
     if (held) std::memmove(buffer.data(), cut, held);
     base += static_cast<long>(cut - begin);

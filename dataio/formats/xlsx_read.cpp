@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -433,7 +433,7 @@ int DataXLSX::SelectSheet(int index) {
     PrintOutput("Not XLSX workbook\n");
     return 0;
   }
-  ProgressTextHook("Parsing XML");
+  Requests().ProgressText("Parsing XML");
   StartStream();
   c.cell = nullptr;
   c.rowNumber = -1;

@@ -6,7 +6,7 @@
 
 #include <tinyxml.h>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 
 #include "core/text/na_value.h"
 #include "dataio/sources/fred_reply.h"
@@ -52,7 +52,7 @@ namespace {
 bool ParseShown(const URLPage& page, const std::string& url, const char* root, TiXmlDocument& reply) {
   std::string reason;
   if (ParseFREDReply(page, root, reply, reason)) return true;
-  AlertHook(("Can't Open Page " + AddressForMessages(url) + "\n" + reason).c_str());
+  Requests().Alert(("Can't Open Page " + AddressForMessages(url) + "\n" + reason).c_str());
   return false;
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "dataio/sources/curl_library.h"
 #include "dataio/sources/web_service_settings.h"
 
@@ -188,7 +188,7 @@ int URLPage::Open(const std::string& url, int quiet) {
   }
   if (!quiet) {
     const std::string text = "Can't Open Page " + AddressForMessages(url) + "\n" + failure_;
-    AlertHook(text.c_str());
+    Requests().Alert(text.c_str());
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/day_numbers.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
@@ -143,8 +143,8 @@ int DataDLX::Open() {
 int DataDLX::OpenForBrowser() {
   std::string root;
   const int failure = OpenDatabase(root);
-  if (failure == 1) AlertHook("No Haver Database to Open\nUse OPEN HAVER <<root for database>>");
-  if (failure == 2) AlertHook(("Can't open Haver data base " + root).c_str());
+  if (failure == 1) Requests().Alert("No Haver Database to Open\nUse OPEN HAVER <<root for database>>");
+  if (failure == 2) Requests().Alert(("Can't open Haver data base " + root).c_str());
   return failure == 0 ? 1 : 0;
 }
 

@@ -60,6 +60,19 @@ struct ForecastCard {
   bool given[4] = {};
 };
 
+// Where an instruction's shocks come from, the first given taking
+// precedence: the values of an input card (one per stochastic equation), a
+// vector, the path series named on a card (`paths`; pathSeries holds
+// pathCount series numbers), a matrix of paths (a column per shock).
+struct ShockInput {
+  const double* card = nullptr;
+  MATRIX* vector = nullptr;
+  bool paths = false;
+  const std::int32_t* pathSeries = nullptr;
+  std::int32_t pathCount = 0;
+  MATRIX* matrix = nullptr;
+};
+
 // A series receiving values over an output span; working entry first + k
 // is output entry span.first + k.
 struct ForecastOutput {
@@ -137,13 +150,9 @@ struct ForecastEngine {
   // ---- set-up
   // Working range from steps, from and to (kEntryNotGiven when not given),
   // else the SMPL, the default range or the entry after the last
-  // regression; steps may come from parameter 2. 403 without a start or an
-  // end, 511 for a range ending before its start less one.
-  void SetRange(const char* instruction, int mode, std::int32_t steps, std::int32_t from, std::int32_t to,
-                bool stepsFromParameter);
-  // Reads `count` cards with the field types (0-terminated) and sets the
-  // equations up from them; 1302 for a card without an equation.
-  void ReadEquationCards(const int* fieldTypes, int cardMode, std::int32_t start);
+  // regression. 403 without a start or an end, 511 for a range ending
+  // before its start less one.
+  void SetRange(const char* instruction, int mode, std::int32_t steps, std::int32_t from, std::int32_t to);
   void SetupFromCards(const ForecastCard* cards, int cardMode, std::int32_t start);
   // One work record per member (nothing for null); with bindResults the
   // members' result series receive the solutions.
@@ -166,9 +175,9 @@ struct ForecastEngine {
 
   // ---- shocks and factors
   void AllocShockArrays();
-  // Shocks from a vector, a card of numbers, a card of path series or a
-  // matrix of paths; 1 when shocks were set.
-  int SetShocks(MATRIX* vector, bool inputCard, bool paths, MATRIX* matrix, std::int32_t pathStart, bool extra);
+  // Shocks from the first source given (1 when shocks were set); without
+  // one, the shock arrays only when `extra`.
+  int SetShocks(const ShockInput& input, std::int32_t pathStart, bool extra);
   void BuildShockFactor(MATRIX* covariance, MATRIX* factorMatrix);
   void FactorCovariance(MATRIX* covariance);
   // One label per solved shock (605 for another count).

@@ -10,21 +10,12 @@
 #include "core/text/na_value.h"
 #include "estimation/forecast/forecast_engine.h"
 #include "estimation/output/last_regression.h"
-#include "language/expressions/type_conversion.h"
-#include "language/expressions/value_cell.h"
 #include "language/interpreter/entry_range.h"
-#include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/smpl_state.h"
-#include "language/interpreter/card_values.h"
-#include "language/interpreter/supplementary_cards.h"
-#include "language/statements/interpreter_state.h"
-#include "language/statements/parameter_field.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/model_value.h"
 #include "language/values/series_table.h"
-#include "language/values/type_key.h"
-#include "language/values/type_relations.h"
 #include "core/messages/range_errors.h"
 
 namespace {
@@ -64,8 +55,7 @@ double* ForecastEngine::NewArray(std::int32_t from, std::int32_t to, double valu
 }
 
 void ForecastEngine::SetRange(const char* instruction, int mode, std::int32_t steps, std::int32_t from,
-                              std::int32_t to, bool stepsFromParameter) {
-  if (steps == kEntryNotGiven && stepsFromParameter) steps = IntegerParameter(2, kEntryNotGiven);
+                              std::int32_t to) {
   std::int32_t start = kEntryNotGiven, end = kEntryNotGiven;
   const SmplState& smpl = Smpl();
   if (smpl.smplGiven) {
@@ -88,31 +78,6 @@ void ForecastEngine::SetRange(const char* instruction, int mode, std::int32_t st
   range.first = mode == forecastrange::kRelative ? 1 : start;
   range.last = range.first + periodCount - 1;
   skip = 0;
-}
-
-void ForecastEngine::ReadEquationCards(const int* fieldTypes, int cardMode, std::int32_t start) {
-  auto* cards = static_cast<ForecastCard*>(MemAllocTemp(static_cast<std::size_t>(std::max(count, 1)),
-                                                         sizeof(ForecastCard)));
-  for (std::int32_t i = 0; i < count; ++i) {
-    ValueCell cells[5] = {};
-    ReadCardFields(i, fieldTypes, cells);
-    ForecastCard& card = cards[i];
-    card = ForecastCard{};
-    card.equation = CardEquation(cells[0]);
-    if (!card.equation) RaiseError(1302, static_cast<long>(i + 1));
-    card.given[0] = true;
-    for (int f = 1; f < 4 && fieldTypes[f] != 0; ++f) {
-      const ValueCell& c = cells[f];
-      card.given[f] = c.typeId != 0;
-      if (!card.given[f]) continue;
-      const bool isSeries = TypeKind(DereferenceType(c.typeId)) == typekind::kSeries;
-      if (f == 1) card.series = static_cast<SERIES*>(c.value.object);
-      else if (f == 2) card.entry = c.value.integer;
-      else if (isSeries) card.fourthSeries = static_cast<SERIES*>(c.value.object);
-      else card.fourth = c.value.integer;
-    }
-  }
-  SetupFromCards(cards, cardMode, start);
 }
 
 void ForecastEngine::SetupFromCards(const ForecastCard* cards, int cardMode, std::int32_t start) {

@@ -10,11 +10,9 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/forecast/forecast_engine.h"
-#include "language/interpreter/supplementary_cards.h"
 #include "language/values/matrix_value.h"
 #include "language/values/model_value.h"
 #include "language/values/series_table.h"
-#include "language/values/type_key.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
 namespace {
@@ -31,33 +29,25 @@ void ForecastEngine::AllocShockArrays() {
     if (!equations[i].shocks) equations[i].shocks = NewArray(range.first, range.last, 0);
 }
 
-int ForecastEngine::SetShocks(MATRIX* vector, bool inputCard, bool paths, MATRIX* matrix, std::int32_t pathStart,
-                              bool extra) {
-  if (!vector && !inputCard && !paths && !matrix) {
+int ForecastEngine::SetShocks(const ShockInput& input, std::int32_t pathStart, bool extra) {
+  if (!input.card && !input.vector && !input.paths && !input.matrix) {
     if (extra) AllocShockArrays();
     return 0;
   }
   AllocShockArrays();
-  if (inputCard || vector) {
-    const double* values = nullptr;
-    if (inputCard) {
-      std::int32_t n = 0;
-      values = static_cast<const double*>(ReadSupplementaryCard(shockCount, n, typeid_::kReal, false));
-    } else {
-      values = static_cast<const double*>(vector->GetDataChecked(shockCount, 1));
-    }
+  if (input.card || input.vector) {
+    const auto* values =
+        input.card ? input.card : static_cast<const double*>(input.vector->GetDataChecked(shockCount, 1));
     if (periodCount > 0)
       for (std::int32_t i = 0; i < shockCount; ++i) equations[i].shocks[range.first] = values[i];
     factorColumns = 1;
     return 1;
   }
-  if (paths) {
-    std::int32_t listed = 0;
-    const std::int32_t* numbers = ReadCardNumberList(0, listed, typeid_::kSeriesReal, true);
+  if (input.paths) {
     const std::int32_t from = pathStart != 0 ? pathStart : range.first;
     for (std::int32_t i = 0; i < shockCount; ++i) {
       ForecastEquationWork& w = equations[i];
-      SERIES* s = i < listed ? SeriesByNumber(numbers[i]) : nullptr;
+      SERIES* s = i < input.pathCount ? SeriesByNumber(input.pathSeries[i]) : nullptr;
       if (!s || IsPseudoSeries(s)) {
         w.shocks = nullptr;
         continue;
@@ -71,7 +61,7 @@ int ForecastEngine::SetShocks(MATRIX* vector, bool inputCard, bool paths, MATRIX
     return 1;
   }
   std::int32_t rows = 0, cols = 0;
-  const auto* data = static_cast<const double*>(matrix->GetData(&rows, &cols));
+  const auto* data = static_cast<const double*>(input.matrix->GetData(&rows, &cols));
   if (cols < shockCount) RaiseError(1305, "MATRIX", static_cast<long>(cols), "cols", static_cast<long>(shockCount));
   const std::int32_t periods = std::min(periodCount, rows);
   for (std::int32_t i = 0; i < shockCount; ++i)

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -313,7 +313,7 @@ void X11TradingDayExtremes(const double* irregular, std::int32_t start, std::int
     }
   }
   for (std::int32_t t = start; t <= end; ++t) w.include[t] = IsNA(w.screenTable[t]) ? 1 : 0;
-  ProgressStepHook(14);
+  Requests().ProgressStep(14);
   X11PrintTable(pass, 14, w.screenTable, start, end);
 }
 

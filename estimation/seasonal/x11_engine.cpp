@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 #include "estimation/seasonal/x11_calendar.h"
@@ -49,10 +49,10 @@ void ReapplyPriorFactors(std::int32_t first, std::int32_t last) {
 void BeginPass(std::int32_t pass) {
   char text[] = "Part x";
   text[5] = static_cast<char>('A' + pass);
-  ProgressStepHook(pass);
-  ProgressBeginHook("Pass");
-  ProgressRangeHook(1.0, 20.0);
-  ProgressTextHook(text);
+  Requests().ProgressStep(pass);
+  Requests().ProgressBegin("Pass");
+  Requests().ProgressRange(1.0, 20.0);
+  Requests().ProgressText(text);
 }
 
 void FinalPart() {
@@ -83,7 +83,7 @@ void FinalPart() {
   X11PrintTable(3, 13, g.I, 0, L);
   X11Combine(g.O, g.SA, g.CF, g.T, K, H, 7);
   X11PrintTable(3, 16, g.CF, 0, L);
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }
 
 }  // namespace
@@ -192,7 +192,7 @@ void X11Decompose() {
     X11ModifyForExtremes(g.W, g.I, g.T, g.S, g.Wt, g.W, K, H);
     X11Combine(g.A, g.W, g.Wt, g.T, K, H, 7);
     X11PrintTable(c, 20, g.Wt, K, H);
-    ProgressEndHook();
+    Requests().ProgressEnd();
   }
   FinalPart();
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "graphics/settings/graph_save_settings.h"
 #include "graphics/window/graph_content.h"
 #include "platform/clipboard.h"
@@ -24,7 +24,7 @@ int GraphContent::CopyToClipboard(platform::Clipboard& clipboard, const GraphAre
     items.push_back({platform::kPngImageFormat, std::move(png)});
   items.push_back({platform::kMetafileFormat, RenderMetafile(*picture_, area, saving.colourMode, saving.suppress)});
   if (!clipboard.Put(items)) {
-    AlertHook(kClipboardBusyText);
+    Requests().Alert(kClipboardBusyText);
     return 0;
   }
   return 1;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/replacing_write.h"
 #include "core/io/unit_settings.h"
 #include "core/messages/errors.h"
@@ -87,7 +87,7 @@ int GraphContent::LoadPictureFile(std::FILE* file, const std::string& path) {
   picture_ = std::make_unique<PictureFile>(file, PictureColour());
   long position = 0;
   if (!picture_->ReadHeader(position)) {
-    AlertHook("File is not ZGF format");
+    Requests().Alert("File is not ZGF format");
     return 0;
   }
   std::string name;

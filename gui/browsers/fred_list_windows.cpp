@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/browsers/fred_series_window.h"
 
 namespace {
@@ -45,7 +45,7 @@ void ShowSeriesOf(WindowHost& host, const char* kind, const FREDListItem& item, 
 void OpenFREDRoot(FREDCategoryWindow* made, const char* title, const char* failure) {
   FREDPendingWindow<FREDCategoryWindow> window(made);
   if (window->Reload()) window.Show(title);
-  else AlertHook(failure);
+  else Requests().Alert(failure);
 }
 
 }  // namespace

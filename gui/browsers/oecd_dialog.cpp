@@ -1,6 +1,6 @@
 #include "gui/browsers/oecd_dialog.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/help_contexts.h"
@@ -52,7 +52,7 @@ int OECDDialogClass::Validate() {
   if (folder.size() <= static_cast<std::size_t>(kOECDFolderLimit) && OECDFolderIsValid(folder)) return 1;
   SelectFieldText(kOECDFolderEdit, 0, kOECDWholeText);
   FocusControl(kOECDFolderEdit);
-  AlertHook("Please provide a valid directory/folder");
+  Requests().Alert("Please provide a valid directory/folder");
   return 0;
 }
 

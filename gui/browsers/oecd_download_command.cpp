@@ -1,6 +1,6 @@
 #include "gui/browsers/oecd_download_command.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/oecd_dialog.h"
@@ -11,10 +11,10 @@ namespace {
 void PostOECDAlert(const std::string& text) {
   platform::GuiCalls& calls = platform::GuiCalls::Instance();
   if (calls.OnGuiThread() || !calls.System()) {
-    AlertHook(text.c_str());
+    Requests().Alert(text.c_str());
     return;
   }
-  calls.Post([text] { AlertHook(text.c_str()); });
+  calls.Post([text] { Requests().Alert(text.c_str()); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/na_value.h"
 #include "gui/data/data_document.h"
 #include "gui/window_dialogs/value_find_dialog.h"
@@ -42,5 +42,5 @@ void EDataDocument::Find() {
       return;
     }
   }
-  AlertHook("Not Found");
+  Requests().Alert("Not Found");
 }

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/data/data_document.h"
 #include "gui/data/series_lines.h"
 
@@ -46,9 +46,9 @@ void EDataDocument::SortItems() {
     case kSortByComments: compare = SortingByComment; break;
     default: return;
   }
-  ProgressBeginHook("Reindexing File");
+  Requests().ProgressBegin("Reindexing File");
   Items().Sort(compare, this);
-  ProgressEndHook();
+  Requests().ProgressEnd();
 }
 
 int EDataDocument::OnNavKey(int key, int isKeyDown) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_conversion.h"
 #include "core/calendar/calendar_scheme.h"
 #include "core/text/na_value.h"
@@ -134,7 +134,7 @@ int DrawTimeSeries(const std::string& title, const std::vector<ViewedSeries>& se
     }
   }
   if (last < first) {
-    AlertHook("No Data");
+    Requests().Alert("No Data");
     return 0;
   }
   const std::int32_t length = last - first + 1;
@@ -180,7 +180,7 @@ int& QuickTimeSeriesGraphType() { return QuickGraphs().timeSeriesType; }
 
 bool CanGraphTogether(std::size_t count) {
   if (count <= static_cast<std::size_t>(kMostGraphedSeries)) return true;
-  AlertHook("Sorry.  I Can Graph At Most 9");
+  Requests().Alert("Sorry.  I Can Graph At Most 9");
   return false;
 }
 
@@ -217,7 +217,7 @@ bool ComputeFrequencyBins(const double* values, std::int32_t first, std::int32_t
 int DrawFrequencyPlot(std::int32_t first, std::int32_t last, const double* values, const char* name) {
   FrequencyBins bins;
   if (!ComputeFrequencyBins(values, first, last, bins)) {
-    AlertHook("No Data");
+    Requests().Alert("No Data");
     return 0;
   }
   const std::int32_t binCount = bins.scale.intervals;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/data/data_document.h"
 #include "gui/framework/dialog.h"
 #include "gui/framework/help_contexts.h"
@@ -55,7 +55,7 @@ class RenameDialogClass : public EDialog {
     // Deleted entries count too: their names come back with Undo.
     const int existing = owner_.FindSeriesByName(name);
     if (existing > 0 && (!entry_ || existing != entry_->position)) {
-      AlertHook("Series Already Exists");
+      Requests().Alert("Series Already Exists");
       SelectFieldText(kRenameName, 0, 32767);
       FocusControl(kRenameName);
       return 0;

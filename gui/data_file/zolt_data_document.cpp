@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/disk_file.h"
 #include "core/text/na_value.h"

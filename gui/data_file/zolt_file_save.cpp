@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
@@ -65,9 +65,9 @@ void WriteEntriesReplacing(const std::string& path, const std::vector<const Seri
   // file with the old one's bytes at the next open.
   unit->SetFileName(path);
   auto* device = static_cast<FILEDEVICE*>(unit->Device());
-  ProgressBeginHook(progressText);
+  Requests().ProgressBegin(progressText);
   try {
-    ProgressRangeHook(0, static_cast<double>(entries.size()));
+    Requests().ProgressRange(0, static_cast<double>(entries.size()));
     ZOLTCore file;
     // The new file is empty: the engine binds the unit and starts it afresh.
     file.Attach(unit.get());
@@ -78,15 +78,15 @@ void WriteEntriesReplacing(const std::string& path, const std::vector<const Seri
       buffer.assign(static_cast<std::size_t>(entry.observations > 0 ? entry.observations : 0), 0.0);
       if (!buffer.empty()) values(entry, buffer.data());
       AppendEntryToFile(file, entry, buffer.data());
-      ProgressStepHook(static_cast<double>(i + 1));
+      Requests().ProgressStep(static_cast<double>(i + 1));
     }
     file.Flush();
   } catch (...) {
     device->Abandon();
-    ProgressEndHook();
+    Requests().ProgressEnd();
     throw;
   }
-  ProgressEndHook();
+  Requests().ProgressEnd();
   // Closing syncs the new file and renames it over the path.
   if (unit->Close() != 0) RaiseError(1954, path, device->FailureReason());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_conversion.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
@@ -42,7 +42,7 @@ int DeditEditDocument::OpenSeries(const std::string& name) {
   }
   char question[256];
   FormatToBuffer(question, sizeof question, "Series %s\nis not on File. Create?", name);
-  if (!YesNoHook(question, 1)) return 0;
+  if (!Requests().AskYesNo(question, 1)) return 0;
   if (!NameNewSeries(onFile.c_str())) return 0;
   record_ = &dedit_.AppendSeries(onFile);
   record_->dates = Calendar();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -67,7 +67,7 @@ int ClipboardCopy::OfferClipboardBytes(int kind, std::function<std::string()> re
 
 int ClipboardCopy::Close() {
   if (system_.SystemClipboard().Put(items_)) return 1;
-  AlertHook("ClipBoard is opened by the other application!");
+  Requests().Alert("ClipBoard is opened by the other application!");
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_field_rules.h"
@@ -26,7 +26,7 @@ std::string EDialog::Text(int n) const {
 }
 
 int EDialog::Refuse(int n, const char* message) {
-  AlertHook(message);
+  Requests().Alert(message);
   SelectFieldText(n, 0, 32767);
   FocusControl(n);
   return -1;

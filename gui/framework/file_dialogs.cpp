@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/disk_file.h"
 #include "core/text/paths.h"
 #include "core/text/string_helpers.h"
@@ -105,7 +105,7 @@ void WarnNonStandardExtension(const std::string& extension) {
   const std::size_t size = std::strlen(kNonStandardExtensionText) + extension.size();
   std::unique_ptr<char[]> text(new char[size]);
   std::snprintf(text.get(), size, kNonStandardExtensionText, extension.c_str());
-  AlertHook(text.get());
+  Requests().Alert(text.get());
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
 namespace {
 
 // The reason the last open failed, shown.
-void ShowOpenFailure() { AlertHook(FileErrorText()); }
+void ShowOpenFailure() { Requests().Alert(FileErrorText()); }
 
 }  // namespace
 
@@ -243,7 +243,7 @@ int BrowseForFolder(std::string& path) {
       path = answer.folder;
       return 1;
     }
-    AlertHook("Directory does not exist");
+    Requests().Alert("Directory does not exist");
     request.folder = answer.folder;
   }
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "platform/qt_module.h"
 
 std::string HelpPagePath(const std::string& page) {
@@ -20,16 +20,16 @@ namespace {
 void OpenPage(WindowHost& host, const std::string& page, const std::string& anchor) {
   const std::string path = HelpPagePath(page);
   if (path.empty()) {
-    AlertHook(("The help page " + page + " is not installed").c_str());
+    Requests().Alert(("The help page " + page + " is not installed").c_str());
     return;
   }
   const std::string refused = "The browser could not be started for " + path;
   platform::WindowSystem* system = host.System();
   if (!system) {
-    AlertHook(refused.c_str());
+    Requests().Alert(refused.c_str());
     return;
   }
-  system->OpenUrl("file://" + path + anchor, [refused] { AlertHook(refused.c_str()); });
+  system->OpenUrl("file://" + path + anchor, [refused] { Requests().Alert(refused.c_str()); });
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // arguments, for windows that report a failure without raising it.
 #include <array>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/message_file.h"
 #include "core/text/format.h"
 
@@ -11,5 +11,5 @@ template <class... A>
 void ShowNumberedAlert(int number, const A&... a) {
   char text[2048];
   FormatToBuffer(text, sizeof text, LookupMessage(number).c_str(), a...);
-  AlertHook(text);
+  Requests().Alert(text);
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "dataio/base_read.h"
 #include "dataio/data_target.h"
 #include "dataio/date_fields.h"
@@ -314,7 +314,7 @@ void ImportDialogClass::DetectFileDates() {
                   "File date scheme %s leaves %ld missing observations.\nIf you want data *without gaps*, answer No "
                   "and treat data as undated.\nAnswer Yes if you want to accept data with gaps.",
                   fileDates_.FrequencyText(false).c_str(), static_cast<long>(reader_.emptyEntries));
-    reader_.missingAnswer = YesNoHook(question, 0);
+    reader_.missingAnswer = Requests().AskYesNo(question, 0);
   }
   AdoptFileDates();
   ShowDates();
@@ -334,7 +334,7 @@ void ImportDialogClass::SetTargetDates() {
 int ImportDialogClass::Validate() {
   if (!ReadRange()) return 0;
   if (Undated(targetDates_)) {
-    if (!YesNoHook("No dates are set for target. Is that correct?", 0)) return 0;
+    if (!Requests().AskYesNo("No dates are set for target. Is that correct?", 0)) return 0;
     datesConfirmed_ = 1;
   }
   return 1;

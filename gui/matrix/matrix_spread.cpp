@@ -185,7 +185,7 @@ std::string MatrixSpread::FormatValue(double value) const {
 int MatrixSpread::RejectEditText(const std::string& text) {
   double value = 0;
   if (MatrixCellNumber(text, &value)) return 0;
-  AlertHook(kMatrixBadNumber);
+  Requests().Alert(kMatrixBadNumber);
   return 1;
 }
 

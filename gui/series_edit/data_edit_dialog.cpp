@@ -1,6 +1,6 @@
 #include "gui/series_edit/data_edit_dialog.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/series_edit/ts_edit_document.h"
 
@@ -114,7 +114,7 @@ int DataEditDialogClass::Validate() {
   if (GetRealField(kNumberWidth, &value, kNoNumberBound, false, kLeastNumberWidth) < 0) return 0;
   if (GetRealField(kDecimalWidth, &value, kNoNumberBound, false, kLeastDecimals) < 0) return 0;
   if (IsFieldEmpty(kNumberWidth) && IsFieldEmpty(kDecimalWidth)) {
-    AlertHook("Either Number Width or Decimal Width is Needed");
+    Requests().Alert("Either Number Width or Decimal Width is Needed");
     FocusControl(kNumberWidth);
     return 0;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/na_value.h"
 #include "gui/series_edit/ts_edit_document.h"
 #include "gui/window_dialogs/value_find_dialog.h"
@@ -211,7 +211,7 @@ int TSEditDocument::FindValue(double v) {
       return 1;
     }
   }
-  AlertHook("Not found");
+  Requests().Alert("Not found");
   return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/na_value.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/dialog_field_rules.h"
@@ -162,7 +162,7 @@ int TSEditDocument::AcceptEditText(const std::string& text) {
   double value = 0;
   if (ParseMissingValueText(text.c_str(), &value)) return 1;
   if (ParseBoundedNumber(text.c_str(), &value, true, kNoNumberBound, kNoNumberBound) == kNumberRead) return 1;
-  AlertHook("Bad number");
+  Requests().Alert("Bad number");
   if (editor_) editor_->TakeFocus();
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/report/number_formatter.h"
 #include "core/report/spread_report.h"
@@ -48,7 +48,7 @@ void ZOLTSeriesList::ShowCovarianceMatrix() {
       MaskMissingOfTerms(range, terms.data(), n);
     }
     if (empty || range.IsMarkedEmpty() || range.CountIncluded() == 0) {
-      AlertHook("No data for calculation");
+      Requests().Alert("No data for calculation");
       return;
     }
     std::vector<double> moments(static_cast<std::size_t>(PackedSize(n)) + 1);
@@ -79,7 +79,7 @@ void ZOLTSeriesList::ShowDataView() {
       EntrySpan range{kEntryEmpty, kEntryEmpty};
       if (s) s->DefinedRange(range);
       if (range.first == kEntryEmpty) {
-        AlertHook("No data to display");
+        Requests().Alert("No data to display");
         return;
       }
       first = columns.empty() ? range.first : std::min(first, range.first);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/replacing_write.h"
 #include "core/text/disk_file.h"
 #include "gui/framework/command_ids.h"
@@ -161,7 +161,7 @@ void EditDocument::ShowCannotSave() {
 int EditDocument::Save() {
   if (untitled_) return SaveAs();
   if (GetReadOnly()) {
-    AlertHook("File is Read Only");
+    Requests().Alert("File is Read Only");
     return 0;
   }
   if (!WriteFileReplacing(path_, IsFixedText(), TextLength())) {

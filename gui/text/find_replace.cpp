@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/numbered_alert.h"
 #include "gui/text/replace_question.h"
 #include "gui/text/search_dialogs.h"
@@ -55,7 +55,7 @@ void ETextDocument::Find() {
     if (s.direction == kFromFileBeginning) from = 0;
     if (s.direction == kSearchBackward) to = 0;
     found = ShowMatch(*this, search.Find(GetTextRange(0, length), from, to));
-    if (!found) AlertHook(kNotFound);
+    if (!found) Requests().Alert(kNotFound);
   }
   SetLastSearchFound(found);
   SetMenusStale();
@@ -119,6 +119,6 @@ void ETextDocument::Replace() {
   // Nothing replaced leaves no step to undo.
   if (replaced) EndStep();
   else CancelStep();
-  if (!any) AlertHook(kNotFound);
+  if (!any) Requests().Alert(kNotFound);
   RefreshView(1);
 }

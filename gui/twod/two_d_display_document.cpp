@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/na_value.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/navigator.h"
@@ -46,7 +46,7 @@ int ETwoDDisplayDocument::FindValue(double v) {
         MoveToFound(row, column);
         return 1;
       }
-  AlertHook("Not found");
+  Requests().Alert("Not found");
   return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_field_rules.h"
 
@@ -19,7 +19,7 @@ bool ReadWholeNumberField(EDialog& dialog, int n, int low, int high, int* out) {
   double v = 0;
   if (dialog.GetRealField(n, &v, high, true, low) != 0) return false;
   if (v != std::floor(v)) {
-    AlertHook("Ill-Formatted Number");
+    Requests().Alert("Ill-Formatted Number");
     dialog.SelectFieldText(n, 0, 32767);
     dialog.FocusControl(n);
     return false;

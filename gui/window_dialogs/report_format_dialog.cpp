@@ -1,6 +1,6 @@
 #include "gui/window_dialogs/report_format_dialog.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/window_dialogs/field_numbers.h"
 
@@ -62,7 +62,7 @@ int ReportFormatDialogClass::Validate() {
   decimalsEmpty_ = GetRealField(kDecimals, &readDecimals_, kMaximumDecimals, false, kMinimumDecimals);
   if (decimalsEmpty_ < 0) return 0;
   if (widthEmpty_ == 1 && decimalsEmpty_ == 1) {
-    AlertHook(kNeitherWidth);
+    Requests().Alert(kNeitherWidth);
     FocusControl(kWidth);
     return 0;
   }

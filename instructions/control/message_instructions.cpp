@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"
@@ -104,11 +104,11 @@ void ExecuteMES() {
     result = style == kYesNo ? defaultYes : style == kYesNoCancel ? -1 : 0;
   } else {
     switch (style) {
-      case kOkCancel: result = OkCancelHook(text.c_str()); break;
-      case kYesNo: result = YesNoHook(text.c_str(), defaultYes); break;
-      case kYesNoCancel: result = YesNoCancelHook(text.c_str()); break;
+      case kOkCancel: result = Requests().AskOkCancel(text.c_str()); break;
+      case kYesNo: result = Requests().AskYesNo(text.c_str(), defaultYes); break;
+      case kYesNoCancel: result = Requests().AskYesNoCancel(text.c_str()); break;
       default:
-        AlertHook(text.c_str());
+        Requests().Alert(text.c_str());
         result = 0;
         break;
     }
@@ -131,7 +131,7 @@ void ExecuteCNT() {
   ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
   std::string message = MessageParameter();
   if (message.empty()) message = "Pausing";
-  if (Switch(kOptPause) && !Batch()) AlertHook(message.c_str());
+  if (Switch(kOptPause) && !Batch()) Requests().Alert(message.c_str());
   if (Switch(kOptPage)) {
     if (UNIT* output = UnitTable::FindUnit("OUTPUT", UnitTable::kIfPresent)) output->IoUnit()->Device()->Put(4, "\f");
   }
@@ -160,17 +160,17 @@ void ExecuteINF() {
   const int action = static_cast<int>(Option(kOptAction).value);
   const std::string message = MessageParameter();
   if (action == kDefine) {
-    ProgressBeginHook(message.empty() ? "Working" : message.c_str());
+    Requests().ProgressBegin(message.empty() ? "Working" : message.c_str());
     if (Switch(kOptProgress)) {
       const std::int32_t low = Given(kOptLower) ? OptionInteger(kOptLower) : 1;
       const std::int32_t high = Given(kOptUpper) ? OptionInteger(kOptUpper) : 1;
-      ProgressRangeHook(low, high);
+      Requests().ProgressRange(low, high);
     }
   } else if (action == kRemove) {
-    ProgressEndHook();
+    Requests().ProgressEnd();
   } else {
-    if (!message.empty()) ProgressTextHook(message.c_str());
-    if (Given(kOptCurrent)) ProgressStepHook(OptionInteger(kOptCurrent));
+    if (!message.empty()) Requests().ProgressText(message.c_str());
+    if (Given(kOptCurrent)) Requests().ProgressStep(OptionInteger(kOptCurrent));
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
 #include "core/text/name16.h"
@@ -24,7 +24,7 @@ ZOLT_OPTION_ENUM(EditOption, EDIT_OPTIONS);
 void ReportInvalidEditName(const std::string& name, bool interactive) {
   char text[256];
   FormatToBuffer(text, sizeof text, "%s is not a valid name", name);
-  if (interactive) AlertHook(text);
+  if (interactive) Requests().Alert(text);
   else PrintOutput("%s\n", text);
 }
 

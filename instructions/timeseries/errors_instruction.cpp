@@ -79,11 +79,11 @@ constexpr InstructionDeclaration kErrorsDeclaration{
 
 void ExecuteERRORS() {
   ForecastEngine e;
-  e.SetRange("ERRORS", forecastrange::kRelative, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
+  e.SetRange("ERRORS", forecastrange::kRelative, StepsOptionOrParameter(kOptSteps), 1, kEntryNotGiven);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kEmptiedRelative, 1);
+    ReadEquationCards(e, kCardFields, cardmode::kEmptiedRelative, 1);
   }
   e.SetupFromModel(model, true);
   if (e.kind != 0) RaiseError(1311, "ERRORS");

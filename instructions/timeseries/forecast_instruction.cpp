@@ -59,11 +59,11 @@ void ExecuteFORECAST() {
   ForecastEngine e;
   e.staticMode = OptionSwitch(kOptStatic) ? 1 : 0;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("FORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  e.SetRange("FORECAST", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
+    ReadEquationCards(e, kCardFields, cardmode::kPlain, e.outputStart);
   }
   ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);
@@ -72,8 +72,9 @@ void ExecuteFORECAST() {
   if (stderrs && e.kind != 0) RaiseError(1311, "FORECAST");
   const int terms = e.staticMode ? termmode::kStatic : termmode::kDynamic;
   e.PrepareTerms(terms);
-  e.SetShocks(static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput), OptionSwitch(kOptPaths),
-              static_cast<MATRIX*>(OptionField(kOptMatrix)), 0, false);
+  e.SetShocks(ReadShockInput(e, static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput),
+                                 OptionSwitch(kOptPaths), static_cast<MATRIX*>(OptionField(kOptMatrix))),
+              0, false);
   e.BindTermData(terms);
   e.Solve();
 

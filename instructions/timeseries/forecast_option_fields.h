@@ -6,8 +6,10 @@
 
 #include "language/statements/instruction_declaration.h"
 
+class MATRIX;
 class SERIES;
 struct ForecastEngine;
+struct ShockInput;
 
 // The horizon and the solution controls SIMULATE and STEPS share: STEPS,
 // FROM, TO, ITERS, DAMPING, CVCRIT and TRACE.
@@ -30,3 +32,14 @@ std::vector<SERIES*> SeriesArrayOption(int index, std::int32_t n);
 void ReadSolveControlOptions(ForecastEngine& e, int iterations, int damping, int criterion, int trace);
 // The number of equations of parameter 1 (default 1); 1502 below 1.
 std::int32_t EquationCountParameter();
+// The STEPS option's value (index `steps`), else parameter 2's;
+// kEntryNotGiven when neither is given.
+std::int32_t StepsOptionOrParameter(int steps);
+// Reads the engine's `count` supplementary cards with the field types
+// (0-terminated) and sets the equations up from them; 1302 for a card
+// without an equation.
+void ReadEquationCards(ForecastEngine& e, const int* fieldTypes, int cardMode, std::int32_t start);
+// The shocks an instruction was given: with `inputCard` a card of one value
+// per stochastic equation, else the vector; with `paths` (and neither) a
+// card of path series; else the matrix. Cards are read here, in that order.
+ShockInput ReadShockInput(const ForecastEngine& e, MATRIX* vector, bool inputCard, bool paths, MATRIX* matrix);

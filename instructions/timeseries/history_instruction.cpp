@@ -119,11 +119,11 @@ constexpr InstructionDeclaration kHistoryDeclaration{
 void ExecuteHISTORY() {
   ForecastEngine e;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("HISTORY", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  e.SetRange("HISTORY", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
+    ReadEquationCards(e, kCardFields, cardmode::kPlain, e.outputStart);
   }
   e.SetupFromModel(model, false);
   if (e.kind != 0) RaiseError(1311, "HISTORY");

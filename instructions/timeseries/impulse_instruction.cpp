@@ -73,19 +73,19 @@ constexpr InstructionDeclaration kImpulseDeclaration{
 
 void ExecuteIMPULSE() {
   ForecastEngine e;
-  e.SetRange("IMPULSE", forecastrange::kDynamic, EntryOption(kOptSteps), 1, kEntryNotGiven, true);
+  e.SetRange("IMPULSE", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), 1, kEntryNotGiven);
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kPlain, 1);
+    ReadEquationCards(e, kCardFields, cardmode::kPlain, 1);
   }
   e.SetupFromModel(model, false);
   if (e.kind != 0) RaiseError(1311, "IMPULSE");
   e.PrepareTerms(termmode::kResponse);
   const std::int32_t pathStart = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : 0;
-  const bool userShocks = e.SetShocks(static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput),
-                                      OptionSwitch(kOptPaths), static_cast<MATRIX*>(OptionField(kOptMatrix)),
-                                      pathStart, false) != 0;
+  const ShockInput given = ReadShockInput(e, static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput),
+                                         OptionSwitch(kOptPaths), static_cast<MATRIX*>(OptionField(kOptMatrix)));
+  const bool userShocks = e.SetShocks(given, pathStart, false) != 0;
   // User shocks, a matrix of paths included, make one solution.
   std::vector<std::int32_t> shocks{0};
   if (!userShocks) {

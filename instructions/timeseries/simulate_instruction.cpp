@@ -43,11 +43,11 @@ constexpr InstructionDeclaration kSimulateDeclaration{
 void ExecuteSIMULATE() {
   ForecastEngine e;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("SIMULATE", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  e.SetRange("SIMULATE", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kPlain, e.outputStart);
+    ReadEquationCards(e, kCardFields, cardmode::kPlain, e.outputStart);
   }
   ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);

@@ -41,11 +41,11 @@ constexpr InstructionDeclaration kStepsDeclaration{
 void ExecuteSTEPS() {
   ForecastEngine e;
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("STEPS", forecastrange::kDynamic, EntryOption(kOptSteps), from, EntryOption(kOptTo), true);
+  e.SetRange("STEPS", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
   auto* model = static_cast<MODEL*>(OptionField(kOptModel));
   if (!model) {
     e.count = EquationCountParameter();
-    e.ReadEquationCards(kCardFields, cardmode::kErrorSeries, e.outputStart);
+    ReadEquationCards(e, kCardFields, cardmode::kErrorSeries, e.outputStart);
   }
   ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
   e.SetupFromModel(model, true);

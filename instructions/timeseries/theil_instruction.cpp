@@ -74,7 +74,7 @@ void SetUp() {
 void PrepareTheilForecast(ForecastEngine& e, const TheilSettings& s, std::int32_t first, std::int32_t h,
                           bool trace) {
   e.trace = trace ? 1 : 0;
-  e.SetRange("THEIL", forecastrange::kDynamic, h, first, kEntryNotGiven, false);
+  e.SetRange("THEIL", forecastrange::kDynamic, h, first, kEntryNotGiven);
   if (!s.model) {
     auto* cards = static_cast<ForecastCard*>(MemAllocTemp(static_cast<std::size_t>(std::max(s.count, 1)),
                                                            sizeof(ForecastCard)));
@@ -97,7 +97,7 @@ void PrepareTheilForecast(ForecastEngine& e, const TheilSettings& s, std::int32_
 // With forecasts supplied, only the equations' dependent variables are
 // needed: the equations need no coefficients.
 void PrepareSuppliedForecasts(ForecastEngine& e, const TheilSettings& s, std::int32_t first, std::int32_t h) {
-  e.SetRange("THEIL", forecastrange::kDynamic, h, first, kEntryNotGiven, false);
+  e.SetRange("THEIL", forecastrange::kDynamic, h, first, kEntryNotGiven);
   std::vector<EQUATION*> listed;
   if (!s.model) {
     for (std::int32_t i = 0; i < s.count; ++i) {

@@ -69,7 +69,7 @@ void ExecuteUFORECAST() {
   }
   const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(2, kEntryNotGiven);
   const std::int32_t to = OptionWritten(kOptTo) ? OptionInteger(kOptTo) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("UFORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, to, false);
+  e.SetRange("UFORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, to);
 
   ForecastCard card;
   card.equation = equation;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
@@ -161,7 +161,7 @@ int ParseQueryReply(const char* reply) {
       int type = 0;
       const int got = EvaluateExpression(type, TheExpressionCompiler().Block());
       if (got != 0 && EvaluationResult().value.real == 0.0) {
-        AlertHook(request.verifyError.empty() ? "Illegal Value" : request.verifyError.c_str());
+        Requests().Alert(request.verifyError.empty() ? "Illegal Value" : request.verifyError.c_str());
         restore();
         mode.Restore();
         return 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
@@ -104,7 +104,7 @@ int ReadUserDialogText(const UserDialogItem& item, const std::string& whole) {
   const std::string text = whole.substr(0, kBoxTextCharacters);
   if (IsBlankText(text)) {
     if (!item.optional) {
-      AlertHook("Value must be provided");
+      Requests().Alert("Value must be provided");
       return 0;
     }
     StoreEmptyValue(v);
@@ -136,7 +136,7 @@ int ReadUserDialogText(const UserDialogItem& item, const std::string& whole) {
     mode.Restore();
     if (!evaluated) return 0;
     if (check == 0.0) {
-      AlertHook(item.error.empty() ? "Illegal Value" : item.error.c_str());
+      Requests().Alert(item.error.empty() ? "Illegal Value" : item.error.c_str());
       return 0;
     }
     return 1;

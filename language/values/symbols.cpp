@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
@@ -171,7 +170,7 @@ void SetReservedScalar(const char* name, const void* value) {
   if (!FindGlobal(name, &entry)) {
     char text[100];
     FormatToBuffer(text, sizeof text, "Program Error - %s not Defined", name);
-    AlertHook(text);
+    Requests().Alert(text);
     return;
   }
   if (!entry.object) return;

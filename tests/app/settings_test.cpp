@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/durable_file.h"
 #include "core/messages/message_file.h"
 #include "tests/support/alert_capture.h"

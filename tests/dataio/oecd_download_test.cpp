@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "dataio/sources/oecd/oecd_countries.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/oecd/oecd_reply.h"
@@ -28,6 +27,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zol_fixture.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -381,22 +381,21 @@ void CollectStatus(const char* text) {
 class InProcessDownload {
  public:
   InProcessDownload(const LoopbackServer& server, const std::string& folder)
-      : saved_(CurrentWebServiceSettings()), savedHook_(ProgressTextHook) {
+      : saved_(CurrentWebServiceSettings()) {
     CurrentWebServiceSettings().oecdAddress = server.Url("");
     CurrentWebServiceSettings().oecdFolder = folder;
-    ProgressTextHook = CollectStatus;
+    requests_.progressText = CollectStatus;
     std::lock_guard<std::mutex> lock(statusMutex);
     statusTexts.clear();
   }
   ~InProcessDownload() {
     WaitForOECDDownload();
-    ProgressTextHook = savedHook_;
     CurrentWebServiceSettings() = saved_;
   }
 
  private:
   WebServiceSettings saved_;
-  ProgressTextHookFn savedHook_;
+  testsupport::ScriptedRequests requests_;
 };
 
 TEST(OECDDownload, ACancelKeepsTheCountriesDoneAndANewDownloadMayStart) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "dataio/sources/url_device.h"
 #include "dataio/sources/url_page.h"
@@ -16,6 +15,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_application.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -34,14 +34,12 @@ class UrlPageTest : public testing::Test {
   void SetUp() override {
     // Two CR LF lines, a byte 0xFF inside the first, a last line without LF.
     root_.Write("crlf.txt", std::string("a\xff" "b\r\ncd\r\nlast"));
-    savedAlert_ = AlertHook;
-    AlertHook = RecordAlert;
+    requests_.alert = RecordAlert;
     alerts.clear();
   }
-  void TearDown() override { AlertHook = savedAlert_; }
 
   TempDir root_;
-  AlertHookFn savedAlert_ = nullptr;
+  testsupport::ScriptedRequests requests_;
 };
 
 TEST_F(UrlPageTest, CharactersAndLinesDropCarriageReturnsWhichPositionsCount) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "dataio/vendor/fame_names.h"
 #include "dataio/vendor/haver_read.h"
 #include "dataio/vendor/vendor_settings.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -56,9 +56,8 @@ class HaverBrowserOpen : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = CurrentVendorSettings();
-    savedAlert_ = AlertHook;
     alerts_.clear();
-    AlertHook = [](const char* text) {
+    requests_.alert = [](const char* text) {
       alerts_.push_back(text);
       return 0;
     };
@@ -66,11 +65,10 @@ class HaverBrowserOpen : public testing::Test {
   }
   void TearDown() override {
     CurrentVendorSettings() = saved_;
-    AlertHook = savedAlert_;
   }
   static std::vector<std::string> alerts_;
   VendorSettings saved_;
-  AlertHookFn savedAlert_ = nullptr;
+  testsupport::ScriptedRequests requests_;
 };
 
 std::vector<std::string> HaverBrowserOpen::alerts_;

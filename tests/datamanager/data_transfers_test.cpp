@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/durable_file.h"
 #include "datamanager/data_manager_commands.h"
 #include "gui/framework/command_ids.h"
@@ -122,7 +122,7 @@ TEST_F(DataManagerTransfersTest, AReadErrorClosesTheFileAndLeavesTheWindowAsItWa
   EXPECT_EQ(Alerts()[0], "1813 A date is expected in the date column, not Empty Cell (row 5)");
   EXPECT_EQ(OpenFilesNamed("bad.csv"), 0);
   // No progress box stays up.
-  EXPECT_EQ(ProgressEndHook(), -1);
+  EXPECT_EQ(Requests().ProgressEnd(), -1);
   EXPECT_EQ(UndoLabel(), "");
   EXPECT_EQ(Values("X"), (std::vector<double>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(Values("Z").empty());

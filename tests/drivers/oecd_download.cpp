@@ -8,13 +8,17 @@
 
 #include "app/settings.h"
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/requests_override.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
 
 namespace {
 
-void PrintStatus(const char* text) { std::fputs(text, stderr); }
+// The status texts on standard error.
+class PrintedStatus : public RequestsOverride {
+ public:
+  void ProgressText(const char* text) override { std::fputs(text, stderr); }
+};
 
 }  // namespace
 
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   EApplication application;
-  ProgressTextHook = PrintStatus;
+  PrintedStatus status;
   ReadSettings(SettingsFilePath());
   WebServiceSettings& web = CurrentWebServiceSettings();
   web.oecdAddress = Settings().urlOecd;

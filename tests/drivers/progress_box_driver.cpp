@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/framework/windowed_application.h"
@@ -28,20 +27,20 @@ std::atomic<int> steps{0};
 // about ten seconds, time for a person to look and cancel.
 void Reporting() {
   try {
-    ProgressBeginHook("Reading Data");
-    ProgressRangeHook(0, 10);
+    Requests().ProgressBegin("Reading Data");
+    Requests().ProgressRange(0, 10);
     for (int series = 0; series < 10; ++series) {
-      ProgressStepHook(series);
-      ProgressBeginHook(("Series " + std::to_string(series + 1)).c_str());
-      ProgressRangeHook(0, 1000);
+      Requests().ProgressStep(series);
+      Requests().ProgressBegin(("Series " + std::to_string(series + 1)).c_str());
+      Requests().ProgressRange(0, 1000);
       for (int i = 1; i <= 1000; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ProgressStepHook(i);
+        Requests().ProgressStep(i);
         ++steps;
       }
-      ProgressEndHook();
+      Requests().ProgressEnd();
     }
-    ProgressEndHook();
+    Requests().ProgressEnd();
   } catch (const InterruptException& e) {
     interruptCode = e.code;
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "gui/framework/clipboard_kinds.h"
 #include "platform/recording_window_system.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -21,13 +21,11 @@ int RecordAlert(const char* text) {
 class ClipboardKindsTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = AlertHook;
-    AlertHook = RecordAlert;
+    requests_.alert = RecordAlert;
     alerts.clear();
   }
-  void TearDown() override { AlertHook = saved_; }
   platform::RecordingWindowSystem system_;
-  AlertHookFn saved_ = nullptr;
+  testsupport::ScriptedRequests requests_;
 };
 
 TEST_F(ClipboardKindsTest, KindsNameTheirFormats) {

@@ -137,6 +137,7 @@ class DocumentTest : public testing::Test {
     Dispatch();
     journal = nullptr;
     app_->ReleaseWindowSystem();
+    InstallWindowRequests(nullptr);
     requests_.reset();
     app_.reset();
   }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
 #include "gui/framework/file_dialogs.h"

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_file.h"
@@ -188,10 +187,10 @@ TEST_F(FrameTest, MessageBoxesTakeScriptedAnswersAndAnUnscriptedBoxFails) {
   system_.ScriptAnswer(platform::BoxAnswer::kYes);
   system_.ScriptAnswer(platform::BoxAnswer::kCancel);
   system_.ScriptAnswer(platform::BoxAnswer::kOk);
-  EXPECT_EQ(YesNoHook("Save?", 0), 0);
-  EXPECT_EQ(YesNoHook("Save?", 1), 1);
-  EXPECT_EQ(YesNoCancelHook("Go on?"), -1);
-  EXPECT_EQ(AlertHook("Done"), 1);
+  EXPECT_EQ(Requests().AskYesNo("Save?", 0), 0);
+  EXPECT_EQ(Requests().AskYesNo("Save?", 1), 1);
+  EXPECT_EQ(Requests().AskYesNoCancel("Go on?"), -1);
+  EXPECT_EQ(Requests().Alert("Done"), 1);
   const auto& boxes = system_.Boxes();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[0].defaultButton, platform::BoxAnswer::kNo);
@@ -199,14 +198,14 @@ TEST_F(FrameTest, MessageBoxesTakeScriptedAnswersAndAnUnscriptedBoxFails) {
   EXPECT_EQ(boxes[3].title, "Alert");
   EXPECT_EQ(boxes[3].owner, frame_);
   EXPECT_EQ(boxes[0].title, "");
-  EXPECT_THROW(OkCancelHook("Nobody answers"), std::logic_error);
+  EXPECT_THROW(Requests().AskOkCancel("Nobody answers"), std::logic_error);
 }
 
 TEST_F(FrameTest, ABoxAskedOnAWorkerRunsOnTheGuiThread) {
   system_.ScriptAnswer(platform::BoxAnswer::kYes);
   std::atomic<int> answer{-5};
   std::thread worker([&] {
-    answer = YesNoHook("From the worker", 0);
+    answer = Requests().AskYesNo("From the worker", 0);
     platform::GuiCalls::Instance().Notify();
   });
   // The GUI thread serves the worker's call while it waits for it.

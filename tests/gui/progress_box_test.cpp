@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/progress/progress_dialog.h"
 #include "gui/progress/progress_reporting.h"
@@ -32,7 +32,7 @@ class ProgressBoxTest : public RecordingAppTest {
     SetProgressClock(ProgressTestClock);
   }
   void TearDown() override {
-    ProgressResetHook();
+    Requests().ProgressReset();
     SetProgressClock(nullptr);
     RecordingAppTest::TearDown();
   }
@@ -52,7 +52,7 @@ class ProgressBoxTest : public RecordingAppTest {
 };
 
 TEST_F(ProgressBoxTest, TheFirstLevelOpensTheBoxAndTheLastEndClosesIt) {
-  ProgressBeginHook("Reading");
+  Requests().ProgressBegin("Reading");
   const WindowId box = Box();
   ASSERT_NE(box, platform::kNoWindow);
   const RecordingDialogs::Dialog& d = system_.RecordedDialogs().Get(box);
@@ -62,23 +62,23 @@ TEST_F(ProgressBoxTest, TheFirstLevelOpensTheBoxAndTheLastEndClosesIt) {
   // The percentage and the bar wait for the first range.
   EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
   EXPECT_FALSE(Control(1000 + kProgressBar).shown);
-  ProgressRangeHook(0, 10);
+  Requests().ProgressRange(0, 10);
   EXPECT_TRUE(Control(1000 + kProgressPercent).shown);
   EXPECT_TRUE(Control(1000 + kProgressBar).shown);
   EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
-  ProgressBeginHook("Series 1");
+  Requests().ProgressBegin("Series 1");
   EXPECT_EQ(Text(kProgressSecondLine), "Series 1");
-  ProgressTextHook("Series 2");
+  Requests().ProgressText("Series 2");
   EXPECT_EQ(Text(kProgressSecondLine), "Series 2");
-  EXPECT_EQ(ProgressEndHook(), 0);
+  EXPECT_EQ(Requests().ProgressEnd(), 0);
   EXPECT_TRUE(system_.IsWindow(box));
-  EXPECT_EQ(ProgressEndHook(), -1);
+  EXPECT_EQ(Requests().ProgressEnd(), -1);
   EXPECT_FALSE(system_.IsWindow(box));
   EXPECT_EQ(State().window, nullptr);
   EXPECT_EQ(State().active, 0);
   // Without an open level nothing changes.
-  ProgressStepHook(3);
-  EXPECT_EQ(ProgressEndHook(), -1);
+  Requests().ProgressStep(3);
+  EXPECT_EQ(Requests().ProgressEnd(), -1);
 }
 
 TEST_F(ProgressBoxTest, AnEmptyOrReversedRangeBecomesOneStepWide) {
@@ -86,71 +86,71 @@ TEST_F(ProgressBoxTest, AnEmptyOrReversedRangeBecomesOneStepWide) {
     double low, high, wantLow, wantHigh;
   };
   for (const Case& c : {Case{5, 5, 4, 5}, Case{7, 3, 6, 7}, Case{0, 10, 0, 10}}) {
-    ProgressBeginHook("Range");
-    ProgressRangeHook(c.low, c.high);
+    Requests().ProgressBegin("Range");
+    Requests().ProgressRange(c.low, c.high);
     EXPECT_EQ(State().levels[0].low, c.wantLow) << c.low << "," << c.high;
     EXPECT_EQ(State().levels[0].high, c.wantHigh) << c.low << "," << c.high;
     EXPECT_EQ(State().levels[0].value, c.wantLow);
-    ProgressEndHook();
+    Requests().ProgressEnd();
   }
 }
 
 // Outer [0, 10] at 3, inner [0, 4] at 2: 3 x 3276.7 + 2 x 32767 / 40.
 TEST_F(ProgressBoxTest, AnInnerLevelSpansOneStepOfTheOuterOnOneBar) {
-  ProgressBeginHook("Outer");
-  ProgressRangeHook(0, 10);
-  ProgressStepHook(3);
+  Requests().ProgressBegin("Outer");
+  Requests().ProgressRange(0, 10);
+  Requests().ProgressStep(3);
   EXPECT_EQ(BarPosition(), 9830);
   EXPECT_EQ(Text(kProgressPercent), "29%");
-  ProgressBeginHook("Inner");
-  ProgressRangeHook(0, 4);
-  ProgressStepHook(2);
+  Requests().ProgressBegin("Inner");
+  Requests().ProgressRange(0, 4);
+  Requests().ProgressStep(2);
   EXPECT_NEAR(State().levels[1].barPosition, 11468.45, 1e-9);
   EXPECT_EQ(BarPosition(), 11468);
   EXPECT_EQ(Text(kProgressPercent), "34%");
   // The inner level's end leaves the outer where it was; its next step
   // goes on from there.
-  ProgressEndHook();
-  ProgressStepHook(4);
+  Requests().ProgressEnd();
+  Requests().ProgressStep(4);
   EXPECT_EQ(BarPosition(), 13106);
   // Steps are clamped into the range.
-  ProgressStepHook(25);
+  Requests().ProgressStep(25);
   EXPECT_EQ(BarPosition(), kProgressBarScale);
   EXPECT_EQ(Text(kProgressPercent), "100%");
 }
 
 TEST_F(ProgressBoxTest, TheBarIsDrawnOnlyWhenItMovesBackOrMoreThan200Forward) {
-  ProgressBeginHook("Steps");
-  ProgressRangeHook(0, kProgressBarScale);
-  ProgressStepHook(1000);
+  Requests().ProgressBegin("Steps");
+  Requests().ProgressRange(0, kProgressBarScale);
+  Requests().ProgressStep(1000);
   const int draws = BarDraws();
-  ProgressStepHook(1150);  // 150 forward
+  Requests().ProgressStep(1150);  // 150 forward
   EXPECT_EQ(BarDraws(), draws);
   EXPECT_EQ(BarPosition(), 1000);
-  ProgressStepHook(1200);  // 200 forward: still not
+  Requests().ProgressStep(1200);  // 200 forward: still not
   EXPECT_EQ(BarDraws(), draws);
-  ProgressStepHook(999);  // one back
+  Requests().ProgressStep(999);  // one back
   EXPECT_EQ(BarDraws(), draws + 1);
   EXPECT_EQ(BarPosition(), 999);
-  ProgressStepHook(1200);  // 201 forward
+  Requests().ProgressStep(1200);  // 201 forward
   EXPECT_EQ(BarDraws(), draws + 2);
 }
 
 TEST_F(ProgressBoxTest, TheTimeRemainingComesAfterTenSeconds) {
-  ProgressBeginHook("Timed");
-  ProgressRangeHook(0, 100);
+  Requests().ProgressBegin("Timed");
+  Requests().ProgressRange(0, 100);
   progressTestNow = 5;
-  ProgressStepHook(10);
+  Requests().ProgressStep(10);
   progressTestNow = 10;
-  ProgressStepHook(30);
+  Requests().ProgressStep(30);
   EXPECT_EQ(Text(kProgressTime), "");
   // Half way after 20 seconds: (32767 / 16383.5 - 1) x 20 + 1.
   progressTestNow = 20;
-  ProgressStepHook(50);
+  Requests().ProgressStep(50);
   EXPECT_EQ(Text(kProgressTime), "Time remaining: 21 seconds");
   // Less than 1/200 of the bar further: no new prediction.
   progressTestNow = 40;
-  ProgressStepHook(50.4);
+  Requests().ProgressStep(50.4);
   EXPECT_EQ(Text(kProgressTime), "Time remaining: 21 seconds");
 }
 
@@ -169,34 +169,34 @@ TEST(ProgressTimeText, MinutesAndHoursAsTheBoxWritesThem) {
 
 // Levels past the tenth are counted: their ends come back to the tenth.
 TEST_F(ProgressBoxTest, LevelsPastTheTenthAreCountedNotStored) {
-  for (int i = 0; i < 12; ++i) ProgressBeginHook("Deep");
+  for (int i = 0; i < 12; ++i) Requests().ProgressBegin("Deep");
   EXPECT_EQ(State().depth, 11);
-  ProgressRangeHook(0, 5);  // ignored
-  ProgressStepHook(3);
-  EXPECT_EQ(ProgressEndHook(), 10);
-  EXPECT_EQ(ProgressEndHook(), 9);
-  ProgressResetHook();
+  Requests().ProgressRange(0, 5);  // ignored
+  Requests().ProgressStep(3);
+  EXPECT_EQ(Requests().ProgressEnd(), 10);
+  EXPECT_EQ(Requests().ProgressEnd(), 9);
+  Requests().ProgressReset();
   EXPECT_EQ(State().depth, -1);
   EXPECT_EQ(State().window, nullptr);
 }
 
 TEST_F(ProgressBoxTest, AMarqueeHidesThePercentageAndRunsTheBar) {
-  ProgressBeginHook("Waiting");
-  ProgressRangeHook(0, 10);
-  ProgressMarqueeHook();
+  Requests().ProgressBegin("Waiting");
+  Requests().ProgressRange(0, 10);
+  Requests().ProgressMarquee();
   EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
   EXPECT_TRUE(Control(1000 + kProgressBar).shown);
   EXPECT_EQ(Control(1000 + kProgressBar).maximum, 0);
-  ProgressMarqueeStopHook();
+  Requests().ProgressMarqueeStop();
   EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
 }
 
 // A box up while instructions run lets the windows close until it goes.
 TEST_F(ProgressBoxTest, ABoxUpWhileInstructionsRunPausesTheRun) {
   app_->BeginRun();
-  ProgressBeginHook("Running");
+  Requests().ProgressBegin("Running");
   EXPECT_FALSE(app_->IsBusy());
-  ProgressEndHook();
+  Requests().ProgressEnd();
   EXPECT_TRUE(app_->IsBusy());
   app_->EndRun();
 }
@@ -208,12 +208,12 @@ std::atomic<bool> progressWorkerDone{false};
 
 void ReportingWorker() {
   try {
-    ProgressBeginHook("Working");
-    ProgressRangeHook(0, 1e9);
+    Requests().ProgressBegin("Working");
+    Requests().ProgressRange(0, 1e9);
     progressWorkerBox = static_cast<ProgressDialog*>(CurrentThreadRecord()->progress.window)->Window();
     platform::GuiCalls::Instance().Notify();
     for (int i = 0;; ++i) {
-      ProgressStepHook(i);
+      Requests().ProgressStep(i);
       ++progressWorkerSteps;
     }
   } catch (const InterruptException& e) {

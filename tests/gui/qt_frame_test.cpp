@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/framework/windowed_application.h"
 #include "language/interpreter/run_state.h"
@@ -66,8 +66,8 @@ TEST_F(QtFrameTest, AYesNoBoxAnswersItsDefaultButtonOnReturn) {
   std::atomic<bool> done{false};
   // A worker asks; the box runs on the GUI thread, whose loop the test runs.
   std::thread asker([&] {
-    answers[0] = YesNoHook("Replace the file?", 0);
-    answers[1] = YesNoHook("Replace the file?", 1);
+    answers[0] = Requests().AskYesNo("Replace the file?", 0);
+    answers[1] = Requests().AskYesNo("Replace the file?", 1);
     done = true;
     platform::GuiCalls::Instance().Post([this] { app_->RequestQuit(); });
   });

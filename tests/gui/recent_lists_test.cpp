@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/recent_lists.h"
 #include "gui/framework/working_folder.h"

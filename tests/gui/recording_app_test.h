@@ -51,6 +51,7 @@ class RecordingDocumentsTest : public testing::Test {
     app_->Documents().CloseDocuments(nullptr, 0);
     system_.Dispatch(false);
     app_->ReleaseWindowSystem();
+    InstallWindowRequests(nullptr);
     requests_.reset();
     app_.reset();
   }

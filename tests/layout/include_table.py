@@ -65,8 +65,10 @@ GUI_KIND_EDGES = {
     ("variables", "matrix"): "the variables window shows a matrix in a matrix window",
 }
 
-# Folders of a lower layer that a layer may still not include from, each
-# with its reason; "gui/*" names every kind of window.
+# Folders (or single headers) of a lower layer that a layer may still not
+# include from, each with its reason; "gui/*" names every kind of window.
+_FIELDS_OF_A_STATEMENT = ("the estimators take values: the instructions read their options, parameters "
+                          "and supplementary cards and pass what they read")
 CLOSED_FOLDERS = {
     ("language", "graphics/window"): "what a graph window shows is made by the graph instructions and the "
     "programs; the interpreter lets an unfinished graph go through its reset hook",
@@ -74,6 +76,11 @@ CLOSED_FOLDERS = {
     "is in language/dialogs/",
     ("gui/*", "instructions"): "a window reaches what an instruction works on through the models in "
     "dataio/ and language/, never through the instruction",
+    ("estimation", "language/statements"): _FIELDS_OF_A_STATEMENT,
+    ("estimation", "language/interpreter/integer_parameter.h"): _FIELDS_OF_A_STATEMENT,
+    ("estimation", "language/interpreter/supplementary_cards.h"): _FIELDS_OF_A_STATEMENT,
+    ("estimation", "language/interpreter/card_values.h"): _FIELDS_OF_A_STATEMENT,
+    ("estimation", "language/interpreter/field_text.h"): _FIELDS_OF_A_STATEMENT,
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".c")
@@ -122,7 +129,7 @@ def closed_reason(source, included):
     does not."""
     for (a, folder), reason in CLOSED_FOLDERS.items():
         includer = source == a or (a.endswith("/*") and source.startswith(a[:-1]))
-        if includer and included.startswith(folder + "/"):
+        if includer and (included == folder or included.startswith(folder + "/")):
             return reason
     return None
 
@@ -164,8 +171,9 @@ def check_planted():
     """The table refuses an upward include, a kind including a kind along
     no named edge, the framework including a kind, and an include from a
     folder closed to the includer (a window including an instruction
-    family among them), while the rest of that lower folder stays open
-    and the program above may take it."""
+    family among them, the estimators a reader of a statement's fields),
+    while the rest of that lower folder stays open and the program above
+    may take it."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
@@ -180,9 +188,14 @@ def check_planted():
         "instructions/fields/fields.h": "\n",
         "instructions/dataio/model.h": '#include "core/low.h"\n',
         "app/main.cpp": '#include "instructions/dataio/model.h"\n#include "gui/graph/graph.h"\n',
+        "estimation/kernel.cpp": '#include "language/statements/option_field.h"\n'
+        '#include "language/interpreter/integer_parameter.h"\n#include "language/interpreter/entry_range.h"\n',
+        "language/statements/option_field.h": "\n",
+        "language/interpreter/integer_parameter.h": "\n",
+        "language/interpreter/entry_range.h": "\n",
     }
     expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2",
-                "wizards/wizard.h:1", "gui/graph/graph.h:2"}
+                "wizards/wizard.h:1", "gui/graph/graph.h:2", "estimation/kernel.cpp:1", "estimation/kernel.cpp:2"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/disk_file.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/working_folder.h"

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <functional>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
@@ -29,10 +29,10 @@ std::atomic<bool> qtWorkerDone{false};
 
 void QtReportingWorker() {
   try {
-    ProgressBeginHook("Working");
-    ProgressRangeHook(0, 1e9);
+    Requests().ProgressBegin("Working");
+    Requests().ProgressRange(0, 1e9);
     for (int i = 0;; ++i) {
-      ProgressStepHook(i);
+      Requests().ProgressStep(i);
       ++qtWorkerSteps;
     }
   } catch (const InterruptException& e) {

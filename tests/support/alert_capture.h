@@ -1,25 +1,22 @@
 #pragma once
-// Alerts caught instead of shown: while the object lives, the alert hook
-// keeps each text, in order.
+// Alerts caught instead of shown: while the object lives, the requests in
+// force keep each alert's text, in order.
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "tests/support/scripted_requests.h"
 
 namespace testsupport {
 
 class AlertCapture {
  public:
-  AlertCapture() : saved_(AlertHook) {
+  AlertCapture() {
     Texts().clear();
-    AlertHook = [](const char* text) {
+    requests_.alert = [](const char* text) {
       Texts().push_back(text);
       return 1;
     };
   }
-  ~AlertCapture() { AlertHook = saved_; }
-  AlertCapture(const AlertCapture&) = delete;
-  AlertCapture& operator=(const AlertCapture&) = delete;
 
   static std::vector<std::string>& Texts() {
     static std::vector<std::string> texts;
@@ -27,7 +24,7 @@ class AlertCapture {
   }
 
  private:
-  AlertHookFn saved_;
+  ScriptedRequests requests_;
 };
 
 }  // namespace testsupport

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/requests_override.h"
 #include "gui/framework/help_contexts.h"
 #include "language/values/type_key.h"
 #include "wizards/box_jenkins/box_jenkins_templates.h"
@@ -24,19 +24,11 @@ constexpr const char* kDifferencingOptions[kDifferencingChoices] = {nullptr, "DI
 // The ARMA parts in control order.
 constexpr const char* kArmaOptions[4] = {"AR", "MA", "SAR", "SMA"};
 
-int SilentAlert(const char*) { return 1; }
-
 // The regression form read while the person works in the dialog: a fault
 // is not reported then, only on OK.
-class BoxJenkQuietAlerts {
+class BoxJenkQuietAlerts : public RequestsOverride {
  public:
-  BoxJenkQuietAlerts() : saved_(AlertHook) { AlertHook = SilentAlert; }
-  ~BoxJenkQuietAlerts() { AlertHook = saved_; }
-  BoxJenkQuietAlerts(const BoxJenkQuietAlerts&) = delete;
-  BoxJenkQuietAlerts& operator=(const BoxJenkQuietAlerts&) = delete;
-
- private:
-  AlertHookFn saved_;
+  int Alert(const char*) override { return 1; }
 };
 
 }  // namespace
@@ -158,7 +150,7 @@ int BoxJenkDialogClass::Validate() {
       !ReadRegressorField(kBoxJenkRegressors, regressors_))
     return 0;
   if (regressors_.Count() > 0 && transferItems_->Count() > 0) {
-    AlertHook("You can't use both transfer terms and other regressors");
+    Requests().Alert("You can't use both transfer terms and other regressors");
     FocusControl(kBoxJenkRegressors);
     return 0;
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
@@ -81,7 +81,7 @@ class CointEstimateDialogClass : public WizardDialogClass {
     if (variables_.Count() == 0) return RefuseField(kCointVariables, "You need at least one endogenous variable");
     if (!CheckDateFields(kCointStartSpin, kCointEndSpin)) return 0;
     if (procedures_->SelectedRow() < 0) {
-      AlertHook("Please choose an estimation procedure");
+      Requests().Alert("Please choose an estimation procedure");
       FocusControl(kCointProcedures);
       return 0;
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
@@ -94,7 +94,7 @@ class CointTestDialogClass : public WizardDialogClass {
     if (!CheckDateFields(kCointStartSpin, kCointEndSpin)) return 0;
     const int row = procedures_->SelectedRow();
     if (row < 0) {
-      AlertHook("Please choose a testing procedure");
+      Requests().Alert("Please choose a testing procedure");
       FocusControl(kCointProcedures);
       return 0;
     }

@@ -2,7 +2,7 @@
 // SOURCE line for "vorn.src" while VORN is not yet a procedure.
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
@@ -64,7 +64,7 @@ class VORNDialogClass : public WizardDialogClass {
         char text[300];
         FormatToBuffer(text, sizeof text, "Can't use. VORN is already in use as a %s",
                        DescribeSymbolType(entry.code, entry.typeId).c_str());
-        AlertHook(text);
+        Requests().Alert(text);
         return 0;
       }
       state_ = kLoaded;
@@ -73,7 +73,7 @@ class VORNDialogClass : public WizardDialogClass {
     const std::vector<std::string>& folders = CurrentUnitSettings().procedureFolders;
     UNIT* unit = OpenProcedureUnit("VORN", "vorn.src", folders.empty() ? std::string() : folders.front());
     if (!unit) {
-      AlertHook("Can't find VORN procedure");
+      Requests().Alert("Can't find VORN procedure");
       return 0;
     }
     path_ = unit->FileName();

@@ -2,7 +2,7 @@
 // random series, or SEASONAL, under a new or existing series name.
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_scheme.h"
 #include "gui/framework/help_contexts.h"
 #include "language/values/workspace_calendar.h"
@@ -46,7 +46,7 @@ class CreateDialogClass : public WizardDialogClass {
     if (!GetNewNameField(kCreateName, 1)) return 0;
     const int as = GetComboSelection(kCreateAs);
     if (as == kSeasonal && WorkspaceCalendar().scheme != kSchemePeriodsPerYear) {
-      AlertHook(
+      Requests().Alert(
           "Wizard can't create a seasonal dummy unless the work space\nis set for a 'years per period' seasonal. If "
           "you haven't done so yet,\nrun the Calendar wizard to set this");
       FocusControl(kCreateAs);

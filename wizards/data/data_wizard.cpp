@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_conversion.h"
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
@@ -170,7 +170,7 @@ int DataWiz::SetColumnName(const char* name, int column) {
     if (inUse.empty()) break;
     // Skipping the column would shift the later names onto wrong columns:
     // the name is asked again.
-    AlertHook((inUse + "Please try again.").c_str());
+    Requests().Alert((inUse + "Please try again.").c_str());
     chosen.clear();
   }
   parameters_.Add(chosen.c_str());
@@ -210,7 +210,7 @@ int RunDataWizard(WindowHost& host, int noCheckData) {
       char text[300];
       FormatToBuffer(text, sizeof text, "File isn't %s\nDid you choose the correct file type?",
                      reader->FormatDescription());
-      AlertHook(text);
+      Requests().Alert(text);
       return;
     }
     // A table reader ends its columns early at a stop and still answers 0.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/calendar/calendar_conversion.h"
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
@@ -165,12 +165,12 @@ int ZOLTWizardClass::GetHelpTopic(int* context, const char** topic) {
 int RunZOLTDataWizard(WindowHost& host, int noCheckData) {
   ZOLTDataDocument* window = ZOLTDataDocument::CurrentDataFileWindow();
   if (!window) {
-    AlertHook("Open the file with File-Open\nSelect the series you want to read\nThen choose this wizard");
+    Requests().Alert("Open the file with File-Open\nSelect the series you want to read\nThen choose this wizard");
     return 0;
   }
   const std::vector<int> selected = window->SelectedEntries();
   if (selected.empty()) {
-    AlertHook("In the ZOLT Data File Window, select the series you want to read\nThen choose this wizard");
+    Requests().Alert("In the ZOLT Data File Window, select the series you want to read\nThen choose this wizard");
     return 0;
   }
   StringArray parameters, options;

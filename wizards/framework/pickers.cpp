@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/help_contexts.h"
 #include "language/values/series_value.h"
 #include "gui/framework/string_array.h"
@@ -22,7 +22,7 @@ std::vector<SERIES*> PickerSelectedSeries(const EList& list) {
 // control, 0.
 int PickerHasSelection(EDialog& dialog, const EList& list, int control, const char* message) {
   if (list.SelectedCount() > 0) return 1;
-  AlertHook(message);
+  Requests().Alert(message);
   dialog.FocusControl(control);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/numbered_alert.h"
 #include "gui/framework/string_array.h"
 #include "language/values/list_numbers.h"
@@ -21,7 +21,7 @@ constexpr int kBackwardsLagRange = 509;
 bool IsLagBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 int RefuseLagToken(const char* message, int offset, int* errorPosition) {
-  AlertHook(message);
+  Requests().Alert(message);
   if (errorPosition) *errorPosition = offset;
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/string_array.h"
 #include "language/values/equation_value.h"
@@ -111,7 +111,7 @@ SERIES* CheckSeriesIdentifier(const char* name) {
   if (!LookupSymbol(name, &entry, symbolscope::kGlobal)) {
     char text[300];
     FormatToBuffer(text, sizeof text, "Identifier %s Isn't Recognizable", name);
-    AlertHook(text);
+    Requests().Alert(text);
     return nullptr;
   }
   if (IsVariableCode(entry.code) && entry.typeId == kRealSeriesType) return static_cast<SERIES*>(entry.object);
@@ -124,7 +124,7 @@ SERIES* CheckSeriesIdentifier(const char* name) {
   char text[300];
   FormatToBuffer(text, sizeof text, "%s is a(n) %s, not a SERIES", name,
                  DescribeSymbolType(entry.code, entry.typeId).c_str());
-  AlertHook(text);
+  Requests().Alert(text);
   return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "wizards/framework/wizard_dialog.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/text_window_sink.h"
@@ -23,7 +23,7 @@ std::string DialogFieldText(EDialog& dialog, int n) {
 }
 
 int WizardDialogClass::RefuseField(int n, const char* message) {
-  AlertHook(message);
+  Requests().Alert(message);
   SelectFieldText(n, 0, 32767);
   FocusControl(n);
   return 0;
@@ -46,7 +46,7 @@ int WizardDialogClass::FillSeriesCombo(int n) {
 
 int WizardDialogClass::RequireSelection(int n) {
   if (GetComboSelection(n) >= 0) return 1;
-  AlertHook("Please Select a Series");
+  Requests().Alert("Please Select a Series");
   FocusControl(n);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
@@ -152,7 +152,7 @@ int WizardDialogClass::CheckExpressionField(int n) {
 int WizardDialogClass::GetRequiredTextField(int n, int typeId) {
   const std::string text = FieldText(n);
   if (IsBlankString(text.c_str())) {
-    AlertHook("This field must not be empty");
+    Requests().Alert("This field must not be empty");
     FocusControl(n);
     return 0;
   }
@@ -226,7 +226,7 @@ int WizardDialogClass::GetWeightsField(int n, std::vector<double>& values) {
     if (!piece.empty()) {
       double value = 0;
       if (ParseBoundedNumber(piece.c_str(), &value, true, kNoNumberBound, kNoNumberBound) != kNumberRead) {
-        AlertHook("Ill-Formatted Number. Note: you can't use expressions here");
+        Requests().Alert("Ill-Formatted Number. Note: you can't use expressions here");
         SelectFieldText(n, static_cast<int>(i), static_cast<int>(i));
         FocusControl(n);
         return 0;

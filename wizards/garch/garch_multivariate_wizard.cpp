@@ -1,6 +1,6 @@
 #include "wizards/garch/garch_multivariate_wizard.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
@@ -91,7 +91,7 @@ int GARCHMVDialogClass::OnControl(int control, int message, int code) {
 int GARCHMVDialogClass::Validate() {
   if (!ValidateOrders() || !ReadVariableListField(kGARCHMVDependents, dependents_) || !ValidateRegressors()) return 0;
   if (dependents_.Count() == 0) {
-    AlertHook("You need at least one variable");
+    Requests().Alert("You need at least one variable");
     FocusControl(kGARCHMVDependents);
     return 0;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
@@ -97,7 +97,7 @@ void GraphDialogClass::UpdateControls() {
 void GraphDialogClass::AddSeries(GraphItemList& list, int control) {
   SeriesList& series = *static_cast<SeriesList*>(available_->List());
   if (series.SelectedCount() == 0) {
-    AlertHook("Select a series first");
+    Requests().Alert("Select a series first");
     FocusControl(kGraphWizardAvailable);
     return;
   }
@@ -108,7 +108,7 @@ void GraphDialogClass::AddSeries(GraphItemList& list, int control) {
 
 void GraphDialogClass::RemoveSeries(GraphItemList& list, int control) {
   if (list.SelectedCount() == 0) {
-    AlertHook("Select variable to drop");
+    Requests().Alert("Select variable to drop");
     FocusControl(control);
     return;
   }

@@ -1,6 +1,6 @@
 #include "wizards/regression/linear_regression_wizard.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
 #include "language/values/instrument_list.h"
@@ -206,7 +206,7 @@ int RegressionDialogClass::Validate() {
   if (Ar1Method(m)) {
     const int ar1 = GetComboSelection(kRegressionAr1Method);
     if (m == kAr1Iv && (ar1 == kMaxl || ar1 == kSearch || ar1 == kPraisWinsten)) {
-      AlertHook("With IV, you can't use a maximum likelihood or Prais-Winsten AR1 method");
+      Requests().Alert("With IV, you can't use a maximum likelihood or Prais-Winsten AR1 method");
       FocusControl(kRegressionAr1Method);
       return 0;
     }
@@ -221,7 +221,7 @@ int RegressionDialogClass::Validate() {
     if (selection != kForward && GetRealField(kRegressionStay, &stay, 1, true, 0) < 0) return 0;
     if (selection != kBackward && GetRealField(kRegressionEnter, &enter, 1, true, 0) < 0) return 0;
     if (selection == kStepwiseBoth && enter > stay) {
-      AlertHook("Sig Level to Stay must be >= Sig Level to Enter");
+      Requests().Alert("Sig Level to Stay must be >= Sig Level to Enter");
       SelectFieldText(kRegressionEnter, 0, 32767);
       FocusControl(kRegressionEnter);
       return 0;

@@ -1,6 +1,6 @@
 #include "wizards/regression_tests/regression_test_wizards.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
@@ -62,7 +62,7 @@ void ExclusionDialogClass::InitDialog() {
 
 int ExclusionDialogClass::Validate() {
   if (coefficients_->SelectedCount() > 0) return 1;
-  AlertHook("No Regressors Selected");
+  Requests().Alert("No Regressors Selected");
   return 0;
 }
 
@@ -113,7 +113,7 @@ int ConstantRestrictionDialogClass::Validate() {
       for (int j = 0; j < t.Columns() && !any; ++j) any = IsNotNA(t.Value(row, j)) != 0;
   }
   if (any) return 1;
-  AlertHook("No Test Values Provided");
+  Requests().Alert("No Test Values Provided");
   FocusControl(kRestrictionItems);
   return 0;
 }
@@ -168,7 +168,7 @@ int ConstantRestrictionDialogClass::GetHelpTopic(int* context, const char** topi
 
 void RunRegressionTestsWizard(WindowHost& host) {
   if (!LastRegressionExists() || !(LastRegressionImage().capabilities & kTestableRegression)) {
-    AlertHook("No Regression to Use or Regression Isn't Correct Form");
+    Requests().Alert("No Regression to Use or Regression Isn't Correct Form");
     return;
   }
   if (!host.System()) return;

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
@@ -64,7 +64,7 @@ bool LastRegressRestrict::CellValue(const std::string& text, double* value) cons
 int LastRegressRestrict::AcceptEditText(const std::string& text) {
   double value = 0;
   if (CellValue(text, &value)) return 1;
-  AlertHook("Bad number");
+  Requests().Alert("Bad number");
   return 0;
 }
 

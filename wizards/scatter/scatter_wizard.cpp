@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
@@ -162,7 +162,7 @@ void ScatterDialogClass::AddPair(int button) {
     ++count;
   }
   if (count != 2) {
-    AlertHook("Select two series first");
+    Requests().Alert("Select two series first");
     FocusControl(kAvailable);
     return;
   }
@@ -180,7 +180,7 @@ void ScatterDialogClass::RemovePairs(int button) {
   const int n = base ? kBasePairs : kOverlayPairs;
   ScatterItemList& pairs = base ? basePairs_ : overlayPairs_;
   if (RewindListCursor(n) == 0) {
-    AlertHook("Select variable to drop");
+    Requests().Alert("Select variable to drop");
     FocusControl(n);
   }
   pairs.RemoveSelectedPairs();

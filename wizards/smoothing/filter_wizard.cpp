@@ -1,4 +1,4 @@
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
@@ -128,7 +128,7 @@ int FilterDialogClass::Validate() {
     // A filter of no weights is no filter.
     if (weights_.empty()) return RefuseField(kFilterWeights, "Value must be provided");
   } else if (type == kTrendSeasonalRemoval && !IsChecked(kFilterRemoveTrend) && !IsChecked(kFilterRemoveSeasonal)) {
-    AlertHook("Choose Component(s) to Remove");
+    Requests().Alert("Choose Component(s) to Remove");
     FocusControl(kFilterRemoveTrend);
     return 0;
   }

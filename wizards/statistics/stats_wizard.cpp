@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
@@ -100,7 +100,7 @@ int StatsDialogClass::Validate() {
   if (!CheckExpressionField(kSmpl) || !GetNewNameField(kCorrelations, 0) || !GetNewNameField(kPartials, 0)) return 0;
   if (!IsChecked(kBasic) && !IsChecked(kExtremes) && !IsChecked(kAutocorrelations) && !s.warned) {
     s.warned = 1;
-    AlertHook("You didn't select an operation");
+    Requests().Alert("You didn't select an operation");
     FocusControl(kBasic);
     return 0;
   }

@@ -1,6 +1,6 @@
 #include "wizards/statistics/vcv_wizard.h"
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression/form_template.h"
@@ -69,7 +69,7 @@ int VCVDialogClass::OnControl(int control, int message, int code) {
 int VCVDialogClass::Validate() {
   if (!ReadVariableListField(kVariables, variables_)) return 0;
   if (variables_.Count() == 0) {
-    AlertHook("You need at least one variable");
+    Requests().Alert("You need at least one variable");
     FocusControl(kVariables);
     return 0;
   }

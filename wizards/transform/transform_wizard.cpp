@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
@@ -88,7 +88,7 @@ int TransformDialogClass::OnControl(int control, int message, int code) {
 int TransformDialogClass::Validate() {
   const int item = GetComboSelection(kTransformation);
   if (item < 0) {
-    AlertHook("Please Select a Transformation");
+    Requests().Alert("Please Select a Transformation");
     FocusControl(kTransformation);
     return 0;
   }

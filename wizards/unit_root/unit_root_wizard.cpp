@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
@@ -155,7 +155,7 @@ int UnitRootDialogClass::Validate() {
   if (!CheckDateFields(kUnitRootStartSpin, kUnitRootEndSpin) || !RequireSelection(kUnitRootSeries)) return 0;
   const int row = procedures_->SelectedRow();
   if (row < 0) {
-    AlertHook("Please choose a testing procedure");
+    Requests().Alert("Please choose a testing procedure");
     FocusControl(kUnitRootProcedures);
     return 0;
   }

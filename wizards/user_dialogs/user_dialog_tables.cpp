@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
@@ -130,7 +130,7 @@ int UserTableEditMatrix::AcceptEditText(const std::string& text) {
   if (ParseMissingValueText(text.c_str(), &value) ||
       ParseBoundedNumber(text.c_str(), &value, true, kNoNumberBound, kNoNumberBound) == kNumberRead)
     return 1;
-  AlertHook("Bad number");
+  Requests().Alert("Bad number");
   return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_field_rules.h"
@@ -42,7 +42,7 @@ void AddStepsOption(int steps) {
 
 int CheckRangeOrSteps(EDialog& dialog, int start, int end, int steps) {
   if (!dialog.IsFieldEmpty(end) || !dialog.IsFieldEmpty(steps)) return 1;
-  AlertHook("You need to provide either a range or number of steps");
+  Requests().Alert("You need to provide either a range or number of steps");
   dialog.FocusControl(dialog.IsFieldEmpty(start) ? steps : end);
   return 0;
 }

@@ -1,7 +1,7 @@
 // "Single-Equation Forecasts": UFORECAST for the last regression or a
 // defined equation: dynamic or static forecasts, normal or bootstrap
 // simulations, the range given as options.
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "estimation/output/last_regression.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"
@@ -102,7 +102,7 @@ class UForecastDialogClass : public WizardDialogClass {
     if (GetComboSelection(kUForecastShow) == kShowWindow && IsFieldEmpty(kUForecastTitle))
       return RefuseField(kUForecastTitle, "Need window title");
     if (GetComboSelection(kUForecastEquation) == 0 && !LastRegressionForecastable()) {
-      AlertHook("No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST");
+      Requests().Alert("No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST");
       FocusControl(kUForecastEquation);
       return 0;
     }

@@ -2,7 +2,7 @@
 // SIMULATE or HISTORY for a defined model, its range given as options.
 #include <string>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
 #include "gui/framework/help_contexts.h"

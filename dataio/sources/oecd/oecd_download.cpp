@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "core/app/eapplication.h"
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/messages/errors.h"
 #include "dataio/sources/oecd/oecd_countries.h"
 #include "dataio/sources/oecd/oecd_output_file.h"
@@ -35,7 +35,7 @@ EThread* worker = nullptr;  // under workerMutex
 EThread* bodyRanOn = nullptr;  // under downloadMutex: the thread whose body ran last
 std::atomic<EThread*> downloadThread{nullptr};
 
-void AlertThroughHook(const std::string& text) { AlertHook(text.c_str()); }
+void AlertThroughHook(const std::string& text) { Requests().Alert(text.c_str()); }
 
 void JoinWorker() {
   std::lock_guard<std::mutex> lock(workerMutex);
@@ -55,7 +55,7 @@ void JoinWorker() {
 }
 
 void Status(const std::string& text) {
-  if (ProgressTextHook) ProgressTextHook(text.c_str());
+  Requests().ProgressText(text.c_str());
 }
 
 void Yield() {
@@ -88,12 +88,12 @@ class Download {
     summary_.ran = true;
     if (!group_.Create(folder_, "aggoecd.zol", reason))
       Status("Can't create " + group_.Path() + reason + "; the country groups are skipped\n");
-    if (ProgressBeginHook) ProgressBeginHook("Downloading OECD MEI");
+    Requests().ProgressBegin("Downloading OECD MEI");
     try {
       // The range yields: a Cancel of the box as it comes stops here.
-      if (ProgressRangeHook) ProgressRangeHook(1, kOECDCountryCount);
+      Requests().ProgressRange(1, kOECDCountryCount);
       for (int i = 0; i < kOECDCountryCount; ++i) Country(i);
-      if (ProgressEndHook) ProgressEndHook();
+      Requests().ProgressEnd();
     } catch (const InterruptException& e) {
       // A break request ends the download; so does an error the engine
       // raised, which says nothing about the other files.
@@ -113,7 +113,7 @@ class Download {
   void Stopped(const std::string& why) {
     country_.Discard();
     summary_.cancelled = true;
-    if (ProgressResetHook) ProgressResetHook();
+    Requests().ProgressReset();
     Status(why);
   }
 
@@ -130,7 +130,7 @@ class Download {
   void Country(int i) {
     Yield();
     const OECDCountry& country = kOECDCountries[i];
-    if (ProgressStepHook) ProgressStepHook(i + 1);
+    Requests().ProgressStep(i + 1);
     Status(std::string("Downloading Data for ") + country.shortName + "\n");
     if (!page_.Open(RequestAddress(address_, country), 1)) {
       Skip(country, "the reply could not be fetched: " + page_.FailureReason());
@@ -222,7 +222,7 @@ bool OECDDownloadBusy() {
 
 int RunOECDDownload(const std::function<bool()>& askFolder, OECDAlert alert) {
   if (OECDDownloadBusy()) {
-    AlertHook("Cancelled Download Isn't Cleared Yet. Please Wait");
+    Requests().Alert("Cancelled Download Isn't Cleared Yet. Please Wait");
     return 0;
   }
   if (askFolder && !askFolder()) return 0;

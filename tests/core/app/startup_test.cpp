@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/app/framework_hooks.h"
+#include "core/app/window_requests.h"
 #include "core/precision/relative_precision.h"
 #include "tests/support/test_application.h"
 
@@ -17,13 +17,13 @@ TEST(ApplicationStartup, MeasuresTheMachinePrecision) {
 
 TEST(ApplicationStartup, WindowlessHooksNeverWait) {
   char path[16] = "unchanged";
-  EXPECT_EQ(FileQueryHook("OUTPUT", path, sizeof path, 0, 0), 0);
+  EXPECT_EQ(Requests().AskFile("OUTPUT", path, sizeof path, 0, 0), 0);
   EXPECT_STREQ(path, "");
-  EXPECT_EQ(YesNoHook("Overwrite?", 0), 0);
-  EXPECT_EQ(YesNoHook("Continue?", 1), 1);
-  EXPECT_EQ(OkCancelHook("Go on?"), 0);
-  EXPECT_EQ(YesNoCancelHook("Save?"), -1);
-  EXPECT_EQ(ProgressEndHook(), 0);
+  EXPECT_EQ(Requests().AskYesNo("Overwrite?", 0), 0);
+  EXPECT_EQ(Requests().AskYesNo("Continue?", 1), 1);
+  EXPECT_EQ(Requests().AskOkCancel("Go on?"), 0);
+  EXPECT_EQ(Requests().AskYesNoCancel("Save?"), -1);
+  EXPECT_EQ(Requests().ProgressEnd(), 0);
 }
 
 TEST(ApplicationStartup, QuitIsRecorded) {

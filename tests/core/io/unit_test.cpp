@@ -181,7 +181,7 @@ TEST_F(Units, WritingFallsBackFromAppendToUpdateToReading) {
 
 TEST_F(Units, AFailedOpenWarnsThenTakesTheRequestsCancelPath) {
   asked.clear();
-  FileQueryHook = AnswerWithPath;
+  requests.askFile = AnswerWithPath;
   UNIT* unit = AssignUnit("IN", PathOf("missing.dat"), 0);
   EXPECT_EQ(unit->Open(0, 141), 0);
   EXPECT_EQ(sink.All(), "## 1803 File " + PathOf("missing.dat") + " could not be opened\n");
@@ -206,7 +206,7 @@ TEST_F(Units, AFailedOpenWarnsThenTakesTheRequestsCancelPath) {
 }
 
 TEST_F(Units, WithNobodyToAskAnOpenWithoutANameIsCancelled) {
-  InstallRequestHooks();
+  requests.askFile = nullptr;
   UNIT* unit = UnitTable::FindUnit("NONAME", UnitTable::kCreate);
   EXPECT_EQ(unit->Open(0, 141), 0);
   EXPECT_EQ(UnitTable::OpenUnit("NONAME", 0, 141), nullptr);

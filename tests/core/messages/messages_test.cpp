@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "tests/core/messages/message_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -167,9 +167,9 @@ std::vector<std::string> alerts;
 TEST_F(Messages, AlertModeShowsTheMessageInABoxAndThrowsWithoutCleanUpsOrRecovery) {
   RecordingLink link;
   SetMessageInterpreterLink(&link);
-  const AlertHookFn saved = AlertHook;
+  testsupport::ScriptedRequests requests;
   alerts.clear();
-  AlertHook = [](const char* text) {
+  requests.alert = [](const char* text) {
     alerts.emplace_back(text);
     return 1;
   };
@@ -181,7 +181,6 @@ TEST_F(Messages, AlertModeShowsTheMessageInABoxAndThrowsWithoutCleanUpsOrRecover
   EXPECT_EQ(MessageMode(), kMessageAlert);
   EXPECT_TRUE(Unwinds([] { RaiseError(88); }));
   saver.Restore();
-  AlertHook = saved;
   EXPECT_EQ(alerts, (std::vector<std::string>{"Unassigned 88"}));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(link.calls.empty());

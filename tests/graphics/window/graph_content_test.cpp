@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/io/unit_settings.h"
 #include "graphics/settings/graph_save_settings.h"
 #include "graphics/window/graph_content.h"
@@ -18,6 +17,7 @@
 #include "tests/support/graph_stream_decoder.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST_F(GraphContentTest, AutomaticPrintingGoesToTheInstalledPrinterWhichTellsWhy
 }
 
 TEST_F(GraphContentTest, LoadingAFileChecksItsFirstBytes) {
-  const AlertHookFn saved = AlertHook;
-  AlertHook = KeepAlert;
+  testsupport::ScriptedRequests requests;
+  requests.alert = KeepAlert;
   Graph("G", 6, 4);
   const std::string good = dir.Write("good.zgf", std::string(plotted.begin(), plotted.end()));
   const std::string bad = dir.Write("bad.zgf", "%!PS-Adobe-3.0\n");
@@ -170,7 +170,6 @@ TEST_F(GraphContentTest, LoadingAFileChecksItsFirstBytes) {
   EXPECT_EQ(other.LoadPictureFile(std::fopen(bad.c_str(), "rb"), bad), 0);
   EXPECT_FALSE(other.Loaded());
   EXPECT_EQ(lastAlert, "File is not ZGF format");
-  AlertHook = saved;
 }
 
 TEST_F(GraphContentTest, TextModeCodes) {

@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/app/window_requests.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_file.h"
 #include "core/text/na_value.h"
@@ -34,6 +33,7 @@
 #include "tests/support/alert_capture.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -564,12 +564,11 @@ TEST_F(DataDocumentTest, AnErrorDuringImportKeepsTheSeriesReadAsOneStep) {
   auto* d = new TestDataDocument(*app_);
   Show(d);
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 9});  // portable text
-  const auto saved = ProgressStepHook;
-  ProgressStepHook = [](double step) {
+  testsupport::ScriptedRequests breaking;
+  breaking.progressStep = [](double step) {
     if (step >= 2) throw InterruptException{1};
   };
   EXPECT_THROW(d->Merge(), InterruptException);
-  ProgressStepHook = saved;
   app_->RefreshAfterCommand();
   EXPECT_EQ(Names(d), (std::vector<std::string>{"A"}));
   std::string label;
@@ -589,14 +588,13 @@ TEST_F(DataDocumentTest, AnExportThatFailsLeavesTheOldFileWhole) {
   TestDataDocument* d = OpenABC();
   d->SelectAll();
   const std::string path = dir_.Write("old.csv", "old contents\n");
-  const auto saved = ProgressStepHook;
-  ProgressStepHook = [](double step) {
+  testsupport::ScriptedRequests breaking;
+  breaking.progressStep = [](double step) {
     if (step >= 2) throw InterruptException{1};
   };
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) { r.Press(w, 1); });
   EXPECT_THROW(d->Export(), InterruptException);
-  ProgressStepHook = saved;
   std::ifstream in(path);
   std::stringstream whole;
   whole << in.rdbuf();

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,12 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
   void SetUp() override {
     LanguageSessionDocumentsTest::SetUp();
     NewSeriesCounter() = 0;
+    // Over the session's requests, which the session installs.
+    alerts_.emplace();
   }
   void TearDown() override {
     AnswerNoForUnsavedSeriesEdits(system_, workbench_->Documents());
+    alerts_.reset();
     LanguageSessionDocumentsTest::TearDown();
   }
   // An editor as the series window or the menu opens one.
@@ -88,7 +92,7 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
     return v;
   }
 
-  testsupport::AlertCapture alerts_;
+  std::optional<testsupport::AlertCapture> alerts_;
 };
 
 TEST_F(DataEditorTest, NewEditorsAreNumberedInTurnAndAFirstSaveAsksForAValidName) {
@@ -116,8 +120,8 @@ TEST_F(DataEditorTest, NewEditorsAreNumberedInTurnAndAFirstSaveAsksForAValidName
   });
   // Nothing typed: one missing value at entry 1.
   EXPECT_EQ(first->Save(), 1);
-  ASSERT_EQ(alerts_.Texts().size(), 1u);
-  EXPECT_EQ(alerts_.Texts()[0], "Start Name with Letter");
+  ASSERT_EQ(alerts_->Texts().size(), 1u);
+  EXPECT_EQ(alerts_->Texts()[0], "Start Name with Letter");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], "open");
   EXPECT_EQ(seen[1], "0-2");  // the refused name selected
@@ -163,7 +167,7 @@ TEST_F(DataEditorTest, AQuarterlySeriesOnEntriesFiveToNineOpensAtEntryFiveAndSav
   d->SetMissingValue();
   d->MoveTo(d->LastEntry() + 1, 1);
   EXPECT_EQ(d->Save(), 1);
-  EXPECT_TRUE(alerts_.Texts().empty());
+  EXPECT_TRUE(alerts_->Texts().empty());
   const std::vector<double> stored = Stored(q, 4, 11);
   EXPECT_TRUE(IsNA(stored[0]));  // entry 4 untouched
   EXPECT_EQ(stored[1], 1.5);
@@ -202,8 +206,8 @@ TEST_F(DataEditorTest, RefusedSavesRaiseTheirNumberedErrorAndDefineNothing) {
     d->MoveTo(d->FirstEntry() - 1, 1);
     EXPECT_LT(d->FirstWorkspaceEntry(), 1);
     EXPECT_EQ(d->Save(), 0);
-    ASSERT_EQ(alerts_.Texts().size(), 1u);
-    EXPECT_EQ(alerts_.Texts()[0].rfind("1952 ", 0), 0u) << alerts_.Texts()[0];
+    ASSERT_EQ(alerts_->Texts().size(), 1u);
+    EXPECT_EQ(alerts_->Texts()[0].rfind("1952 ", 0), 0u) << alerts_->Texts()[0];
     EXPECT_EQ(d->SeriesNumber(), ZOLTTSEditDocument::kNewSeries);
     // The observation added is an edit: closed without saving it.
     system_.ScriptAnswer(platform::BoxAnswer::kNo);
@@ -212,12 +216,12 @@ TEST_F(DataEditorTest, RefusedSavesRaiseTheirNumberedErrorAndDefineNothing) {
   }
   // A name of another type: 101, the REAL stays.
   {
-    alerts_.Texts().clear();
+    alerts_->Texts().clear();
     ZOLTTSEditDocument* d = OpenEditor(ZOLTTSEditDocument::kNewSeries);
     AnswerName("x");
     EXPECT_EQ(d->Save(), 0);
-    ASSERT_EQ(alerts_.Texts().size(), 1u);
-    EXPECT_EQ(alerts_.Texts()[0].rfind("101 ", 0), 0u) << alerts_.Texts()[0];
+    ASSERT_EQ(alerts_->Texts().size(), 1u);
+    EXPECT_EQ(alerts_->Texts()[0].rfind("101 ", 0), 0u) << alerts_->Texts()[0];
     SymbolEntry e{};
     ASSERT_TRUE(LookupSymbol("X", &e, symbolscope::kGlobal));
     EXPECT_EQ(e.typeId, typeid_::kReal);
@@ -226,24 +230,24 @@ TEST_F(DataEditorTest, RefusedSavesRaiseTheirNumberedErrorAndDefineNothing) {
   }
   // Instructions run: 1951, no dialog.
   {
-    alerts_.Texts().clear();
+    alerts_->Texts().clear();
     ZOLTTSEditDocument* d = OpenEditor(ZOLTTSEditDocument::kNewSeries);
     workbench_->busy = true;
     EXPECT_EQ(d->Save(), 0);
     workbench_->busy = false;
-    ASSERT_EQ(alerts_.Texts().size(), 1u);
-    EXPECT_EQ(alerts_.Texts()[0].rfind("1951 ", 0), 0u) << alerts_.Texts()[0];
+    ASSERT_EQ(alerts_->Texts().size(), 1u);
+    EXPECT_EQ(alerts_->Texts()[0].rfind("1951 ", 0), 0u) << alerts_->Texts()[0];
     d->CloseWithoutPrompt();
   }
   // A series released since it was opened: 1953, nothing written.
   {
-    alerts_.Texts().clear();
+    alerts_->Texts().clear();
     SERIES* gone = MakeSeries("GONE", 1, {1.0});
     ZOLTTSEditDocument* d = OpenEditor(SeriesNumber(gone));
     gone->Release();
     EXPECT_EQ(d->Save(), 0);
-    ASSERT_EQ(alerts_.Texts().size(), 1u);
-    EXPECT_EQ(alerts_.Texts()[0].rfind("1953 ", 0), 0u) << alerts_.Texts()[0];
+    ASSERT_EQ(alerts_->Texts().size(), 1u);
+    EXPECT_EQ(alerts_->Texts()[0].rfind("1953 ", 0), 0u) << alerts_->Texts()[0];
     d->CloseWithoutPrompt();
   }
   // A number of no series opens nothing.
@@ -377,7 +381,7 @@ TEST_F(DataEditorTest, ATypedValueThatIsNoNumberKeepsTheWindow) {
   system_.Inject(d->GetFrameWindow(), {platform::EventKind::kClose});
   EXPECT_TRUE(workbench_->Documents().IsRegistered(d));
   EXPECT_EQ(system_.Boxes().size(), boxes);
-  EXPECT_EQ(alerts_.Texts(), std::vector<std::string>{"Bad number"});
+  EXPECT_EQ(alerts_->Texts(), std::vector<std::string>{"Bad number"});
   EXPECT_EQ(system_.EditControls().Get(d->EditLine().Box()).text, "7x");
   EXPECT_EQ(Stored(qv, 1, 1), std::vector<double>{841.47});
   // A number typed over it is taken, and asked about.

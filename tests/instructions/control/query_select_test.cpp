@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/output/last_regression.h"
@@ -16,6 +15,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "tests/language/interpreter/interpreter_fixture.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class QueryReplyTest : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    savedAlert_ = AlertHook;
-    AlertHook = [](const char* text) {
+    requests_.alert = [](const char* text) {
       alerts.emplace_back(text ? text : "");
       return 1;
     };
@@ -37,7 +36,6 @@ class QueryReplyTest : public InterpreterTest {
     CurrentQuery().targets = {{"A", typeid_::kReal, a_}, {"N", typeid_::kInteger, n_}};
   }
   void TearDown() override {
-    AlertHook = savedAlert_;
     CurrentQuery() = QueryRequest{};
     InterpreterTest::TearDown();
   }
@@ -47,7 +45,7 @@ class QueryReplyTest : public InterpreterTest {
   std::int32_t* n_ = nullptr;
 
  private:
-  AlertHookFn savedAlert_ = nullptr;
+  testsupport::ScriptedRequests requests_;
 };
 
 TEST_F(QueryReplyTest, FillsTheVariablesInOrderWhateverTheSeparator) {

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "core/app/framework_hooks.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
 #include "dataio/dedit_file.h"
@@ -24,6 +23,7 @@
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
 #include "tests/support/zol_fixture.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -89,12 +89,10 @@ class DeditFileTest : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    savedYesNo_ = YesNoHook;
     savedOps_ = DeditFileOperations();
   }
   void TearDown() override {
     DiscardDedit();
-    YesNoHook = savedYesNo_;
     DeditFileOperations() = savedOps_;
     InterpreterTest::TearDown();
   }
@@ -134,8 +132,10 @@ class DeditFileTest : public InterpreterTest {
     return 0;
   }
 
+ protected:
+  testsupport::ScriptedRequests requests_;
+
  private:
-  YesNoHookFn savedYesNo_ = nullptr;
   DeditFileOps savedOps_{};
 };
 
@@ -156,7 +156,7 @@ TEST_F(DeditFileTest, Version3FileIsKeptAsR30AndRewrittenAsVersion4) {
       return -1;
     };
     DeditFileOperations().link = c.linkFails ? failing : ::link;
-    YesNoHook = [](const char*, int) { return 1; };
+    requests_.askYesNo = [](const char*, int) { return 1; };
     OpenDeditFile(path, false, false);
     ASSERT_NE(CurrentDedit(), nullptr);
     AddSeries("NEWS", {4, 5});
@@ -179,7 +179,7 @@ TEST_F(DeditFileTest, FailedRenameLeavesTheOldFileUnderItsNameAndTheChangesPendi
   if (!testsupport::PythonHas({"struct"})) GTEST_SKIP() << "no python3";
   const std::string path = WriteVersion3File();
   const std::string original = testsupport::ReadFile(path);
-  YesNoHook = [](const char*, int) { return 1; };
+  requests_.askYesNo = [](const char*, int) { return 1; };
   OpenDeditFile(path, false, false);
   AddSeries("NEWS", {4, 5});
   DeditFileOperations().rename = [](const char*, const char*) {
@@ -201,7 +201,7 @@ TEST_F(DeditFileTest, Version3FileIsNotWrittenWithoutConversion) {
   if (!testsupport::PythonHas({"struct"})) GTEST_SKIP() << "no python3";
   const std::string path = WriteVersion3File();
   const std::string original = testsupport::ReadFile(path);
-  YesNoHook = [](const char*, int defaultYes) { return defaultYes; };
+  requests_.askYesNo = [](const char*, int defaultYes) { return defaultYes; };
   OpenDeditFile(path, false, false);
   AddSeries("NEWS", {1});
   EXPECT_EQ(SaveError(), 1834);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "language/expressions/check_expression_text.h"
 #include "tests/language/expressions/expression_fixture.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -23,15 +23,13 @@ class CheckTextTest : public ExpressionTest {
  protected:
   void SetUp() override {
     ExpressionTest::SetUp();
-    saved = AlertHook;
-    AlertHook = RecordAlert;
+    requests_.alert = RecordAlert;
     Alerts().clear();
   }
   void TearDown() override {
-    AlertHook = saved;
     ExpressionTest::TearDown();
   }
-  AlertHookFn saved = nullptr;
+  testsupport::ScriptedRequests requests_;
 };
 
 TEST_F(CheckTextTest, GoodTextPassesAndBadTextIsShownInAnAlert) {

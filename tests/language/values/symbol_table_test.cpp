@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/framework_hooks.h"
 #include "core/text/na_value.h"
 #include "language/values/symbols.h"
 #include "tests/language/values/values_fixture.h"
+#include "tests/support/scripted_requests.h"
 
 namespace {
 
@@ -305,8 +305,8 @@ TEST_F(SymbolTableTest, ReservedScalarsTakeIntegerAndRealValuesOnly) {
 
   static std::string alerted;
   alerted.clear();
-  const AlertHookFn saved = AlertHook;
-  AlertHook = [](const char* text) {
+  testsupport::ScriptedRequests requests;
+  requests.alert = [](const char* text) {
     alerted = text;
     return 1;
   };
@@ -315,7 +315,6 @@ TEST_F(SymbolTableTest, ReservedScalarsTakeIntegerAndRealValuesOnly) {
   EXPECT_EQ(alerted, "Program Error - %MISSING not Defined");
   SetReservedScalar("%GONE", &n);
   EXPECT_EQ(alerted, "Program Error - %GONE not Defined");
-  AlertHook = saved;
   EXPECT_EQ(*static_cast<double*>(rss), 2.5);
 }
 
