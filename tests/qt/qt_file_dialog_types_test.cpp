@@ -75,7 +75,7 @@ TEST_F(QtFileDialogTypesTest, AnExtensionThatDoesNotFitIsRefusedOnceAndAcceptedO
     int presses;
   };
   const Case cases[] = {
-      {"data.txt", 125, "Excel 3.0-2003 Files(*.XLS)", 2},
+      {"data.dat", 125, "Excel 3.0-2003 Files(*.XLS)", 2},
       {"data.txt", 122, "Comma Separated(*.*)", 1},
       {"data.csv", 124, "DIF Files(*.DIF)", 1},
   };

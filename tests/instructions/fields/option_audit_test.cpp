@@ -150,7 +150,7 @@ struct Declaration {
 
 std::vector<Declaration> Declarations(const Sources& sources) {
   std::vector<Declaration> out;
-  static const std::regex head(R"re(InstructionDeclaration \w+\s*\{\s*\d+,\s*"([^"]+)")re");
+  static const std::regex head(R"re(InstructionDeclaration \w+\s*\{\s*\w+,\s*"([^"]+)")re");
   for (const auto& [file, source] : sources.Files()) {
     const std::string& text = source.text;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
