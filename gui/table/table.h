@@ -202,6 +202,4 @@ class ETable : public HTableScroll,
   void PaintRowTitles(const ZoneRect& update, std::string& text, CellInfo& info);
   void PaintCells(const ZoneRect& update, std::string& text, CellInfo& info);
   void DrawCell(const ZoneRect& cell, int state, const std::string* text, CellInfo& info);
-  int dropRow_ = -1;
-  int dropColumn_ = -1;
 };

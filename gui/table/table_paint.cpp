@@ -37,15 +37,6 @@ void ETable::Paint() {
   PaintColumnTitles(update, text, info);
   PaintRowTitles(update, text, info);
   PaintCells(update, text, info);
-  if (dropRow_ >= 0) {
-    GridRect grid;
-    GetCellRect(&grid, dropRow_, dropColumn_);
-    ZoneRect zone;
-    if (VisiblePart(grid, &zone)) {
-      const ClientRect r = ZoneRectToClient(zone);
-      InvertFrame(r.left, r.top, r.right, r.bottom);
-    }
-  }
   if (FocusBoxShown()) DrawFocusRectangle(ZoneRectToClient(FocusBox()));
   ValidateCells(update);
   EndPaintPhase();
