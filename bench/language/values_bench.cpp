@@ -9,6 +9,7 @@
 #include "core/memory/ememory.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
+#include "language/values/predefined_types.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 #include "language/values/value_factory.h"

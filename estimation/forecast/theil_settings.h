@@ -14,7 +14,7 @@ inline constexpr std::int32_t kAbsoluteErrors = 1;
 inline constexpr std::int32_t kSquaredErrors = 2;
 inline constexpr std::int32_t kSquaredNoChange = 3;
 inline constexpr std::int32_t kCount = 4;
-inline constexpr std::int32_t kPerStep = 5;
+inline constexpr std::int32_t kPerStep = kCount + 1;  // one past the last accumulator
 }  // namespace theilsum
 
 struct TheilSettings {

@@ -13,6 +13,7 @@
 #include "language/expressions/matrix_ops_opcodes.h"
 #include "language/expressions/series_array_builtins.h"
 #include "language/expressions/text_number_builtins.h"
+#include "language/values/predefined_types.h"
 #include "language/values/type_key.h"
 
 namespace {

@@ -15,7 +15,6 @@ struct ReservedVariableDef {
   std::int32_t type;
 };
 
-inline constexpr int kBuiltinFunctionCount = 426;
 inline constexpr int kFirstBuiltinCode = 27;
 
 // A signature missing from the predefined types, (MATRIX[ANY]) ->

@@ -2,9 +2,11 @@
 // The built-in function rows in code order: a row's code is its index
 // + 27, which is also the opcode that calls it. Names with two rows keep
 // both; the second becomes an alternative of the first at registration.
+#include <iterator>
+
 #include "language/builtins/builtin_def.h"
 
-inline constexpr BuiltinFunctionDef kBuiltinFunctions[kBuiltinFunctionCount + 1] = {
+inline constexpr BuiltinFunctionDef kBuiltinFunctions[] = {
     {"%IF", 27, 66},  // (REAL, ANY (unevaluated), ANY (unevaluated)) -> ANY
     {"%DO", 28, 70},  // (INTEGER variable, INTEGER, INTEGER, ANY (unevaluated)) -> ANY
     {"%", 29, 71},  // (ANY) -> ANY
@@ -433,3 +435,15 @@ inline constexpr BuiltinFunctionDef kBuiltinFunctions[kBuiltinFunctionCount + 1]
     {"%KEYS", 452, 348},  // (HASH[ANY]) -> VECTOR[STRING]
     {"", 0, 0},
 };
+
+// The rows before the all-zero end row.
+inline constexpr int kBuiltinFunctionCount = static_cast<int>(std::size(kBuiltinFunctions)) - 1;
+
+// A row added anywhere but in code order, or after the end row, fails here.
+constexpr bool BuiltinRowsInCodeOrder() {
+  for (int i = 0; i < kBuiltinFunctionCount; ++i)
+    if (kBuiltinFunctions[i].code != kFirstBuiltinCode + i || kBuiltinFunctions[i].name[0] == '\0') return false;
+  const BuiltinFunctionDef& end = kBuiltinFunctions[kBuiltinFunctionCount];
+  return end.name[0] == '\0' && end.code == 0 && end.signature == 0;
+}
+static_assert(BuiltinRowsInCodeOrder());

@@ -141,7 +141,3 @@ inline constexpr int kFunctionTwoToReal = 471;
 inline constexpr int kFunctionFourToReal = 476;
 }  // namespace typeid_
 
-inline constexpr int kPredefinedTypeCount = 479;
-
-// The predefined keys in id order.
-extern const TypeKey kPredefinedTypes[kPredefinedTypeCount];

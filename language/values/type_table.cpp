@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text/name16.h"
+#include "language/values/predefined_types.h"
 
 namespace {
 

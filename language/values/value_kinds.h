@@ -8,8 +8,9 @@
 
 class EObject;
 
+// Report stays last: the count follows from it.
 enum class ValueKind { Matrix, Series, Frml, List, Hash, Equation, Model, Parmset, Regression, Report };
-inline constexpr int kValueKindCount = 10;
+inline constexpr int kValueKindCount = static_cast<int>(ValueKind::Report) + 1;
 
 struct ValueKindHooks {
   std::size_t size = 0;  // bytes of one value: element strides, local slots

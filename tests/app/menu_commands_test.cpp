@@ -32,7 +32,7 @@
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "platform/recording_editing_control.h"
-#include "tests/app/workbench_fixture.h"
+#include "tests/app/menu_session_fixture.h"
 #include "wizards/framework/paste_and_execute.h"
 
 namespace {
@@ -57,30 +57,8 @@ std::vector<int> MenuCommandsWizardItems() {
   return ids;
 }
 
-class MenuCommandsTest : public WorkbenchFixture {
+class MenuCommandsTest : public MenuSessionFixture {
  protected:
-  void SetUp() override {
-    WorkbenchFixture::SetUp();
-    // The language as a session starts it, user menus on this workbench.
-    InstallInterpreterHooks(*app_);
-    ResetSession(0);
-    TheReportHistory().Clear();
-    PasteAndExecute() = 1;
-  }
-  void TearDown() override {
-    UserMenuRemove(0);
-    app_->HandOff().Drop();
-    TheReportHistory().Clear();
-    WorkbenchFixture::TearDown();
-  }
-  ZOLTTextDocument* OpenText(const std::string& text) {
-    auto* w = new ZOLTTextDocument(*app_);
-    w->InitNew();
-    static_cast<platform::RecordingEditingControl*>(w->Control())->InsertText(0, text);
-    w->SetTextFlag(0);
-    w->Activate();
-    return w;
-  }
   template <class Kind>
   int Count() const {
     int n = 0;

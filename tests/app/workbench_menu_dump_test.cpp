@@ -4,32 +4,14 @@
 // menus look and behave the same whatever the code that builds them.
 #include <gtest/gtest.h>
 
-#include "app/interpreter_hooks.h"
-#include "app/zolt_text_document.h"
-#include "core/report/report_history.h"
 #include "gui/framework/command_ids.h"
-#include "language/executor/reset_session.h"
-#include "platform/recording_editing_control.h"
-#include "tests/app/workbench_fixture.h"
+#include "tests/app/menu_session_fixture.h"
 #include "tests/support/menu_dump.h"
-#include "wizards/framework/paste_and_execute.h"
 
 namespace {
 
-class WorkbenchMenuDumpTest : public WorkbenchFixture {
+class WorkbenchMenuDumpTest : public MenuSessionFixture {
  protected:
-  void SetUp() override {
-    WorkbenchFixture::SetUp();
-    InstallInterpreterHooks(*app_);
-    ResetSession(0);
-    TheReportHistory().Clear();
-    PasteAndExecute() = 1;
-  }
-  void TearDown() override {
-    app_->HandOff().Drop();
-    TheReportHistory().Clear();
-    WorkbenchFixture::TearDown();
-  }
   std::string State(const char* when) {
     system_.Inject(app_->Frame(), {platform::EventKind::kInitMenu, 0});
     return std::string("== ") + when + '\n' + testsupport::DumpMenuBar(system_, app_->Frame());
@@ -38,11 +20,7 @@ class WorkbenchMenuDumpTest : public WorkbenchFixture {
 
 TEST_F(WorkbenchMenuDumpTest, TheMenusAndKeysAreThoseKept) {
   std::string made = State("no window");
-  auto* text = new ZOLTTextDocument(*app_);
-  text->InitNew();
-  static_cast<platform::RecordingEditingControl*>(text->Control())->InsertText(0, "a\n");
-  text->SetTextFlag(0);
-  text->Activate();
+  OpenText("a\n");
   made += State("a text window");
   system_.Inject(app_->Frame(), {platform::EventKind::kCommand, command::kNewDataWindow});
   made += State("a data window");

@@ -18,6 +18,9 @@ import re
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+from source_tree import PROGRAM_FOLDERS, files_of, plant, run_check  # noqa: E402
+
 DOCUMENT = "docs/ARCHITECTURE.md"
 FENCED = re.compile(r"^```.*?^```", re.MULTILINE | re.DOTALL)
 QUOTED = re.compile(r"`([^`]+)`")
@@ -25,10 +28,7 @@ QUOTED = re.compile(r"`([^`]+)`")
 NAME_IN_FILE = re.compile(r"`([A-Za-z_][A-Za-z0-9_:]*)(?:\(\))?`\s*\(\s*`([^`]+\.(?:h|cpp|py|sh))`")
 # Where the build and the installation put files: not in the tree.
 BUILT_PATHS = ("build/", "share/")
-# The program's folders (not the tests, benchmarks or fuzz targets) and the
-# one among them that may include Qt.
-PROGRAM_FOLDERS = ("core", "platform", "numerics", "xlsx", "graphics", "dataio", "language", "estimation",
-                   "instructions", "gui", "wizards", "app", "datamanager", "help")
+# The one program folder that may include Qt.
 QT_FOLDER = "platform/qt/"
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
 PATH_SUFFIXES = (".h", ".cpp", ".py", ".sh", ".txt", ".md", ".msg", ".cmake")
@@ -88,14 +88,9 @@ def find_faults(root):
         if os.path.isdir(os.path.join(root, "gui", entry)) and f"{entry}/" not in named and \
                 f"gui/{entry}/" not in named:
             faults.append(f"the folder gui/{entry}/ is not named")
-    for folder in PROGRAM_FOLDERS:
-        for base, _, files in os.walk(os.path.join(root, folder)):
-            for name in files:
-                path = os.path.relpath(os.path.join(base, name), root).replace(os.sep, "/")
-                if path.endswith((".h", ".cpp")) and not path.startswith(QT_FOLDER):
-                    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                        if QT_INCLUDE.search(f.read()):
-                            faults.append(f"{path} includes Qt outside {QT_FOLDER}")
+    for path, source in files_of(root, PROGRAM_FOLDERS + ("help",), (".h", ".cpp")):
+        if not path.startswith(QT_FOLDER) and QT_INCLUDE.search(source):
+            faults.append(f"{path} includes Qt outside {QT_FOLDER}")
     return sorted(set(faults))
 
 
@@ -119,10 +114,7 @@ def check_planted():
                 "the folder tests/gui/ is not named", "help/options.txt is not named",
                 "the folder gui/text/ is not named", "gui/text/t.cpp includes Qt outside platform/qt/"}
     with tempfile.TemporaryDirectory() as root:
-        for path, body in planted.items():
-            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(body)
+        plant(root, planted)
         got = set(find_faults(root))
     if got != expected:
         print(f"the check's own test: found {sorted(got)}, expected {sorted(expected)}")
@@ -131,18 +123,8 @@ def check_planted():
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: architecture_doc.py SOURCE_ROOT")
-        return 2
-    if not check_planted():
-        return 1
-    faults = find_faults(sys.argv[1])
-    for fault in faults:
-        print(fault)
-    if faults:
-        print(f"{len(faults)} statements of {DOCUMENT} the tree does not bear out")
-        return 1
-    return 0
+    return run_check("usage: architecture_doc.py SOURCE_ROOT", check_planted, find_faults,
+                     "{} statements of " + DOCUMENT + " the tree does not bear out")
 
 
 if __name__ == "__main__":

@@ -14,15 +14,13 @@ fails, listing each line, on
 Usage: named_declarations.py SOURCE_ROOT. Before the tree it checks itself
 on a small planted tree, so a search that finds nothing fails too.
 """
-import os
 import re
 import sys
 import tempfile
 
-PRODUCT_FOLDERS = [
-    "core", "platform", "numerics", "xlsx", "graphics", "dataio", "language", "estimation",
-    "instructions", "gui", "wizards", "app", "datamanager",
-]
+sys.dont_write_bytecode = True
+from source_tree import PROGRAM_FOLDERS, files_of, line_of, plant, run_check  # noqa: E402
+
 EXTENSIONS = (".cpp", ".h")
 # {code, "WORD", {types}: the start of a declaration, as a constant or a row.
 DECLARATION = re.compile(r'\{\s*([^,{}"]+?)\s*,\s*"([A-Z0-9()%]+)"\s*,\s*\{([^{}]*)\}')
@@ -31,49 +29,34 @@ PINNED_TOTAL = re.compile(
     r"static_assert\s*\(\s*(?:std::size\s*\([^)]*\)|sizeof\s*\(?\s*\w+\s*\)?\s*/\s*sizeof[^=;]*|\w*Count\w*)\s*==\s*\d+")
 
 
-def line_of(text, position):
-    number = text.count("\n", 0, position) + 1
-    return number, text.splitlines()[number - 1].strip()
-
-
 def find_faults(root, folders):
     """(path, line number, line, what) of each fault."""
     found = []
-    for folder in folders:
-        for directory, subfolders, files in os.walk(os.path.join(root, folder)):
-            subfolders.sort()
-            for name in sorted(files):
-                if not name.endswith(EXTENSIONS):
-                    continue
-                path = os.path.join(directory, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                relative = os.path.relpath(path, root)
-                if "InstructionDeclaration" in text:
-                    for match in DECLARATION.finditer(text):
-                        code = match.group(1)
-                        types = [t.strip() for t in match.group(3).split(",") if t.strip()]
-                        bare = [t for t in [code] + types if NUMBER.match(t)]
-                        if bare:
-                            number, line = line_of(text, match.start())
-                            found.append((relative, number, line, "bare number " + ", ".join(bare)))
-                for match in PINNED_TOTAL.finditer(text):
+    for relative, text in files_of(root, folders, EXTENSIONS):
+        if "InstructionDeclaration" in text:
+            for match in DECLARATION.finditer(text):
+                code = match.group(1)
+                types = [t.strip() for t in match.group(3).split(",") if t.strip()]
+                bare = [t for t in [code] + types if NUMBER.match(t)]
+                if bare:
                     number, line = line_of(text, match.start())
-                    found.append((relative, number, line, "a total kept by hand"))
+                    found.append((relative, number, line, "bare number " + ", ".join(bare)))
+        for match in PINNED_TOTAL.finditer(text):
+            number, line = line_of(text, match.start())
+            found.append((relative, number, line, "a total kept by hand"))
     return found
 
 
 def check_planted():
     """The search finds the faults of a small tree and nothing else."""
     with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, "instructions", "family"))
-        with open(os.path.join(root, "instructions", "family", "planted.cpp"), "w") as f:
-            f.write('constexpr InstructionDeclaration kA{138, "LINREG", {typeid_::kSeriesReal}, {}, {}};\n'
-                    'constexpr InstructionDeclaration kB{kCodeLinreg, "LINREG", {23, typeid_::kEntryRange}};\n'
-                    'constexpr InstructionDeclaration kC{\n    kCodeLinreg, "LINREG", {typeid_::kSeriesReal}};\n'
-                    'constexpr InstructionDeclaration kD[] = {{kCodeCompute, "COMPUTE", {406}, {}, {}}};\n'
-                    'static_assert(sizeof kRows / sizeof kRows[0] == 48);\n'
-                    'static_assert(std::size(kRows) == kRowCount);\n')
+        plant(root, {"instructions/family/planted.cpp":
+                     'constexpr InstructionDeclaration kA{138, "LINREG", {typeid_::kSeriesReal}, {}, {}};\n'
+                     'constexpr InstructionDeclaration kB{kCodeLinreg, "LINREG", {23, typeid_::kEntryRange}};\n'
+                     'constexpr InstructionDeclaration kC{\n    kCodeLinreg, "LINREG", {typeid_::kSeriesReal}};\n'
+                     'constexpr InstructionDeclaration kD[] = {{kCodeCompute, "COMPUTE", {406}, {}, {}}};\n'
+                     'static_assert(sizeof kRows / sizeof kRows[0] == 48);\n'
+                     'static_assert(std::size(kRows) == kRowCount);\n'})
         found = find_faults(root, ["instructions"])
         lines = sorted(number for _, number, _, _ in found)
         if lines != [1, 2, 5, 6]:
@@ -83,15 +66,9 @@ def check_planted():
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not check_planted():
-        return 1
-    found = find_faults(sys.argv[1], PRODUCT_FOLDERS)
-    for path, number, line, what in found:
-        print(f"{path}:{number}: {what}: {line}")
-    return 1 if found else 0
+    return run_check(__doc__, check_planted, lambda root: [
+        f"{path}:{number}: {what}: {line}" for path, number, line, what in find_faults(root, PROGRAM_FOLDERS)],
+        "{} declarations or totals to name")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text/char_source.h"
+#include "language/values/predefined_types.h"
 #include "tests/language/values/values_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "language/values/predefined_types.h"
 #include "language/values/type_table.h"
 #include "tests/language/values/values_fixture.h"
 

@@ -1,9 +1,12 @@
+#pragma once
 // The keys of the predefined types; a key's position is its type id, which
 // the built-in function table, the compiler and the instructions use as
-// constants.
+// constants. A full reset enters them in this order.
+#include <iterator>
+
 #include "language/values/type_key.h"
 
-const TypeKey kPredefinedTypes[kPredefinedTypeCount] = {
+inline constexpr TypeKey kPredefinedTypes[] = {
     {0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}, {0, 5, 0}, {0, 6, 0}, {0, 7, 0},
     {0, 8, 0}, {0, 9, 0}, {0, 10, 0}, {0, 11, 0}, {11, 1, 0}, {7, 2, 0}, {1, 2, 0}, {2, 2, 0},
     {3, 2, 0}, {1, 3, 0}, {2, 3, 0}, {1, 4, 0}, {1, 5, 0}, {1, 1, 0}, {2, 1, 0}, {6, 2, 0},
@@ -79,3 +82,18 @@ const TypeKey kPredefinedTypes[kPredefinedTypeCount] = {
     // An array of series that a handler dimensions n x 1: either shape.
     {13, 30, 29}, {16, 3, 477},
 };
+
+inline constexpr int kPredefinedTypeCount = static_cast<int>(std::size(kPredefinedTypes));
+
+// Every type id a key names (an element, a result, an argument, an
+// alternative, a referenced or wrapped type) is one of the table's ids.
+constexpr bool PredefinedKeysNameTheirOwnIds() {
+  for (const TypeKey& k : kPredefinedTypes) {
+    if (k.kind == typekind::kBasic) continue;
+    const bool subIsId = k.kind != typekind::kReference;
+    if ((subIsId && (k.sub < 0 || k.sub >= kPredefinedTypeCount)) || k.sub2 < 0 || k.sub2 >= kPredefinedTypeCount)
+      return false;
+  }
+  return true;
+}
+static_assert(PredefinedKeysNameTheirOwnIds());
