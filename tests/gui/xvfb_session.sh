@@ -1,6 +1,7 @@
 # Sourced by the scripts that drive a program under Xvfb, as
 #   . "$(dirname "$(readlink -f "$0")")/xvfb_session.sh" SIZE "$@"
-# once the script has set $work (its WORK_DIR). Without a display the
+# once the script has set $work (its WORK_DIR) and $exe (a program of the
+# build folder) or $driver (a test driver it runs). Without a display the
 # script runs again, whole, on a private Xvfb of SIZE (WIDTHxHEIGHT) in a
 # fresh $work; on the display it goes on in $work (made absolute), with
 # settings and run-time folders inside it, and the helpers below.
@@ -8,6 +9,13 @@ script=$(readlink -f "$0")
 if [ -z "${DISPLAY:-}" ]; then
   rm -rf "$work" && mkdir -p "$work" || exit 1
   exec "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "$1" bash "$script" "${@:2}"
+fi
+# The screen is looked at by screen_probe, built beside the test drivers
+# (BUILD_DIR/tests).
+if [ -n "${driver:-}" ]; then
+  screen_probe=$(dirname "$(readlink -f "$driver")")/screen_probe
+else
+  screen_probe=$(dirname "$(readlink -f "$exe")")/tests/screen_probe
 fi
 cd "$work" || exit 1
 work=$(pwd)
@@ -89,16 +97,7 @@ close_menu() {
 # (up to some 10 s). A caret blinks every half second, so two equal
 # pictures come within a few tries. shot NAME [WINDOW] keeps the settled
 # picture as NAME.png.
-screen_settled() {
-  local target=${1:-root} previous= now
-  for _ in $(seq 1 50); do
-    now=$(import -silent -window "$target" ppm:- 2>/dev/null | md5sum)
-    [ "$now" = "$previous" ] && return 0
-    previous=$now
-    sleep 0.1
-  done
-  return 1
-}
+screen_settled() { "$screen_probe" settled "${1:-root}"; }
 shot() {
   screen_settled "${2:-root}" || echo "the screen was still changing when $1.png was taken"
   import -silent -window "${2:-root}" "$1.png" 2>/dev/null
@@ -162,20 +161,4 @@ start_window_manager() {
 # pixels, nothing when no document is active. Document windows live inside
 # the frame, where xdotool cannot see them; clicks into them are placed
 # from this band.
-active_document() {
-  screen_settled
-  import -silent -window root ppm:- 2>/dev/null | /usr/bin/python3 -c '
-import sys
-import numpy
-from PIL import Image
-rgb = numpy.asarray(Image.open(sys.stdin.buffer).convert("RGB")).astype(int)
-title = (rgb[:, :, 2] > 140) & (rgb[:, :, 2] - rgb[:, :, 0] > 60)
-rows = [y for y in range(40, title.shape[0]) if title[y].sum() > 200]
-band = rows[:1]
-while band and band[-1] + 1 in rows:
-    band.append(band[-1] + 1)
-if band:
-    xs = numpy.nonzero(title[band[0]:band[-1] + 1].any(axis=0))[0]
-    print(xs.min(), band[0], xs.max(), band[-1])
-'
-}
+active_document() { "$screen_probe" title_band; }

@@ -1,0 +1,156 @@
+/* Looks at the X screen for the desktop tests, reading its pixels straight
+   from the server (an ImageMagick capture per look costs a program start
+   and an encoding, about a second on a loaded machine).
+     screen_probe settled [WINDOW]  waits until the screen (or the part the
+                                    window WINDOW-ID covers) shows the same
+                                    picture twice in a row, 0.1 s apart, up
+                                    to 50 looks; exit status 1 if it never
+                                    did.
+     screen_probe title_band        once the screen has settled, prints
+                                    "LEFT TOP RIGHT BOTTOM" of the topmost
+                                    wide band of the active title colour
+                                    below the frame's own title (row 40 on),
+                                    nothing when there is none. */
+#define _POSIX_C_SOURCE 199309L /* nanosleep */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <xcb/xcb.h>
+
+typedef struct {
+  int width, height;
+  uint8_t* pixels; /* 4 bytes a pixel: blue, green, red, unused */
+} Picture;
+
+static xcb_connection_t* connection;
+static xcb_screen_t* screen;
+
+/* The root window's rectangle that WINDOW covers, clipped to the screen. */
+static int Area(xcb_window_t window, int* x, int* y, int* width, int* height) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), NULL);
+  if (!g) return 0;
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), NULL);
+  if (!t) {
+    free(g);
+    return 0;
+  }
+  int left = window == screen->root ? 0 : t->dst_x, top = window == screen->root ? 0 : t->dst_y;
+  int right = left + g->width, bottom = top + g->height;
+  free(g);
+  free(t);
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right > screen->width_in_pixels) right = screen->width_in_pixels;
+  if (bottom > screen->height_in_pixels) bottom = screen->height_in_pixels;
+  if (right <= left || bottom <= top) return 0;
+  *x = left;
+  *y = top;
+  *width = right - left;
+  *height = bottom - top;
+  return 1;
+}
+
+/* What the screen shows of WINDOW now; no pixels when it cannot be read. */
+static Picture Look(xcb_window_t window) {
+  Picture p = {0, 0, NULL};
+  int x, y;
+  if (!Area(window, &x, &y, &p.width, &p.height)) return p;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, (int16_t)x, (int16_t)y,
+                    (uint16_t)p.width, (uint16_t)p.height, ~0u),
+      NULL);
+  if (!image) return p;
+  size_t size = (size_t)p.width * (size_t)p.height * 4;
+  if ((size_t)xcb_get_image_data_length(image) == size) {
+    p.pixels = malloc(size);
+    if (p.pixels) memcpy(p.pixels, xcb_get_image_data(image), size);
+  }
+  free(image);
+  return p;
+}
+
+static int Same(const Picture* a, const Picture* b) {
+  return a->pixels && b->pixels && a->width == b->width && a->height == b->height &&
+         memcmp(a->pixels, b->pixels, (size_t)a->width * (size_t)a->height * 4) == 0;
+}
+
+static int Settled(xcb_window_t window) {
+  const struct timespec pause = {0, 100000000};
+  Picture previous = {0, 0, NULL};
+  int settled = 0;
+  for (int look = 0; look < 50 && !settled; ++look) {
+    Picture now = Look(window);
+    settled = Same(&now, &previous);
+    free(previous.pixels);
+    previous = now;
+    if (!settled) nanosleep(&pause, NULL);
+  }
+  free(previous.pixels);
+  return settled;
+}
+
+/* Whether the pixel at x, y has the active title colour: strong blue, well
+   above its red. */
+static int TitleColour(const Picture* p, int x, int y) {
+  const uint8_t* pixel = p->pixels + ((size_t)y * (size_t)p->width + (size_t)x) * 4;
+  return pixel[0] > 140 && pixel[0] - pixel[2] > 60;
+}
+
+static int WideTitleRow(const Picture* p, int y) {
+  int count = 0;
+  for (int x = 0; x < p->width; ++x) count += TitleColour(p, x, y);
+  return count > 200;
+}
+
+static int PrintTitleBand(void) {
+  Settled(screen->root);
+  Picture p = Look(screen->root);
+  if (!p.pixels) return 1;
+  int top = 40;
+  while (top < p.height && !WideTitleRow(&p, top)) ++top;
+  if (top < p.height) {
+    int bottom = top;
+    while (bottom + 1 < p.height && WideTitleRow(&p, bottom + 1)) ++bottom;
+    int left = p.width, right = -1;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (TitleColour(&p, x, y)) {
+          if (x < left) left = x;
+          if (x > right) right = x;
+        }
+    printf("%d %d %d %d\n", left, top, right, bottom);
+  }
+  free(p.pixels);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  int settle = argc >= 2 && argc <= 3 && strcmp(argv[1], "settled") == 0;
+  int band = argc == 2 && strcmp(argv[1], "title_band") == 0;
+  if (!settle && !band) {
+    fprintf(stderr, "usage: screen_probe settled [WINDOW-ID] | screen_probe title_band\n");
+    return 2;
+  }
+  connection = xcb_connect(NULL, NULL);
+  if (!connection || xcb_connection_has_error(connection)) return 2;
+  screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  /* The pixels are read as 32-bit words, blue first: what Xvfb's 24-bit
+     screens give. */
+  if (xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || screen->root_depth != 24) {
+    fprintf(stderr, "screen_probe: the screen is not 24-bit, least significant byte first\n");
+    return 2;
+  }
+  int status;
+  if (band) {
+    status = PrintTitleBand();
+  } else {
+    xcb_window_t window = screen->root;
+    if (argc == 3 && strcmp(argv[2], "root") != 0) window = (xcb_window_t)strtoul(argv[2], NULL, 0);
+    status = Settled(window) ? 0 : 1;
+  }
+  xcb_disconnect(connection);
+  return status;
+}
