@@ -10,6 +10,7 @@
 #include "wizards/framework/pickers.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ class BoxJenkQuietAlerts : public RequestsOverride {
 };
 
 }  // namespace
-
-BoxJenkSettings& SavedBoxJenkSettings() {
-  static BoxJenkSettings settings;
-  return settings;
-}
 
 BoxJenkDialogClass::BoxJenkDialogClass(WindowHost& host)
     : RegressionWizardDialogClass(host, BoxJenkDialogTemplate(), kBoxJenkControls) {}
@@ -230,7 +226,4 @@ int BoxJenkDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunBoxJenkWizard(WindowHost& host) {
-  BoxJenkDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunBoxJenkWizard(WindowHost& host) { RunWizardDialog<BoxJenkDialogClass>(host); }

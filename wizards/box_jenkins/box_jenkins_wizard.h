@@ -11,6 +11,7 @@
 #include "wizards/box_jenkins/transfer_items.h"
 #include "wizards/framework/regress_items.h"
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 
 // What the wizard remembers while the program runs.
 struct BoxJenkSettings {
@@ -20,7 +21,7 @@ struct BoxJenkSettings {
   std::array<int, 4> counts{};  // AR, MA, SAR, SMA
   int applyDifferences = 1;
 };
-BoxJenkSettings& SavedBoxJenkSettings();
+inline constexpr auto& SavedBoxJenkSettings = SavedWizardSettings<BoxJenkSettings>;
 
 class BoxJenkDialogClass : public RegressionWizardDialogClass {
  public:

@@ -15,6 +15,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -136,13 +137,4 @@ class CointEstimateDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-CointEstimateSettings& SavedCointEstimateSettings() {
-  static CointEstimateSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeCointEstimateDialog(WindowHost& host) {
-  return std::make_unique<CointEstimateDialogClass>(host);
-}
-
-void RunCointEstimateWizard(WindowHost& host) { MakeCointEstimateDialog(host)->RunModal(); }
+void RunCointEstimateWizard(WindowHost& host) { RunWizardDialog<CointEstimateDialogClass>(host); }

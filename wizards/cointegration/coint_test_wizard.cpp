@@ -13,6 +13,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -168,13 +169,4 @@ class CointTestDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-CointTestSettings& SavedCointTestSettings() {
-  static CointTestSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeCointTestDialog(WindowHost& host) {
-  return std::make_unique<CointTestDialogClass>(host);
-}
-
-void RunCointTestWizard(WindowHost& host) { MakeCointTestDialog(host)->RunModal(); }
+void RunCointTestWizard(WindowHost& host) { RunWizardDialog<CointTestDialogClass>(host); }

@@ -4,19 +4,13 @@
 // cointegration tests and the cointegration estimators. Each writes a
 // procedure call with the sample range and a supplementary line of the
 // endogenous variables.
-#include <memory>
+#include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
-class WizardDialogClass;
 
 void RunVORNWizard(WindowHost& host);
 void RunCointTestWizard(WindowHost& host);
 void RunCointEstimateWizard(WindowHost& host);
-
-// The wizards' dialogs, made for the host; the runners run them modally.
-std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeCointTestDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeCointEstimateDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs.
 struct VORNSettings {
@@ -37,6 +31,6 @@ struct CointEstimateSettings {
   int lags = -1;          // blank
   int rank = 1;
 };
-VORNSettings& SavedVORNSettings();
-CointTestSettings& SavedCointTestSettings();
-CointEstimateSettings& SavedCointEstimateSettings();
+inline constexpr auto& SavedVORNSettings = SavedWizardSettings<VORNSettings>;
+inline constexpr auto& SavedCointTestSettings = SavedWizardSettings<CointTestSettings>;
+inline constexpr auto& SavedCointEstimateSettings = SavedWizardSettings<CointEstimateSettings>;

@@ -15,6 +15,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -123,11 +124,4 @@ class VORNDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-VORNSettings& SavedVORNSettings() {
-  static VORNSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host) { return std::make_unique<VORNDialogClass>(host); }
-
-void RunVORNWizard(WindowHost& host) { MakeVORNDialog(host)->RunModal(); }
+void RunVORNWizard(WindowHost& host) { RunWizardDialog<VORNDialogClass>(host); }

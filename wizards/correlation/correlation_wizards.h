@@ -3,19 +3,13 @@
 // menu (CORRELATE with @ACF, CROSS with @CROSSCORR) and the series-creation
 // wizard of the Data/Graphics menu (trend, seasonal, time-based dummy or
 // random series).
-#include <memory>
+#include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
-class WizardDialogClass;
 
 void RunCorrsWizard(WindowHost& host);
 void RunCrossWizard(WindowHost& host);
 void RunCreateWizard(WindowHost& host);
-
-// The wizards' dialogs, made for the host; the runners run them modally.
-std::unique_ptr<WizardDialogClass> MakeCorrsDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeCrossDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeCreateDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs; -1
 // (and -32766 for the lags) stands for a blank field.
@@ -38,6 +32,6 @@ struct CrossSettings {
 struct CreateSettings {
   int as = 0;  // Trend
 };
-CorrsSettings& SavedCorrsSettings();
-CrossSettings& SavedCrossSettings();
-CreateSettings& SavedCreateSettings();
+inline constexpr auto& SavedCorrsSettings = SavedWizardSettings<CorrsSettings>;
+inline constexpr auto& SavedCrossSettings = SavedWizardSettings<CrossSettings>;
+inline constexpr auto& SavedCreateSettings = SavedWizardSettings<CreateSettings>;

@@ -7,6 +7,7 @@
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -92,13 +93,4 @@ class CorrsDialogClass : public CorrelationDialogClass {
 
 }  // namespace
 
-CorrsSettings& SavedCorrsSettings() {
-  static CorrsSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeCorrsDialog(WindowHost& host) {
-  return std::make_unique<CorrsDialogClass>(host);
-}
-
-void RunCorrsWizard(WindowHost& host) { MakeCorrsDialog(host)->RunModal(); }
+void RunCorrsWizard(WindowHost& host) { RunWizardDialog<CorrsDialogClass>(host); }

@@ -11,6 +11,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -106,13 +107,4 @@ class CreateDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-CreateSettings& SavedCreateSettings() {
-  static CreateSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeCreateDialog(WindowHost& host) {
-  return std::make_unique<CreateDialogClass>(host);
-}
-
-void RunCreateWizard(WindowHost& host) { MakeCreateDialog(host)->RunModal(); }
+void RunCreateWizard(WindowHost& host) { RunWizardDialog<CreateDialogClass>(host); }

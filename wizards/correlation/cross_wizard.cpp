@@ -10,6 +10,7 @@
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 namespace {
 
@@ -112,13 +113,4 @@ class CrossDialogClass : public CorrelationDialogClass {
 
 }  // namespace
 
-CrossSettings& SavedCrossSettings() {
-  static CrossSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeCrossDialog(WindowHost& host) {
-  return std::make_unique<CrossDialogClass>(host);
-}
-
-void RunCrossWizard(WindowHost& host) { MakeCrossDialog(host)->RunModal(); }
+void RunCrossWizard(WindowHost& host) { RunWizardDialog<CrossDialogClass>(host); }

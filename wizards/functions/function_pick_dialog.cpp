@@ -4,6 +4,7 @@
 
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/help_pages.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/functions/function_catalogue.h"
 #include "wizards/functions/function_help_table.h"
 #include "wizards/functions/function_wizard.h"
@@ -128,7 +129,4 @@ int FunctionPickDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunFunctionPickDialog(WindowHost& host) {
-  FunctionPickDialogClass dialog(host);
-  dialog.RunModal();
-}
+void RunFunctionPickDialog(WindowHost& host) { RunWizardDialog<FunctionPickDialogClass>(host); }

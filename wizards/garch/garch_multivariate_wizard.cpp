@@ -6,6 +6,7 @@
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/garch/garch_templates.h"
 
 namespace {
@@ -138,7 +139,4 @@ int GARCHMVDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunGarchMultivariateWizard(WindowHost& host) {
-  GARCHMVDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunGarchMultivariateWizard(WindowHost& host) { RunWizardDialog<GARCHMVDialogClass>(host); }

@@ -2,6 +2,8 @@
 // What the two GARCH wizards remember while the program runs: one set of
 // values for everything they share, so that a setting made in one shows
 // in the other.
+#include "wizards/framework/wizard_setup.h"
+
 struct GarchSettings {
   int q = 1;  // lagged u squared
   int p = 1;  // lagged variance
@@ -25,7 +27,7 @@ struct GarchSettings {
   int univariateModels = 0;
   int standardization = 0;
 };
-GarchSettings& SavedGarchSettings();
+inline constexpr auto& SavedGarchSettings = SavedWizardSettings<GarchSettings>;
 
 // The choices of the wizards' drop-down lists, items separated by "\n".
 inline constexpr const char* kGarchIgarchChoices = "No\nWith Drift\nWithout Drift";

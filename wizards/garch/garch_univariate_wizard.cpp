@@ -5,6 +5,7 @@
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/garch/garch_templates.h"
 
 namespace {
@@ -93,7 +94,4 @@ int GARCHUVDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunGarchUnivariateWizard(WindowHost& host) {
-  GARCHUVDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunGarchUnivariateWizard(WindowHost& host) { RunWizardDialog<GARCHUVDialogClass>(host); }

@@ -8,6 +8,7 @@
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/graph/graph_choices.h"
 #include "wizards/graph/graph_dialog_template.h"
 
@@ -38,11 +39,6 @@ int ChosenRow(EDialog& dialog, int n) {
 bool HasNonBlank(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
 }  // namespace
-
-GraphWizardSettings& SavedGraphWizardSettings() {
-  static GraphWizardSettings settings;
-  return settings;
-}
 
 GraphDialogClass::GraphDialogClass(WindowHost& host)
     : WizardDialogClass(host, GraphDialogTemplate(), kGraphWizardControls), tabs_(kGraphPages) {}
@@ -211,7 +207,4 @@ int GraphDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunGraphWizard(WindowHost& host) {
-  GraphDialogClass dialog(host);
-  dialog.RunModal();
-}
+void RunGraphWizard(WindowHost& host) { RunWizardDialog<GraphDialogClass>(host); }

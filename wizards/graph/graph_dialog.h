@@ -7,6 +7,7 @@
 #include "gui/framework/dialog_tab_set.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/graph/graph_item_list.h"
 
 // What the wizard keeps from one OK to the next opening.
@@ -20,7 +21,7 @@ struct GraphWizardSettings {
   bool sameScale = false;
   bool keyBox = true;
 };
-GraphWizardSettings& SavedGraphWizardSettings();
+inline constexpr auto& SavedGraphWizardSettings = SavedWizardSettings<GraphWizardSettings>;
 
 class GraphDialogClass : public WizardDialogClass {
  public:

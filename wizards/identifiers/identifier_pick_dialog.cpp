@@ -8,6 +8,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 #include "wizards/framework/text_window_sink.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/identifiers/standard_variable_rows.h"
 
 using platform::ControlKind;
@@ -216,12 +217,6 @@ std::string UserVariablePickDialogClass::Describe(const IdentifierRecord& record
   return HashListValueText(record.code, record.typeId, record.object);
 }
 
-void RunIdentifierPickDialog(WindowHost& host) {
-  IdentifierPickDialogClass dialog(host);
-  dialog.RunModal();
-}
+void RunIdentifierPickDialog(WindowHost& host) { RunWizardDialog<IdentifierPickDialogClass>(host); }
 
-void RunUserVariablePickDialog(WindowHost& host) {
-  UserVariablePickDialogClass dialog(host);
-  dialog.RunModal();
-}
+void RunUserVariablePickDialog(WindowHost& host) { RunWizardDialog<UserVariablePickDialogClass>(host); }

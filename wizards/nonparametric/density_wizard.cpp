@@ -3,6 +3,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
@@ -88,7 +89,4 @@ int DensityDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunDensityWizard(WindowHost& host) {
-  DensityDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunDensityWizard(WindowHost& host) { RunWizardDialog<DensityDialogClass>(host); }

@@ -3,6 +3,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
 
@@ -13,10 +14,7 @@ struct MVStatsSettings {
   int centred = 0;
   int endPoints = 0;
 };
-MVStatsSettings& SavedMVStats() {
-  static MVStatsSettings settings;
-  return settings;
-}
+constexpr auto& SavedMVStats = SavedWizardSettings<MVStatsSettings>;
 
 // The option of each target field, in field order.
 constexpr struct {
@@ -86,7 +84,4 @@ int MVStatsDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunMVStatsWizard(WindowHost& host) {
-  MVStatsDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunMVStatsWizard(WindowHost& host) { RunWizardDialog<MVStatsDialogClass>(host); }

@@ -10,11 +10,6 @@ constexpr const char* kKernelWords[] = {nullptr, "TYPE=TRIANGULAR", "TYPE=GAUSSI
                                         "TYPE=PARZEN"};
 }  // namespace
 
-NonparametricSettings& SharedNonparametricSettings() {
-  static NonparametricSettings settings;
-  return settings;
-}
-
 void ShowNonparametricSettings(WizardDialogClass& d, int kernelList, int gridList, int bandwidth, int smoothing,
                                int points, double smoothingValue) {
   const NonparametricSettings& s = SharedNonparametricSettings();

@@ -2,6 +2,7 @@
 // What the nonparametric regression and density wizards remember between
 // openings, shared by both: a value set in one is where the other starts.
 #include "core/text/na_value.h"
+#include "wizards/framework/wizard_setup.h"
 
 class WizardDialogClass;
 
@@ -12,7 +13,7 @@ struct NonparametricSettings {
   int graph = 0;
   double bandwidth = NAValue;  // field blank while missing
 };
-NonparametricSettings& SharedNonparametricSettings();
+inline constexpr auto& SharedNonparametricSettings = SavedWizardSettings<NonparametricSettings>;
 
 // The items of the window-type and grid-setup lists.
 inline constexpr const char* kWindowTypeItems = "Epanechnikov\nTriangular\nGaussian\nLogistic\nFlat\nParzen";

@@ -3,6 +3,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
@@ -14,10 +15,7 @@ struct NPRegSettings {
   double fraction = 0.5;  // field blank while missing
   double smoothing = 1.0;
 };
-NPRegSettings& SavedNPReg() {
-  static NPRegSettings settings;
-  return settings;
-}
+constexpr auto& SavedNPReg = SavedWizardSettings<NPRegSettings>;
 
 }  // namespace
 
@@ -128,7 +126,4 @@ int NPRegDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunNPRegWizard(WindowHost& host) {
-  NPRegDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunNPRegWizard(WindowHost& host) { RunWizardDialog<NPRegDialogClass>(host); }

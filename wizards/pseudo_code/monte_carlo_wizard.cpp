@@ -7,6 +7,7 @@
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/framework/wizard_template.h"
 #include "wizards/pseudo_code/skeleton_text.h"
 
@@ -33,11 +34,6 @@ long MCFieldNumber(EDialog& dialog, int n) {
 }
 
 }  // namespace
-
-MCWizardSettings& SavedMCWizardSettings() {
-  static MCWizardSettings settings;
-  return settings;
-}
 
 platform::DialogTemplate MCWizardDialogClass::Template() {
   platform::DialogTemplate t;
@@ -227,7 +223,4 @@ int MCWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunMCWizard(WindowHost& host) {
-  MCWizardDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunMCWizard(WindowHost& host) { RunWizardDialog<MCWizardDialogClass>(host); }

@@ -4,6 +4,7 @@
 // independence-chain Metropolis) with its counters, an optional progress
 // box and comments saying what is left to fill in.
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 
 class MCWizardDialogClass : public WizardDialogClass {
  public:
@@ -52,6 +53,6 @@ struct MCWizardSettings {
   long burn = 100;
   int progress = 1;
 };
-MCWizardSettings& SavedMCWizardSettings();
+inline constexpr auto& SavedMCWizardSettings = SavedWizardSettings<MCWizardSettings>;
 
 void RunMCWizard(WindowHost& host);

@@ -8,6 +8,7 @@
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/framework/wizard_template.h"
 #include "wizards/pseudo_code/skeleton_text.h"
 
@@ -21,11 +22,6 @@ constexpr int kRollingTitleLimit = 255;
 
 
 }  // namespace
-
-RollingWizardSettings& SavedRollingWizardSettings() {
-  static RollingWizardSettings settings;
-  return settings;
-}
 
 platform::DialogTemplate RollingWizardDialogClass::Template() {
   platform::DialogTemplate t;
@@ -197,7 +193,4 @@ int RollingWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunRollingWizard(WindowHost& host) {
-  RollingWizardDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunRollingWizard(WindowHost& host) { RunWizardDialog<RollingWizardDialogClass>(host); }

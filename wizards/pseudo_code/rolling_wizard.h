@@ -2,6 +2,7 @@
 // "Rolling Analysis..." (Help > Pseudo-Code Generator): the frame of a loop
 // over a growing sample or a moving window of fixed span.
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 
 class RollingWizardDialogClass : public WizardDialogClass {
  public:
@@ -54,6 +55,6 @@ struct RollingWizardSettings {
   long span = 100;
   int progress = 0;
 };
-RollingWizardSettings& SavedRollingWizardSettings();
+inline constexpr auto& SavedRollingWizardSettings = SavedWizardSettings<RollingWizardSettings>;
 
 void RunRollingWizard(WindowHost& host);

@@ -7,6 +7,7 @@
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -45,10 +46,7 @@ struct DdvSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-DdvSettings& SavedDdvSettings() {
-  static DdvSettings settings;
-  return settings;
-}
+constexpr auto& SavedDdvSettings = SavedWizardSettings<DdvSettings>;
 
 const DdvMethod* MethodRow(int m) { return m >= 0 && m < kMethodCount ? &kMethods[m] : nullptr; }
 
@@ -210,7 +208,4 @@ int DDVDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunDDVWizard(WindowHost& host) {
-  DDVDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunDDVWizard(WindowHost& host) { RunWizardDialog<DDVDialogClass>(host); }

@@ -7,6 +7,7 @@
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -32,10 +33,7 @@ struct RegressionSettings {
   double enter = 0.2;
   double stay = 0.2;
 };
-RegressionSettings& SavedRegressionSettings() {
-  static RegressionSettings settings;
-  return settings;
-}
+constexpr auto& SavedRegressionSettings = SavedWizardSettings<RegressionSettings>;
 
 bool UsesInstruments(int m) { return m == R::kTwoStage || m == R::kGmm || m == R::kAr1Iv; }
 bool RobustMethod(int m) { return m == R::kLeastSquares || m == R::kTwoStage || m == R::kGmm; }
@@ -294,7 +292,4 @@ int RegressionDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunLinearRegressionWizard(WindowHost& host) {
-  RegressionDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunLinearRegressionWizard(WindowHost& host) { RunWizardDialog<RegressionDialogClass>(host); }

@@ -9,6 +9,7 @@
 #include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -48,10 +49,7 @@ struct PregSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-PregSettings& SavedPregSettings() {
-  static PregSettings settings;
-  return settings;
-}
+constexpr auto& SavedPregSettings = SavedWizardSettings<PregSettings>;
 
 const VarianceComponents* ComponentsRow(int v) { return v >= 0 && v < kComponentCount ? &kComponentRows[v] : nullptr; }
 
@@ -243,7 +241,4 @@ int PRegDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunPRegWizard(WindowHost& host) {
-  PRegDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunPRegWizard(WindowHost& host) { RunWizardDialog<PRegDialogClass>(host); }

@@ -3,6 +3,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -11,10 +12,7 @@ struct RlsSettings {
   int showOutput = 1;
   int showVcv = 0;
 };
-RlsSettings& SavedRlsSettings() {
-  static RlsSettings settings;
-  return settings;
-}
+constexpr auto& SavedRlsSettings = SavedWizardSettings<RlsSettings>;
 
 // The target series written as options, in their order.
 const struct {
@@ -99,7 +97,4 @@ int RLSDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunRLSWizard(WindowHost& host) {
-  RLSDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunRLSWizard(WindowHost& host) { RunWizardDialog<RLSDialogClass>(host); }

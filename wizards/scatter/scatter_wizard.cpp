@@ -8,6 +8,7 @@
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/scatter/xy_choice.h"
 
 using platform::ControlKind;
@@ -52,11 +53,6 @@ void ScatterNumberOption(EDialog& dialog, int n, const char* key) {
 }
 
 }  // namespace
-
-ScatterWizardSettings& SavedScatterWizardSettings() {
-  static ScatterWizardSettings settings;
-  return settings;
-}
 
 platform::DialogTemplate ScatterDialogClass::Template() {
   using K = ControlKind;
@@ -276,7 +272,4 @@ int ScatterDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunScatterWizard(WindowHost& host) {
-  ScatterDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunScatterWizard(WindowHost& host) { RunWizardDialog<ScatterDialogClass>(host); }

@@ -7,6 +7,7 @@
 #include "gui/framework/dialog_tab_set.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/scatter/scatter_pairs.h"
 
 class ScatterDialogClass : public WizardDialogClass {
@@ -89,6 +90,6 @@ struct ScatterWizardSettings {
   int baseStyle = 0, overlayStyle = 0, key = 0, keyBox = 1, sameScale = 0;
   int verticalPosition = 0, verticalTicks = 0, horizontalPosition = 0, horizontalTicks = 0;
 };
-ScatterWizardSettings& SavedScatterWizardSettings();
+inline constexpr auto& SavedScatterWizardSettings = SavedWizardSettings<ScatterWizardSettings>;
 
 void RunScatterWizard(WindowHost& host);

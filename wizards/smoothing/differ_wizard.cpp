@@ -4,6 +4,7 @@
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
@@ -17,10 +18,7 @@ struct DifferSettings {
   double padding = 0;
   int span = 12;
 };
-DifferSettings& SavedDiffer() {
-  static DifferSettings settings;
-  return settings;
-}
+constexpr auto& SavedDiffer = SavedWizardSettings<DifferSettings>;
 
 // The options of the fixed types, by type.
 constexpr const char* kDifferTypeOptions[] = {nullptr, "DIFFS=2", "SDIFFS=1", "DIFFS=1,SDIFFS=1"};
@@ -128,7 +126,4 @@ int DifferDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunDifferWizard(WindowHost& host) {
-  DifferDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunDifferWizard(WindowHost& host) { RunWizardDialog<DifferDialogClass>(host); }

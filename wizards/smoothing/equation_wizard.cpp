@@ -7,6 +7,7 @@
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
@@ -22,10 +23,7 @@ struct EquationSettings {
   int kind = EquationDialogClass::kLinearEquation;
   int identity = 0;
 };
-EquationSettings& SavedEquation() {
-  static EquationSettings settings;
-  return settings;
-}
+constexpr auto& SavedEquation = SavedWizardSettings<EquationSettings>;
 
 }  // namespace
 
@@ -130,7 +128,4 @@ int EquationDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunEquationWizard(WindowHost& host) {
-  EquationDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunEquationWizard(WindowHost& host) { RunWizardDialog<EquationDialogClass>(host); }

@@ -2,6 +2,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
@@ -19,10 +20,7 @@ struct ESmoothSettings {
   int constrain = 0;
   int startOnly = 0;
 };
-ESmoothSettings& SavedESmooth() {
-  static ESmoothSettings settings;
-  return settings;
-}
+constexpr auto& SavedESmooth = SavedWizardSettings<ESmoothSettings>;
 
 constexpr const char* kTrendOptions[] = {nullptr, "TREND=LINEAR", "TREND=EXPONENTIAL", "TREND=SELECT"};
 constexpr const char* kSeasonalOptions[] = {nullptr, "SEASONAL=ADDITIVE", "SEASONAL=MULTIPLICATIVE",
@@ -163,7 +161,4 @@ int ESmoothDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunESmoothWizard(WindowHost& host) {
-  ESmoothDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunESmoothWizard(WindowHost& host) { RunWizardDialog<ESmoothDialogClass>(host); }

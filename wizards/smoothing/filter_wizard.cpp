@@ -4,6 +4,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 
@@ -18,10 +19,7 @@ struct FilterSettings {
   int removeTrend = 1;
   int removeSeasonal = 0;
 };
-FilterSettings& SavedFilter() {
-  static FilterSettings settings;
-  return settings;
-}
+constexpr auto& SavedFilter = SavedWizardSettings<FilterSettings>;
 
 // The TYPE option of each filter type; the OLS removal writes REMOVE.
 constexpr const char* kFilterTypeOptions[] = {"TYPE=CENTERED", "TYPE=FLAT",    "TYPE=HP",
@@ -179,7 +177,4 @@ int FilterDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunFilterWizard(WindowHost& host) {
-  FilterDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunFilterWizard(WindowHost& host) { RunWizardDialog<FilterDialogClass>(host); }

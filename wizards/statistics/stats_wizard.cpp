@@ -8,6 +8,7 @@
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -23,10 +24,7 @@ struct StatsSettings {
   // "You didn't select an operation" is said once while the program runs.
   int warned = 0;
 };
-StatsSettings& SavedStatsSettings() {
-  static StatsSettings settings;
-  return settings;
-}
+constexpr auto& SavedStatsSettings = SavedWizardSettings<StatsSettings>;
 
 // Names of target series are at most this long.
 constexpr std::size_t kTargetNameLength = 16;
@@ -140,7 +138,4 @@ int StatsDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunStatsWizard(WindowHost& host) {
-  StatsDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunStatsWizard(WindowHost& host) { RunWizardDialog<StatsDialogClass>(host); }

@@ -3,6 +3,7 @@
 #include "core/app/window_requests.h"
 #include "gui/framework/help_contexts.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
 
 namespace {
@@ -11,10 +12,7 @@ struct VcvSettings {
   int print = 1;
   int center = 0;
 };
-VcvSettings& SavedVcvSettings() {
-  static VcvSettings settings;
-  return settings;
-}
+constexpr auto& SavedVcvSettings = SavedWizardSettings<VcvSettings>;
 
 }  // namespace
 
@@ -98,7 +96,4 @@ int VCVDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunVCVWizard(WindowHost& host) {
-  VCVDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunVCVWizard(WindowHost& host) { RunWizardDialog<VCVDialogClass>(host); }

@@ -9,6 +9,7 @@
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -134,7 +135,4 @@ int TransformDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunTransformWizard(WindowHost& host) {
-  TransformDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunTransformWizard(WindowHost& host) { RunWizardDialog<TransformDialogClass>(host); }

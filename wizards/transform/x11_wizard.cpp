@@ -33,11 +33,6 @@ platform::DialogControl X11Control(ControlKind kind, int n, int x, int y, int w,
 
 }  // namespace
 
-X11WizardSettings& SavedX11WizardSettings() {
-  static X11WizardSettings settings{0, 0, NAValue};
-  return settings;
-}
-
 platform::DialogTemplate X11DialogClass::Template() {
   using K = ControlKind;
   platform::DialogTemplate t;
@@ -171,7 +166,4 @@ int X11DialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunX11Wizard(WindowHost& host) {
-  X11DialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunX11Wizard(WindowHost& host) { RunWizardDialog<X11DialogClass>(host); }

@@ -2,7 +2,9 @@
 // "X11 Adjustment" (Data/Graphics > X11): one X11 seasonal adjustment
 // instruction. Mode, output level and the outliers' critical value are
 // remembered; the other settings start from the last X11 run.
+#include "core/text/na_value.h"
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 
 class X11DialogClass : public WizardDialogClass {
  public:
@@ -56,8 +58,8 @@ class X11DialogClass : public WizardDialogClass {
 struct X11WizardSettings {
   int mode = 0;
   int output = 0;
-  double critical;
+  double critical = NAValue;
 };
-X11WizardSettings& SavedX11WizardSettings();
+inline constexpr auto& SavedX11WizardSettings = SavedWizardSettings<X11WizardSettings>;
 
 void RunX11Wizard(WindowHost& host);

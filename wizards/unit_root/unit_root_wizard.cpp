@@ -7,6 +7,7 @@
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/unit_root/unit_root_template.h"
 
 namespace {
@@ -39,11 +40,6 @@ bool OneBreakRow(int row) { return row == kZivotAndrewsRow || row == kLumsdaineP
 constexpr double kUnitRootCountLimit = 2147483647.0;
 
 }  // namespace
-
-UnitRootSettings& SavedUnitRootSettings() {
-  static UnitRootSettings settings;
-  return settings;
-}
 
 UnitRootDialogClass::UnitRootDialogClass(WindowHost& host)
     : WizardDialogClass(host, UnitRootDialogTemplate(), kUnitRootControls) {}
@@ -225,7 +221,4 @@ int UnitRootDialogClass::GetHelpTopic(int* context, const char** topic) {
   return 1;
 }
 
-void RunUnitRootWizard(WindowHost& host) {
-  UnitRootDialogClass wizard(host);
-  wizard.RunModal();
-}
+void RunUnitRootWizard(WindowHost& host) { RunWizardDialog<UnitRootDialogClass>(host); }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "wizards/framework/wizard_dialog.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/unit_root/unit_root_procedures.h"
 
 // What the wizard remembers while the program runs.
@@ -20,7 +21,7 @@ struct UnitRootSettings {
   int breaks = 0;
   double significance = 0.1;
 };
-UnitRootSettings& SavedUnitRootSettings();
+inline constexpr auto& SavedUnitRootSettings = SavedWizardSettings<UnitRootSettings>;
 
 class UnitRootDialogClass : public WizardDialogClass {
  public:

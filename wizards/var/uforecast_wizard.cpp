@@ -8,6 +8,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/var/forecast_fields.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
@@ -139,13 +140,4 @@ class UForecastDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-UForecastSettings& SavedUForecastSettings() {
-  static UForecastSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeUForecastDialog(WindowHost& host) {
-  return std::make_unique<UForecastDialogClass>(host);
-}
-
-void RunUForecastWizard(WindowHost& host) { MakeUForecastDialog(host)->RunModal(); }
+void RunUForecastWizard(WindowHost& host) { RunWizardDialog<UForecastDialogClass>(host); }

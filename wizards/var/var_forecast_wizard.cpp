@@ -13,6 +13,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/var/forecast_fields.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
@@ -169,13 +170,4 @@ class VARForecastDialogClass : public WizardDialogClass {
 
 }  // namespace
 
-VARForecastSettings& SavedVARForecastSettings() {
-  static VARForecastSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeVARForecastDialog(WindowHost& host) {
-  return std::make_unique<VARForecastDialogClass>(host);
-}
-
-void RunVARForecastWizard(WindowHost& host) { MakeVARForecastDialog(host)->RunModal(); }
+void RunVARForecastWizard(WindowHost& host) { RunWizardDialog<VARForecastDialogClass>(host); }

@@ -13,6 +13,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_setup.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
 
@@ -168,11 +169,4 @@ class VARDialogClass : public RegressionWizardDialogClass {
 
 }  // namespace
 
-VARSettings& SavedVARSettings() {
-  static VARSettings settings;
-  return settings;
-}
-
-std::unique_ptr<WizardDialogClass> MakeVARDialog(WindowHost& host) { return std::make_unique<VARDialogClass>(host); }
-
-void RunVARWizard(WindowHost& host) { MakeVARDialog(host)->RunModal(); }
+void RunVARWizard(WindowHost& host) { RunWizardDialog<VARDialogClass>(host); }

@@ -3,19 +3,13 @@
 // with an optional Bayesian SPECIFY, then ESTIMATE), the VAR forecast
 // wizard (FORECAST, IMPULSE, ERRORS, SIMULATE or HISTORY for a model) and
 // the single-equation forecast wizard (UFORECAST).
-#include <memory>
+#include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
-class WizardDialogClass;
 
 void RunVARWizard(WindowHost& host);
 void RunVARForecastWizard(WindowHost& host);
 void RunUForecastWizard(WindowHost& host);
-
-// The wizards' dialogs, made for the host; the runners run them modally.
-std::unique_ptr<WizardDialogClass> MakeVARDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeVARForecastDialog(WindowHost& host);
-std::unique_ptr<WizardDialogClass> MakeUForecastDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs.
 struct VARSettings {
@@ -36,6 +30,6 @@ struct UForecastSettings {
   int action = 0;  // Dynamic
   int show = 0;    // None
 };
-VARSettings& SavedVARSettings();
-VARForecastSettings& SavedVARForecastSettings();
-UForecastSettings& SavedUForecastSettings();
+inline constexpr auto& SavedVARSettings = SavedWizardSettings<VARSettings>;
+inline constexpr auto& SavedVARForecastSettings = SavedWizardSettings<VARForecastSettings>;
+inline constexpr auto& SavedUForecastSettings = SavedWizardSettings<UForecastSettings>;
