@@ -3,6 +3,8 @@
 // calendar from that.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/calendar/day_numbers.h"
 #include "core/messages/errors.h"
@@ -61,6 +63,33 @@ void ETableRead::ScanLayout() {
     if (!datesNoted_) PrintOutput("Spreadsheet file contains dates.\n");
     datesNoted_ = true;
   }
+}
+
+ETableRead::FoundDates ETableRead::FindFileDates() {
+  // What a scan leaves for the read, put back after the look.
+  const DateStatistics stats = stats_;
+  const CalendarDate largest = largestDate_;
+  std::vector<int> order = order_;
+  const int orderFirst = orderFirst_;
+  const CalendarScheme dates = fileDates;
+  const bool descending = descendingDates, dated = hasDateColumn, noted = datesNoted_, warn = warnUnreadDates;
+  const int count = observations, empty = emptyEntries;
+  datesNoted_ = true;
+  warnUnreadDates = false;
+  ScanLayout();
+  const FoundDates found{fileDates, stats_.AllDescending()};
+  stats_ = stats;
+  largestDate_ = largest;
+  order_ = std::move(order);
+  orderFirst_ = orderFirst;
+  fileDates = dates;
+  descendingDates = descending;
+  hasDateColumn = dated;
+  datesNoted_ = noted;
+  warnUnreadDates = warn;
+  observations = count;
+  emptyEntries = empty;
+  return found;
 }
 
 void ETableRead::WarnAboutUnreadDates(int first, int last) {

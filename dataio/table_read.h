@@ -56,6 +56,15 @@ class ETableRead : public EBaseRead {
   // Finds a date column (or row) in the range and sets the file dates
   // from it.
   void ScanLayout() override;
+  // The file's dates a layout scan of the range finds, and whether they
+  // run backwards, found without keeping them: the reader's layout stays
+  // as the last ScanLayout left it and nothing is printed or warned (an
+  // import dialog shows them before the person takes them).
+  struct FoundDates {
+    CalendarScheme dates;
+    bool reversed = false;
+  };
+  FoundDates FindFileDates();
 
   // Opens the file or sheet, checks the format, finds the dimensions.
   virtual int Open() = 0;
@@ -173,7 +182,7 @@ class ETableRead : public EBaseRead {
 
   DateStatistics stats_;
   // The file's dates are noted once a read, however often the layout is
-  // scanned again (an import dialog detects them at once and on request).
+  // scanned again (an import dialog detects them on request).
   bool datesNoted_ = false;
   CalendarDate largestDate_;
   long long previousDay_ = 0;  // day number of the previous observation's date (panel data)

@@ -73,6 +73,7 @@ void ImportDialogClass::InitDialog() {
   GuessForm();
 
   target_.GetFileDates(fileDates_);
+  fileReversed_ = table_ && table_->LastDateStatistics().AllDescending();
   target_.GetTargetDates(targetDates_);
   fileHasDates_ = target_.FileHasDates();
   datesConfirmed_ = target_.DatesFixed();
@@ -82,6 +83,7 @@ void ImportDialogClass::InitDialog() {
   if (!fileDates_.IsUndated()) AdoptFileDates();
   const bool fixed = target_.DatesFixed() != 0;
   EnableControl(kImportSetTargetDates, !fixed && editDates_ != nullptr);
+  if (fileDates_.IsUndated()) LookForFileDates();
   ShowDates();
 
   AddComboItems(kImportCompaction, kCompactionMethods);
@@ -148,9 +150,22 @@ void ImportDialogClass::GuessForm() {
 }
 
 void ImportDialogClass::ShowDates() {
-  const bool reversed = table_ && table_->LastDateStatistics().AllDescending();
-  SetFieldText(kImportFileDates, DescribeDates(fileDates_, reversed).c_str());
+  SetFieldText(kImportFileDates, DescribeDates(fileDates_, fileReversed_).c_str());
   SetFieldText(kImportTargetDates, DescribeDates(targetDates_, false).c_str());
+}
+
+// The dates of the range's date column, shown as soon as the cells are
+// there. Neither the reader nor the target takes them: that waits for
+// Detect File Dates, which may ask about gaps, and OK without them over an
+// undated target reads the file undated, as the person confirms.
+void ImportDialogClass::LookForFileDates() {
+  if (!table_) return;
+  ApplyRange();
+  reader_.targetDates = targetDates_;
+  const ETableRead::FoundDates found = table_->FindFileDates();
+  fileDates_ = found.dates;
+  fileReversed_ = found.reversed;
+  datesUntaken_ = !fileDates_.IsUndated();
 }
 
 // An undated target takes the file's dates, unless its dates are fixed.
@@ -233,6 +248,8 @@ void ImportDialogClass::Reload(bool selectSheet) {
   rightColumn_ = columns_;
   ShowRange();
   GuessForm();
+  LookForFileDates();
+  ShowDates();
   EnableControl(kImportSheet, reader_.HasSheets() != 0);
   if (preview_) preview_->Refresh();
 }
@@ -305,8 +322,11 @@ void ImportDialogClass::DetectFileDates() {
   if (!ReadRange()) return;
   ApplyRange();
   ApplyDateForm();
+  reader_.targetDates = targetDates_;
   reader_.ScanLayout();
   fileDates_ = reader_.fileDates;
+  fileReversed_ = table_ && table_->LastDateStatistics().AllDescending();
+  datesUntaken_ = false;
   fileHasDates_ = !fileDates_.IsUndated();
   if (fileHasDates_ && reader_.emptyEntries > 0) {
     char question[512];
@@ -345,9 +365,13 @@ void ImportDialogClass::ApplyResults() {
   ApplyDateForm();
   reader_.datesWanted = IsChecked(kImportUseDates) && !Undated(targetDates_);
   reader_.targetDates = targetDates_;
-  reader_.layoutKnown = datesConfirmed_ != 0;
+  // Dates set for the target while the file's were only shown: the read
+  // finds the file's layout itself, so they place the rows.
+  reader_.layoutKnown = datesConfirmed_ != 0 && !(datesUntaken_ && !Undated(targetDates_));
   const bool compact = compactionEnabled_ && IsChecked(kImportCompactCheck);
-  if (compact) reader_.conversionMode = kCompactAverage + GetComboSelection(kImportCompaction);
+  // The method chosen is also the reader's own, which the read's conversion
+  // set-up puts in place of plain compaction.
+  if (compact) reader_.conversionMode = reader_.compactMethod = kCompactAverage + GetComboSelection(kImportCompaction);
   else if (!fileDates_.IsUndated() && !targetDates_.IsUndated()) reader_.conversionMode = kConvertWithDates;
   else if (fileDates_.panelKind == kPanelIndividuals && targetDates_.panelKind == kPanelIndividuals)
     reader_.conversionMode = kConvertPanelNoDates;

@@ -42,6 +42,7 @@ class ImportDialogClass : public EDialog {
   void FillSheets();
   void GuessForm();
   void ShowDates();
+  void LookForFileDates();
   void AdoptFileDates();
   void UpdateCompaction();
   void Reload(bool selectSheet);
@@ -67,6 +68,10 @@ class ImportDialogClass : public EDialog {
   int rows_ = 0, columns_ = 0;
   CalendarScheme fileDates_, targetDates_;
   int fileHasDates_ = 0;
+  bool fileReversed_ = false;
+  // The file's dates shown were found by looking; the reader holds no scan
+  // of them.
+  bool datesUntaken_ = false;
   int datesConfirmed_ = 0;
   int compactionEnabled_ = 0;
   int sheet_ = 0;

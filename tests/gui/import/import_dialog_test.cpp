@@ -1,7 +1,8 @@
 // The spreadsheet import dialog on the recording window system, over an
 // in-memory table reader with sheets: organizations, the range handed to
 // the reader, the sheet reload, the date form, file and target dates with
-// their questions, and the compaction.
+// their questions (the file's shown at once, taken only on request), and
+// the compaction.
 #include "gui/import/import_dialog.h"
 
 #include <gtest/gtest.h>
@@ -212,13 +213,15 @@ TEST_F(ImportDialogTest, ChangingTheSheetReadsItsCellsAgain) {
   ImportSheet second = MonthlySheet();
   SheetTableReader reader({SmallSheet(), second});
   std::vector<std::string> sheetItems;
-  std::string bottomBefore, bottomAfter, rightAfter, formBefore, formAfter;
+  std::string bottomBefore, bottomAfter, rightAfter, formBefore, formAfter, datesBefore, datesAfter;
   system_.ScriptAnswer(BoxAnswer::kYes);
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
     sheetItems = Control(r, w, kImportSheet).items;
     bottomBefore = Control(r, w, kImportBottomRow).text;
     formBefore = Control(r, w, kImportDateForm).text;
+    datesBefore = Control(r, w, kImportFileDates).text;
     r.Choose(w, ImportId(kImportSheet), 1);
+    datesAfter = Control(r, w, kImportFileDates).text;
     bottomAfter = Control(r, w, kImportBottomRow).text;
     rightAfter = Control(r, w, kImportRightColumn).text;
     formAfter = Control(r, w, kImportDateForm).text;
@@ -231,7 +234,110 @@ TEST_F(ImportDialogTest, ChangingTheSheetReadsItsCellsAgain) {
   EXPECT_EQ(bottomAfter, "13");
   EXPECT_EQ(rightAfter, "3");
   EXPECT_EQ(formAfter, "y:m");
+  EXPECT_EQ(datesBefore, "Undated Data");
+  EXPECT_EQ(datesAfter, "Monthly Data From 1990:01");
   EXPECT_EQ(reader.sheetName, "Sheet2");
+}
+
+// The file's dates as the dialog opens, from its date column: shown, but
+// nothing asked (not even about the gap), nothing taken by the target,
+// no compaction offered, and the reader left without a layout.
+TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAndNothingIsAskedOrTaken) {
+  struct Case {
+    const char* what;
+    ImportSheet sheet;
+    CalendarScheme target;
+    const char* form;
+    const char* fileDates;
+    const char* targetText;
+  };
+  ImportSheet backwards = {{"Date", "X"}, {"1991:2", "4"}, {"1991:1", "3"}, {"1990:4", "2"}, {"1990:3", "1"}};
+  ImportSheet gap = {{"Date", "X"}, {"1990:1", "1"}, {"1990:2", "2"}, {"1990:4", "4"}, {"1991:1", "5"}};
+  ImportSheet monthEnds = {{"Date", "P"}, {"1/31/1990", "1"}, {"2/28/1990", "2"}, {"3/31/1990", "3"}};
+  const Case cases[] = {
+      {"quarters with a gap", gap, CalendarScheme(), "y:q", "Quarterly Data From 1990:01", "Undated Data"},
+      {"backwards", backwards, CalendarScheme(), "y:q", "Quarterly(Reversed) from 1990:03", "Undated Data"},
+      {"month ends, month first", monthEnds, CalendarScheme(), "m/d/y", "Monthly Data From 1990:01", "Undated Data"},
+      {"months over quarters", MonthlySheet(), ImportQuarterly(1990, 1), "y:m", "Monthly Data From 1990:01",
+       "Quarterly Data From 1990:01"},
+      {"no dates", SmallSheet(), CalendarScheme(), "None Found", "Undated Data", "Undated Data"},
+  };
+  for (const Case& c : cases) {
+    SheetTableReader reader({c.sheet});
+    target_.targetDates = c.target;
+    std::string form, fileDates, targetText;
+    bool compaction = true, compactionList = true;
+    const std::size_t boxes = system_.Boxes().size();
+    std::size_t boxesOpen = 99;
+    Run(reader, [&](RecordingDialogs& r, WindowId w) {
+      boxesOpen = system_.Boxes().size() - boxes;
+      form = Control(r, w, kImportDateForm).text;
+      fileDates = Control(r, w, kImportFileDates).text;
+      targetText = Control(r, w, kImportTargetDates).text;
+      compaction = Control(r, w, kImportCompactCheck).enabled;
+      compactionList = Control(r, w, kImportCompaction).enabled;
+      r.Press(w, kImportCancel);
+    });
+    EXPECT_EQ(boxesOpen, 0u) << c.what;
+    EXPECT_EQ(form, c.form) << c.what;
+    EXPECT_EQ(fileDates, c.fileDates) << c.what;
+    EXPECT_EQ(targetText, c.targetText) << c.what;
+    EXPECT_FALSE(compaction) << c.what;
+    EXPECT_FALSE(compactionList) << c.what;
+    EXPECT_FALSE(reader.hasDateColumn) << c.what;
+    EXPECT_TRUE(reader.fileDates.IsUndated()) << c.what;
+    EXPECT_EQ(reader.emptyEntries, 0) << c.what;
+  }
+}
+
+// OK over an undated target with the file's dates only shown: the person
+// is asked, and Yes reads the file undated (no layout for the read, none
+// of the dates); Detect File Dates first makes it a dated read.
+TEST_F(ImportDialogTest, OkWithTheDatesOnlyShownReadsUndatedWhenThePersonSaysSo) {
+  for (const bool detect : {false, true}) {
+    SheetTableReader reader({MonthlySheet()});
+    target_.targetDates = CalendarScheme();
+    const std::size_t boxes = system_.Boxes().size();
+    if (!detect) system_.ScriptAnswer(BoxAnswer::kYes);  // no dates for the target: correct
+    const int result = Run(reader, [&](RecordingDialogs& r, WindowId w) {
+      if (detect) r.Press(w, ImportId(kImportDetectFileDates));
+      r.Press(w, kImportOk);
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(system_.Boxes().size() - boxes, detect ? 0u : 1u);
+    if (!detect) {
+      EXPECT_EQ(system_.Boxes().back().text, "No dates are set for target. Is that correct?");
+    }
+    EXPECT_TRUE(reader.layoutKnown) << detect;
+    EXPECT_EQ(reader.hasDateColumn, detect);
+    EXPECT_EQ(reader.fileDates.IsUndated(), !detect);
+    EXPECT_EQ(reader.targetDates.IsUndated(), !detect);
+    EXPECT_EQ(reader.conversionMode, detect ? kConvertWithDates : kConvertNoDates);
+  }
+}
+
+// Target dates set by hand while the file's were only shown: the read
+// finds the layout itself (the dates place the rows); after Detect File
+// Dates the layout found is the read's.
+TEST_F(ImportDialogTest, TargetDatesSetByHandLeaveTheLayoutToTheReadUnlessDetected) {
+  for (const bool detect : {false, true}) {
+    SheetTableReader reader({MonthlySheet()});
+    target_.targetDates = CalendarScheme();
+    Run(
+        reader,
+        [&](RecordingDialogs& r, WindowId w) {
+          r.Press(w, ImportId(kImportSetTargetDates));
+          if (detect) r.Press(w, ImportId(kImportDetectFileDates));
+          r.Press(w, kImportOk);
+        },
+        [](const char*, CalendarScheme& scheme) {
+          scheme = ImportQuarterly(1990, 1);
+          return 1;
+        });
+    EXPECT_EQ(reader.layoutKnown, detect);
+    EXPECT_EQ(reader.hasDateColumn, detect);
+    EXPECT_EQ(reader.targetDates.periods, 4);
+  }
 }
 
 // Monthly dates over a quarterly target: the file's dates are

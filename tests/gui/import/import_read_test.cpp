@@ -27,7 +27,7 @@ using platform::WindowId;
 
 class DialogReadTarget : public EDataTarget {
  public:
-  int ConfirmImport() override { return RunImportDialog(*host, *this); }
+  int ConfirmImport() override { return RunImportDialog(*host, *this, editor); }
   int ConfirmDates() override { return 1; }
   int AcceptSeries(ImportCell& cell, const char* name) override {
     cell.seriesIndex = static_cast<int>(names.size());
@@ -42,7 +42,18 @@ class DialogReadTarget : public EDataTarget {
   std::vector<std::string> names;
   std::vector<std::map<int, double>> values;
   WindowHost* host = nullptr;
+  ImportDateEditor editor;  // the target's dates set by hand, when given
 };
+
+// Sets the target's dates to the quarters from 1990:1.
+int QuartersFrom1990(const char*, CalendarScheme& scheme) {
+  scheme = CalendarScheme();
+  scheme.scheme = kSchemePeriodsPerYear;
+  scheme.periods = 4;
+  scheme.startYear = 1990;
+  scheme.startPeriod = 1;
+  return 1;
+}
 
 class ImportReadTest : public RecordingAppTest {
  protected:
@@ -79,6 +90,60 @@ TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
   for (const auto& [entry, value] : want) EXPECT_EQ(target_.values[0].at(entry), value) << entry;
   // The missing quarter holds no number.
   EXPECT_TRUE(!target_.values[0].count(3) || std::isnan(target_.values[0].at(3)));
+}
+
+// The dates shown as the dialog opens are not taken: OK, and Yes to the
+// question about the undated target, reads every column by position.
+TEST_F(ImportReadTest, DatesOnlyShownAreNotTakenWhenThePersonReadsUndated) {
+  std::string shown, asked;
+  Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
+    shown = r.GetControl(w, 1000 + kImportFileDates).text;
+    system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
+    r.Press(w, kImportOk);
+    asked = system_.Boxes().back().text;
+  });
+  EXPECT_EQ(shown, "Quarterly Data From 1990:01");
+  EXPECT_EQ(asked, "No dates are set for target. Is that correct?");
+  ASSERT_EQ(target_.names, (std::vector<std::string>{"DATE", "GDP"}));
+  EXPECT_EQ(target_.values[1], (std::map<int, double>{{1, 1}, {2, 2}, {3, 4}, {4, 5}}));
+}
+
+// Target dates set by hand, the file's never detected: its dates still
+// place the rows.
+TEST_F(ImportReadTest, TargetDatesSetByHandPlaceTheRowsByTheFileDates) {
+  target_.editor = QuartersFrom1990;
+  Read("DATE,GDP\n1990:3,3\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, 1000 + kImportSetTargetDates);
+    r.Press(w, kImportOk);
+  });
+  ASSERT_EQ(target_.names, (std::vector<std::string>{"GDP"}));
+  const std::map<int, double>& gdp = target_.values[0];
+  ASSERT_EQ(gdp.size(), 5u);
+  for (const int before : {1, 2}) EXPECT_TRUE(std::isnan(gdp.at(before))) << before;
+  for (const int entry : {3, 4, 5}) EXPECT_EQ(gdp.at(entry), entry);
+}
+
+// Months over quarters: the compaction method chosen is the one the
+// read uses (each quarter the sum, the last value, the largest of its
+// three months).
+TEST_F(ImportReadTest, TheCompactionChosenMakesTheQuarters) {
+  struct Case {
+    int method;  // place in the list
+    double first, second;
+  };
+  for (const Case& c : {Case{2, 1 + 2 + 3, 4 + 5 + 6}, Case{6, 3, 6}, Case{3, 3, 6}, Case{0, 2, 5}}) {
+    target_ = DialogReadTarget();
+    target_.editor = QuartersFrom1990;
+    Read("DATE,X\n1990:1,1\n1990:2,2\n1990:3,3\n1990:4,4\n1990:5,5\n1990:6,6\n",
+         [&](RecordingDialogs& r, WindowId w) {
+           r.Press(w, 1000 + kImportSetTargetDates);
+           r.Press(w, 1000 + kImportDetectFileDates);
+           r.Choose(w, 1000 + kImportCompaction, c.method);
+           r.Press(w, kImportOk);
+         });
+    ASSERT_EQ(target_.names, (std::vector<std::string>{"X"})) << c.method;
+    EXPECT_EQ(target_.values[0], (std::map<int, double>{{1, c.first}, {2, c.second}})) << c.method;
+  }
 }
 
 // Header rows skipped and a bottom row above the last: only the rows

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# zoltdatav9's Import, From Labelled ASCII... under Xvfb with a window
+# manager, as a person imports a quarterly CSV with a missing quarter into
+# a new file, twice:
+# - the import dialog shows the file's dates as it opens, before anything
+#   is asked (opened.png: "Quarterly Data From 1990:01" beside the date
+#   form y:q; the target "Undated Data"); OK asks whether no dates for the
+#   target is correct, Yes reads the file undated: the date column is a
+#   series of NAs (told in one alert) and GDP holds the rows in file order;
+# - the same file again with Alt+F (Detect File Dates): only now the
+#   question about the missing quarter, Yes, and OK reads GDP on the
+#   file's quarters with the gap left NA (detected.png).
+# Each window is saved and read back by the record-layout reader.
+# Usage: datamanager_import_under_xvfb.sh BUILD_DIR WORK_DIR
+set -u
+script=$(readlink -f "$0")
+build=$1 work=$2
+exe=$build/zoltdatav9
+check=$(dirname "$script")/../support/zol_check.py
+. "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
+start_window_manager
+
+printf 'DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n1991:2,6\n' >gap.csv
+frame_id() { xdotool search --name '^ZOLTData 9.20' | head -1; }
+has_frame() { [ -n "$(frame_id)" ]; }
+import_title='^Spreadsheet Import/Conversion$'
+file_title='^File for Labeled ASCII$'
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+"$exe" >run.log 2>&1 &
+pid=$!
+poll has_frame || fail "no frame appeared: $(cat run.log)"
+window=$(frame_id)
+ready "$window"
+
+# A new window, then Import, From Labelled ASCII... with the file's name
+# typed; the import dialog that comes is left with the keyboard.
+import_into_new_window() {
+  focus "$window"
+  xdotool key ctrl+n
+  screen_settled
+  for _ in 1 2 3; do
+    focus "$window"
+    open_menu "$pid" alt+i
+    xdotool key a
+    within 5 has_window "$file_title" && break
+    xdotool key Escape Escape
+  done
+  has_window "$file_title" || { import -window root no_file_dialog.png; kill "$pid"; fail "no File for Labeled ASCII dialog"; }
+  focus "$(window_named "$file_title")"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$work/gap.csv"
+  xdotool key Return
+  poll has_window "$import_title" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
+  dialog=$(window_named "$import_title")
+  focus "$dialog"
+}
+# A question or alert in front of the dialog $1, answered with the key $2
+# and kept as the screenshot $3.
+answer() {
+  await_focus_away "$1" "$3"
+  shot "$3"
+  xdotool key "$2"
+  screen_settled
+}
+# File, Save As... with the name typed.
+save_as() {
+  focus "$window"
+  open_menu "$pid" alt+f
+  xdotool key a
+  poll has_window '^Save As$' || { import -window root no_save.png; kill "$pid"; fail "no Save As dialog"; }
+  focus "$(window_named '^Save As$')"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$work/$1"
+  xdotool key Return
+  poll test -s "$1" || { kill "$pid"; fail "$1 was not written"; }
+  poll no_window '^Save As$' || { kill "$pid"; fail "the Save As dialog stayed"; }
+}
+
+import_into_new_window
+shot opened "$dialog"
+xdotool key Return
+answer "$dialog" alt+y undated_question
+poll no_window "$import_title" || { kill "$pid"; fail "Yes did not end the import dialog"; }
+# The date column's cells are not numbers: one alert tells them.
+poll has_window '^Alert$' || { import -window root no_alert.png; kill "$pid"; fail "no alert about the date column"; }
+focus "$(window_named '^Alert$')"
+shot not_numbers
+xdotool key Return
+poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed"; }
+shot read_undated
+save_as undated.zol
+
+import_into_new_window
+xdotool key alt+f
+answer "$dialog" alt+y gap_question
+focus "$dialog"
+shot detected "$dialog"
+xdotool key Return
+poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
+shot read_dated
+save_as dated.zol
+kill "$pid"; wait "$pid" 2>/dev/null
+
+/usr/bin/python3 "$check" undated.zol >undated.txt || fail "undated.zol is not sound: $(cat undated.txt)"
+/usr/bin/python3 "$check" dated.zol >dated.txt || fail "dated.zol is not sound: $(cat dated.txt)"
+grep -Eq '^series DATE *\|[0-9]+\|[0-9]+\|[0-9-]+:[0-9-]+\|5\|0\|\|\|NA NA NA NA NA$' undated.txt ||
+  fail "undated.zol holds no DATE series of 5 NAs: $(cat undated.txt)"
+grep -Eq '^series GDP *\|.*\|5\|0\|\|\|1 2 4 5 6$' undated.txt || fail "undated.zol: GDP not in file order: $(cat undated.txt)"
+grep -Eq '^series GDP *\|[0-9]+\|4\|1990:1\|6\|0\|\|\|1 2 NA 4 5 6$' dated.txt ||
+  fail "dated.zol: GDP not on the file's quarters: $(cat dated.txt)"
+[ "$(grep -c '^series' dated.txt)" -eq 1 ] || fail "dated.zol holds more than GDP: $(cat dated.txt)"
+echo "1 passed, 0 failed"
