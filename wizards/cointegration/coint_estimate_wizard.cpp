@@ -137,4 +137,8 @@ class CointEstimateDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeCointEstimateDialog(WindowHost& host) {
+  return std::make_unique<CointEstimateDialogClass>(host);
+}
+
 void RunCointEstimateWizard(WindowHost& host) { RunWizardDialog<CointEstimateDialogClass>(host); }

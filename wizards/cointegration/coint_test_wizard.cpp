@@ -169,4 +169,8 @@ class CointTestDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeCointTestDialog(WindowHost& host) {
+  return std::make_unique<CointTestDialogClass>(host);
+}
+
 void RunCointTestWizard(WindowHost& host) { RunWizardDialog<CointTestDialogClass>(host); }

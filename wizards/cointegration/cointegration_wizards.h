@@ -4,13 +4,21 @@
 // cointegration tests and the cointegration estimators. Each writes a
 // procedure call with the sample range and a supplementary line of the
 // endogenous variables.
+#include <memory>
+
 #include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
+class WizardDialogClass;
 
 void RunVORNWizard(WindowHost& host);
 void RunCointTestWizard(WindowHost& host);
 void RunCointEstimateWizard(WindowHost& host);
+
+// The dialogs, made for the host (the benchmark opens them unmodally).
+std::unique_ptr<WizardDialogClass> MakeCointEstimateDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeCointTestDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs.
 struct VORNSettings {

@@ -124,4 +124,8 @@ class VORNDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeVORNDialog(WindowHost& host) {
+  return std::make_unique<VORNDialogClass>(host);
+}
+
 void RunVORNWizard(WindowHost& host) { RunWizardDialog<VORNDialogClass>(host); }

@@ -3,13 +3,21 @@
 // menu (CORRELATE with @ACF, CROSS with @CROSSCORR) and the series-creation
 // wizard of the Data/Graphics menu (trend, seasonal, time-based dummy or
 // random series).
+#include <memory>
+
 #include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
+class WizardDialogClass;
 
 void RunCorrsWizard(WindowHost& host);
 void RunCrossWizard(WindowHost& host);
 void RunCreateWizard(WindowHost& host);
+
+// The dialogs, made for the host (the benchmark opens them unmodally).
+std::unique_ptr<WizardDialogClass> MakeCorrsDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeCreateDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeCrossDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs; -1
 // (and -32766 for the lags) stands for a blank field.

@@ -93,4 +93,8 @@ class CorrsDialogClass : public CorrelationDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeCorrsDialog(WindowHost& host) {
+  return std::make_unique<CorrsDialogClass>(host);
+}
+
 void RunCorrsWizard(WindowHost& host) { RunWizardDialog<CorrsDialogClass>(host); }

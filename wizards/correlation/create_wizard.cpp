@@ -107,4 +107,8 @@ class CreateDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeCreateDialog(WindowHost& host) {
+  return std::make_unique<CreateDialogClass>(host);
+}
+
 void RunCreateWizard(WindowHost& host) { RunWizardDialog<CreateDialogClass>(host); }

@@ -113,4 +113,8 @@ class CrossDialogClass : public CorrelationDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeCrossDialog(WindowHost& host) {
+  return std::make_unique<CrossDialogClass>(host);
+}
+
 void RunCrossWizard(WindowHost& host) { RunWizardDialog<CrossDialogClass>(host); }

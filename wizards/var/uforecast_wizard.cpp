@@ -140,4 +140,8 @@ class UForecastDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeUForecastDialog(WindowHost& host) {
+  return std::make_unique<UForecastDialogClass>(host);
+}
+
 void RunUForecastWizard(WindowHost& host) { RunWizardDialog<UForecastDialogClass>(host); }

@@ -170,4 +170,8 @@ class VARForecastDialogClass : public WizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeVARForecastDialog(WindowHost& host) {
+  return std::make_unique<VARForecastDialogClass>(host);
+}
+
 void RunVARForecastWizard(WindowHost& host) { RunWizardDialog<VARForecastDialogClass>(host); }

@@ -169,4 +169,8 @@ class VARDialogClass : public RegressionWizardDialogClass {
 
 }  // namespace
 
+std::unique_ptr<WizardDialogClass> MakeVARDialog(WindowHost& host) {
+  return std::make_unique<VARDialogClass>(host);
+}
+
 void RunVARWizard(WindowHost& host) { RunWizardDialog<VARDialogClass>(host); }

@@ -3,13 +3,21 @@
 // with an optional Bayesian SPECIFY, then ESTIMATE), the VAR forecast
 // wizard (FORECAST, IMPULSE, ERRORS, SIMULATE or HISTORY for a model) and
 // the single-equation forecast wizard (UFORECAST).
+#include <memory>
+
 #include "wizards/framework/wizard_setup.h"
 
 class WindowHost;
+class WizardDialogClass;
 
 void RunVARWizard(WindowHost& host);
 void RunVARForecastWizard(WindowHost& host);
 void RunUForecastWizard(WindowHost& host);
+
+// The dialogs, made for the host (the benchmark opens them unmodally).
+std::unique_ptr<WizardDialogClass> MakeUForecastDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeVARForecastDialog(WindowHost& host);
+std::unique_ptr<WizardDialogClass> MakeVARDialog(WindowHost& host);
 
 // What each wizard remembers from its last OK while the program runs.
 struct VARSettings {
