@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "dataio/dedit_file.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
