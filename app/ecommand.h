@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/batch/command_line.h"
 
 class ECommand {
  public:

@@ -2,13 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/application_menu.h"
 #include "app/interpreter_hooks.h"
 #include "app/interpreter_session.h"
-#include "app/settings.h"
-#include "app/startup.h"
+#include "app/batch/command_line.h"
+#include "app/batch/settings.h"
+#include "app/batch/startup.h"
 #include "app/user_dialog_requests.h"
 #include "app/workbench_requests.h"
 #include "app/zolt_application.h"
@@ -17,7 +19,7 @@
 #include "gui/data/series_editor_views.h"
 #include "gui/dedit/dedit_windows.h"
 #include "gui/graph/graph_document.h"
-#include "gui/printer/printer_state.h"
+#include "gui/printer/window_printer_dialogs.h"
 #include "gui/series_list/series_window.h"
 #include "gui/text/text_document.h"
 #include "gui/framework/working_folder.h"
@@ -46,7 +48,7 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   InstallSeriesEditorViews();
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
-  PrinterState().host = &application;
+  SetPrinterDialogHost(&application);
   application.OnInitMenu();
   TextWindowSettings& text = SharedTextWindowSettings();
   text.fontFace = Settings().editFace;
@@ -59,10 +61,15 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   RunSessions(application);
   // Exit has shut down already; a loop the window system ended has not.
   if (!application.HasShutDown()) application.ShutDown();
-  PrinterState().host = nullptr;
+  SetPrinterDialogHost(nullptr);
   RemoveDeditWindows();
   application.ReleaseWindowSystem();
   return kExitCompleted;
+}
+
+int RunWorkbench(ZOLTAppl& application, const std::vector<std::string>& words) {
+  if (const std::optional<int> status = StartUp(words)) return *status;
+  return RunInteractive(application, CommandLineFiles(SplitCommandLine(words)));
 }
 
 void RunSessions(ZOLTAppl& application) {

@@ -9,6 +9,9 @@
 class ZOLTAppl;
 
 int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files);
+// The start-up both modes share (app/batch/startup.h), then the workbench
+// with the command line's files. Returns the exit status.
+int RunWorkbench(ZOLTAppl& application, const std::vector<std::string>& words);
 // The main loop between sessions: an interactive session while the
 // interactive flag is set, else the message loop of batch mode, until the
 // user quits; File/Batch Mode (checked in batch mode) switches between

@@ -1,7 +1,7 @@
 #include "app/interpreter_session.h"
 
 #include "app/program_text_document.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/window_device.h"
 #include "app/zolt_application.h"
 #include "core/io/unit_settings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/program_text_document.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "core/text/disk_file.h"
@@ -13,7 +13,7 @@
 #include "gui/data_file/zolt_data_file_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/graph/graph_document.h"
 #include "gui/framework/openable_file.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/search_path_dialog.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "core/app/window_requests.h"
 #include "core/io/unit_settings.h"
 #include "graphics/settings/graph_settings.h"

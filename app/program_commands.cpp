@@ -6,7 +6,7 @@
 #include "app/online/procedure_updater.h"
 #include "app/preferences_dialog.h"
 #include "app/program_text_document.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"

@@ -2,7 +2,7 @@
 // cancelled and waited for until its files are closed, a modified DEDIT
 // file is saved when the user says so, and the recent lists, the graph
 // format last saved and the exit settings are written.
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"

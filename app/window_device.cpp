@@ -4,7 +4,7 @@
 #include "app/zolt_application.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
-#include "app/text_devices.h"
+#include "app/batch/text_devices.h"
 #include "platform/gui_calls.h"
 
 namespace {

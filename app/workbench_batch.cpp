@@ -1,6 +1,6 @@
 // Batch runs inside the workbench (Batch Mode on): a program file opened or
 // dropped runs on the GUI thread to its output file beside it.
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "app/zolt_application.h"
 #include "language/interpreter/run_state.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/about_box.h"
 #include "app/program_text_document.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "gui/online/show_news.h"
 #include "gui/online/url_xml_document.h"
-#include "gui/printer/application_printers.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 ZOLTAppl::ZOLTAppl() : EWindowedApplication(kProductName) {
   ServeNewsCommand(*this);

@@ -1,6 +1,6 @@
 #include "datamanager/data_manager_settings.h"
 
-#include "gui/framework/settings_file.h"
+#include "core/settings/settings_file.h"
 
 std::string DataManagerSettingsPath() { return SettingsFileNamed("ZOLTDATA.ini"); }
 

@@ -12,12 +12,13 @@
 #include "datamanager/data_manager_settings.h"
 #include "datamanager/zolt_data_appl.h"
 #include "gui/data/series_editor_views.h"
-#include "gui/graph/graph_print_controller.h"
-#include "gui/printer/application_printers.h"
-#include "gui/printer/printer_device.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/graph_print_controller.h"
+#include "graphics/printing/application_printers.h"
+#include "graphics/printing/printer_device.h"
+#include "graphics/printing/printer_state.h"
 #include "datamanager/data_manager_requests.h"
 #include "platform/qt_module.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int kNoFrameExitStatus = 2;
 }  // namespace
 
 void PrepareDataManager() {
-  InstallPrinters(nullptr);
+  InstallPrinters();
   InstallGraphPrinting();
   OpenMessageFile();
   UNIT* printer = UnitTable::FindUnit("PRINTER", UnitTable::kCreate);
@@ -43,7 +44,7 @@ bool SetUpDataManagerWindow(ZOLTDataAppl& application, platform::WindowSystem* s
   SetMessageHook(AlertMessageHook);
   SetMessageMode(kMessageAlert);
   if (!application.SetUpMainWindow(system, DataManagerMenu())) return false;
-  PrinterState().host = &application;
+  SetPrinterDialogHost(&application);
   application.SetDocumentMenuState(0);
   return true;
 }
@@ -67,7 +68,7 @@ int RunDataManager(ZOLTDataAppl& application, const std::vector<std::string>& wo
   // An error a command raises was shown and ends that command only: the
   // loop goes on.
   application.Run();
-  PrinterState().host = nullptr;
+  SetPrinterDialogHost(nullptr);
   application.ReleaseWindowSystem();
   WriteDataManagerSettings(settingsPath, application);
   return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The print job of the data manager's Print Series: the selected series
 // of one data window, each in its block of values.
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/printer_job.h"
 
 class EDataDocument;
 

@@ -12,8 +12,8 @@
 #include "datamanager/data_print_controller.h"
 #include "datamanager/zolt_file_document.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/window_dialogs/panel_dialog.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "datamanager/zolt_file_document.h"
 #include "gui/framework/dialog.h"
-#include "gui/printer/application_printers.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 // The About box: the program's line, the maker's lines and OK.
 platform::DialogTemplate AboutTemplate() {

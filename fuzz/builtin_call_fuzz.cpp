@@ -16,9 +16,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/batch_run.h"
-#include "app/standard_units.h"
-#include "app/startup.h"
+#include "app/batch/batch_run.h"
+#include "app/batch/standard_units.h"
+#include "app/batch/startup.h"
 #include "core/app/eapplication.h"
 #include "core/io/unit_table.h"
 #include "core/memory/ememory.h"

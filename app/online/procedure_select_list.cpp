@@ -5,7 +5,7 @@
 #include "core/io/durable_file.h"
 #include "core/io/replacing_write.h"
 #include "dataio/sources/url_page.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/progress/progress_reporting.h"
 
 namespace PROCUPDATER {

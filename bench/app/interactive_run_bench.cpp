@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "app/application_menu.h"
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "app/interpreter_hooks.h"
 #include "app/interpreter_session.h"
 #include "app/program_text_document.h"
 #include "app/program_window_requests.h"
-#include "app/settings.h"
-#include "app/standard_units.h"
-#include "app/startup.h"
+#include "app/batch/settings.h"
+#include "app/batch/standard_units.h"
+#include "app/batch/startup.h"
 #include "app/zolt_application.h"
 #include "bench/support/offscreen_window_bench.h"
 #include "core/app/window_requests.h"

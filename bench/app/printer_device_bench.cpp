@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/printer/printer_device.h"
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_device.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/printer_state.h"
 #include "platform/qt_module.h"
 
 namespace {

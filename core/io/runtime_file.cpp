@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 std::string ExecutableFolder() {
   char path[PATH_MAX + 1];
@@ -16,6 +17,16 @@ std::string FindRuntimeFileBeside(const std::string& programFolder, const std::s
   for (const char* place : {"", "../share/zolt/"}) {
     std::string path = programFolder + place + name;
     if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  return {};
+}
+
+std::string HelpPagePath(const std::string& page) {
+  const std::string folder = ExecutableFolder();
+  for (const std::string& candidate : {folder + "help/" + page, folder + "../share/zolt/help/" + page}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error))
+      return std::filesystem::weakly_canonical(candidate, error).string();
   }
   return {};
 }

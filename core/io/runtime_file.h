@@ -9,3 +9,7 @@ std::string ExecutableFolder();
 // The path of the run-time file `name` beside the program folder (ending
 // in '/'), or empty when neither place has a readable file.
 std::string FindRuntimeFileBeside(const std::string& programFolder, const std::string& name);
+// Help pages: help/PAGE beside the program, else in the installed
+// share/zolt/help/; the page's canonical path, or empty when neither
+// place has it.
+std::string HelpPagePath(const std::string& page);

@@ -11,8 +11,8 @@
 #include "gui/data/data_statistics.h"
 #include "gui/data/data_views.h"
 #include "gui/data/series_print.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/printer_job.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graphics/settings/graph_settings.h"
 #include "graphics/settings/quick_graph_settings.h"
 #include "graphics/window/graph_content.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "language/interpreter/entry_range.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "gui/data/data_statistics.h"
 #include "gui/data/data_views.h"
 #include "gui/data/series_print.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/series_edit/series_view_calls.h"
 
 namespace {

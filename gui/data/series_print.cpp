@@ -7,9 +7,9 @@
 #include "core/calendar/day_numbers.h"
 #include "core/report/number_formatter.h"
 #include "core/text/format.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
-#include "gui/printer/print_text_block.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
+#include "graphics/printing/print_text_block.h"
 
 namespace {
 

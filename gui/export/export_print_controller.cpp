@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gui/export/export_document.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/printer/fit_table.h"
 
 namespace {

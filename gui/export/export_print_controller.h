@@ -4,7 +4,7 @@
 // at the right and by the column headings, with the standard footer.
 #include <vector>
 
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/printer_job.h"
 
 class EExportDocument;
 

@@ -13,7 +13,7 @@
 #include "gui/framework/common_dialog_call.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/message_boxes.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/openable_file.h"
 #include "gui/framework/windowed_application.h"
 #include "gui/framework/working_folder.h"

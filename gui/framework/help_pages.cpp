@@ -1,19 +1,7 @@
 #include "gui/framework/help_pages.h"
 
-#include <filesystem>
-
 #include "core/app/window_requests.h"
-#include "platform/qt_module.h"
-
-std::string HelpPagePath(const std::string& page) {
-  const std::string folder = platform::ProgramFolder();
-  for (const std::string& candidate : {folder + "/help/" + page, folder + "/../share/zolt/help/" + page}) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error))
-      return std::filesystem::weakly_canonical(candidate, error).string();
-  }
-  return {};
-}
+#include "core/io/runtime_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/app/window_requests.h"
 #include "gui/framework/file_types.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/windowed_application.h"
 
 void EWindowedApplication::OpenRecent(const std::string& path, int type) {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 
 namespace {
 

@@ -100,7 +100,7 @@ void EScrollList::DrawRowText(const std::string& text, int state, const ZoneRect
     const std::size_t end = text.find_first_of("\t\n", start);
     const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     ZoneRect stop;
-    const int alignment = GetTabStop(&stop, column);
+    const int alignment = GetTabStop(column, stop.left, stop.right);
     // The last stop and a free-running one reach the right edge.
     const bool free = alignment == kNoTabStop;
     // Text past the last stop starts where the last stop ends.

@@ -17,8 +17,9 @@
 #include "gui/framework/event_handler.h"
 #include "gui/framework/multiple_choice.h"
 #include "gui/framework/select_cells.h"
-#include "gui/framework/tab_stops.h"
+#include "core/text/tab_stops.h"
 #include "gui/framework/view_scroll.h"
+#include "gui/framework/zone_geometry.h"
 
 class EScrollList : public virtual VViewScroll,
                     public virtual EEventHandler,

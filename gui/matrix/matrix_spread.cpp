@@ -9,7 +9,7 @@
 #include "core/text/na_value.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
 #include "language/interpreter/run_state.h"

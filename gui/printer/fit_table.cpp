@@ -1,6 +1,6 @@
 #include "gui/printer/fit_table.h"
 
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/base_printer.h"
 
 namespace {
 

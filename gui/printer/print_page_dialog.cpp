@@ -5,7 +5,7 @@
 #include "gui/framework/document.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/message_boxes.h"
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/printer_job.h"
 
 namespace {
 

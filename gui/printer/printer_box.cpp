@@ -2,7 +2,7 @@
 
 #include "gui/framework/center_dialog.h"
 #include "gui/framework/modeless_dialogs.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_state.h"
 #include "gui/framework/window_host.h"
 #include "platform/gui_calls.h"
 

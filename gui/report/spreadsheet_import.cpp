@@ -13,7 +13,7 @@
 #include "dataio/format_registry.h"
 #include "dataio/table_read.h"
 #include "gui/framework/file_dialogs.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/report/grid_from_cells.h"
 #include "gui/report/spreadsheet_document.h"
 #include "gui/import/data_import_dialog.h"

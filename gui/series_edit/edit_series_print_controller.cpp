@@ -1,6 +1,6 @@
 #include "gui/series_edit/edit_series_print_controller.h"
 
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/base_printer.h"
 
 int EditSeriesPrintController::PrintBody() {
   BasePrinter* printer = Printer();

@@ -2,7 +2,7 @@
 // The print job of the series editor's Print: the edited series as a
 // document named after it, printed as the data windows print a series
 // (its name, its dates, its values in blocks that follow the calendar).
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/printer_job.h"
 #include "gui/series_edit/series_view_calls.h"
 
 class EditSeriesPrintController : public EPrinterJob {

@@ -8,7 +8,7 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
-#include "gui/printer/application_printer.h"
+#include "graphics/printing/application_printer.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/edit_series_print_controller.h"
 #include "gui/series_edit/series_view_calls.h"

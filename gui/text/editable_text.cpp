@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/app/window_requests.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/text/replace_question.h"
 #include "gui/text/search_dialogs.h"
 #include "gui/text/search_settings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/batch/startup.h"
 #include "core/app/eapplication.h"
 #include "help/generator/function_pages.h"
 #include "help/generator/instruction_pages.h"

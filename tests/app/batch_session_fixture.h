@@ -4,9 +4,9 @@
 // Program files are written into a fresh temporary folder.
 #include <gtest/gtest.h>
 
-#include "app/command_definitions.h"
-#include "app/startup.h"
-#include "app/standard_units.h"
+#include "app/batch/command_definitions.h"
+#include "app/batch/startup.h"
+#include "app/batch/standard_units.h"
 #include "core/io/unit_table.h"
 #include "core/messages/interpreter_link.h"
 #include "core/messages/message_file.h"

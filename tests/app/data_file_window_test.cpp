@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "core/io/unit_table.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/batch/startup.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_def.h"

@@ -196,6 +196,7 @@ TEST_F(InteractiveExecutionTest, ClearMemoryDuringAKeyboardReadEndsTheReadThenRe
 // quits nothing: the windows, the edit and the session stay, and the next
 // line runs. Answered No there, the quit goes through.
 TEST_F(InteractiveExecutionTest, HaltAnsweredCancelKeepsTheWindowsTheirEditsAndTheSession) {
+  NewSeriesCounter() = 0;  // whatever editors the tests before made
   app_->NewSeriesEditor();
   auto* editor = dynamic_cast<ZOLTTSEditDocument*>(app_->Documents().GetActiveDocument());
   ASSERT_NE(editor, nullptr);

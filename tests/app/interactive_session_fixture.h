@@ -14,7 +14,7 @@
 #include "app/interpreter_session.h"
 #include "app/program_text_document.h"
 #include "app/program_window_requests.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "language/interpreter/run_state.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "app/program_commands.h"
 #include "app/interpreter_hooks.h"
 #include "app/zolt_scratch_document.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/oecd_dialog.h"

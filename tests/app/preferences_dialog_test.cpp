@@ -14,7 +14,7 @@
 
 #include "app/preferences_dialog.h"
 #include "app/search_path_dialog.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "graphics/settings/graph_settings.h"

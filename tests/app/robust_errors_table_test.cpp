@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/batch/startup.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
 #include "tests/support/program_run.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "dataio/dedit_file.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_vocabulary.h"
@@ -25,13 +25,13 @@ constexpr const char* kRegressionData =
 // A data file open for editing holding x and y.
 constexpr const char* kEditedFile = "ALLOCATE 10\nSET x = t\nSET y = t*t\nDEDIT(NEW) work.zol\nSTORE x y\n";
 
-struct Case {
+struct UnappliedCase {
   const char* word;     // the instruction
   std::string program;  // writes each of its unapplied options
 };
 
 // One statement per instruction, with every option it does not apply.
-std::vector<Case> Cases() {
+std::vector<UnappliedCase> UnappliedCases() {
   const std::string reg = kRegressionData;
   const std::string file = kEditedFile;
   return {
@@ -148,7 +148,7 @@ class UnappliedOptions : public BatchSessionFixture {
 TEST_F(UnappliedOptions, EveryInstructionRunsWithThemAndWarnsOncePerOption) {
   const std::map<std::string, std::vector<std::string>> unapplied = UnappliedByInstruction();
   std::set<std::string> covered;
-  for (const Case& c : Cases()) {
+  for (const UnappliedCase& c : UnappliedCases()) {
     covered.insert(c.word);
     const auto options = unapplied.find(c.word);
     ASSERT_NE(options, unapplied.end()) << c.word << " keeps no option without applying it";

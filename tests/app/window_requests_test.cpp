@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_run.h"
+#include "app/batch/batch_run.h"
 #include "core/app/window_requests.h"
 #include "graphics/window/graph_content.h"
 #include "gui/graph/graph_document.h"

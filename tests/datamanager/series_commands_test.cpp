@@ -9,7 +9,7 @@
 #include "datamanager/data_manager_commands.h"
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_state.h"
 #include "gui/window_dialogs/panel_dialog.h"
 #include "platform/painter/recording_painter.h"
 #include "tests/datamanager/data_manager_fixture.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "core/app/eapplication.h"
 #include "core/app/requests_override.h"
 #include "dataio/sources/oecd/oecd_download.h"

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/print_text_block.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/print_text_block.h"
 #include "gui/printer/printer_box.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_state.h"
 #include "platform/qt_module.h"
 #include "tests/support/frame_host.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     testsupport::FrameHost host(*system, "Printing driver");
     system->ShowFrame(host.OwnerFrame());
     SharedPrinterState& state = PrinterState();
-    state.host = &host;
+    SetPrinterDialogHost(&host);
     state.settings.outputFile = argv[1];
     ApplPrinter printer;
     if (!OpenPrinterBox(host)) {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     cancelled = state.aborted;
     if (!printer.FinishDocument()) std::fprintf(stderr, "not written: %s\n", printer.LastError().c_str());
     ClosePrinterBox(host);
-    state.host = nullptr;
+    SetPrinterDialogHost(nullptr);
   }
   if (cancelled)
     std::printf("cancelled after %d lines\n", lines);

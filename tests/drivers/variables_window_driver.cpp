@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/application_menu.h"
-#include "app/batch_run.h"
-#include "app/standard_units.h"
-#include "app/startup.h"
+#include "app/batch/batch_run.h"
+#include "app/batch/standard_units.h"
+#include "app/batch/startup.h"
 #include "core/app/window_requests.h"
 #include "core/messages/message_file.h"
 #include "gui/variables/zolt_hash_list.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/framework/event_handler.h"
-#include "gui/framework/tab_stops.h"
+#include "core/text/tab_stops.h"
 #include "platform/recording_window_system.h"
 
 namespace {
@@ -337,13 +337,15 @@ TEST(TabStops, LayOutLeftToRightAndAnswerTheirAlignment) {
   stops.AddTabStop(2, 5, 0);
   stops.AddTabStop(10, 0, 1);
   EXPECT_DOUBLE_EQ(stops.LayoutTabStops(), 30 + 8.5 + 75);
-  ZoneRect out{9, 9, 9, 9};
-  EXPECT_EQ(stops.GetTabStop(&out, 1), 5);
-  EXPECT_EQ(out, (ZoneRect{9, 30, 9, 38}));  // 38.5 truncated; top and bottom untouched
-  EXPECT_EQ(stops.GetTabStop(&out, 2), 0);
-  EXPECT_EQ(out.left, 38);
-  EXPECT_EQ(out.right, 113);
-  EXPECT_EQ(stops.GetTabStop(&out, 3), ETabStops::kNoTabStop);
+  int left = 9, right = 9;
+  EXPECT_EQ(stops.GetTabStop(1, left, right), 5);
+  EXPECT_EQ(left, 30);
+  EXPECT_EQ(right, 38);  // 38.5 truncated
+  EXPECT_EQ(stops.GetTabStop(2, left, right), 0);
+  EXPECT_EQ(left, 38);
+  EXPECT_EQ(right, 113);
+  EXPECT_EQ(stops.GetTabStop(3, left, right), ETabStops::kNoTabStop);
+  EXPECT_EQ(left, 38);  // untouched past the last
   ETabStops plain;
   plain.AddTabStop(5, 0, 0);
   EXPECT_DOUBLE_EQ(plain.LayoutTabStops(), 0.0);

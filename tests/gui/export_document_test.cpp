@@ -15,15 +15,16 @@
 #include "core/io/durable_file.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/printer_state.h"
 #include "platform/recording_window_system.h"
 #include "tests/gui/export_grid_document.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/frame_host.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ class ExportPrintTest : public ExportDocumentTest {
     SharedPrinterState& state = PrinterState();
     state.settings = {};
     state.printerChosen = state.paperChosen = false;
-    state.host = &host_;
+    SetPrinterDialogHost(&host_);
     state.findPrinters = [this](PrinterAccess& access, std::string&) {
       access = {&system_.Printers(), &system_.Measurer()};
       return true;
@@ -411,7 +412,7 @@ class ExportPrintTest : public ExportDocumentTest {
   void TearDown() override {
     SetApplicationPrinter(nullptr);
     PrinterState().findPrinters = nullptr;
-    PrinterState().host = nullptr;
+    SetPrinterDialogHost(nullptr);
   }
   static std::vector<std::string> PageTexts(const std::vector<RecordedDrawing>& page) {
     std::vector<std::string> texts;

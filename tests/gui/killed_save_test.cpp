@@ -19,7 +19,7 @@
 #include "core/io/replacing_write.h"
 #include "core/messages/message_file.h"
 #include "gui/data_file/zolt_file_save.h"
-#include "gui/framework/settings_file.h"
+#include "core/settings/settings_file.h"
 #include "tests/core/messages/message_fixture.h"
 #include "tests/support/killed_child.h"
 #include "tests/support/oracle.h"

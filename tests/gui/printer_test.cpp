@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/application_printer.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
 #include "gui/printer/fit_table.h"
 #include "gui/printer/print_page_dialog.h"
-#include "gui/printer/print_text_block.h"
+#include "graphics/printing/print_text_block.h"
 #include "gui/printer/printer_box.h"
-#include "gui/printer/printer_job.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_job.h"
+#include "graphics/printing/printer_state.h"
 #include "platform/common_dialogs.h"
 #include "platform/gui_calls.h"
 #include "platform/painter/recording_painter.h"
 #include "platform/recording_printing.h"
 #include "platform/recording_window_system.h"
 #include "tests/support/frame_host.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class PrinterTest : public testing::Test {
     SharedPrinterState& state = PrinterState();
     state.settings = {};
     state.printerChosen = state.paperChosen = false;
-    state.host = nullptr;
+    SetPrinterDialogHost(nullptr);
     state.findPrinters = [this](PrinterAccess& access, std::string&) {
       access = {&printing_, &measurer_};
       return true;
@@ -343,7 +344,7 @@ TEST(CharacterPrinter, LaysOutLinesAndFormattedFieldsInCharacters) {
 TEST(CharacterPrinter, ThePageListChosenLimitsThePagesAndCancelPrintsNothing) {
   platform::RecordingWindowSystem system;
   testsupport::FrameHost bench(system, "Pages");
-  PrinterState().host = &bench;
+  SetPrinterDialogHost(&bench);
   platform::RecordingDialogs& dialogs = system.RecordedDialogs();
   BasePrinter printer;
   PageJob job(5);
@@ -375,7 +376,7 @@ TEST(CharacterPrinter, ThePageListChosenLimitsThePagesAndCancelPrintsNothing) {
   all.SetPrinter(&every);
   EXPECT_EQ(all.Run(), 1);
   EXPECT_EQ(every.Text(), "body of page 1\fbody of page 2");
-  PrinterState().host = nullptr;
+  SetPrinterDialogHost(nullptr);
 }
 
 // A Print dialog on the recording window system: the range chosen
@@ -409,7 +410,7 @@ class CancelledJob : public EPrinterJob {
 TEST_F(PrinterTest, ThePrintDialogsRangeIsTheJobsAndCancelStopsTheDocument) {
   platform::RecordingWindowSystem system;
   testsupport::FrameHost bench(system, "Printing");
-  PrinterState().host = &bench;
+  SetPrinterDialogHost(&bench);
   platform::PrintDialogAnswer answer;
   answer.cancelled = false;
   answer.settings.printer = "Recording Printer";
@@ -436,7 +437,7 @@ TEST_F(PrinterTest, ThePrintDialogsRangeIsTheJobsAndCancelStopsTheDocument) {
   refused.SetPrinter(&printer_);
   EXPECT_EQ(refused.Run(), 0);
   EXPECT_EQ(jobs.size(), 1u);
-  PrinterState().host = nullptr;
+  SetPrinterDialogHost(nullptr);
 }
 
 // Page Setup (command 10011) keeps the paper chosen for the run; a
@@ -444,7 +445,7 @@ TEST_F(PrinterTest, ThePrintDialogsRangeIsTheJobsAndCancelStopsTheDocument) {
 TEST_F(PrinterTest, PageSetupKeepsThePaperChosen) {
   platform::RecordingWindowSystem system;
   testsupport::FrameHost bench(system, "Page setup");
-  PrinterState().host = &bench;
+  SetPrinterDialogHost(&bench);
   platform::PageSetupAnswer answer;
   answer.cancelled = false;
   answer.page = {"Letter", 215.9, 279.4, platform::Orientation::kLandscape, 0, 0, 0, 0};
@@ -459,7 +460,7 @@ TEST_F(PrinterTest, PageSetupKeepsThePaperChosen) {
   // Without show nothing is asked.
   EXPECT_EQ(printer_.PageSetup(0), 1);
   EXPECT_EQ(system.Dialogs().PageSetupRequests().size(), 2u);
-  PrinterState().host = nullptr;
+  SetPrinterDialogHost(nullptr);
 }
 
 }  // namespace

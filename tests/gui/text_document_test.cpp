@@ -14,7 +14,7 @@
 #include "core/messages/message_file.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/text/editable_text.h"
 #include "gui/framework/toolbar.h"
 #include "gui/window_dialogs/properties_dialog.h"

@@ -4,7 +4,7 @@
 Every path the document writes in backquotes exists in the tree (a pattern
 with * matches at least one file; <kind> and the like are templates, not
 read), every name written just before a path in backquotes, as in
-"`RunBatchFile` (`app/batch_run.cpp`)", is spelt in that file, every folder
+"`RunBatchFile` (`app/batch/batch_run.cpp`)", is spelt in that file, every folder
 at the top of tests/ and every entry of help/ and gui/ is named, and of the
 program's folders only platform/qt/ includes a Qt header.
 

@@ -2,11 +2,12 @@
 """Every #include "..." in the tree against the table of allowed edges.
 
 A file belongs to its folder: the first folder of its path, or
-instructions/<family>, gui/framework, gui/<kind>. A folder may include its
+instructions/<family>, gui/framework, gui/<kind>, app/batch. A folder may include its
 own files and those of the folders in lower layers; folders of one layer
 stay apart. Inside the GUI's layer the framework comes first, then the
 building blocks the kinds of window are made of, then the kinds, which
-include each other only along the edges named below. A few folders stay
+include each other only along the edges named below; the workbench (app/)
+builds on the batch runner (app/batch/) beside it. A few folders stay
 closed to a lower layer all the same, each for its reason.
 
 Usage: include_table.py SOURCE_ROOT. Exits 1, listing each include outside
@@ -32,7 +33,7 @@ LAYERS = [
     ["gui/framework"],
     ["gui/*"],
     ["wizards"],
-    ["app", "datamanager"],
+    ["app", "app/batch", "datamanager"],
     ["help"],
     ["tests"],
     ["bench", "fuzz"],
@@ -65,11 +66,19 @@ GUI_KIND_EDGES = {
     ("variables", "matrix"): "the variables window shows a matrix in a matrix window",
 }
 
+# Folders of one layer that one builds on, each with its reason.
+LAYER_EDGES = {
+    ("app", "app/batch"): "the workbench starts as a batch run does and runs program files as batch mode does",
+}
+
 # Folders (or single headers) of a lower layer that a layer may still not
 # include from, each with its reason; "gui/*" names every kind of window.
 _FIELDS_OF_A_STATEMENT = ("the estimators take values: the instructions read their options, parameters "
                           "and supplementary cards and pass what they read")
+_NO_WINDOWS = "a batch run opens no window: the batch runner links without any gui/ library"
 CLOSED_FOLDERS = {
+    ("app/batch", "gui"): _NO_WINDOWS,
+    ("app/batch", "wizards"): _NO_WINDOWS,
     ("language", "graphics/window"): "what a graph window shows is made by the graph instructions and the "
     "programs; the interpreter lets an unfinished graph go through its reset hook",
     ("wizards", "instructions/control"): "the user dialogs' model (QUERY's reply, DBO's definition and values) "
@@ -92,6 +101,8 @@ def folder_of(path):
     parts = path.split("/")
     if parts[0] in ("instructions", "gui") and len(parts) > 2:
         return parts[0] + "/" + parts[1]
+    if parts[0] == "app" and len(parts) > 2 and parts[1] == "batch":
+        return "app/batch"
     return parts[0]
 
 
@@ -120,6 +131,8 @@ def edge_allowed(source, target):
     if a is None or b is None:
         return False
     if a == b:
+        if (source, target) in LAYER_EDGES:
+            return True
         return source.startswith("gui/") and source != "gui/framework" and gui_edge_allowed(source, target)
     return b < a
 
@@ -171,9 +184,10 @@ def check_planted():
     """The table refuses an upward include, a kind including a kind along
     no named edge, the framework including a kind, and an include from a
     folder closed to the includer (a window including an instruction
-    family among them, the estimators a reader of a statement's fields),
-    while the rest of that lower folder stays open and the program above
-    may take it."""
+    family among them, the estimators a reader of a statement's fields,
+    the batch runner a window), while the rest of that lower folder stays
+    open and the program above may take it; the workbench may include the
+    batch runner, not the other way round."""
     planted = {
         "core/low.h": '#include "gui/framework/frame.h"\n',
         "gui/framework/frame.h": '#include "gui/text/text.h"\n',
@@ -187,7 +201,10 @@ def check_planted():
         "instructions/control/control.h": '#include "instructions/fields/fields.h"\n',
         "instructions/fields/fields.h": "\n",
         "instructions/dataio/model.h": '#include "core/low.h"\n',
-        "app/main.cpp": '#include "instructions/dataio/model.h"\n#include "gui/graph/graph.h"\n',
+        "app/main.cpp": '#include "instructions/dataio/model.h"\n#include "gui/graph/graph.h"\n'
+        '#include "app/batch/run.h"\n',
+        "app/batch/run.h": '#include "instructions/dataio/model.h"\n#include "gui/printer/printer.h"\n'
+        '#include "app/main.cpp"\n#include "wizards/wizard.h"\n',
         "estimation/kernel.cpp": '#include "language/statements/option_field.h"\n'
         '#include "language/interpreter/integer_parameter.h"\n#include "language/interpreter/entry_range.h"\n',
         "language/statements/option_field.h": "\n",
@@ -195,7 +212,8 @@ def check_planted():
         "language/interpreter/entry_range.h": "\n",
     }
     expected = {"core/low.h:1", "gui/framework/frame.h:1", "gui/text/text.h:1", "language/loop.cpp:2",
-                "wizards/wizard.h:1", "gui/graph/graph.h:2", "estimation/kernel.cpp:1", "estimation/kernel.cpp:2"}
+                "wizards/wizard.h:1", "gui/graph/graph.h:2", "estimation/kernel.cpp:1", "estimation/kernel.cpp:2",
+                "app/batch/run.h:2", "app/batch/run.h:3", "app/batch/run.h:4"}
     with tempfile.TemporaryDirectory() as root:
         for path, text in planted.items():
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/printer_state.h"
 #include "tests/gui/export_grid_document.h"
 #include "tests/support/frame_host.h"
 #include "tests/support/offscreen_qt.h"
@@ -120,7 +120,7 @@ TEST_F(QtExportDocumentTest, PrintingHeadsEachPageWithTheTitleAndItsPageNumber) 
   SharedPrinterState& state = PrinterState();
   state.settings = {};
   state.settings.outputFile = pdf;
-  state.host = nullptr;  // no dialog: the printer chosen (here the file)
+  state.dialogs = nullptr;  // no dialog: the printer chosen (here the file)
   state.findPrinters = [](PrinterAccess& access, std::string&) {
     access = {&system_->Printers(), &system_->Measurer()};
     return true;

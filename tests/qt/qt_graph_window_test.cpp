@@ -12,9 +12,9 @@
 
 #include "graphics/window/graph_content.h"
 #include "gui/graph/graph_document.h"
-#include "gui/graph/graph_print_controller.h"
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/graph_print_controller.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/printer_state.h"
 #include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/pdf_tools.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/print_text_block.h"
-#include "gui/printer/printer_job.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/print_text_block.h"
+#include "graphics/printing/printer_job.h"
+#include "graphics/printing/printer_state.h"
 #include "platform/printing.h"
 #include "tests/support/offscreen_qt.h"
 #include "tests/support/pdf_tools.h"

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/application_menu.h"
-#include "app/command_definitions.h"
+#include "app/batch/command_definitions.h"
 #include "app/interactive_run.h"
-#include "app/settings.h"
+#include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
 #include "gui/framework/command_ids.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app/window_requests.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_state.h"
 #include "app/windowed_requests.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
@@ -27,7 +27,7 @@ class OffscreenQtTest : public testing::Test {
   static void PrintIntoFile(const std::string& pdf) {
     PrinterState().settings = {};
     PrinterState().settings.outputFile = pdf;
-    PrinterState().host = nullptr;
+    PrinterState().dialogs = nullptr;
     PrinterState().findPrinters = [](PrinterAccess& access, std::string&) {
       access = {&system_->Printers(), &system_->Measurer()};
       return true;

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/app/window_requests.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/string_array.h"
 #include "language/values/list_numbers.h"
 #include "language/values/series_value.h"

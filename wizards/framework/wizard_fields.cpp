@@ -10,7 +10,7 @@
 #include "core/text/format.h"
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/numbered_alert.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/string_array.h"
 #include "language/expressions/check_expression_text.h"
 #include "language/interpreter/entry_range.h"

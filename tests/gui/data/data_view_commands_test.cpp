@@ -13,8 +13,8 @@
 #include "gui/graph/graph_document.h"
 #include "gui/report/report_document.h"
 #include "graphics/window/graph_content.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/alert_capture.h"
 

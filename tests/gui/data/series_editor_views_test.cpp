@@ -13,15 +13,16 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/series_editor_views.h"
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/printer/printer_box.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/printer_state.h"
 #include "gui/report/report_document.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
 #include "tests/gui/recording_app_test.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(SeriesEditorViewsTest, PrintAsksForThePrinterAndPrintsWhileTheAbortBoxNam
   SharedPrinterState& state = PrinterState();
   state.settings = {};
   state.printerChosen = state.paperChosen = false;
-  state.host = app_.get();
+  SetPrinterDialogHost(app_.get());
   state.findPrinters = [this](PrinterAccess& access, std::string&) {
     access = {&system_.Printers(), &system_.Measurer()};
     return true;
@@ -177,7 +178,7 @@ TEST_F(SeriesEditorViewsTest, PrintAsksForThePrinterAndPrintsWhileTheAbortBoxNam
   SetSeriesViewCalls(nullptr);
   SetApplicationPrinter(nullptr);
   state.findPrinters = nullptr;
-  state.host = nullptr;
+  SetPrinterDialogHost(nullptr);
 }
 
 }  // namespace

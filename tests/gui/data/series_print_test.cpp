@@ -10,7 +10,7 @@
 #include "core/calendar/day_numbers.h"
 #include "core/text/na_value.h"
 #include "gui/data/series_print.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/base_printer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gui/graph/labels_dialog.h"
 #include "gui/graph/types_dialog.h"
 #include "gui/printer/print_page_dialog.h"
-#include "gui/printer/printer_job.h"
+#include "graphics/printing/printer_job.h"
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/graph_stream_decoder.h"
 

@@ -15,9 +15,9 @@
 #include "core/messages/message_file.h"
 #include "core/report/spread_report.h"
 #include "gui/framework/command_ids.h"
-#include "gui/printer/appl_printer.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/printer_state.h"
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/printer_state.h"
 #include "gui/report/report_document.h"
 #include "gui/import/data_import_dialog.h"
 #include "gui/window_dialogs/report_format_dialog.h"
@@ -25,6 +25,7 @@
 #include "tests/gui/recording_app_test.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
+#include "gui/printer/window_printer_dialogs.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ TEST_F(ReportWindowTest, PrintPutsTheTitleTheHeadingsAndTheRowsOnThePage) {
   SharedPrinterState& state = PrinterState();
   state.settings = {};
   state.printerChosen = state.paperChosen = false;
-  state.host = app_.get();
+  SetPrinterDialogHost(app_.get());
   state.findPrinters = [this](PrinterAccess& access, std::string&) {
     access = {&system_.Printers(), &system_.Measurer()};
     return true;
@@ -361,7 +362,7 @@ TEST_F(ReportWindowTest, PrintPutsTheTitleTheHeadingsAndTheRowsOnThePage) {
   d->Print();
   SetApplicationPrinter(nullptr);
   state.findPrinters = nullptr;
-  state.host = nullptr;
+  SetPrinterDialogHost(nullptr);
   const auto& jobs = system_.Printers().Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   ASSERT_EQ(jobs[0].pages.size(), 1u);

@@ -11,8 +11,8 @@
 
 #include "core/text/na_value.h"
 #include "gui/framework/command_ids.h"
-#include "gui/printer/application_printer.h"
-#include "gui/printer/base_printer.h"
+#include "graphics/printing/application_printer.h"
+#include "graphics/printing/base_printer.h"
 #include "gui/series_edit/data_edit_dialog.h"
 #include "gui/series_edit/series_view_calls.h"
 #include "gui/series_edit/ts_edit_document.h"
