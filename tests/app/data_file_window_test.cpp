@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/batch_run.h"
+#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "core/io/unit_table.h"

@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "app/application_menu.h"
+#include "app/program_commands.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/menu_commands.h"
 #include "gui/framework/menu_positions.h"
+#include "gui/report/report_history_menu.h"
 #include "tests/support/menu_rows_check.h"
 
 namespace {

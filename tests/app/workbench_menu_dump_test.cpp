@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/interpreter_hooks.h"
+#include "app/program_commands.h"
 #include "app/zolt_text_document.h"
 #include "core/report/report_history.h"
-#include "gui/framework/command_ids.h"
 #include "language/executor/reset_session.h"
 #include "platform/recording_editing_control.h"
 #include "tests/app/workbench_fixture.h"
