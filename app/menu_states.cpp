@@ -11,7 +11,10 @@
 #include "gui/framework/menu_positions.h"
 #include "gui/report/report_history_menu.h"
 #include "language/interpreter/run_state.h"
+#include "wizards/correlation/correlation_menu_commands.h"
+#include "wizards/data/data_menu_commands.h"
 #include "wizards/framework/paste_and_execute.h"
+#include "wizards/statistics/statistics_menu_commands.h"
 
 namespace {
 

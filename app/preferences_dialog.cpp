@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/application_menu.h"
+#include "app/program_commands.h"
 #include "app/search_path_dialog.h"
 #include "app/batch/settings.h"
 #include "core/app/window_requests.h"
@@ -11,8 +13,6 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/file_types.h"
 #include "gui/framework/font_choosers.h"
-#include "gui/framework/help_contexts.h"
-#include "gui/framework/help_pages.h"
 #include "gui/text/text_document.h"
 #include "gui/window_dialogs/field_numbers.h"
 
@@ -25,7 +25,6 @@ using PC = PreferencesClass;
 constexpr unsigned kPreferencePathField = kStyleNone;
 constexpr unsigned kPreferenceNumberField = platform::kStyleNumber;
 constexpr unsigned kPreferenceFolderList = platform::kStyleMultiLine | platform::kStyleVScroll;
-constexpr const char* kPreferencesTopic = "preferences";
 constexpr const char* kMakePermanent = "Make Permanent?";
 
 const DialogTabPage kPreferencePages[DialogTabSet::kPages] = {
@@ -161,7 +160,7 @@ int PreferencesClass::OnControl(int control, int message, int code) {
   if (message != kControlCommand) return 1;
   switch (control) {
     case kHelpButton:
-      ShowHelpTopic(Host(), kPreferencesTopic);
+      ShowHelp();
       break;
     case kNewInputWindow:
     case kNewOutputWindow:
@@ -276,9 +275,7 @@ void PreferencesClass::ApplyResults() {
 }
 
 int PreferencesClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kPreferencesHelpContext;
-  *topic = kPreferencesTopic;
-  return 1;
+  return ApplicationCommands().HelpOf(command::kPreferences, context, topic);
 }
 
 int RunPreferencesDialog(WindowHost& host) {

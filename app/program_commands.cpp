@@ -20,6 +20,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/framework/menu_commands.h"
 #include "gui/graph/graph_document.h"
+#include "gui/report/report_history_menu.h"
 #include "gui/report/zolt_report.h"
 #include "gui/series_list/series_window.h"
 #include "gui/text/line_commands.h"
@@ -72,7 +73,8 @@ void RegisterProgramCommands(MenuCommands& commands) {
        .grey = kOfferedWithoutWindows, .run = [](App& a, int) { NewDataFileWindow(Program(a)); return 1; }},
       {.id = kOpen, .menu = "&File", .place = 101, .label = "&Open...", .keys = "Ctrl+O",
        .grey = kOfferedWithoutWindows, .run = [](App& a, int) { Program(a).OpenFileWithDialog(); return 1; }},
-      {.id = kPreferences, .menu = "&File", .place = 700, .label = "Pre&ferences...",
+      {.id = kPreferences, .menu = "&File", .place = 700, .label = "Pre&ferences...", .help = "preferences",
+       .context = 1070,
        .run = [](App& a, int) { RunPreferencesDialog(Program(a)); return 1; }},
       // Taken before the framework's dispatch (ZOLTAppl::HandleSpecialCommand).
       {.id = kBatchMode, .menu = "&File", .place = 800, .label = "&Batch Mode"},
@@ -167,12 +169,13 @@ void RegisterProgramCommands(MenuCommands& commands) {
       {.id = kRestoreReport, .menu = "&Window", .place = 500, .label = "Restore Report"},
 
       {.id = kUpdateProcedures, .menu = "&Help", .place = 200, .label = "Update Procedures...",
-       .grey = kOfferedAtRefresh,
+       .help = "dialogupdateprocedures", .context = 11690, .grey = kOfferedAtRefresh,
        .run = [](App& a, int) {
          PROCUPDATER::RunProcedureUpdater(Program(a), Settings().urlUpdate, Settings().searchPath);
          return 1;
        }},
-      {.id = kFindInFiles, .menu = "&Help", .place = 201, .label = "Find in Files...", .grey = kOfferedAtRefresh,
+      {.id = kFindInFiles, .menu = "&Help", .place = 201, .label = "Find in Files...",
+       .help = "dialogfindinfiles", .context = 11680, .grey = kOfferedAtRefresh,
        .run = [](App& a, int) { RunFindInFiles(Program(a), Program(a), Settings().searchPath); return 1; }},
   });
 }

@@ -6,6 +6,8 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/twod/document_menus.h"
+#include "wizards/functions/functions_menu_commands.h"
+#include "wizards/identifiers/identifiers_menu_commands.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Batch Mode switch, the user menus), the commands' rows (the framework's,
 // the program's and the wizards') and the report history's entries.
 #include "app/interpreter_hooks.h"
+#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/messages/errors.h"
 #include "core/report/report_history.h"

@@ -3,12 +3,12 @@
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "gui/framework/file_types.h"
-#include "gui/framework/help_contexts.h"
 #include "language/interpreter/run_state.h"
 
 namespace {
 
 constexpr const char* kTextWindowsHelpTopic = "textwindows";
+constexpr int kTextWindowHelpContext = 11660;
 
 }  // namespace
 

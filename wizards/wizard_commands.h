@@ -1,9 +1,10 @@
 #pragma once
-// The wizards' menu commands: each folder of wizards registers the items
-// that open its wizards (FOLDER/FOLDER_menu_commands.cpp), and the list
-// below names every folder that has some, so a new folder of wizards adds
-// one line here.
-class MenuCommands;
+// The wizards' menu commands: each folder of wizards declares the ids of
+// the items that open its wizards (FOLDER/FOLDER_menu_commands.h) and
+// registers their rows, with the help page of each wizard
+// (FOLDER/FOLDER_menu_commands.cpp); the list below names every folder that
+// has some, so a new folder of wizards adds one line here.
+#include "gui/framework/menu_commands.h"
 
 #define ZOLT_WIZARD_MENU_FOLDERS(X) \
   X(BoxJenkins) \
@@ -32,3 +33,6 @@ ZOLT_WIZARD_MENU_FOLDERS(ZOLT_DECLARE_WIZARD_MENU_FOLDER)
 
 // Every wizard folder's items.
 void RegisterWizardCommands(MenuCommands& commands);
+// The wizards' rows, made once: a wizard's dialog answers F1 with the help
+// page its row names (MenuCommands::HelpOf).
+const MenuCommands& WizardCommands();

@@ -1,9 +1,10 @@
 #include "app/online/find_in_files_dialog.h"
 
+#include "app/application_menu.h"
 #include "app/online/examples_search.h"
+#include "app/program_commands.h"
 #include "core/app/window_requests.h"
 #include "gui/framework/file_dialogs.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/text/search_settings.h"
 #include "gui/text/text_search.h"
 
@@ -104,9 +105,7 @@ void FileExamplesClass::ApplyResults() {
 }
 
 int FileExamplesClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kFindInFilesHelpContext;
-  *topic = "dialogfindinfiles";
-  return 1;
+  return ApplicationCommands().HelpOf(command::kFindInFiles, context, topic);
 }
 
 std::string FileExamplesClass::Text(int control) {

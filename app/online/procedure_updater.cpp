@@ -1,9 +1,9 @@
 #include "app/online/procedure_updater.h"
 
+#include "app/application_menu.h"
+#include "app/program_commands.h"
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
-#include "gui/framework/command_ids.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/progress/progress_reporting.h"
 
 namespace PROCUPDATER {
@@ -61,9 +61,7 @@ int ProcUpdaterClass::OnControl(int control, int message, int code) {
 }
 
 int ProcUpdaterClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kProcedureUpdaterHelpContext;
-  *topic = "dialogupdateprocedures";
-  return 1;
+  return ApplicationCommands().HelpOf(command::kUpdateProcedures, context, topic);
 }
 
 bool ReadProcedureIndex(const TiXmlDocument& index, ProcedureSelectList& list) {

@@ -3,9 +3,10 @@
 #include "core/app/window_requests.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "gui/framework/file_dialogs.h"
-#include "gui/framework/help_contexts.h"
 
 namespace {
+
+constexpr int kOecdDownloadHelpContext = 13080;
 
 using platform::ControlKind;
 

@@ -3,7 +3,6 @@
 #include "gui/framework/command_ids.h"
 #include "gui/data/data_document.h"
 #include "gui/data/data_edit_document.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
@@ -27,6 +26,7 @@ ToolbarButton dataToolbar[] = {
 
 constexpr const char* kDataWindowKind = "EDataDoc";
 constexpr const char* kDataHelpTopic = "serieslistwindows";
+constexpr int kDataWindowHelpContext = 2720;
 
 // The buttons that change the window, which a read-only one greys.
 constexpr int kEditingButtons[] = {EDataDocument::kButtonImport, EDataDocument::kButtonUndo,

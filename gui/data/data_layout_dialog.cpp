@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "gui/framework/help_contexts.h"
 
 namespace {
 
@@ -10,6 +9,7 @@ using platform::ControlKind;
 using platform::kStyleNone;
 
 constexpr const char* kLayoutHelpTopic = "dialogdatachangelayout";
+constexpr int kDataLayoutHelpContext = 11720;
 constexpr const char* kFrequencyChoices = "All\nMonthly\nQuarterly\nAnnual\nDaily\nWeekly";
 constexpr const char* kSortChoices = "None\nName\nFrequency\nComments";
 

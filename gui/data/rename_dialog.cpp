@@ -7,11 +7,11 @@
 #include "core/app/window_requests.h"
 #include "gui/data/data_document.h"
 #include "gui/framework/dialog.h"
-#include "gui/framework/help_contexts.h"
 
 namespace {
 
 constexpr const char* kRenameHelpTopic = "dialogdataseriesrename";
+constexpr int kRenameHelpContext = 11700;
 // Characters a comment line keeps.
 constexpr int kRenameCommentLength = kEntryCommentSize - 1;
 

@@ -1,8 +1,10 @@
 #pragma once
-// The command ids of the main menus, their accelerators, the toolbar and
-// the command routing, by name: one list that the menu data, the
-// accelerator table, the routing and the tests all use. Ids below
-// kFirstMenuCommand are toolbar buttons of the active document.
+// The ids of the commands the framework serves and those both programs
+// and the kinds of window share (File, Edit, View, Window, Help), by name.
+// Each program and each wizard area names its own beside its rows
+// (app/program_commands.h, datamanager/data_manager_commands.h,
+// wizards/<area>/<area>_menu_commands.h); an id never changes once given.
+// Ids below kFirstMenuCommand are toolbar buttons of the active document.
 
 namespace command {
 
@@ -35,8 +37,6 @@ inline constexpr int kFind = 10031;  // Edit/Find...
 inline constexpr int kFindNext = 10032;  // Edit/Find Next
 inline constexpr int kReplace = 10033;  // Edit/Replace...
 inline constexpr int kEditItem = 10034;  // the Edit item of pop-up menus
-inline constexpr int kSelectToTop = 10036;  // text windows' pop-up: Select to Top
-inline constexpr int kSelectToMarker = 10037;  // Edit/Select to Marker
 inline constexpr int kSetMarker = 10038;  // Edit/Set Marker
 inline constexpr int kGotoMarker = 10039;  // Edit/Goto Marker
 inline constexpr int kChangeLayout = 10041;  // View/Change Layout...
@@ -62,77 +62,6 @@ inline constexpr int kHelpIndex = 10081;  // opens the help index
 inline constexpr int kHelpOnWindow = 10083;  // F1: help on the active window
 inline constexpr int kHelpContents = 10084;  // Help/Contents
 inline constexpr int kNews = 10085;  // Help/News...
-inline constexpr int kNewDataWindow = 10102;  // File/New/ZOLTData Window
-inline constexpr int kClearMemory = 10105;  // File/Clear Memory
-inline constexpr int kPreferences = 10108;  // File/Preferences...
-inline constexpr int kBatchMode = 10110;  // File/Batch Mode
-inline constexpr int kNewProject = 10111;  // File/New/Project...
-inline constexpr int kShowLastError = 10201;  // Edit/Show Last Error
-inline constexpr int kToLowerCase = 10202;  // Edit/To Lower Case
-inline constexpr int kFormatComments = 10203;  // Edit/Format Comments
-inline constexpr int kCommentOutLines = 10204;  // Edit/Comment-Out Lines
-inline constexpr int kUncommentLines = 10205;  // Edit/Uncomment Lines
-inline constexpr int kIndentLines = 10206;  // Edit/Indent Lines
-inline constexpr int kUnindentLines = 10207;  // Edit/Unindent Lines
-inline constexpr int kPrettify = 10208;  // Edit/Prettify
-inline constexpr int kSeriesWindow = 10301;  // View/Series Window
-inline constexpr int kStandardVariables = 10302;  // View/Standard Variables...
-inline constexpr int kStandardFunctions = 10303;  // View/Standard Functions...
-inline constexpr int kUserVariables = 10304;  // View/User Variables...
-inline constexpr int kAllSymbols = 10305;  // View/All Symbols
-inline constexpr int kCalendarWizard = 10401;  // Data/Graphics/Calendar
-inline constexpr int kDataZoltFormatWizard = 10402;  // Data/Graphics/Data (ZOLT Format)
-inline constexpr int kDataOtherFormatsWizard = 10403;  // Data/Graphics/Data (Other Formats)
-inline constexpr int kCreateSeriesWizard = 10404;  // Data/Graphics/Create Series (Data Editor)
-inline constexpr int kTrendSeasonalsWizard = 10405;  // Data/Graphics/Trend/Seasonals/Dummies
-inline constexpr int kTransformationsWizard = 10406;  // Data/Graphics/Transformations
-inline constexpr int kDifferencingWizard = 10407;  // Data/Graphics/Differencing
-inline constexpr int kFilterSmoothWizard = 10408;  // Data/Graphics/Filter/Smooth
-inline constexpr int kMovingWindowWizard = 10409;  // Data/Graphics/Moving Window Statistics
-inline constexpr int kX11Wizard = 10410;  // Data/Graphics/X11
-inline constexpr int kGraphSettingsWizard = 10411;  // Data/Graphics/Graph Settings
-inline constexpr int kGraphWizard = 10412;  // Data/Graphics/Graph
-inline constexpr int kScatterGraphWizard = 10413;  // Data/Graphics/Scatter (X-Y) Graph
-inline constexpr int kFredOnline = 10414;  // Data Browsers/FRED(online)
-inline constexpr int kFredOtherSources = 10415;  // Data Browsers/FRED(other sources)
-inline constexpr int kHaverDatabase = 10416;  // Data Browsers/Haver DLX database...
-inline constexpr int kFameDatabase = 10417;  // Data Browsers/Fame database...
-inline constexpr int kOecdDownload = 10418;  // Data Browsers/OECD MEI download...
-inline constexpr int kUnivariateStatisticsWizard = 10501;  // Statistics/Univariate Statistics
-inline constexpr int kCovarianceMatrixWizard = 10502;  // Statistics/Covariance Matrix
-inline constexpr int kLinearRegressionsWizard = 10503;  // Statistics/Linear Regressions
-inline constexpr int kLimitedDependentWizard = 10504;  // Statistics/Limited/Discrete Dependent Variables
-inline constexpr int kPanelDataWizard = 10505;  // Statistics/Panel Data Regressions
-inline constexpr int kRecursiveLeastSquaresWizard = 10506;  // Statistics/Recursive Least Squares
-inline constexpr int kRegressionTestsWizard = 10507;  // Statistics/Regression Tests
-inline constexpr int kNonparametricRegressionWizard = 10508;  // Statistics/Nonparametric Regression
-inline constexpr int kDensityEstimationWizard = 10509;  // Statistics/(Kernel) Density Estimation
-inline constexpr int kEquationDefinitionWizard = 10510;  // Statistics/Equation/FRML Definition
-inline constexpr int kAutocorrelationsWizard = 10601;  // Time Series/Autocorrelations
-inline constexpr int kCrossCorrelationsWizard = 10602;  // Time Series/Cross Correlations
-inline constexpr int kUnitRootTestsWizard = 10603;  // Time Series/Unit Root Tests
-inline constexpr int kUnivariateGarchWizard = 10604;  // Time Series/ARCH/GARCH(Univariate)
-inline constexpr int kMultivariateGarchWizard = 10605;  // Time Series/ARCH/GARCH(Multivariate)
-inline constexpr int kBoxJenkinsWizard = 10606;  // Time Series/Box-Jenkins (ARIMA) Models
-inline constexpr int kExponentialSmoothingWizard = 10607;  // Time Series/Exponential Smoothing
-inline constexpr int kVarSetupWizard = 10608;  // Time Series/VAR (Setup/Estimate)
-inline constexpr int kVarForecastWizard = 10609;  // Time Series/VAR (Forecast/Analyze)
-inline constexpr int kVornCointegrationWizard = 10610;  // Time Series/VORN Cointegration
-inline constexpr int kSingleEquationForecastWizard = 10611;  // Time Series/Single-Equation Forecasts
-inline constexpr int kCointegrationTestWizard = 10612;  // Time Series/Cointegration Test
-inline constexpr int kCointegrationEstimationWizard = 10613;  // Time Series/Cointegration Estimation
-inline constexpr int kRollingAnalysis = 10696;  // Help/Pseudo-Code Generator/Rolling Analysis...
-inline constexpr int kMonteCarloLoop = 10697;  // Help/Pseudo-Code Generator/Monte Carlo/Gibbs Loop...
-inline constexpr int kFindInFiles = 10698;  // Help/Find in Files...
-inline constexpr int kUpdateProcedures = 10699;  // Help/Update Procedures...
-inline constexpr int kCreateNewView = 10701;  // Window/Create New View
-inline constexpr int kUseForInput = 10702;  // Window/Use for Input
-inline constexpr int kUseForOutput = 10703;  // Window/Use for Output
-inline constexpr int kPasteAndExecute = 10704;  // Window/Paste AND Execute
-inline constexpr int kCloseAllGraphs = 10705;  // Window/Close All Graphs
-inline constexpr int kCloseAllReports = 10706;  // Window/Close All Reports
-inline constexpr int kRestoreReport = 10707;  // Window/Restore Report (the Report Windows popup once a report exists)
-inline constexpr int kCreateScratchWindow = 10708;  // Window/Create Scratch Window
 inline constexpr int kInsertValue = 11001;  // series-edit pop-up: Insert Value
 inline constexpr int kRemoveValue = 11002;  // series-edit pop-up: Remove Value
 inline constexpr int kMissingValue = 11003;  // series-edit pop-up: Missing Value
@@ -142,8 +71,5 @@ inline constexpr int kFirstRecentFile = 25001;
 inline constexpr int kLastRecentFile = 25100;
 inline constexpr int kFirstRecentDirectory = 26001;
 inline constexpr int kLastRecentDirectory = 26100;
-// The "Report Windows" popup: report history entry n is the first id + n.
-inline constexpr int kFirstReportWindow = 27000;
-inline constexpr int kLastReportWindow = 27014;
 
 }  // namespace command

@@ -64,6 +64,8 @@ class EDialog : public platform::DialogHandler {
   virtual void OnModelessClosed() {}
   // F1: nonzero with a topic ("page" or "page#anchor"); else the index.
   virtual int GetHelpTopic(int* context, const char** topic) { return 0; }
+  // What F1 opens (a dialog's Help button opens the same).
+  void ShowHelp();
   virtual void OnTabPageSelected(int page) {}
   virtual void OnTimer() {}
 
@@ -186,7 +188,6 @@ class EDialog : public platform::DialogHandler {
   int Refuse(int n, const char* message);
   void BindControls();
   void FitCheckBox(int n);
-  void ShowHelp();
   void Ended();
 
   WindowHost& host_;

@@ -46,6 +46,8 @@ void MenuCommands::Add(const MenuCommand& row) {
   MergeField(found->place, row.place, row.id, "places");
   MergeField(found->label, row.label, row.id, "labels");
   MergeField(found->keys, row.keys, row.id, "keys");
+  MergeField(found->help, row.help, row.id, "help pages");
+  MergeField(found->context, row.context, row.id, "help contexts");
   MergeField(found->grey, row.grey, row.id, "grey rules");
   MergeField(found->run, row.run, row.id, "actions");
 }
@@ -58,6 +60,14 @@ const MenuCommand* MenuCommands::Find(int id) const {
   for (const MenuCommand& row : rows_)
     if (row.id == id) return &row;
   return nullptr;
+}
+
+int MenuCommands::HelpOf(int id, int* context, const char** topic) const {
+  const MenuCommand* row = Find(id);
+  if (!row || !row->help) return 0;
+  *context = row->context;
+  *topic = row->help;
+  return 1;
 }
 
 void MenuCommands::AppendPopup(std::vector<MenuEntry>& bar, const std::string& path) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The menu commands of a program, each declared once by the folder that
-// serves it: where its item sits and how it reads, its key, when it is grey
-// and what runs it. The menu bar, the key table with the shortcut texts the
-// items show, the routing and the menu states are all read from these rows.
+// serves it: where its item sits and how it reads, its key, its help page,
+// when it is grey and what runs it. The menu bar, the key table with the
+// shortcut texts the items show, the routing, the menu states and the help
+// the command's dialog opens on F1 are all read from these rows.
 //
 // A command both programs offer is declared by the framework (what it does,
 // its key) and placed by each program (where it sits, how it reads): rows
@@ -42,6 +43,11 @@ struct MenuCommand {
   int place = 0;
   const char* label = nullptr;  // '&' before the access key
   const char* keys = nullptr;   // the accelerator, shown beside the label
+  // The help page (topic) of the dialog the command opens, and the help
+  // context number that goes with it (fixed: the help index keys on it, so
+  // a value never changes once given); null and 0 for none.
+  const char* help = nullptr;
+  int context = 0;
   // The program's grey rules (bits the program names); 0 for none.
   unsigned grey = 0;
   MenuCommandAction run = nullptr;  // null: the command is only shown
@@ -62,6 +68,9 @@ class MenuCommands {
 
   // The command's row, or null.
   const MenuCommand* Find(int id) const;
+  // The help of the command's dialog, as a dialog's GetHelpTopic answers:
+  // 1 with the topic and context written when its row names a page, else 0.
+  int HelpOf(int id, int* context, const char** topic) const;
   const std::vector<MenuCommand>& Rows() const { return rows_; }
 
   // The menu bar: popups by place, their items and submenus by place with

@@ -8,8 +8,9 @@
 #include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
-#include "gui/framework/help_contexts.h"
 #include "core/messages/numbered_alert.h"
+#include "gui/framework/help_contexts.h"
+#include "gui/framework/numbered_alert.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"
@@ -40,6 +41,7 @@ ToolbarButton graphToolbar[] = {
 
 constexpr const char* kWindowKindName = "Graph";
 constexpr const char* kHelpTopic = "graphwindows";
+constexpr int kGraphWindowHelpContext = 1400;
 constexpr const char* kShowColourText = "Show As Color";
 constexpr const char* kShowPatternsText = "Show As B+W";
 // The refresh mode that pushes only the buttons that changed.

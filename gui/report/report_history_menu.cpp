@@ -6,7 +6,6 @@
 #include "core/report/report_history.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
-#include "gui/framework/command_ids.h"
 #include "gui/report/zolt_report.h"
 #include "gui/framework/window_host.h"
 

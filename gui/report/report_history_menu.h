@@ -19,3 +19,11 @@ void RebuildReportMenu(WindowHost& host);
 // A report window on a copy of history entry `index` (an empty one when
 // the entry is none), active and in front.
 void ReopenReport(WindowHost& host, int index);
+
+// The Window menu's item and the popup's.
+namespace command {
+inline constexpr int kRestoreReport = 10707;  // Window/Restore Report (the Report Windows popup once a report exists)
+// Report history entry n is the first id + n.
+inline constexpr int kFirstReportWindow = 27000;
+inline constexpr int kLastReportWindow = 27014;
+}  // namespace command

@@ -1,6 +1,10 @@
 #include "gui/report/zolt_report.h"
 
-#include "gui/framework/help_contexts.h"
+namespace {
+
+constexpr int kReportWindowHelpContext = 4070;
+
+}  // namespace
 
 int ZOLTReport::GetHelpTopic(int* context, const char** topic) {
   *context = kReportWindowHelpContext;

@@ -6,7 +6,6 @@
 #include "core/text/na_value.h"
 #include "gui/framework/clipboard_kinds.h"
 #include "gui/framework/command_ids.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/popup_menu.h"
 #include "graphics/printing/application_printer.h"
 #include "gui/series_edit/data_edit_dialog.h"
@@ -17,6 +16,8 @@
 #include "gui/twod/document_menus.h"
 
 namespace {
+
+constexpr int kSeriesEditHelpContext = 800;
 
 // Picture id (also the tooltip's), alternate picture, button number.
 ToolbarButton tsEditToolbar[] = {

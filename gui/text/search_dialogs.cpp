@@ -2,10 +2,12 @@
 
 #include <vector>
 
-#include "gui/framework/help_contexts.h"
 #include "gui/text/search_settings.h"
 
 namespace {
+
+constexpr int kFindHelpContext = 11730;
+constexpr int kReplaceHelpContext = 11740;
 
 using platform::ControlKind;
 

@@ -6,7 +6,6 @@
 
 #include "core/calendar/day_numbers.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/window_dialogs/field_numbers.h"
 
 namespace {
@@ -29,6 +28,7 @@ constexpr std::array<StandardFrequency, DateDialogClass::kOther> kStandardFreque
 
 // The help page of the calendar wizard.
 constexpr const char* kDateHelpTopic = "wizcalendarwizard";
+constexpr int kDatesHelpContext = 170;
 
 // What the last accepted run gave: undated, one period, from 2000:1:1.
 CalendarScheme& RememberedCalendar() {

@@ -1,8 +1,9 @@
 #include "gui/window_dialogs/export_dialog.h"
 
-#include "gui/framework/help_contexts.h"
 
 namespace {
+
+constexpr int kDataExportHelpContext = 11710;
 
 using platform::ControlKind;
 

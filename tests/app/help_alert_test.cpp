@@ -16,6 +16,7 @@
 
 #include "app/interpreter_hooks.h"
 #include "app/preferences_dialog.h"
+#include "app/program_commands.h"
 #include "app/zolt_text_document.h"
 #include "core/report/spread_report.h"
 #include "gui/framework/command_ids.h"
@@ -24,6 +25,8 @@
 #include "tests/app/workbench_fixture.h"
 #include "tests/support/oracle.h"
 #include "gui/framework/menu_commands.h"
+#include "wizards/data/data_menu_commands.h"
+#include "wizards/regression_tests/regression_tests_menu_commands.h"
 #include "wizards/wizard_commands.h"
 
 namespace {
@@ -87,16 +90,16 @@ class HelpAlertTest : public WorkbenchFixture {
   std::size_t seen_ = 0;
 };
 
-// Every menu item that opens a wizard: F1 in its first dialog. Three ask
-// for something else first (a file, an open data window, a regression);
-// their dialogs' F1 is the same call the others make.
+// Every menu item that opens a wizard: F1 in its first dialog opens the
+// page its row names (a dialog of the windows' own when it names none).
+// Three ask for something else first (a file, an open data window, a
+// regression); their dialogs' F1 is the same call the others make.
 TEST_F(HelpAlertTest, F1InEveryWizardAlertsNamingItsPage) {
   const std::set<int> askFirst = {command::kDataZoltFormatWizard, command::kDataOtherFormatsWizard,
                                   command::kRegressionTestsWizard};
-  MenuCommands wizards;
-  RegisterWizardCommands(wizards);
   int opened = 0;
-  for (const MenuCommand& row : wizards.Rows()) {
+  int named = 0;
+  for (const MenuCommand& row : WizardCommands().Rows()) {
     if (!row.run || !row.menu || askFirst.count(row.id)) continue;
     ++opened;
     input_->Activate();
@@ -106,9 +109,13 @@ TEST_F(HelpAlertTest, F1InEveryWizardAlertsNamingItsPage) {
     } catch (const std::exception& e) {
       ADD_FAILURE() << "wizard " << row.label << ": " << e.what();
     }
-    OnePageAlert(std::string("wizard ") + row.label);
+    const std::string page = OnePageAlert(std::string("wizard ") + row.label);
+    if (!row.help) continue;
+    ++named;
+    EXPECT_EQ(page, std::string(row.help) + ".html") << row.label;
   }
   EXPECT_GE(opened, 30) << "the wizards' rows were not found";
+  EXPECT_GE(named, 30);
 }
 
 // F1 on the active window of each kind the menus and instructions open.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/framework/command_ids.h"
+#include "app/program_commands.h"
 #include "language/executor/reset_session.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/framework/command_ids.h"
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "tests/app/interactive_session_fixture.h"

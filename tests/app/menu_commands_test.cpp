@@ -24,6 +24,7 @@
 #include "gui/framework/file_types.h"
 #include "gui/graph/graph_document.h"
 #include "gui/framework/menu_positions.h"
+#include "gui/report/report_history_menu.h"
 #include "gui/report/zolt_report.h"
 #include "gui/series_edit/zolt_ts_edit_document.h"
 #include "gui/variables/zolt_hash_list.h"
@@ -33,7 +34,17 @@
 #include "language/values/symbols.h"
 #include "platform/recording_editing_control.h"
 #include "tests/app/menu_session_fixture.h"
+#include "tests/app/workbench_fixture.h"
+#include "wizards/cointegration/cointegration_menu_commands.h"
+#include "wizards/correlation/correlation_menu_commands.h"
+#include "wizards/data/data_menu_commands.h"
 #include "wizards/framework/paste_and_execute.h"
+#include "wizards/functions/functions_menu_commands.h"
+#include "wizards/identifiers/identifiers_menu_commands.h"
+#include "wizards/pseudo_code/pseudo_code_menu_commands.h"
+#include "wizards/scatter/scatter_menu_commands.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
+#include "wizards/statistics/statistics_menu_commands.h"
 
 namespace {
 

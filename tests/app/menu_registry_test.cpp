@@ -1,15 +1,17 @@
 // Menu commands as rows: the bar made of them (popups by place, a separator
 // between hundreds, submenus among the items, keys shown beside labels) and
-// searched by position, rows of one id merged, and the workbench's rows
-// against its bar and keys.
+// searched by position, rows of one id merged, the help page a row gives
+// its dialog, and the workbench's rows against its bar, keys and help pages.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "app/application_menu.h"
+#include "app/program_commands.h"
 #include "gui/framework/command_ids.h"
 #include "gui/framework/menu_commands.h"
 #include "gui/framework/menu_positions.h"
+#include "gui/report/report_history_menu.h"
 #include "tests/support/menu_rows_check.h"
 
 namespace {
@@ -85,6 +87,20 @@ TEST(MenuRows, RowsOfOneIdMergeAndAFieldGivenTwiceDifferentlyIsRefused) {
   EXPECT_THROW(rows.Add({.id = 2, .label = "Deux"}), std::logic_error);
   EXPECT_THROW(rows.Add({.id = 6, .keys = "F2"}), std::logic_error);
   EXPECT_THROW(rows.Add({.id = 5, .menu = "A"}), std::logic_error);
+  // A help page merges the same way, and the command's dialog reads it;
+  // a row without one leaves the dialog's answer as it was.
+  rows.Add({.id = 3, .help = "three", .context = 30});
+  EXPECT_THROW(rows.Add({.id = 3, .help = "trois"}), std::logic_error);
+  EXPECT_THROW(rows.Add({.id = 3, .context = 31}), std::logic_error);
+  int context = 7;
+  const char* topic = "before";
+  EXPECT_EQ(rows.HelpOf(1, &context, &topic), 0);
+  EXPECT_EQ(context, 7);
+  EXPECT_STREQ(topic, "before");
+  EXPECT_EQ(rows.HelpOf(3, &context, &topic), 1);
+  EXPECT_EQ(context, 30);
+  EXPECT_STREQ(topic, "three");
+  EXPECT_EQ(rows.HelpOf(99, &context, &topic), 0);
 }
 
 TEST(MenuRows, TheWorkbenchRowsMakeItsBarAndKeys) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
-#include "gui/framework/command_ids.h"
 #include "gui/import/import_dialog_template.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "language/values/workspace_calendar.h"
@@ -23,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "wizards/framework/paste_and_execute.h"
 #include "wizards/pseudo_code/new_project_wizard.h"
+#include "wizards/pseudo_code/pseudo_code_menu_commands.h"
 
 namespace {
 

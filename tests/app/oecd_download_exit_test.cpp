@@ -10,10 +10,11 @@
 #include <thread>
 
 #include "app/batch/settings.h"
+#include "app/program_commands.h"
+#include "app/settings.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/oecd_dialog.h"
-#include "gui/framework/command_ids.h"
 #include "tests/app/workbench_fixture.h"
 #include "tests/gui/browsers/oecd_test_files.h"
 #include "tests/support/loopback_server.h"

@@ -25,7 +25,6 @@
 #include "language/interpreter/run_state.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
-#include "gui/framework/command_ids.h"
 #include "tests/app/batch_session_fixture.h"
 #include "wizards/framework/paste_and_execute.h"
 #include "tests/app/recording_workbench.h"

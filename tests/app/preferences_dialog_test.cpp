@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/preferences_dialog.h"
+#include "app/program_commands.h"
 #include "app/search_path_dialog.h"
 #include "app/batch/settings.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "graphics/settings/graph_settings.h"
-#include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
 #include "gui/text/text_document.h"
 #include "app/windowed_requests.h"

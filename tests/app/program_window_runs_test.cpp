@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
+#include "app/program_commands.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
-#include "gui/framework/command_ids.h"
 #include "platform/key_codes.h"
 #include "tests/app/interactive_session_fixture.h"
 #include "tests/app/workbench_fixture.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_commands.h"
 #include "app/zolt_scratch_document.h"
 #include "app/zolt_text_document.h"
 #include "gui/framework/command_ids.h"

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/report/output_report.h"
 #include "core/report/report_history.h"
 #include "core/report/spread_report.h"
-#include "gui/framework/command_ids.h"
 #include "gui/framework/document_manager.h"
+#include "gui/report/report_history_menu.h"
 #include "gui/report/zolt_report.h"
 #include "gui/text/text_document.h"
 #include "app/windowed_requests.h"

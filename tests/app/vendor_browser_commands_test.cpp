@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "app/batch/settings.h"
+#include "app/program_commands.h"
+#include "app/settings.h"
 #include "dataio/vendor/vendor_settings.h"
 #include "gui/browsers/dlx_series_browser.h"
 #include "gui/browsers/fame_series_browser.h"
-#include "gui/framework/command_ids.h"
 #include "platform/common_dialogs.h"
 #include "tests/app/workbench_fixture.h"
 #include "tests/support/alert_capture.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/zolt_text_document.h"
-#include "gui/framework/command_ids.h"
 #include "tests/app/interactive_session_fixture.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
 

@@ -4,8 +4,15 @@
 // menus look and behave the same whatever the code that builds them.
 #include <gtest/gtest.h>
 
+#include "app/interpreter_hooks.h"
+#include "app/program_commands.h"
+#include "app/zolt_text_document.h"
+#include "core/report/report_history.h"
 #include "gui/framework/command_ids.h"
+#include "language/executor/reset_session.h"
+#include "platform/recording_editing_control.h"
 #include "tests/app/menu_session_fixture.h"
+#include "tests/app/workbench_fixture.h"
 #include "tests/support/menu_dump.h"
 
 namespace {

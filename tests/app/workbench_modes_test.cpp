@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/about_box.h"
+#include "app/program_commands.h"
 #include "core/messages/errors.h"
 #include "dataio/dedit_file.h"
 #include "gui/framework/command_ids.h"

@@ -148,11 +148,11 @@ TEST_F(FrameTest, AnInterruptInACommandEndsItWithoutRefresh) {
 TEST_F(FrameTest, CloseIsRefusedWhileBusyAndExitQuitsOtherwise) {
   app_.BeginRun();
   system_.Inject(frame_, {EventKind::kClose});
-  Command(10013);
+  Command(command::kExit);
   EXPECT_TRUE(system_.IsWindow(frame_));
   // The title-bar button takes File > Exit's way, so a program's Exit
   // serves both.
-  EXPECT_EQ(app_.commands, (std::vector<int>{10013, 10013}));
+  EXPECT_EQ(app_.commands, (std::vector<int>{command::kExit, command::kExit}));
   // A dialog up during the run pauses it: then the frame may close.
   app_.PauseWord().store(1);
   EXPECT_FALSE(app_.IsBusy());
@@ -307,7 +307,7 @@ TEST_F(FrameTest, TimersFireByTheManualClock) {
 TEST_F(FrameTest, HelpOpensTheIndexOrSaysItIsMissing) {
   // The test program's folder has no help pages: the alert says so.
   system_.ScriptAnswer(platform::BoxAnswer::kOk);
-  Command(10084);
+  Command(command::kHelpContents);
   ASSERT_EQ(system_.Boxes().size(), 1u);
   EXPECT_EQ(system_.Boxes()[0].text, "The help page index.html is not installed");
 }
@@ -437,17 +437,17 @@ TEST(CenterDialog, PlacesDialogsOnA1280By1024Screen) {
 TEST_F(FrameTest, RecentListCommandsAreRoutedFromTheFrame) {
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   app_.AttachRecentMenus(&system_, frame_, {{platform::MenuEntry::kPopup, 0, "&File", ""},
-                                            {platform::MenuEntry::kItem, 10003, "Recent Files", ""},
+                                            {platform::MenuEntry::kItem, command::kRecentFiles, "Recent Files", ""},
                                             {platform::MenuEntry::kEnd, 0, "", ""}});
   app_.AddItem("/data/a.zpf", 2);
   EXPECT_EQ(system_.Get(frame_).menu[1].kind, platform::MenuEntry::kPopup);
   EXPECT_EQ(system_.Get(frame_).menu[2].caption, "&1 /data/a.zpf");
   system_.ScriptAnswer(platform::BoxAnswer::kOk);
-  Command(25001);
+  Command(command::kFirstRecentFile);
   ASSERT_EQ(system_.Boxes().size(), 1u);
   EXPECT_EQ(system_.Boxes()[0].text,
             "1886 /data/a.zpf cannot be opened from the recent files: no window opens files of its kind yet");
-  Command(25002);  // no second entry: nothing
+  Command(command::kFirstRecentFile + 1);  // no second entry: nothing
   EXPECT_EQ(system_.Boxes().size(), 1u);
   app_.SetRecentLists({}, {});
   CloseMessageFile();

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/application_menu.h"
 #include "app/batch/startup.h"
+#include "app/startup.h"
 #include "core/app/eapplication.h"
 #include "help/generator/html_page.h"
 #include "help/generator/instruction_pages.h"
@@ -199,7 +202,8 @@ TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {
 }
 
 // Every window, wizard and dialog topic says what it does: none is a
-// placeholder, and each page it links to was written.
+// placeholder, and each page it links to was written; every page a menu
+// command's row names for its dialog is one of them.
 TEST_F(HelpPages, EveryTopicDescribesItsWindowAndLinksToWrittenPages) {
   std::vector<ProseEntry> topics;
   std::string reason;
@@ -215,6 +219,15 @@ TEST_F(HelpPages, EveryTopicDescribesItsWindowAndLinksToWrittenPages) {
     for (std::sregex_iterator m(t.sets.begin(), t.sets.end(), link), end; m != end; ++m)
       EXPECT_FALSE(Page((*m)[1].str()).empty()) << t.key << " links to " << (*m)[1].str();
   }
+  std::set<std::string> keys;
+  for (const ProseEntry& t : topics) keys.insert(t.key);
+  int named = 0;
+  for (const MenuCommand& row : ApplicationCommands().Rows()) {
+    if (!row.help) continue;
+    ++named;
+    EXPECT_TRUE(keys.count(row.help)) << "command " << row.id << " names " << row.help << ", which has no topic";
+  }
+  EXPECT_GE(named, 35);
 }
 
 // The page of reserved variables has a row for each the language declares,

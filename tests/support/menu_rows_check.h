@@ -3,7 +3,9 @@
 // row with a menu shows once, in its popup, with its label and key; a row
 // without one shows nowhere; every key is one row's, shown by its item
 // when it has one; every item is carried out by its row or by one of the
-// commands the caller names as served elsewhere.
+// commands the caller names as served elsewhere; a help page comes with its
+// context, on a row that opens something, and a page and a context go
+// together the same way on every row that names them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -46,6 +48,15 @@ inline void ExpectRowsMakeTheBar(const MenuCommands& commands, const std::set<in
     EXPECT_EQ(it->second.caption, row.label ? row.label : "") << row.id;
     EXPECT_EQ(it->second.shortcut, row.keys ? row.keys : "") << row.id;
     EXPECT_TRUE(row.run || servedElsewhere.count(row.id)) << row.id << " shows and nothing carries it out";
+  }
+  std::map<std::string, int> contextOfPage;
+  std::map<int, std::string> pageOfContext;
+  for (const MenuCommand& row : commands.Rows()) {
+    EXPECT_EQ(row.help != nullptr, row.context != 0) << row.id << ": a help page and its context come together";
+    if (!row.help) continue;
+    EXPECT_TRUE(row.run) << row.id << " names a help page and opens nothing";
+    EXPECT_EQ(contextOfPage.emplace(row.help, row.context).first->second, row.context) << row.help;
+    EXPECT_EQ(pageOfContext.emplace(row.context, row.help).first->second, row.help) << row.context;
   }
   std::set<std::string> keys;
   for (const platform::Accelerator& key : commands.Keys()) {

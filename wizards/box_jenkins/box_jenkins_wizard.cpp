@@ -3,18 +3,18 @@
 #include <string>
 
 #include "core/app/requests_override.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/type_key.h"
+#include "wizards/box_jenkins/box_jenkins_menu_commands.h"
 #include "wizards/box_jenkins/box_jenkins_templates.h"
 #include "wizards/box_jenkins/lag_vector_text.h"
 #include "wizards/framework/pickers.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
-constexpr const char* kBoxJenkHelpTopic = "dialogboxjenkwizard";
 constexpr int kDifferencingChoices = 5;
 constexpr int kConstantChoices = 3;
 constexpr int kMaximumLikelihoodChoice = 1;
@@ -221,9 +221,7 @@ void BoxJenkDialogClass::WriteTransferLines() {
 }
 
 int BoxJenkDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kBoxJenkinsHelpContext;
-  *topic = kBoxJenkHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kBoxJenkinsWizard, context, topic);
 }
 
 void RunBoxJenkWizard(WindowHost& host) { RunWizardDialog<BoxJenkDialogClass>(host); }

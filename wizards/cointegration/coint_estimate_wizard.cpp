@@ -7,8 +7,8 @@
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/type_relations.h"
+#include "wizards/cointegration/cointegration_menu_commands.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"
 #include "wizards/cointegration/cointegration_wizards.h"
@@ -16,6 +16,7 @@
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -124,9 +125,7 @@ class CointEstimateDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kCointegrationEstimateHelpContext;
-    *topic = "dialogcointegrationestimationwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kCointegrationEstimationWizard, context, topic);
   }
 
  private:

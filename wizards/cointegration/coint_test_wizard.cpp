@@ -6,7 +6,7 @@
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
+#include "wizards/cointegration/cointegration_menu_commands.h"
 #include "wizards/cointegration/cointegration_tables.h"
 #include "wizards/cointegration/cointegration_templates.h"
 #include "wizards/cointegration/cointegration_wizards.h"
@@ -14,6 +14,7 @@
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -147,9 +148,7 @@ class CointTestDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kCointegrationTestHelpContext;
-    *topic = "dialogwizcointegrationtestwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kCointegrationTestWizard, context, topic);
   }
 
  private:

@@ -7,15 +7,16 @@
 #include "core/io/unit_settings.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/interpreter/procedure_files.h"
 #include "language/values/symbols.h"
+#include "wizards/cointegration/cointegration_menu_commands.h"
 #include "wizards/cointegration/cointegration_templates.h"
 #include "wizards/cointegration/cointegration_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -111,9 +112,7 @@ class VORNDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kVornHelpContext;
-    *topic = "dialogvornwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kVornCointegrationWizard, context, topic);
   }
 
  private:

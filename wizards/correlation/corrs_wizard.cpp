@@ -1,13 +1,14 @@
 // "Autocorrelations": CORRELATE on one series and, on request, the graph
 // procedure @ACF with the same settings.
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/correlation/correlation_dialog.h"
+#include "wizards/correlation/correlation_menu_commands.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ class CorrsDialogClass : public CorrelationDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kCorrelationsHelpContext;
-    *topic = "dialogautocorrelationswizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kAutocorrelationsWizard, context, topic);
   }
 
 };

@@ -4,14 +4,15 @@
 
 #include "core/app/window_requests.h"
 #include "core/calendar/calendar_scheme.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/workspace_calendar.h"
+#include "wizards/correlation/correlation_menu_commands.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ class CreateDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kTrendSeasonalHelpContext;
-    *topic = "dialogtrendsseasonalwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kTrendSeasonalsWizard, context, topic);
   }
 
  private:

@@ -4,13 +4,14 @@
 
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/correlation/correlation_dialog.h"
+#include "wizards/correlation/correlation_menu_commands.h"
 #include "wizards/correlation/correlation_templates.h"
 #include "wizards/correlation/correlation_wizards.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -94,9 +95,7 @@ class CrossDialogClass : public CorrelationDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kCrossCorrelationsHelpContext;
-    *topic = "dialogcrosscorrelationswizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kCrossCorrelationsWizard, context, topic);
   }
 
  private:

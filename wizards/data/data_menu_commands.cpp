@@ -1,7 +1,7 @@
 // The menu items that open the calendar and data wizards.
 
-#include "gui/framework/command_ids.h"
 #include "wizards/data/calendar_wizard.h"
+#include "wizards/data/data_menu_commands.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/data/zolt_data_wizard.h"
 #include "wizards/framework/wizard_menu_command.h"
@@ -12,7 +12,7 @@ void RegisterDataCommands(MenuCommands& commands) {
   using namespace greyrule;
   commands.Add({
       {.id = kCalendarWizard, .menu = "&Data/Graphics", .place = 100, .label = "&Calendar", .grey = kNeedsReadyInput, .run = RunWizard<OpenCalendarWizard>},
-      {.id = kDataZoltFormatWizard, .menu = "&Data/Graphics", .place = 101, .label = "Data (ZOLT Format)", .grey = kNeedsReadyInput, .run = RunWizard<OpenZOLTDataWizard>},
+      {.id = kDataZoltFormatWizard, .menu = "&Data/Graphics", .place = 101, .label = "Data (ZOLT Format)", .help = "dialogdatazoltwizard", .context = 500, .grey = kNeedsReadyInput, .run = RunWizard<OpenZOLTDataWizard>},
       {.id = kDataOtherFormatsWizard, .menu = "&Data/Graphics", .place = 102, .label = "&Data (Other Formats)", .grey = kNeedsReadyInput, .run = RunWizard<OpenDataWizard>},
   });
 }

@@ -9,15 +9,16 @@
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
 #include "gui/data_file/zolt_data_document.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/message_boxes.h"
 #include "gui/framework/string_array.h"
 #include "gui/window_dialogs/date_dialog.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/data/calendar_wizard.h"
+#include "wizards/data/data_menu_commands.h"
 #include "wizards/data/data_wizard.h"
 #include "wizards/framework/text_window_sink.h"
 #include "wizards/framework/wizard_text.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -157,9 +158,7 @@ void ZOLTWizardClass::ApplyResults() {
 }
 
 int ZOLTWizardClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kDataWizardHelpContext;
-  *topic = "dialogdatazoltwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kDataZoltFormatWizard, context, topic);
 }
 
 int RunZOLTDataWizard(WindowHost& host, int noCheckData) {

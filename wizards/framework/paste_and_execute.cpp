@@ -1,6 +1,5 @@
 #include "wizards/framework/paste_and_execute.h"
 
-#include "gui/framework/command_ids.h"
 #include "gui/framework/windowed_application.h"
 
 int& PasteAndExecute() {

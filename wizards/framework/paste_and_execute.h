@@ -8,3 +8,8 @@ int& PasteAndExecute();
 void TogglePasteAndExecute(EWindowedApplication& application);
 // The check mark as the state stands (menu states).
 void ShowPasteAndExecuteMark(EWindowedApplication& application);
+
+// The Window menu's item (its row is the workbench's).
+namespace command {
+inline constexpr int kPasteAndExecute = 10704;  // Window/Paste AND Execute
+}  // namespace command

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/window_requests.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/series_value.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/picker_templates.h"
@@ -76,7 +75,7 @@ int DepvarDialogClass::OnControl(int control, int message, int code) {
 }
 
 int DepvarDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kVariablePickerHelpContext;
+  *context = kPickerHelpContext;
   *topic = kPickerHelpTopic;
   return 1;
 }
@@ -124,7 +123,7 @@ int RegressorsDialogClass::OnControl(int control, int message, int code) {
 }
 
 int RegressorsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kVariablePickerHelpContext;
+  *context = kPickerHelpContext;
   *topic = kPickerHelpTopic;
   return 1;
 }

@@ -14,6 +14,7 @@
 
 // The help of both pickers.
 inline constexpr const char* kPickerHelpTopic = "dialogselectvariables";
+inline constexpr int kPickerHelpContext = 2710;
 
 // The chosen variables shown by display name.
 class DepvarSelectList : public DialogSelectList {

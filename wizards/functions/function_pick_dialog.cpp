@@ -2,12 +2,13 @@
 
 #include <cctype>
 
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/help_pages.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/functions/function_catalogue.h"
 #include "wizards/functions/function_help_table.h"
 #include "wizards/functions/function_wizard.h"
+#include "wizards/functions/functions_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 
@@ -124,9 +125,7 @@ void FunctionPickDialogClass::ApplyResults() {
 }
 
 int FunctionPickDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kFunctionLookupHelpContext;
-  *topic = "dialogfunctionlookupwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kStandardFunctions, context, topic);
 }
 
 void RunFunctionPickDialog(WindowHost& host) { RunWizardDialog<FunctionPickDialogClass>(host); }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "gui/framework/dialog_template_builder.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/text/text_document.h"
 #include "language/builtins/builtin_function_rows.h"
 #include "language/expressions/check_expression_text.h"
@@ -85,7 +84,7 @@ void FunctionDialogClass::ApplyResults() {
 }
 
 int FunctionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kNoHelpContext;
+  *context = 0;  // the function's own page has no context number
   *topic = helpPage_.c_str();
   return 1;
 }

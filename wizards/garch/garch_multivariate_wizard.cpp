@@ -1,17 +1,17 @@
 #include "wizards/garch/garch_multivariate_wizard.h"
 
 #include "core/app/window_requests.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/garch/garch_menu_commands.h"
 #include "wizards/garch/garch_templates.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
-constexpr const char* kGarchMVHelpTopic = "dialogarchgarchwizard";
 constexpr int kEigenStandardization = 1;
 
 constexpr const char* kGarchMultivariateOptions[] = {nullptr,       "MV=BEKK",   "MV=CC",       "MV=DCC",
@@ -134,9 +134,7 @@ void GARCHMVDialogClass::ApplyResults() {
 }
 
 int GARCHMVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGarchMultivariateHelpContext;
-  *topic = kGarchMVHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kMultivariateGarchWizard, context, topic);
 }
 
 void RunGarchMultivariateWizard(WindowHost& host) { RunWizardDialog<GARCHMVDialogClass>(host); }

@@ -1,16 +1,16 @@
 #include "wizards/garch/garch_univariate_wizard.h"
 
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/garch/garch_menu_commands.h"
 #include "wizards/garch/garch_templates.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
-constexpr const char* kGarchUVHelpTopic = "dialoggarchunivariate";
 // The model type that carries its own asymmetry.
 constexpr int kExpAsymmetricModel = 1;
 constexpr const char* kGarchModelTypeOptions[] = {nullptr, "EXP,ASYMMETRIC", "EXP"};
@@ -89,9 +89,7 @@ void GARCHUVDialogClass::ApplyResults() {
 }
 
 int GARCHUVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGarchUnivariateHelpContext;
-  *topic = kGarchUVHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kUnivariateGarchWizard, context, topic);
 }
 
 void RunGarchUnivariateWizard(WindowHost& host) { RunWizardDialog<GARCHUVDialogClass>(host); }

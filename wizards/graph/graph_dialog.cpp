@@ -4,13 +4,14 @@
 
 #include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/graph/graph_choices.h"
 #include "wizards/graph/graph_dialog_template.h"
+#include "wizards/graph/graph_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -202,9 +203,7 @@ void GraphDialogClass::ApplyResults() {
 }
 
 int GraphDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGraphWizardHelpContext;
-  *topic = "dialoggraphwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kGraphWizard, context, topic);
 }
 
 void RunGraphWizard(WindowHost& host) { RunWizardDialog<GraphDialogClass>(host); }

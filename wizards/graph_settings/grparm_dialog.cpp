@@ -6,9 +6,10 @@
 #include "graphics/settings/graph_settings.h"
 #include "graphics/styles/font_faces.h"
 #include "graphics/styles/graph_font_spec.h"
-#include "gui/framework/help_contexts.h"
 #include "platform/key_codes.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/graph_settings/graph_settings_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 
@@ -101,9 +102,7 @@ int GRPARMDialogClass::OnControl(int control, int message, int code) {
 void GRPARMDialogClass::ApplyResults() { WriteGRPARMLines(*this, fonts_.Fonts()); }
 
 int GRPARMDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kGraphSettingsHelpContext;
-  *topic = "dialoggrparmwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kGraphSettingsWizard, context, topic);
 }
 
 void RunGRPARMWizard(WindowHost& host) {

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "gui/framework/help_contexts.h"
 #include "gui/text/text_document.h"
 #include "gui/variables/zolt_hash_list.h"
 #include "language/values/symbols.h"
 #include "language/values/type_table.h"
 #include "wizards/framework/text_window_sink.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/identifiers/identifiers_menu_commands.h"
 #include "wizards/identifiers/standard_variable_rows.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 
@@ -175,9 +176,7 @@ std::string IdentifierPickDialogClass::Describe(const IdentifierRecord& record) 
 }
 
 int IdentifierPickDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kStandardVariablesHelpContext;
-  *topic = "dialogstandardvariableswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kStandardVariables, context, topic);
 }
 
 std::int32_t UserNameCategories(int code, int typeId) {

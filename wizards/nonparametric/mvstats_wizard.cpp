@@ -1,11 +1,12 @@
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/nonparametric/nonparametric_menu_commands.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -79,9 +80,7 @@ void MVStatsDialogClass::ApplyResults() {
 }
 
 int MVStatsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kMultivariateStatisticsHelpContext;
-  *topic = "dialogmovingwindowstatswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kMovingWindowWizard, context, topic);
 }
 
 void RunMVStatsWizard(WindowHost& host) { RunWizardDialog<MVStatsDialogClass>(host); }

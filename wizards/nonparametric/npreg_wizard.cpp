@@ -1,12 +1,13 @@
 #include "core/text/na_value.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/nonparametric/nonparametric_menu_commands.h"
 #include "wizards/nonparametric/nonparametric_settings.h"
 #include "wizards/nonparametric/nonparametric_templates.h"
 #include "wizards/nonparametric/nonparametric_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -121,9 +122,7 @@ void NPRegDialogClass::ApplyResults() {
 }
 
 int NPRegDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kNonparametricRegressionHelpContext;
-  *topic = "dialognpregwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kNonparametricRegressionWizard, context, topic);
 }
 
 void RunNPRegWizard(WindowHost& host) { RunWizardDialog<NPRegDialogClass>(host); }

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/framework/wizard_template.h"
+#include "wizards/pseudo_code/pseudo_code_menu_commands.h"
 #include "wizards/pseudo_code/skeleton_text.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -218,9 +219,7 @@ void MCWizardDialogClass::ApplyResults() {
 }
 
 int MCWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kMonteCarloHelpContext;
-  *topic = "dialogmontecarlogibbsloop";
-  return 1;
+  return WizardCommands().HelpOf(command::kMonteCarloLoop, context, topic);
 }
 
 void RunMCWizard(WindowHost& host) { RunWizardDialog<MCWizardDialogClass>(host); }

@@ -4,7 +4,6 @@
 
 #include "core/calendar/calendar_scheme.h"
 #include "core/text/string_helpers.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/window_host.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/data/calendar_wizard.h"
@@ -12,6 +11,8 @@
 #include "wizards/data/zolt_data_wizard.h"
 #include "wizards/framework/text_window_sink.h"
 #include "wizards/framework/wizard_template.h"
+#include "wizards/pseudo_code/pseudo_code_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -87,9 +88,7 @@ void NewProjectDialogClass::ApplyResults() {
 }
 
 int NewProjectDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kNewProjectHelpContext;
-  *topic = "dialognewproject";
-  return 1;
+  return WizardCommands().HelpOf(command::kNewProject, context, topic);
 }
 
 void RunNewProjectWizard(WindowHost& host) {

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/framework/wizard_template.h"
+#include "wizards/pseudo_code/pseudo_code_menu_commands.h"
 #include "wizards/pseudo_code/skeleton_text.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -188,9 +189,7 @@ void RollingWizardDialogClass::ApplyResults() {
 }
 
 int RollingWizardDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kRollingHelpContext;
-  *topic = "dialogrollinganalysis";
-  return 1;
+  return WizardCommands().HelpOf(command::kRollingAnalysis, context, topic);
 }
 
 void RunRollingWizard(WindowHost& host) { RunWizardDialog<RollingWizardDialogClass>(host); }

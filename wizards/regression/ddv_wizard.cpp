@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/text/string_helpers.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/regression/regression_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -203,9 +204,7 @@ void DDVDialogClass::ApplyResults() {
 }
 
 int DDVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kDiscreteDependentHelpContext;
-  *topic = "dialogldvddvwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kLimitedDependentWizard, context, topic);
 }
 
 void RunDDVWizard(WindowHost& host) { RunWizardDialog<DDVDialogClass>(host); }

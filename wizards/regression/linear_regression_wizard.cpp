@@ -2,13 +2,14 @@
 
 #include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/instrument_list.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/regression/regression_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -287,9 +288,7 @@ void RegressionDialogClass::ApplyResults() {
 }
 
 int RegressionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kLinearRegressionHelpContext;
-  *topic = "dialoglinearregressionswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kLinearRegressionsWizard, context, topic);
 }
 
 void RunLinearRegressionWizard(WindowHost& host) { RunWizardDialog<RegressionDialogClass>(host); }

@@ -4,13 +4,14 @@
 
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/regression/regression_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -236,9 +237,7 @@ void PRegDialogClass::ApplyResults() {
 }
 
 int PRegDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kPanelRegressionHelpContext;
-  *topic = "dialogpaneldataregressionswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kPanelDataWizard, context, topic);
 }
 
 void RunPRegWizard(WindowHost& host) { RunWizardDialog<PRegDialogClass>(host); }

@@ -1,10 +1,11 @@
 #include "wizards/regression/rls_wizard.h"
 
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/regression/regression_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -92,9 +93,7 @@ void RLSDialogClass::ApplyResults() {
 }
 
 int RLSDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kRecursiveLeastSquaresHelpContext;
-  *topic = "dialogrecursivelswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kRecursiveLeastSquaresWizard, context, topic);
 }
 
 void RunRLSWizard(WindowHost& host) { RunWizardDialog<RLSDialogClass>(host); }

@@ -5,10 +5,11 @@
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "estimation/output/last_regression.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/regression_tests/regression_test_templates.h"
+#include "wizards/regression_tests/regression_tests_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ int RestrictionDialogClass::OnControl(int control, int message, int code) {
 }
 
 int RestrictionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kRegressionTestsHelpContext;
-  *topic = kRegressionTestsHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kRegressionTestsWizard, context, topic);
 }
 
 ExclusionDialogClass::ExclusionDialogClass(WindowHost& host)
@@ -79,9 +78,7 @@ void ExclusionDialogClass::ApplyResults() {
 }
 
 int ExclusionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kRegressionTestsHelpContext;
-  *topic = kRegressionTestsHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kRegressionTestsWizard, context, topic);
 }
 
 ConstantRestrictionDialogClass::ConstantRestrictionDialogClass(WindowHost& host, int general)
@@ -161,9 +158,7 @@ void ConstantRestrictionDialogClass::ApplyResults() {
 }
 
 int ConstantRestrictionDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kRegressionTestsHelpContext;
-  *topic = kRegressionTestsHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kRegressionTestsWizard, context, topic);
 }
 
 void RunRegressionTestsWizard(WindowHost& host) {

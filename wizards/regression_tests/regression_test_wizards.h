@@ -10,9 +10,6 @@
 
 class WindowHost;
 
-// The help of all three dialogs.
-inline constexpr const char* kRegressionTestsHelpTopic = "dialogregressiontestswizard";
-
 // The restriction kinds, as the chooser numbers them.
 enum RestrictionKind { kExclusionRestrictions = 0, kConstantRestrictions = 1, kGeneralRestrictions = 2 };
 

@@ -4,12 +4,13 @@
 
 #include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/scatter/scatter_menu_commands.h"
 #include "wizards/scatter/xy_choice.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -267,9 +268,7 @@ void ScatterDialogClass::ApplyResults() {
 }
 
 int ScatterDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kScatterHelpContext;
-  *topic = "dialogscatterwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kScatterGraphWizard, context, topic);
 }
 
 void RunScatterWizard(WindowHost& host) { RunWizardDialog<ScatterDialogClass>(host); }

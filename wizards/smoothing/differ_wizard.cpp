@@ -1,12 +1,13 @@
 #include "core/calendar/calendar_scheme.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -121,9 +122,7 @@ void DifferDialogClass::ApplyResults() {
 }
 
 int DifferDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kDifferHelpContext;
-  *topic = "dialogdifferencewizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kDifferencingWizard, context, topic);
 }
 
 void RunDifferWizard(WindowHost& host) { RunWizardDialog<DifferDialogClass>(host); }

@@ -2,14 +2,15 @@
 
 #include "core/text/string_helpers.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/expressions/check_expression_text.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ void EquationDialogClass::ApplyResults() {
 }
 
 int EquationDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kEquationHelpContext;
-  *topic = "dialogequationfrmlwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kEquationDefinitionWizard, context, topic);
 }
 
 void RunEquationWizard(WindowHost& host) { RunWizardDialog<EquationDialogClass>(host); }

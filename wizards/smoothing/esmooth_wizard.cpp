@@ -1,10 +1,11 @@
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -156,9 +157,7 @@ void ESmoothDialogClass::ApplyResults() {
 }
 
 int ESmoothDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kExponentialSmoothingHelpContext;
-  *topic = "dialogexpsmoothingwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kExponentialSmoothingWizard, context, topic);
 }
 
 void RunESmoothWizard(WindowHost& host) { RunWizardDialog<ESmoothDialogClass>(host); }

@@ -1,12 +1,13 @@
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/smoothing/smoothing_menu_commands.h"
 #include "wizards/smoothing/smoothing_templates.h"
 #include "wizards/smoothing/smoothing_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -172,9 +173,7 @@ void FilterDialogClass::ApplyResults() {
 }
 
 int FilterDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kFilterHelpContext;
-  *topic = "dialogfiltersmoothwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kFilterSmoothWizard, context, topic);
 }
 
 void RunFilterWizard(WindowHost& host) { RunWizardDialog<FilterDialogClass>(host); }

@@ -5,11 +5,12 @@
 
 #include "core/app/window_requests.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/statistics/statistics_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -133,9 +134,7 @@ void StatsDialogClass::ApplyResults() {
 }
 
 int StatsDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kStatisticsHelpContext;
-  *topic = "dialogunivariatestatisticswizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kUnivariateStatisticsWizard, context, topic);
 }
 
 void RunStatsWizard(WindowHost& host) { RunWizardDialog<StatsDialogClass>(host); }

@@ -1,10 +1,11 @@
 #include "wizards/statistics/vcv_wizard.h"
 
 #include "core/app/window_requests.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/regression/form_template.h"
+#include "wizards/statistics/statistics_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ void VCVDialogClass::ApplyResults() {
 }
 
 int VCVDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kCovarianceMatrixHelpContext;
-  *topic = "dialogcovariancematrixwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kCovarianceMatrixWizard, context, topic);
 }
 
 void RunVCVWizard(WindowHost& host) { RunWizardDialog<VCVDialogClass>(host); }

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "core/app/window_requests.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/transform/transform_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -130,9 +131,7 @@ void TransformDialogClass::ApplyResults() {
 }
 
 int TransformDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kTransformHelpContext;
-  *topic = "dialogtransformationwizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kTransformationsWizard, context, topic);
 }
 
 void RunTransformWizard(WindowHost& host) { RunWizardDialog<TransformDialogClass>(host); }

@@ -6,10 +6,11 @@
 #include "core/text/string_helpers.h"
 #include "estimation/seasonal/x11_state.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/transform/transform_menu_commands.h"
+#include "wizards/wizard_commands.h"
 
 using platform::ControlKind;
 using platform::kStyleNone;
@@ -161,9 +162,7 @@ void X11DialogClass::ApplyResults() {
 }
 
 int X11DialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kX11HelpContext;
-  *topic = "dialogx11wizard";
-  return 1;
+  return WizardCommands().HelpOf(command::kX11Wizard, context, topic);
 }
 
 void RunX11Wizard(WindowHost& host) { RunWizardDialog<X11DialogClass>(host); }

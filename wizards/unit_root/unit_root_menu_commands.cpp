@@ -1,7 +1,7 @@
 // The menu items that open the unit root wizard.
 
-#include "gui/framework/command_ids.h"
 #include "wizards/framework/wizard_menu_command.h"
+#include "wizards/unit_root/unit_root_menu_commands.h"
 #include "wizards/unit_root/unit_root_wizard.h"
 #include "wizards/wizard_commands.h"
 
@@ -9,6 +9,6 @@ void RegisterUnitRootCommands(MenuCommands& commands) {
   using namespace command;
   using namespace greyrule;
   commands.Add({
-      {.id = kUnitRootTestsWizard, .menu = "&Time Series", .place = 102, .label = "Unit Root Tests", .grey = kNeedsReadyInput, .run = RunWizard<RunUnitRootWizard>},
+      {.id = kUnitRootTestsWizard, .menu = "&Time Series", .place = 102, .label = "Unit Root Tests", .help = "dialogunitrootswizard", .context = 3110, .grey = kNeedsReadyInput, .run = RunWizard<RunUnitRootWizard>},
   });
 }

@@ -4,15 +4,14 @@
 
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
-#include "gui/framework/help_contexts.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/unit_root/unit_root_menu_commands.h"
 #include "wizards/unit_root/unit_root_template.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
-
-constexpr const char* kUnitRootHelpTopic = "dialogunitrootswizard";
 
 constexpr const char* kNullChoices = "Any\nUnit Root\nStationarity";
 constexpr const char* kTypeChoices = "Any\nWald\nLM\nFluctuation";
@@ -216,9 +215,7 @@ void UnitRootDialogClass::ApplyResults() {
 }
 
 int UnitRootDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *context = kUnitRootHelpContext;
-  *topic = kUnitRootHelpTopic;
-  return 1;
+  return WizardCommands().HelpOf(command::kUnitRootTestsWizard, context, topic);
 }
 
 void RunUnitRootWizard(WindowHost& host) { RunWizardDialog<UnitRootDialogClass>(host); }

@@ -4,14 +4,15 @@
 #include "core/app/window_requests.h"
 #include "estimation/output/last_regression.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/var/forecast_fields.h"
+#include "wizards/var/var_menu_commands.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -126,9 +127,7 @@ class UForecastDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kUnivariateForecastHelpContext;
-    *topic = "dialogsingleequationwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kSingleEquationForecastWizard, context, topic);
   }
 
  private:

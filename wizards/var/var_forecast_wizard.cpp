@@ -5,7 +5,6 @@
 #include "core/app/window_requests.h"
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/model_value.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -15,8 +14,10 @@
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/var/forecast_fields.h"
+#include "wizards/var/var_menu_commands.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -145,9 +146,7 @@ class VARForecastDialogClass : public WizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kVarForecastHelpContext;
-    *topic = "dialogvarforecastwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kVarForecastWizard, context, topic);
   }
 
  private:

@@ -5,7 +5,6 @@
 
 #include "core/text/format.h"
 #include "gui/framework/dialog_field_rules.h"
-#include "gui/framework/help_contexts.h"
 #include "language/values/list_numbers.h"
 #include "language/values/type_key.h"
 #include "wizards/framework/pickers.h"
@@ -14,8 +13,10 @@
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
 #include "wizards/framework/wizard_setup.h"
+#include "wizards/var/var_menu_commands.h"
 #include "wizards/var/var_templates.h"
 #include "wizards/var/var_wizards.h"
+#include "wizards/wizard_commands.h"
 
 namespace {
 
@@ -138,9 +139,7 @@ class VARDialogClass : public RegressionWizardDialogClass {
   }
 
   int GetHelpTopic(int* context, const char** topic) override {
-    *context = kVarHelpContext;
-    *topic = "dialogvarsetupwizard";
-    return 1;
+    return WizardCommands().HelpOf(command::kVarSetupWizard, context, topic);
   }
 
  private:

@@ -15,7 +15,6 @@
 #include "app/online/examples_browser.h"
 #include "app/online/examples_search.h"
 #include "app/online/find_in_files_dialog.h"
-#include "gui/framework/command_ids.h"
 #include "gui/text/search_settings.h"
 #include "gui/text/text_document.h"
 #include "gui/text/text_search.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/online/procedure_updater.h"
+#include "app/program_commands.h"
 #include "core/io/durable_file.h"
-#include "gui/framework/command_ids.h"
 #include "tests/app/online/online_app_fixture.h"
 #include "tests/support/loopback_server.h"
 
