@@ -12,8 +12,6 @@
 #include "app/batch/settings.h"
 #include "app/batch/startup.h"
 #include "app/program_commands.h"
-#include "app/settings.h"
-#include "app/startup.h"
 #include "app/user_dialog_requests.h"
 #include "app/workbench_requests.h"
 #include "app/zolt_application.h"

@@ -9,8 +9,6 @@
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "core/messages/numbered_alert.h"
-#include "gui/framework/help_contexts.h"
-#include "gui/framework/numbered_alert.h"
 #include "gui/framework/popup_menu.h"
 #include "gui/framework/toolbar.h"
 #include "gui/twod/document_menus.h"

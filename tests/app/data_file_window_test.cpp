@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/batch/batch_run.h"
-#include "app/batch_run.h"
 #include "app/program_commands.h"
 #include "app/zolt_application.h"
 #include "core/app/window_requests.h"

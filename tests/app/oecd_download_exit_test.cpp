@@ -11,7 +11,6 @@
 
 #include "app/batch/settings.h"
 #include "app/program_commands.h"
-#include "app/settings.h"
 #include "dataio/sources/oecd/oecd_download.h"
 #include "dataio/sources/web_service_settings.h"
 #include "gui/browsers/oecd_dialog.h"

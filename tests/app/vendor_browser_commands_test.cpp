@@ -11,7 +11,6 @@
 
 #include "app/batch/settings.h"
 #include "app/program_commands.h"
-#include "app/settings.h"
 #include "dataio/vendor/vendor_settings.h"
 #include "gui/browsers/dlx_series_browser.h"
 #include "gui/browsers/fame_series_browser.h"

@@ -13,7 +13,6 @@
 
 #include "app/application_menu.h"
 #include "app/batch/startup.h"
-#include "app/startup.h"
 #include "core/app/eapplication.h"
 #include "help/generator/html_page.h"
 #include "help/generator/instruction_pages.h"

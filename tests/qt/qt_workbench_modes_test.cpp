@@ -20,7 +20,6 @@
 #include "app/interactive_run.h"
 #include "app/batch/settings.h"
 #include "app/program_commands.h"
-#include "app/settings.h"
 #include "app/zolt_application.h"
 #include "app/zolt_text_document.h"
 #include "gui/framework/file_types.h"
