@@ -68,9 +68,9 @@ class ImportReadTest : public RecordingAppTest {
 TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
   std::string form;
   Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
-    form = r.GetControl(w, 1000 + kImportDateForm).text;
+    form = r.GetControl(w, platform::DialogControlId(kImportDateForm)).text;
     system_.ScriptAnswer(BoxAnswer::kYes);  // accept the gap
-    r.Press(w, 1000 + kImportDetectFileDates);
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
     r.Press(w, kImportOk);
   });
   EXPECT_EQ(form, "y:q");
@@ -85,8 +85,8 @@ TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
 // between are read.
 TEST_F(ImportReadTest, TheRangeChosenLimitsTheRowsRead) {
   Read("title line\nA,B\n1,10\n2,20\n3,30\n", [&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + kImportHeaderRows, "1");
-    r.Type(w, 1000 + kImportBottomRow, "4");
+    r.Type(w, platform::DialogControlId(kImportHeaderRows), "1");
+    r.Type(w, platform::DialogControlId(kImportBottomRow), "4");
     system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
     r.Press(w, kImportOk);
   });
