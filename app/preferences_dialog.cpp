@@ -34,9 +34,6 @@ const DialogTabPage kPreferencePages[DialogTabSet::kPages] = {
     {"Data Sources", PC::kFredKeyLabel, PC::kBrowseCitibase, 0},
 };
 
-// Control n of 3 or more has the template id n + 1000.
-constexpr int PreferenceId(int n) { return n + 1000; }
-
 std::string TrimmedSearchLine(const std::string& line) {
   const std::size_t end = line.find_last_not_of(" \t\r\n;");
   return end == std::string::npos ? std::string() : line.substr(0, end + 1);
@@ -67,16 +64,16 @@ platform::DialogTemplate PreferencesClass::Template() {
   t.rect = {0, 0, 300, 214};
   // Each page's controls lie below the tab row, which the tab control
   // moves them under when it is attached.
-  const auto label = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kStaticText, PreferenceId(n), text, kStyleNone, r}; };
-  const auto edit = [](int n, unsigned style, platform::Rect r) { return C{ControlKind::kEdit, PreferenceId(n), "", style, r}; };
-  const auto button = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kPushButton, PreferenceId(n), text, kStyleNone, r}; };
-  const auto check = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kCheckBox, PreferenceId(n), text, kStyleNone, r}; };
+  const auto label = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kStaticText, platform::DialogControlId(n), text, kStyleNone, r}; };
+  const auto edit = [](int n, unsigned style, platform::Rect r) { return C{ControlKind::kEdit, platform::DialogControlId(n), "", style, r}; };
+  const auto button = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kPushButton, platform::DialogControlId(n), text, kStyleNone, r}; };
+  const auto check = [](int n, const char* text, platform::Rect r) { return C{ControlKind::kCheckBox, platform::DialogControlId(n), text, kStyleNone, r}; };
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {184, 194, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 194, 50, 14}},
       button(kHelpButton, "Help", {10, 194, 50, 14}),
-      {ControlKind::kGroupBox, PreferenceId(kButtonRule), "", kStyleNone, {6, 188, 288, 2}},
-      {ControlKind::kFolderTabs, PreferenceId(kTabs), "", kStyleNone, {6, 6, 288, 176}},
+      {ControlKind::kGroupBox, platform::DialogControlId(kButtonRule), "", kStyleNone, {6, 188, 288, 2}},
+      {ControlKind::kFolderTabs, platform::DialogControlId(kTabs), "", kStyleNone, {6, 6, 288, 176}},
       // Editor
       check(kNewInputWindow, "Open New Input Window at Start", {16, 18, 200, 10}),
       check(kNewOutputWindow, "Open New Output Window at Start", {16, 32, 200, 10}),
@@ -105,7 +102,7 @@ platform::DialogTemplate PreferencesClass::Template() {
       edit(kBatchExtension, kPreferencePathField, {106, 124, 50, 12}),
       // Graphics
       label(kLabelFontsLabel, "Fonts for Label Types", {16, 18, 150, 8}),
-      {ControlKind::kDialogList, PreferenceId(kLabelFonts), "", platform::kStyleVScroll, {16, 28, 220, 100}},
+      {ControlKind::kDialogList, platform::DialogControlId(kLabelFonts), "", platform::kStyleVScroll, {16, 28, 220, 100}},
       button(kChangeLabelFont, "Change", {244, 28, 42, 12}),
       check(kOneGraphWindow, "One Graph Window Only", {16, 136, 150, 10}),
       // Data Sources

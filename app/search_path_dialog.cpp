@@ -52,14 +52,14 @@ platform::DialogTemplate SearchPathClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {220, 10, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {220, 28, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kListLabel, "Directories", kStyleNone, {10, 6, 100, 8}},
-      {ControlKind::kDialogList, 1000 + kList, "", platform::kStyleVScroll | platform::kStyleHScroll,
+      {ControlKind::kStaticText, platform::DialogControlId(kListLabel), "Directories", kStyleNone, {10, 6, 100, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(kList), "", platform::kStyleVScroll | platform::kStyleHScroll,
        {10, 16, 200, 104}},
-      {ControlKind::kPushButton, 1000 + kAdd, "Add", kStyleNone, {220, 52, 50, 12}},
-      {ControlKind::kPushButton, 1000 + kRemove, "Remove", kStyleNone, {220, 66, 50, 12}},
-      {ControlKind::kPushButton, 1000 + kEdit, "Edit", kStyleNone, {220, 80, 50, 12}},
-      {ControlKind::kPushButton, 1000 + kMoveUp, "Move Up", kStyleNone, {220, 94, 50, 12}},
-      {ControlKind::kPushButton, 1000 + kMoveDown, "Move Down", kStyleNone, {220, 108, 50, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kAdd), "Add", kStyleNone, {220, 52, 50, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kRemove), "Remove", kStyleNone, {220, 66, 50, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kEdit), "Edit", kStyleNone, {220, 80, 50, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kMoveUp), "Move Up", kStyleNone, {220, 94, 50, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kMoveDown), "Move Down", kStyleNone, {220, 108, 50, 12}},
   };
   return t;
 }

@@ -86,16 +86,5 @@ class ZOLTDataAppl : public EWindowedApplication {
   const MenuCommands& Commands() const override;
 };
 
-// The About box's controls by dialog number (the id is 1000 + n; OK is
-// platform::kOkId), all texts the box never changes.
-enum DataAboutControl : int {
-  kDataAboutFrame = 3,
-  kDataAboutProductLine = 4,
-  kDataAboutMaker = 5,
-  kDataAboutPurpose = 6,
-  kDataAboutHelp = 7,
-  kDataAboutControls = kDataAboutHelp,
-};
-
-// The About box's template.
+// The About box's template: the maker's box with this program's line.
 platform::DialogTemplate AboutTemplate();

@@ -76,6 +76,8 @@ constexpr int kOkId = 1, kCancelId = 2;
 // The template id of a dialog's control n: OK and Cancel keep theirs, the
 // others are numbered from 3 and carry 1000 + n.
 constexpr int DialogControlId(int n) { return n < 3 ? n : n + 1000; }
+// The control number of a template id: the inverse of DialogControlId.
+constexpr int DialogControlNumber(int id) { return id < 1001 ? id : id - 1000; }
 
 enum class DialogEventKind {
   kInit,     // the controls exist; answer nonzero to let the system place the focus

@@ -32,10 +32,10 @@ platform::DialogTemplate ProcUpdateTemplate() {
   t.controls = {
       {ControlKind::kPushButton, kUpdateButton, "Update", platform::kStyleDefault, {206, 180, 50, 14}},
       {ControlKind::kPushButton, kUpdateExit, "Exit", platform::kStyleNone, {263, 180, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kUpdateListLabel, "Select Procedures", platform::kStyleNone, {7, 7, 120, 8}},
-      {ControlKind::kDialogList, 1000 + kUpdateList, "", platform::kStyleVScroll, {7, 18, 306, 126}},
-      {ControlKind::kStaticText, 1000 + kUpdateFolderLabel, "Target Directory", platform::kStyleNone, {7, 152, 70, 8}},
-      {ControlKind::kDropDownList, 1000 + kUpdateFolders, "", platform::kStyleNone, {80, 150, 233, 80}},
+      {ControlKind::kStaticText, platform::DialogControlId(kUpdateListLabel), "Select Procedures", platform::kStyleNone, {7, 7, 120, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(kUpdateList), "", platform::kStyleVScroll, {7, 18, 306, 126}},
+      {ControlKind::kStaticText, platform::DialogControlId(kUpdateFolderLabel), "Target Directory", platform::kStyleNone, {7, 152, 70, 8}},
+      {ControlKind::kDropDownList, platform::DialogControlId(kUpdateFolders), "", platform::kStyleNone, {80, 150, 233, 80}},
   };
   return t;
 }

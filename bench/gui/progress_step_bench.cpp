@@ -56,7 +56,7 @@ void StepWorker() {
 // Changes of a progress box that reached the GUI thread: bar moves (each
 // with its percentage, when that changed) and the texts of the lines.
 int BoxChanges(const std::vector<std::string>& calls) {
-  const std::string percent = " " + std::to_string(1000 + kProgressPercent) + " ";
+  const std::string percent = " " + std::to_string(ProgressControlId(kProgressPercent)) + " ";
   return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
     return c.rfind("SetPosition ", 0) == 0 || (c.rfind("SetText ", 0) == 0 && c.find(percent) == std::string::npos);
   }));

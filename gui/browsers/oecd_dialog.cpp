@@ -21,10 +21,10 @@ platform::DialogTemplate OECDDialogTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {136, 66, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {193, 66, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kOECDFolderLabel, "To Directory", platform::kStyleNone, {7, 10, 50, 8}},
-      {ControlKind::kEdit, 1000 + kOECDFolderEdit, "", platform::kStyleNone, {60, 8, 132, 12}},
-      {ControlKind::kPushButton, 1000 + kOECDBrowse, "Browse", platform::kStyleNone, {197, 7, 46, 14}},
-      {ControlKind::kStaticText, 1000 + kOECDNote,
+      {ControlKind::kStaticText, platform::DialogControlId(kOECDFolderLabel), "To Directory", platform::kStyleNone, {7, 10, 50, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kOECDFolderEdit), "", platform::kStyleNone, {60, 8, 132, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kOECDBrowse), "Browse", platform::kStyleNone, {197, 7, 46, 14}},
+      {ControlKind::kStaticText, platform::DialogControlId(kOECDNote),
        "Note that this can take 20-40 minutes depending upon your Internet connection", platform::kStyleNone,
        {7, 30, 236, 20}},
   };

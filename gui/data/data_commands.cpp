@@ -128,18 +128,18 @@ void EDataDocument::OnActivate() {
     for (int button : kEditingButtons) set->SetEnabled(button, !GetReadOnly());
 }
 
-void EDataDocument::SizeToContent() {
-  if (GetFrameWindow() == platform::kNoWindow) return;
+bool EDataDocument::SizeToContent() {
+  if (GetFrameWindow() == platform::kNoWindow) return false;
   const platform::Rect area = Host().GetMDIClientRect();
   int width = 0, height = 0;
   ListContentSize(area.width, area.height, &width, &height);
   GrowClientTo(width, height);
-  sizedWithLines_ = GetItemCount() > 0;
+  return GetItemCount() > 0;
 }
 
 void EDataDocument::RefreshLines() {
   EListDocument::RefreshLines();
-  if (!sizedWithLines_ && IsReady() && GetItemCount() > 0) SizeToContent();
+  if (IsReady() && GetItemCount() > 0) SizeToArrivedContent();
 }
 
 int EDataDocument::GetWindowKind(ToolbarButton** buttons, const char** name) {

@@ -186,7 +186,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   void OnActivate() override;
   // The column headings and the lines of the series; a window whose list
   // was still empty grows again when its first lines come.
-  void SizeToContent() override;
+  bool SizeToContent() override;
   void RefreshLines() override;
   int BeginNotice(int code) override;
   int HandleNotice(int code, int a, int b, const void* item) override;
@@ -256,8 +256,6 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   void RecordHeaderChange(int item, const SeriesListEntry& before);
 
  private:
-  // Whether the window was sized with lines in its list.
-  bool sizedWithLines_ = false;
   // Reads one undo record's entry images.
   void WriteBackImage(const void* data, int length, bool after, bool repaint);
   // Undo (after false) or Redo of one record.

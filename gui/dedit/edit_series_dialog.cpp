@@ -26,9 +26,9 @@ platform::DialogTemplate EditSeriesClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, kOk, "OK", platform::kStyleDefault, {124, 8, 50, 14}},
       {ControlKind::kPushButton, kCancel, "Cancel", kStyleNone, {124, 26, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kLabel, "Series To Edit", kStyleNone, {8, 8, 100, 8}},
-      {ControlKind::kEdit, 1000 + kName, "", kStyleNone, {8, 18, 100, 12}},
-      {ControlKind::kDialogList, 1000 + kList, "", platform::kStyleVScroll, {8, 36, 100, 106}},
+      {ControlKind::kStaticText, platform::DialogControlId(kLabel), "Series To Edit", kStyleNone, {8, 8, 100, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kName), "", kStyleNone, {8, 18, 100, 12}},
+      {ControlKind::kDialogList, platform::DialogControlId(kList), "", platform::kStyleVScroll, {8, 36, 100, 106}},
   };
   return t;
 }

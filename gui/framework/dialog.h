@@ -52,7 +52,7 @@ class EDialog : public platform::DialogHandler {
   virtual int CancelId() { return platform::kCancelId; }
   virtual int OkId() { return platform::kOkId; }
   virtual int ControlToId(int n) { return platform::DialogControlId(n); }
-  virtual int IdToControl(int id) { return id < 1001 ? id : id - 1000; }
+  virtual int IdToControl(int id) { return platform::DialogControlNumber(id); }
   virtual void InitDialog() {}
   // A command (kControlCommand, code: the notification) or a step
   // (kControlStep, code: the step) from a control other than OK and Cancel;

@@ -91,10 +91,7 @@ void EDocument::OnMDIActivate() {
   if (!(ReadinessBits() & kCreated)) MarkCreated();
   TakeFocus();
   if (DocumentToolbar* toolbar = Host().Toolbar()) toolbar->SetButtons(buttonSet_);
-  if (!sizedToContent_) {
-    sizedToContent_ = true;
-    SizeToContent();
-  }
+  if (sizing_ == Sizing::kNotYet) sizing_ = SizeToContent() ? Sizing::kDone : Sizing::kAwaitingContent;
   OnActivate();
   toolbarRefresh_ = 1;
   manager.ShowStatusText(statusText_ ? statusText_ : "");
@@ -103,6 +100,10 @@ void EDocument::OnMDIActivate() {
   if (frame) frame.system->ShowWindow(frame.id, platform::ShowMode::kShow);
   menusStale_ = 1;
   Host().RefreshAfterCommand();
+}
+
+void EDocument::SizeToArrivedContent() {
+  if (sizing_ == Sizing::kAwaitingContent && SizeToContent()) sizing_ = Sizing::kDone;
 }
 
 void EDocument::OnMDIDeactivate() {

@@ -73,8 +73,9 @@ class EDocument : public virtual EWindow {
   virtual void OnActivate() {}
   // Once, at the first activation, before the window is first shown:
   // windows that show a table or list grow to what it needs (see
-  // EWindow::GrowClientTo); nothing by default.
-  virtual void SizeToContent() {}
+  // EWindow::GrowClientTo); nothing by default. False: the content is not
+  // there yet, and SizeToArrivedContent sizes the window again.
+  virtual bool SizeToContent() { return true; }
   virtual void OnDeactivate() {}
   virtual void OnOpened() {}
   virtual void OnClosing() {}
@@ -157,6 +158,8 @@ class EDocument : public virtual EWindow {
 
  protected:
   int modified_ = 0;
+  // The content came: sizes the window again when SizeToContent found none.
+  void SizeToArrivedContent();
 
  private:
   friend class EDocumentManager;
@@ -167,7 +170,7 @@ class EDocument : public virtual EWindow {
   const char* statusText_ = nullptr;
   ToolbarButtonSet* buttonSet_ = nullptr;
   int menusStale_ = 1;
-  bool sizedToContent_ = false;
+  enum class Sizing { kNotYet, kAwaitingContent, kDone } sizing_ = Sizing::kNotYet;
   int toolbarRefresh_ = 1;
   int textFlag_ = 0;
   int keepOpen_ = 0;

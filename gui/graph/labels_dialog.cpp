@@ -44,10 +44,10 @@ platform::DialogTemplate LabelsDialogClass::Template() {
   };
   for (int row = 0; row < kRows; ++row) {
     const int y = 8 + row * 17;
-    t.controls.push_back({ControlKind::kStaticText, 1000 + LabelTextControl(row) - 1, kLabelRows[row].label, kStyleNone,
+    t.controls.push_back({ControlKind::kStaticText, platform::DialogControlId(LabelTextControl(row) - 1), kLabelRows[row].label, kStyleNone,
                           {8, y + 2, 40, 8}});
-    t.controls.push_back({ControlKind::kEdit, 1000 + LabelTextControl(row), "", kStyleNone, {50, y, 160, 12}});
-    t.controls.push_back({ControlKind::kPushButton, 1000 + LabelFontControl(row), "Font", kStyleNone, {216, y, 36, 12}});
+    t.controls.push_back({ControlKind::kEdit, platform::DialogControlId(LabelTextControl(row)), "", kStyleNone, {50, y, 160, 12}});
+    t.controls.push_back({ControlKind::kPushButton, platform::DialogControlId(LabelFontControl(row)), "Font", kStyleNone, {216, y, 36, 12}});
   }
   return t;
 }

@@ -40,10 +40,10 @@ platform::DialogTemplate TypesDialogClass::Template() {
   for (int g = 0; g < 3; ++g) {
     const TypeGroup& group = kTypeGroups[g];
     const int* box = boxes[g];
-    t.controls.push_back({ControlKind::kGroupBox, 1000 + group.first - 1, group.title, kStyleNone,
+    t.controls.push_back({ControlKind::kGroupBox, platform::DialogControlId(group.first - 1), group.title, kStyleNone,
                           {box[0], box[1], box[2], box[3]}});
     for (std::size_t i = 0; i < group.choices.size(); ++i)
-      t.controls.push_back({ControlKind::kRadioButton, 1000 + group.first + static_cast<int>(i), group.choices[i],
+      t.controls.push_back({ControlKind::kRadioButton, platform::DialogControlId(group.first + static_cast<int>(i)), group.choices[i],
                             kStyleNone, {box[0] + 8, box[1] + 12 + static_cast<int>(i) * 15, box[2] - 14, 10}});
   }
   return t;

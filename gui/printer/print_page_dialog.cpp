@@ -77,13 +77,13 @@ platform::DialogTemplate PrintPageDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {10, 72, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {120, 72, 50, 14}},
-      {ControlKind::kPushButton, 1000 + kAllPages, "&All Pages", kStyleNone, {65, 72, 50, 14}},
-      {ControlKind::kEdit, 1000 + kPageList, "", kStyleNone, {50, 14, 120, 12}},
-      {ControlKind::kStaticText, 1000 + kPageLabel, "&Pages", kStyleNone, {10, 16, 38, 8}},
-      {ControlKind::kStaticText, 1000 + kExampleLabel, "For example 1-3, 7", kStyleNone, {50, 30, 120, 8}},
-      {ControlKind::kGroupBox, 1000 + kFrame, "", kStyleNone, {4, 4, 172, 62}},
-      {ControlKind::kCheckBox, 1000 + kCheckBox, "", kStyleNone, {10, 46, 10, 10}},
-      {ControlKind::kPushButton, 1000 + kCheckLabel, "Number Pages", kStyleNone, {22, 45, 80, 12}},
+      {ControlKind::kPushButton, platform::DialogControlId(kAllPages), "&All Pages", kStyleNone, {65, 72, 50, 14}},
+      {ControlKind::kEdit, platform::DialogControlId(kPageList), "", kStyleNone, {50, 14, 120, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kPageLabel), "&Pages", kStyleNone, {10, 16, 38, 8}},
+      {ControlKind::kStaticText, platform::DialogControlId(kExampleLabel), "For example 1-3, 7", kStyleNone, {50, 30, 120, 8}},
+      {ControlKind::kGroupBox, platform::DialogControlId(kFrame), "", kStyleNone, {4, 4, 172, 62}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kCheckBox), "", kStyleNone, {10, 46, 10, 10}},
+      {ControlKind::kPushButton, platform::DialogControlId(kCheckLabel), "Number Pages", kStyleNone, {22, 45, 80, 12}},
   };
   return t;
 }

@@ -19,11 +19,11 @@ platform::DialogTemplate ProgressBoxTemplate() {
   box.rect = {0, 0, 200, 110};
   box.controls = {
       {ControlKind::kPushButton, kProgressCancelId, "Cancel", platform::kStyleDefault, {75, 88, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kProgressFirstLine, "", platform::kStyleNone, {10, 8, 180, 10}},
-      {ControlKind::kStaticText, 1000 + kProgressSecondLine, "", platform::kStyleNone, {10, 22, 180, 10}},
-      {ControlKind::kStaticText, 1000 + kProgressPercent, "", platform::kStyleNone, {164, 41, 26, 10}},
-      {ControlKind::kProgressBar, 1000 + kProgressBar, "", platform::kStyleNone, {10, 40, 148, 12}},
-      {ControlKind::kStaticText, 1000 + kProgressTime, "", platform::kStyleNone, {10, 62, 180, 10}},
+      {ControlKind::kStaticText, ProgressControlId(kProgressFirstLine), "", platform::kStyleNone, {10, 8, 180, 10}},
+      {ControlKind::kStaticText, ProgressControlId(kProgressSecondLine), "", platform::kStyleNone, {10, 22, 180, 10}},
+      {ControlKind::kStaticText, ProgressControlId(kProgressPercent), "", platform::kStyleNone, {164, 41, 26, 10}},
+      {ControlKind::kProgressBar, ProgressControlId(kProgressBar), "", platform::kStyleNone, {10, 40, 148, 12}},
+      {ControlKind::kStaticText, ProgressControlId(kProgressTime), "", platform::kStyleNone, {10, 62, 180, 10}},
   };
   return box;
 }

@@ -24,6 +24,8 @@ enum ProgressBoxControl : int {
 inline constexpr int kProgressBoxControls = kProgressTime;
 // The Cancel button's template id: the one Enter sends, so Enter cancels.
 inline constexpr int kProgressCancelId = platform::kOkId;
+// The template id of control n (the box numbers its own, from Cancel).
+constexpr int ProgressControlId(int n) { return n == kProgressCancel ? kProgressCancelId : n + 1000; }
 // The bar's full scale.
 inline constexpr int kProgressBarScale = 32767;
 
@@ -34,7 +36,7 @@ class ProgressDialog : public EDialog {
   ProgressDialog(WindowHost& host, EThread& owner);
 
   int OkId() override { return -9999; }  // no OK button
-  int ControlToId(int n) override { return n == kProgressCancel ? kProgressCancelId : n + 1000; }
+  int ControlToId(int n) override { return ProgressControlId(n); }
   int IdToControl(int id) override { return id == kProgressCancelId ? kProgressCancel : id - 1000; }
   void InitDialog() override;
   // The Cancel button ends the box (as Escape and the close box do).

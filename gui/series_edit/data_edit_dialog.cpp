@@ -47,15 +47,15 @@ platform::DialogTemplate DataEditDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {20, 64, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {80, 64, 50, 14}},
-      label(1000 + kRowLengthLabel, "Numbers Per Row", 8),
-      field(1000 + kRowLength, 8),
-      spin(1000 + kRowLengthSpin, 8),
-      label(1000 + kNumberWidthLabel, "Number Width", 24),
-      field(1000 + kNumberWidth, 24),
-      spin(1000 + kNumberWidthSpin, 24),
-      label(1000 + kDecimalWidthLabel, "Decimal Width", 40),
-      field(1000 + kDecimalWidth, 40),
-      spin(1000 + kDecimalWidthSpin, 40),
+      label(platform::DialogControlId(kRowLengthLabel), "Numbers Per Row", 8),
+      field(platform::DialogControlId(kRowLength), 8),
+      spin(platform::DialogControlId(kRowLengthSpin), 8),
+      label(platform::DialogControlId(kNumberWidthLabel), "Number Width", 24),
+      field(platform::DialogControlId(kNumberWidth), 24),
+      spin(platform::DialogControlId(kNumberWidthSpin), 24),
+      label(platform::DialogControlId(kDecimalWidthLabel), "Decimal Width", 40),
+      field(platform::DialogControlId(kDecimalWidth), 40),
+      spin(platform::DialogControlId(kDecimalWidthSpin), 40),
   };
   return t;
 }

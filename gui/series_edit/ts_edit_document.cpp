@@ -278,8 +278,8 @@ void TSEditDocument::Initialize() {
   if (!GetReadOnly()) SendUserMessage();
 }
 
-void TSEditDocument::SizeToContent() {
-  if (GetFrameWindow() == platform::kNoWindow) return;
+bool TSEditDocument::SizeToContent() {
+  if (GetFrameWindow() == platform::kNoWindow) return true;
   // The rows follow the calendar's row length, set when the window is laid
   // out first: a system that reports a window's size only when it shows
   // it has not done so yet.
@@ -293,6 +293,7 @@ void TSEditDocument::SizeToContent() {
   GetEditBoxRect(&box);
   width = std::max(width, box.right + 10 + TextWidth(HeaderText()) + CharWidth());
   GrowClientTo(width, height + above);
+  return true;
 }
 
 void TSEditDocument::OnResize() {

@@ -164,7 +164,7 @@ class TSEditDocument : public ETableEditDocument,
   void OnResize() override;
   void Initialize() override;
   // The edit line with the header beside it, and the rows of values.
-  void SizeToContent() override;
+  bool SizeToContent() override;
 
   // Selection over entries: the cell's row is the entry.
   void GetAnchorCell(SelectCell* out) override { *out = {current_, 0}; }

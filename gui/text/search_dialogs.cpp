@@ -39,14 +39,14 @@ platform::DialogTemplate SearchDialogTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {116, 74, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {173, 74, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kSearchTextLabel, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
-      {ControlKind::kComboBox, 1000 + kSearchTextCombo, "", platform::kStyleNone, {60, 7, 163, 80}},
-      {ControlKind::kRadioButton, 1000 + kSearchFromBeginningRadio, "File beginning", platform::kStyleNone,
+      {ControlKind::kStaticText, platform::DialogControlId(kSearchTextLabel), "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, platform::DialogControlId(kSearchTextCombo), "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kSearchFromBeginningRadio), "File beginning", platform::kStyleNone,
        {7, 28, 80, 10}},
-      {ControlKind::kRadioButton, 1000 + kSearchForwardRadio, "Forward", platform::kStyleNone, {7, 41, 80, 10}},
-      {ControlKind::kRadioButton, 1000 + kSearchBackwardRadio, "Backward", platform::kStyleNone, {7, 54, 80, 10}},
-      {ControlKind::kCheckBox, 1000 + kSearchCaseBox, "Case Sensitive?", platform::kStyleNone, {100, 28, 110, 10}},
-      {ControlKind::kCheckBox, 1000 + kSearchRegexBox, "Use Regular Expressions", platform::kStyleNone,
+      {ControlKind::kRadioButton, platform::DialogControlId(kSearchForwardRadio), "Forward", platform::kStyleNone, {7, 41, 80, 10}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kSearchBackwardRadio), "Backward", platform::kStyleNone, {7, 54, 80, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kSearchCaseBox), "Case Sensitive?", platform::kStyleNone, {100, 28, 110, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kSearchRegexBox), "Use Regular Expressions", platform::kStyleNone,
        {100, 41, 120, 10}},
   };
   return t;
@@ -59,14 +59,14 @@ platform::DialogTemplate ReplaceDialogTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {116, 80, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {173, 80, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kReplaceFindLabel, "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
-      {ControlKind::kComboBox, 1000 + kReplaceFindCombo, "", platform::kStyleNone, {60, 7, 163, 80}},
-      {ControlKind::kStaticText, 1000 + kReplaceWithLabel, "Replace with:", platform::kStyleNone, {7, 26, 50, 8}},
-      {ControlKind::kComboBox, 1000 + kReplaceWithCombo, "", platform::kStyleNone, {60, 24, 163, 80}},
-      {ControlKind::kRadioButton, 1000 + kReplaceEntireFileRadio, "Entire File", platform::kStyleNone, {7, 44, 80, 10}},
-      {ControlKind::kRadioButton, 1000 + kReplaceBlockRadio, "Hilighted Block", platform::kStyleNone, {7, 57, 80, 10}},
-      {ControlKind::kCheckBox, 1000 + kReplacePromptBox, "Prompt on replace", platform::kStyleNone, {100, 44, 110, 10}},
-      {ControlKind::kCheckBox, 1000 + kReplaceCaseBox, "Case Sensitive", platform::kStyleNone, {100, 57, 110, 10}},
+      {ControlKind::kStaticText, platform::DialogControlId(kReplaceFindLabel), "Text to find:", platform::kStyleNone, {7, 9, 50, 8}},
+      {ControlKind::kComboBox, platform::DialogControlId(kReplaceFindCombo), "", platform::kStyleNone, {60, 7, 163, 80}},
+      {ControlKind::kStaticText, platform::DialogControlId(kReplaceWithLabel), "Replace with:", platform::kStyleNone, {7, 26, 50, 8}},
+      {ControlKind::kComboBox, platform::DialogControlId(kReplaceWithCombo), "", platform::kStyleNone, {60, 24, 163, 80}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kReplaceEntireFileRadio), "Entire File", platform::kStyleNone, {7, 44, 80, 10}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kReplaceBlockRadio), "Hilighted Block", platform::kStyleNone, {7, 57, 80, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kReplacePromptBox), "Prompt on replace", platform::kStyleNone, {100, 44, 110, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kReplaceCaseBox), "Case Sensitive", platform::kStyleNone, {100, 57, 110, 10}},
   };
   return t;
 }

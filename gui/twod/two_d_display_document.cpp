@@ -151,9 +151,9 @@ void ETwoDDisplayDocument::Initialize() {
   SetReservedHeight(AboveGridHeight());
 }
 
-void ETwoDDisplayDocument::SizeToContent() {
+bool ETwoDDisplayDocument::SizeToContent() {
   platform::WindowSystem* system = Host().System();
-  if (!system || GetFrameWindow() == platform::kNoWindow) return;
+  if (!system || GetFrameWindow() == platform::kNoWindow) return true;
   if (LineHeight() == 0) MeasureFont();
   const platform::Rect area = Host().GetMDIClientRect();
   const int above = AboveGridHeight();
@@ -166,4 +166,5 @@ void ETwoDDisplayDocument::SizeToContent() {
     if (!text.empty()) width = std::max(width, 2 + TextWidth(text) + CharWidth());
   }
   GrowClientTo(width, height + above);
+  return true;
 }

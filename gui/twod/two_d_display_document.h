@@ -48,7 +48,7 @@ class ETwoDDisplayDocument : public ETableEditDocument {
   int OnTableKey(int message, int key, int isKeyDown) override;
   void OnActivate() override;
   // The header lines and the grid.
-  void SizeToContent() override;
+  bool SizeToContent() override;
   void OnDeactivate() override;
   void Redraw() override;
   void OnResize() override;

@@ -33,11 +33,11 @@ platform::DialogTemplate ExportDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {30, 84, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {90, 84, 50, 14}},
-      {ControlKind::kGroupBox, 1000 + kSeriesGroup, "Series", platform::kStyleNone, {8, 6, 154, 44}},
-      {ControlKind::kStaticText, 1000 + kWriteLabel, "Write each series:", platform::kStyleNone, {16, 18, 80, 8}},
-      {ControlKind::kRadioButton, 1000 + kDownPage, "Down Page?", platform::kStyleNone, {16, 32, 64, 10}},
-      {ControlKind::kRadioButton, 1000 + kAcrossPage, "Across Page?", platform::kStyleNone, {86, 32, 70, 10}},
-      {ControlKind::kCheckBox, 1000 + kDateLabels, "Label Observations with Dates?", platform::kStyleNone,
+      {ControlKind::kGroupBox, platform::DialogControlId(kSeriesGroup), "Series", platform::kStyleNone, {8, 6, 154, 44}},
+      {ControlKind::kStaticText, platform::DialogControlId(kWriteLabel), "Write each series:", platform::kStyleNone, {16, 18, 80, 8}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kDownPage), "Down Page?", platform::kStyleNone, {16, 32, 64, 10}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kAcrossPage), "Across Page?", platform::kStyleNone, {86, 32, 70, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kDateLabels), "Label Observations with Dates?", platform::kStyleNone,
        {16, 60, 140, 10}},
   };
   return t;

@@ -42,16 +42,16 @@ platform::DialogTemplate PanelDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {40, 90, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {110, 90, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kResultLabel, "Result Series", kStyleNone, {8, 10, 60, 8}},
-      {ControlKind::kEdit, 1000 + kResult, "", kStyleNone, {80, 8, 80, 12}},
-      {ControlKind::kStaticText, 1000 + kIndividualsLabel, "Individuals", kStyleNone, {8, 26, 60, 8}},
-      {ControlKind::kEdit, 1000 + kIndividuals, "", platform::kStyleReadOnly, {80, 24, 40, 12}},
-      {ControlKind::kStaticText, 1000 + kPeriodsLabel, "Time Periods", kStyleNone, {8, 42, 60, 8}},
-      {ControlKind::kEdit, 1000 + kFirst, "", kStyleNone, {80, 40, 40, 12}},
-      {ControlKind::kUpDown, 1000 + kFirstSpin, "", kStyleNone, {120, 40, 10, 12}},
-      {ControlKind::kEdit, 1000 + kLast, "", kStyleNone, {146, 40, 40, 12}},
-      {ControlKind::kUpDown, 1000 + kLastSpin, "", kStyleNone, {186, 40, 10, 12}},
-      {ControlKind::kCheckBox, 1000 + kBalanced, "Balanced Ranges Only?", kStyleNone, {8, 62, 180, 10}},
+      {ControlKind::kStaticText, platform::DialogControlId(kResultLabel), "Result Series", kStyleNone, {8, 10, 60, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kResult), "", kStyleNone, {80, 8, 80, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kIndividualsLabel), "Individuals", kStyleNone, {8, 26, 60, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kIndividuals), "", platform::kStyleReadOnly, {80, 24, 40, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kPeriodsLabel), "Time Periods", kStyleNone, {8, 42, 60, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kFirst), "", kStyleNone, {80, 40, 40, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kFirstSpin), "", kStyleNone, {120, 40, 10, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kLast), "", kStyleNone, {146, 40, 40, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kLastSpin), "", kStyleNone, {186, 40, 10, 12}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kBalanced), "Balanced Ranges Only?", kStyleNone, {8, 62, 180, 10}},
   };
   return t;
 }

@@ -26,11 +26,11 @@ platform::DialogTemplate PropertiesDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {105, 64, 50, 14}},
       {ControlKind::kStaticText, kUnnumberedLabel, "Name", kStyleNone, {8, 10, 50, 8}},
-      {ControlKind::kEdit, 1000 + kName, "", kStyleReadOnly, {60, 8, 192, 12}},
-      {ControlKind::kStaticText, 1000 + kDescriptionLabel, "Description", kStyleNone, {8, 26, 50, 8}},
-      {ControlKind::kEdit, 1000 + kDescription, "", kStyleReadOnly, {60, 24, 192, 12}},
-      {ControlKind::kStaticText, 1000 + kPathLabel, "Full Path", kStyleNone, {8, 42, 50, 8}},
-      {ControlKind::kEdit, 1000 + kPath, "", kStyleReadOnly, {60, 40, 192, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kName), "", kStyleReadOnly, {60, 8, 192, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kDescriptionLabel), "Description", kStyleNone, {8, 26, 50, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kDescription), "", kStyleReadOnly, {60, 24, 192, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kPathLabel), "Full Path", kStyleNone, {8, 42, 50, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kPath), "", kStyleReadOnly, {60, 40, 192, 12}},
   };
   return t;
 }

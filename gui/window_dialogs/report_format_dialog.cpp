@@ -23,12 +23,12 @@ platform::DialogTemplate ReportFormatDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {18, 52, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {80, 52, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kWidthLabel, "Number Width", kStyleNone, {10, 12, 60, 8}},
-      {ControlKind::kEdit, 1000 + kWidth, "", platform::kStyleNumber, {76, 10, 40, 12}},
-      {ControlKind::kUpDown, 1000 + kWidthSpin, "", kStyleNone, {116, 10, 10, 12}},
-      {ControlKind::kStaticText, 1000 + kDecimalsLabel, "Decimal Width", kStyleNone, {10, 30, 60, 8}},
-      {ControlKind::kEdit, 1000 + kDecimals, "", platform::kStyleNumber, {76, 28, 40, 12}},
-      {ControlKind::kUpDown, 1000 + kDecimalsSpin, "", kStyleNone, {116, 28, 10, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kWidthLabel), "Number Width", kStyleNone, {10, 12, 60, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kWidth), "", platform::kStyleNumber, {76, 10, 40, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kWidthSpin), "", kStyleNone, {116, 10, 10, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kDecimalsLabel), "Decimal Width", kStyleNone, {10, 30, 60, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kDecimals), "", platform::kStyleNumber, {76, 28, 40, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kDecimalsSpin), "", kStyleNone, {116, 28, 10, 12}},
   };
   return t;
 }

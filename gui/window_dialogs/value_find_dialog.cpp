@@ -31,9 +31,9 @@ platform::DialogTemplate ValueFindDialogClass::Template() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {24, 42, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {86, 42, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kValueLabel, "Value to Find:", platform::kStyleNone, {8, 10, 56, 8}},
-      {ControlKind::kEdit, 1000 + kValueField, "", platform::kStyleNone, {66, 8, 86, 12}},
-      {ControlKind::kStaticText, 1000 + kMissingNote, "Use NA for missing value", platform::kStyleNone,
+      {ControlKind::kStaticText, platform::DialogControlId(kValueLabel), "Value to Find:", platform::kStyleNone, {8, 10, 56, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kValueField), "", platform::kStyleNone, {66, 8, 86, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kMissingNote), "Use NA for missing value", platform::kStyleNone,
        {66, 24, 86, 8}},
   };
   return t;

@@ -173,7 +173,7 @@ TEST_F(HelpAlertTest, F1AndHelpButtonsInTheWindowsDialogsAlertNamingTheirPage) {
   }
   Dialogs().ScriptModal([this](RecordingDialogs& r, WindowId w) {
     system_.ScriptAnswer(BoxAnswer::kOk);
-    r.Press(w, 1000 + PreferencesClass::kHelpButton);
+    r.Press(w, platform::DialogControlId(PreferencesClass::kHelpButton));
     r.PressEscape(w);
   });
   app_->DoCommand(command::kPreferences);

@@ -29,8 +29,6 @@ namespace {
 using ProjectW = NewProjectDialogClass;
 using DateW = DateDialogClass;
 
-int ProjectControlId(int n) { return n < 3 ? n : n + 1000; }
-
 struct ProjectFields {
   std::string title, authors, description;
   int source = ProjectW::kNoData;
@@ -62,24 +60,24 @@ class NewProjectWizardTest : public InteractiveSessionFixture {
   void NextProject(const ProjectFields& f) {
     system_.RecordedDialogs().ScriptModal([this, f](platform::RecordingDialogs& r, platform::WindowId w) {
       seen_.title = r.Get(w).title;
-      seen_.sources = r.GetControl(w, ProjectControlId(ProjectW::kDataSource)).items;
-      seen_.selection = r.GetControl(w, ProjectControlId(ProjectW::kDataSource)).selection;
-      r.Type(w, ProjectControlId(ProjectW::kTitle), f.title);
-      r.Type(w, ProjectControlId(ProjectW::kAuthors), f.authors);
-      r.Type(w, ProjectControlId(ProjectW::kDescription), f.description);
-      if (f.source != ProjectW::kNoData) r.Choose(w, ProjectControlId(ProjectW::kDataSource), f.source);
+      seen_.sources = r.GetControl(w, platform::DialogControlId(ProjectW::kDataSource)).items;
+      seen_.selection = r.GetControl(w, platform::DialogControlId(ProjectW::kDataSource)).selection;
+      r.Type(w, platform::DialogControlId(ProjectW::kTitle), f.title);
+      r.Type(w, platform::DialogControlId(ProjectW::kAuthors), f.authors);
+      r.Type(w, platform::DialogControlId(ProjectW::kDescription), f.description);
+      if (f.source != ProjectW::kNoData) r.Choose(w, platform::DialogControlId(ProjectW::kDataSource), f.source);
       r.Press(w, f.ok ? 1 : 2);
     });
   }
   // The calendar wizard's date dialog: quarterly from 1990:1, or Cancel.
   void NextQuarterlyCalendar(bool ok) {
     system_.RecordedDialogs().ScriptModal([this, ok](platform::RecordingDialogs& r, platform::WindowId w) {
-      dateDialogText_ = r.GetControl(w, ProjectControlId(DateW::kTitleText)).text;
+      dateDialogText_ = r.GetControl(w, platform::DialogControlId(DateW::kTitleText)).text;
       if (ok) {
-        r.Press(w, ProjectControlId(DateW::kFirstStandard + DateW::kQuarterly));
-        r.Press(w, ProjectControlId(DateW::kFirstStructure + kPanelNone));
-        r.Type(w, ProjectControlId(DateW::kYear), "1990");
-        r.Type(w, ProjectControlId(DateW::kPeriod), "1");
+        r.Press(w, platform::DialogControlId(DateW::kFirstStandard + DateW::kQuarterly));
+        r.Press(w, platform::DialogControlId(DateW::kFirstStructure + kPanelNone));
+        r.Type(w, platform::DialogControlId(DateW::kYear), "1990");
+        r.Type(w, platform::DialogControlId(DateW::kPeriod), "1");
       }
       r.Press(w, ok ? 1 : 2);
     });
@@ -249,7 +247,7 @@ wb.save(sys.stdin.read().strip())
   system_.Dialogs().Script(file);
   NextProject({"Workbook", "", "", ProjectW::kSingleForeignFile});
   system_.RecordedDialogs().ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
-    r.Press(w, ProjectControlId(kImportDetectFileDates));
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
     r.Press(w, 1);
   });
   EXPECT_TRUE(Choose().empty());

@@ -59,7 +59,7 @@ TEST_F(OecdExitTest, TheMenuItemAsksForTheSettingsFolderAndTheExitStopsTheDownlo
   std::string offered;
   const auto start = [&] {
     system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& d, platform::WindowId dialog) {
-      offered = d.GetControl(dialog, 1000 + kOECDFolderEdit).text;
+      offered = d.GetControl(dialog, platform::DialogControlId(kOECDFolderEdit)).text;
       d.Press(dialog, 1);
     });
     app_->RunFrameCommand(command::kOecdDownload);

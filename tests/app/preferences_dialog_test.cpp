@@ -35,8 +35,6 @@ using platform::RecordingDialogs;
 using platform::WindowId;
 using P = PreferencesClass;
 
-constexpr int PrefControlId(int control) { return control + 1000; }
-
 const char* const kUserSettings =
     "; kept as written\n"
     "[Other]\nkeep=1\n"
@@ -76,18 +74,18 @@ class PreferencesTest : public testing::Test {
   // A click on the tab whose page holds the control, as a person finds it
   // along the tab row (laid out by a paint).
   void ShowPageOf(RecordingDialogs& r, WindowId w, int control) {
-    const WindowId strip = r.ControlWindow(w, PrefControlId(P::kTabs));
+    const WindowId strip = r.ControlWindow(w, platform::DialogControlId(P::kTabs));
     RecordingPainter painter;
     platform::WindowEvent paint(platform::EventKind::kPaint);
     paint.painter = &painter;
     system_.Inject(strip, paint);
-    for (int x = 2; x < 1000 && !r.GetControl(w, PrefControlId(control)).shown; x += 4) {
+    for (int x = 2; x < 1000 && !r.GetControl(w, platform::DialogControlId(control)).shown; x += 4) {
       platform::WindowEvent click(platform::EventKind::kMouse, platform::kMouseDown);
       click.x = x;
       click.y = 6;
       system_.Inject(strip, click);
     }
-    ASSERT_TRUE(r.GetControl(w, PrefControlId(control)).shown) << control;
+    ASSERT_TRUE(r.GetControl(w, platform::DialogControlId(control)).shown) << control;
   }
   // Runs File/Preferences... as the menu does.
   void RunPreferences() { app_->RunFrameCommand(command::kPreferences); }
@@ -107,31 +105,31 @@ class PreferencesTest : public testing::Test {
 TEST_F(PreferencesTest, BadNumbersAreRefusedAndYesWritesTheSettingsBesideTheOtherLines) {
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "ZOLT Preferences");
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kBatchExtension)).text, "lst");
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kEditorFontText)).text, "Courier New,10");
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kCommentLength)).text, "80");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kBatchExtension)).text, "lst");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kEditorFontText)).text, "Courier New,10");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kCommentLength)).text, "80");
     // The Editor page is the one shown.
-    EXPECT_TRUE(r.GetControl(w, PrefControlId(P::kIndenting)).shown);
-    EXPECT_FALSE(r.GetControl(w, PrefControlId(P::kBatchExtension)).shown);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(P::kIndenting)).shown);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(P::kBatchExtension)).shown);
     ShowPageOf(r, w, P::kBatchExtension);
-    EXPECT_FALSE(r.GetControl(w, PrefControlId(P::kIndenting)).shown);
-    r.Type(w, PrefControlId(P::kBatchExtension), ".txt");
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(P::kIndenting)).shown);
+    r.Type(w, platform::DialogControlId(P::kBatchExtension), ".txt");
     ShowPageOf(r, w, P::kIndenting);
     const struct {
       int control;
       const char* text;
     } refused[] = {{P::kCommentLength, "10"}, {P::kCommentLength, "250"}, {P::kIndenting, ""}};
     for (const auto& c : refused) {
-      r.Type(w, PrefControlId(c.control), c.text);
+      r.Type(w, platform::DialogControlId(c.control), c.text);
       system_.ScriptAnswer(BoxAnswer::kOk);
       r.PressEnter(w);
       EXPECT_FALSE(r.Get(w).ended) << c.text;
-      EXPECT_EQ(r.Get(w).focus, PrefControlId(c.control)) << c.text;
-      r.Type(w, PrefControlId(c.control), "72");
+      EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(c.control)) << c.text;
+      r.Type(w, platform::DialogControlId(c.control), "72");
     }
-    r.Type(w, PrefControlId(P::kIndenting), "4");
+    r.Type(w, platform::DialogControlId(P::kIndenting), "4");
     ShowPageOf(r, w, P::kProcedureDirectories);
-    r.Type(w, PrefControlId(P::kProcedureDirectories), "a; \r\nb\n\n");
+    r.Type(w, platform::DialogControlId(P::kProcedureDirectories), "a; \r\nb\n\n");
     system_.ScriptAnswer(BoxAnswer::kYes);
     r.PressEnter(w);
   });
@@ -158,9 +156,9 @@ TEST_F(PreferencesTest, NoKeepsTheSettingsForThisRunOnlyAndCancelChangesNothing)
   const auto& disabled = system_.Get(app_->Frame()).disabled;
   EXPECT_FALSE(disabled.count(command::kPreferences) && disabled.at(command::kPreferences));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, PrefControlId(P::kIndenting), "6");
+    r.Type(w, platform::DialogControlId(P::kIndenting), "6");
     ShowPageOf(r, w, P::kOneGraphWindow);
-    r.Press(w, PrefControlId(P::kOneGraphWindow));
+    r.Press(w, platform::DialogControlId(P::kOneGraphWindow));
     system_.ScriptAnswer(BoxAnswer::kNo);
     r.PressEnter(w);
   });
@@ -170,7 +168,7 @@ TEST_F(PreferencesTest, NoKeepsTheSettingsForThisRunOnlyAndCancelChangesNothing)
   EXPECT_EQ(SharedTextWindowSettings().tabWidth, 6);
   EXPECT_EQ(testsupport::ReadFile(ini_), kUserSettings);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, PrefControlId(P::kIndenting), "9");
+    r.Type(w, platform::DialogControlId(P::kIndenting), "9");
     r.PressEscape(w);
   });
   RunPreferences();
@@ -186,27 +184,27 @@ TEST_F(PreferencesTest, TheSearchPathDialogAlertsWithoutASelectionAndItsCancelLe
   const std::string procs = folder_.path();  // a folder that exists
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     ShowPageOf(r, w, P::kProcedureDirectories);
-    r.Type(w, PrefControlId(P::kProcedureDirectories), "x;\ny");
-    r.Press(w, PrefControlId(P::kChangeDirectories));  // cancelled below
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kProcedureDirectories)).text, "x;\ny");
-    r.Press(w, PrefControlId(P::kChangeDirectories));  // a folder added, OK
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kProcedureDirectories)).text, "x\ny\n" + procs + "\n");
-    EXPECT_EQ(r.Get(w).focus, PrefControlId(P::kProcedureDirectories));
+    r.Type(w, platform::DialogControlId(P::kProcedureDirectories), "x;\ny");
+    r.Press(w, platform::DialogControlId(P::kChangeDirectories));  // cancelled below
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kProcedureDirectories)).text, "x;\ny");
+    r.Press(w, platform::DialogControlId(P::kChangeDirectories));  // a folder added, OK
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kProcedureDirectories)).text, "x\ny\n" + procs + "\n");
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(P::kProcedureDirectories));
     system_.ScriptAnswer(BoxAnswer::kNo);
     r.PressEnter(w);
   });
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Procedure Search Directories");
-    for (int button : {PrefControlId(SearchPathClass::kRemove), PrefControlId(SearchPathClass::kEdit)}) {
+    for (int button : {platform::DialogControlId(SearchPathClass::kRemove), platform::DialogControlId(SearchPathClass::kEdit)}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
       r.Press(w, button);
-      EXPECT_EQ(r.Get(w).focus, PrefControlId(SearchPathClass::kList));
+      EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(SearchPathClass::kList));
     }
     r.PressEscape(w);
   });
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     folders.Script(platform::FolderDialogAnswer{false, procs});
-    r.Press(w, PrefControlId(SearchPathClass::kAdd));
+    r.Press(w, platform::DialogControlId(SearchPathClass::kAdd));
     r.PressEnter(w);
   });
   RunPreferences();
@@ -219,8 +217,8 @@ TEST_F(PreferencesTest, ANewEditorFontReachesEveryOpenTextWindow) {
   app_->NewTextWindow();
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"DejaVu Sans Mono", 12.0, 400, false}});
-    r.Press(w, PrefControlId(P::kEditorFont));
-    EXPECT_EQ(r.GetControl(w, PrefControlId(P::kEditorFontText)).text, "DejaVu Sans Mono,12");
+    r.Press(w, platform::DialogControlId(P::kEditorFont));
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(P::kEditorFontText)).text, "DejaVu Sans Mono,12");
     system_.ScriptAnswer(BoxAnswer::kNo);
     r.PressEnter(w);
   });

@@ -67,10 +67,10 @@ TEST_F(VendorBrowserCommandsTest, FameKeepsTheDialogsTextsInTheSettings) {
   Settings().fameDbServer = "remote.db";
   Settings().fameServer = "svc|host";
   system_.RecordedDialogs().ScriptModal([](platform::RecordingDialogs& d, platform::WindowId w) {
-    EXPECT_EQ(d.GetControl(w, 1000 + kFameSetupServerFile).text, "remote.db");
-    EXPECT_EQ(d.GetControl(w, 1000 + kFameSetupConnection).text, "svc|host");
-    d.Press(w, 1000 + kFameSetupLocal);
-    d.Press(w, 1000 + kFameSetupBrowse);
+    EXPECT_EQ(d.GetControl(w, platform::DialogControlId(kFameSetupServerFile)).text, "remote.db");
+    EXPECT_EQ(d.GetControl(w, platform::DialogControlId(kFameSetupConnection)).text, "svc|host");
+    d.Press(w, platform::DialogControlId(kFameSetupLocal));
+    d.Press(w, platform::DialogControlId(kFameSetupBrowse));
     d.Press(w, kFameSetupOk);
   });
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {db}, 0});

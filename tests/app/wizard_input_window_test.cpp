@@ -15,8 +15,6 @@ namespace {
 
 using WizardInputWindowTest = InteractiveSessionFixture;
 
-constexpr int ControlId(int n) { return n + 1000; }
-
 TEST_F(WizardInputWindowTest, AWizardWritesIntoTheInputWindowWhileAnotherWindowIsActive) {
   ProgramTextDocument* input = OpenWindow("ALLOCATE 10\nSET X = T\n");
   Run(input, 0, input->TextLength());
@@ -25,8 +23,8 @@ TEST_F(WizardInputWindowTest, AWizardWritesIntoTheInputWindowWhileAnotherWindowI
   other->Activate();
   ASSERT_EQ(app_->Documents().GetActiveDocument(), other);
   system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
-    r.Choose(d, ControlId(kSmoothingInput), 0);
-    r.Type(d, ControlId(kSmoothingOutput), "DX");
+    r.Choose(d, platform::DialogControlId(kSmoothingInput), 0);
+    r.Type(d, platform::DialogControlId(kSmoothingOutput), "DX");
     r.Press(d, platform::kOkId);
   });
   EXPECT_EQ(app_->DoCommand(command::kDifferencingWizard), 1);

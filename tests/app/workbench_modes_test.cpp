@@ -96,7 +96,7 @@ TEST_F(WorkbenchModesTest, TheAboutBoxNamesTheProductAndItsVersion) {
   system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId w) {
     shown = true;
     EXPECT_EQ(r.Get(w).title, "About ZOLT");
-    EXPECT_EQ(r.GetControl(w, 1000 + AboutClass::kVersionLine).text, "Korvane Pro (32-bit), Version 9.20e");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(AboutClass::kVersionLine)).text, "Korvane Pro (32-bit), Version 9.20e");
     r.PressEnter(w);
   });
   app_->RunFrameCommand(command::kAbout);

@@ -69,7 +69,7 @@ class DataManagerTransfersTest : public DataManagerTest {
   // accepts what it found.
   void ScriptImportWithFileDates() {
     system_.RecordedDialogs().ScriptModal([this](RecordingDialogs& r, WindowId w) {
-      r.Press(w, 1000 + kImportDetectFileDates);
+      r.Press(w, platform::DialogControlId(kImportDetectFileDates));
       r.Press(w, kImportOk);
     });
   }
@@ -135,7 +135,7 @@ TEST_F(DataManagerTransfersTest, ATwoColumnCsvIsImportedThroughTheImportDialogOr
   std::string form;
   ScriptFile(csv);
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    form = r.GetControl(w, 1000 + kImportDateForm).text;
+    form = r.GetControl(w, platform::DialogControlId(kImportDateForm)).text;
     r.Press(w, kImportCancel);
   });
   Command(kImportAscii);

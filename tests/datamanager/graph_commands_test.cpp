@@ -351,9 +351,9 @@ TEST_F(GraphCommandsTest, ScatterPlotsTheFirstHundredSeriesAndSaysHowManyWereLef
 
 TEST_F(GraphCommandsTest, LabelsAndTypesRunWithoutAWindowAndReachTheNextGraphs) {
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + LabelsDialogClass::kHeaderText, "Output Per Head");
+    r.Type(w, platform::DialogControlId(LabelsDialogClass::kHeaderText), "Output Per Head");
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"DejaVu Sans", 9, 700, true}});
-    r.Press(w, 1000 + LabelsDialogClass::kHeaderFont);
+    r.Press(w, platform::DialogControlId(LabelsDialogClass::kHeaderFont));
     r.PressEnter(w);
   });
   Command(kSetLabels);
@@ -363,7 +363,7 @@ TEST_F(GraphCommandsTest, LabelsAndTypesRunWithoutAWindowAndReachTheNextGraphs) 
   EXPECT_EQ(header.FaceIndex(), FindOrAddFontFace("DejaVu Sans"));
 
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1000 + TypesDialogClass::kFirstTimeSeriesType + 2);  // Bar
+    r.Press(w, platform::DialogControlId(TypesDialogClass::kFirstTimeSeriesType + 2));  // Bar
     r.PressEnter(w);
   });
   Command(kSetTypes);

@@ -52,12 +52,12 @@ class SeriesCommandsTest : public DataManagerTest {
     system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "Series-Form Panel");
       using Panel = PanelDialogClass;
-      EXPECT_EQ(r.GetControl(w, 1000 + Panel::kIndividuals).text, "2");
-      const auto& box = r.GetControl(w, 1000 + Panel::kBalanced);
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kIndividuals)).text, "2");
+      const auto& box = r.GetControl(w, platform::DialogControlId(Panel::kBalanced));
       if (wasChecked) *wasChecked = box.checked;
-      if (box.enabled && box.checked != balanced) r.Press(w, 1000 + Panel::kBalanced);
-      shown = {r.GetControl(w, 1000 + Panel::kFirst).text, r.GetControl(w, 1000 + Panel::kLast).text};
-      r.Type(w, 1000 + Panel::kResult, result);
+      if (box.enabled && box.checked != balanced) r.Press(w, platform::DialogControlId(Panel::kBalanced));
+      shown = {r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, r.GetControl(w, platform::DialogControlId(Panel::kLast)).text};
+      r.Type(w, platform::DialogControlId(Panel::kResult), result);
       r.PressEnter(w);
     });
     Command(kFormPanel);
@@ -113,7 +113,7 @@ TEST_F(SeriesCommandsTest, FormPanelStacksTheBalancedOrTheWholeRangeAndRemembers
   const int entries = Current()->EntryCount();
   SelectSeries({"A", "B"});
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kBalanced)).checked);
     r.PressEscape(w);
   });
   Command(kFormPanel);
@@ -124,15 +124,15 @@ TEST_F(SeriesCommandsTest, FormPanelStacksTheBalancedOrTheWholeRangeAndRemembers
 TEST_F(SeriesCommandsTest, FormPanelOfSeriesThatNeverOverlapUsesTheWholeRange) {
   SelectSeries({"A", "C"});
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).enabled);
-    EXPECT_FALSE(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kBalanced).text, "No Balanced Samples Can be Constructed");
-    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kFirst).text, "1990:01");
-    EXPECT_EQ(r.GetControl(w, 1000 + PanelDialogClass::kLast).text, "2007:12");
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kBalanced)).enabled);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kBalanced)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kBalanced)).text, "No Balanced Samples Can be Constructed");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kFirst)).text, "1990:01");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PanelDialogClass::kLast)).text, "2007:12");
     // Narrowed to 1999:1 .. 2006:12: the last year of A, the first of C.
-    r.Type(w, 1000 + PanelDialogClass::kFirst, "1999:01");
-    r.Type(w, 1000 + PanelDialogClass::kLast, "2006:12");
-    r.Type(w, 1000 + PanelDialogClass::kResult, "ac");
+    r.Type(w, platform::DialogControlId(PanelDialogClass::kFirst), "1999:01");
+    r.Type(w, platform::DialogControlId(PanelDialogClass::kLast), "2006:12");
+    r.Type(w, platform::DialogControlId(PanelDialogClass::kResult), "ac");
     r.PressEnter(w);
   });
   Command(kFormPanel);

@@ -280,7 +280,7 @@ QDialog* ShownDialog(const std::string& title) {
 // The numbered controls of a template, as its dialog class counts them.
 int ControlCount(const DialogTemplate& t) {
   int n = 0;
-  for (const platform::DialogControl& c : t.controls) n = std::max(n, c.id > 1000 ? c.id - 1000 : c.id);
+  for (const platform::DialogControl& c : t.controls) n = std::max(n, platform::DialogControlNumber(c.id));
   return n;
 }
 

@@ -51,20 +51,20 @@ DialogTemplate SampleDialog() {
   t.controls = {
       {ControlKind::kPushButton, kOkId, "OK", kStyleDefault, {140, 156, 50, 14}},
       {ControlKind::kPushButton, kCancelId, "Cancel", kStyleNone, {200, 156, 50, 14}},
-      {ControlKind::kFolderTabs, 1000 + kSampleTabs, "", kStyleNone, {6, 4, 248, 146}},
-      {ControlKind::kStaticText, 1000 + kSampleDependentLabel, "Dependent:", kStyleNone, {14, 30, 44, 8}},
-      {ControlKind::kEdit, 1000 + kSampleDependent, "GDP", kStyleNone, {60, 28, 60, 12}},
-      {ControlKind::kStaticText, 1000 + kSampleLagsLabel, "Lags:", kStyleNone, {130, 30, 24, 8}},
-      {ControlKind::kEdit, 1000 + kSampleLags, "4", kStyleNumber, {156, 28, 24, 12}},
-      {ControlKind::kUpDown, 1000 + kSampleLagsSpin, "", kStyleNone, {180, 28, 10, 12}},
-      {ControlKind::kGroupBox, 1000 + kSampleMethodGroup, "Method", kStyleNone, {14, 46, 106, 46}},
-      {ControlKind::kRadioButton, 1000 + kSampleLeastSquares, "Least squares", kStyleAuto, {20, 58, 90, 10}},
-      {ControlKind::kRadioButton, 1000 + kSampleMaximumLikelihood, "Maximum likelihood", kStyleAuto, {20, 72, 94, 10}},
-      {ControlKind::kCheckBox, 1000 + kSampleConstant, "Constant", kStyleAuto, {130, 48, 60, 10}},
-      {ControlKind::kDropDownList, 1000 + kSampleTransform, "", kStyleNone, {130, 64, 110, 60}},
-      {ControlKind::kDialogList, 1000 + kSampleSeries, "", kStyleVScroll, {14, 98, 106, 46}},
-      {ControlKind::kListBox, 1000 + kSampleDates, "", kStyleNone, {130, 82, 110, 40}},
-      {ControlKind::kProgressBar, 1000 + kSampleProgress, "", kStyleNone, {130, 130, 110, 8}},
+      {ControlKind::kFolderTabs, platform::DialogControlId(kSampleTabs), "", kStyleNone, {6, 4, 248, 146}},
+      {ControlKind::kStaticText, platform::DialogControlId(kSampleDependentLabel), "Dependent:", kStyleNone, {14, 30, 44, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleDependent), "GDP", kStyleNone, {60, 28, 60, 12}},
+      {ControlKind::kStaticText, platform::DialogControlId(kSampleLagsLabel), "Lags:", kStyleNone, {130, 30, 24, 8}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleLags), "4", kStyleNumber, {156, 28, 24, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kSampleLagsSpin), "", kStyleNone, {180, 28, 10, 12}},
+      {ControlKind::kGroupBox, platform::DialogControlId(kSampleMethodGroup), "Method", kStyleNone, {14, 46, 106, 46}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kSampleLeastSquares), "Least squares", kStyleAuto, {20, 58, 90, 10}},
+      {ControlKind::kRadioButton, platform::DialogControlId(kSampleMaximumLikelihood), "Maximum likelihood", kStyleAuto, {20, 72, 94, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kSampleConstant), "Constant", kStyleAuto, {130, 48, 60, 10}},
+      {ControlKind::kDropDownList, platform::DialogControlId(kSampleTransform), "", kStyleNone, {130, 64, 110, 60}},
+      {ControlKind::kDialogList, platform::DialogControlId(kSampleSeries), "", kStyleVScroll, {14, 98, 106, 46}},
+      {ControlKind::kListBox, platform::DialogControlId(kSampleDates), "", kStyleNone, {130, 82, 110, 40}},
+      {ControlKind::kProgressBar, platform::DialogControlId(kSampleProgress), "", kStyleNone, {130, 130, 110, 8}},
   };
   return t;
 }
@@ -151,19 +151,19 @@ class Sample : public DialogHandler {
     DialogSystem& d = system_.TemplateDialogs();
     switch (e.kind) {
       case DialogEventKind::kInit:
-        for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, 1000 + kSampleTransform, m);
-        d.SelectItem(dialog, 1000 + kSampleTransform, 0);
-        for (const char* m : {"1980:1", "1990:1", "2000:1"}) d.AddItem(dialog, 1000 + kSampleDates, m);
-        d.SelectItem(dialog, 1000 + kSampleDates, 1);
-        d.SetCheck(dialog, 1000 + kSampleLeastSquares, true);
-        d.SetCheck(dialog, 1000 + kSampleConstant, true);
-        d.SetRange(dialog, 1000 + kSampleProgress, 0, 100);
-        d.SetPosition(dialog, 1000 + kSampleProgress, 60);
-        d.SetRange(dialog, 1000 + kSampleLagsSpin, 0, 12);
-        d.SetPosition(dialog, 1000 + kSampleLagsSpin, 4);
-        d.BindSurface(d.ControlWindow(dialog, 1000 + kSampleSeries), &list_);
-        d.BindSurface(d.ControlWindow(dialog, 1000 + kSampleTabs), &tabs_);
-        system_.SetScrollBar(d.ControlWindow(dialog, 1000 + kSampleSeries), ScrollBar::kVertical, {0, 9, 3, 0, true});
+        for (const char* m : {"Levels", "Differences", "Logarithms"}) d.AddItem(dialog, platform::DialogControlId(kSampleTransform), m);
+        d.SelectItem(dialog, platform::DialogControlId(kSampleTransform), 0);
+        for (const char* m : {"1980:1", "1990:1", "2000:1"}) d.AddItem(dialog, platform::DialogControlId(kSampleDates), m);
+        d.SelectItem(dialog, platform::DialogControlId(kSampleDates), 1);
+        d.SetCheck(dialog, platform::DialogControlId(kSampleLeastSquares), true);
+        d.SetCheck(dialog, platform::DialogControlId(kSampleConstant), true);
+        d.SetRange(dialog, platform::DialogControlId(kSampleProgress), 0, 100);
+        d.SetPosition(dialog, platform::DialogControlId(kSampleProgress), 60);
+        d.SetRange(dialog, platform::DialogControlId(kSampleLagsSpin), 0, 12);
+        d.SetPosition(dialog, platform::DialogControlId(kSampleLagsSpin), 4);
+        d.BindSurface(d.ControlWindow(dialog, platform::DialogControlId(kSampleSeries)), &list_);
+        d.BindSurface(d.ControlWindow(dialog, platform::DialogControlId(kSampleTabs)), &tabs_);
+        system_.SetScrollBar(d.ControlWindow(dialog, platform::DialogControlId(kSampleSeries)), ScrollBar::kVertical, {0, 9, 3, 0, true});
         return 1;
       case DialogEventKind::kCommand:
         if (e.control == kOkId || e.control == kCancelId) result = e.control == kOkId ? 1 : 0, ended = true;
@@ -207,7 +207,7 @@ class PagedSample : public ShownDialog {
   static DialogTemplate PagedTemplate() {
     DialogTemplate t = SampleDialog();
     for (DialogControl& c : t.controls)
-      if (c.id >= 1000 + kSampleSeries) c.rect.y = 30;
+      if (c.id >= platform::DialogControlId(kSampleSeries)) c.rect.y = 30;
     return t;
   }
   void InitDialog() override {

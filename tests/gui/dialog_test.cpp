@@ -536,8 +536,8 @@ TEST_F(DialogTest, FolderTabsShowOnePageAtATime) {
   Run(d, [&](RecordingDialogs& r, WindowId w) {
     const auto shown = [&] {
       std::vector<int> on;
-      for (int id = 1004; id <= 1009; ++id)
-        if (r.GetControl(w, id).shown) on.push_back(id - 1000);
+      for (int n = 4; n <= 9; ++n)
+        if (r.GetControl(w, platform::DialogControlId(n)).shown) on.push_back(n);
       return on;
     };
     EXPECT_EQ(shown(), (std::vector<int>{4, 5}));

@@ -352,7 +352,7 @@ TEST(CharacterPrinter, ThePageListChosenLimitsThePagesAndCancelPrintsNothing) {
   job.SetOptions(EPrinterJob::kOfferPageRanges);
   dialogs.ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Print Pages");
-    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "2-3");
+    r.Type(w, platform::DialogControlId(PrintPageDialogClass::kPageList), "2-3");
     r.PressEnter(w);
   });
   ASSERT_EQ(job.Run(), 1);
@@ -363,7 +363,7 @@ TEST(CharacterPrinter, ThePageListChosenLimitsThePagesAndCancelPrintsNothing) {
   refused.SetPrinter(&cancelled);
   refused.SetOptions(EPrinterJob::kOfferPageRanges);
   dialogs.ScriptModal([](platform::RecordingDialogs& r, platform::WindowId w) {
-    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "1");
+    r.Type(w, platform::DialogControlId(PrintPageDialogClass::kPageList), "1");
     r.Press(w, platform::kCancelId);
   });
   EXPECT_EQ(refused.Run(), 0);

@@ -42,8 +42,8 @@ class ProgressBoxTest : public RecordingAppTest {
     return box ? box->Window() : platform::kNoWindow;
   }
   const RecordingDialogs::Control& Control(int id) { return system_.RecordedDialogs().GetControl(Box(), id); }
-  int BarPosition() { return Control(1000 + kProgressBar).position; }
-  std::string Text(int control) { return Control(1000 + control).text; }
+  int BarPosition() { return Control(ProgressControlId(kProgressBar)).position; }
+  std::string Text(int control) { return Control(ProgressControlId(control)).text; }
   int BarDraws() {
     const std::string prefix = "SetPosition " + std::to_string(Box()) + " ";
     return static_cast<int>(std::count_if(system_.Calls().begin(), system_.Calls().end(),
@@ -60,12 +60,12 @@ TEST_F(ProgressBoxTest, TheFirstLevelOpensTheBoxAndTheLastEndClosesIt) {
   EXPECT_FALSE(d.modal);
   EXPECT_EQ(Text(kProgressFirstLine), "Reading");
   // The percentage and the bar wait for the first range.
-  EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
-  EXPECT_FALSE(Control(1000 + kProgressBar).shown);
+  EXPECT_FALSE(Control(ProgressControlId(kProgressPercent)).shown);
+  EXPECT_FALSE(Control(ProgressControlId(kProgressBar)).shown);
   Requests().ProgressRange(0, 10);
-  EXPECT_TRUE(Control(1000 + kProgressPercent).shown);
-  EXPECT_TRUE(Control(1000 + kProgressBar).shown);
-  EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
+  EXPECT_TRUE(Control(ProgressControlId(kProgressPercent)).shown);
+  EXPECT_TRUE(Control(ProgressControlId(kProgressBar)).shown);
+  EXPECT_EQ(Control(ProgressControlId(kProgressBar)).maximum, kProgressBarScale);
   Requests().ProgressBegin("Series 1");
   EXPECT_EQ(Text(kProgressSecondLine), "Series 1");
   Requests().ProgressText("Series 2");
@@ -184,11 +184,11 @@ TEST_F(ProgressBoxTest, AMarqueeHidesThePercentageAndRunsTheBar) {
   Requests().ProgressBegin("Waiting");
   Requests().ProgressRange(0, 10);
   Requests().ProgressMarquee();
-  EXPECT_FALSE(Control(1000 + kProgressPercent).shown);
-  EXPECT_TRUE(Control(1000 + kProgressBar).shown);
-  EXPECT_EQ(Control(1000 + kProgressBar).maximum, 0);
+  EXPECT_FALSE(Control(ProgressControlId(kProgressPercent)).shown);
+  EXPECT_TRUE(Control(ProgressControlId(kProgressBar)).shown);
+  EXPECT_EQ(Control(ProgressControlId(kProgressBar)).maximum, 0);
   Requests().ProgressMarqueeStop();
-  EXPECT_EQ(Control(1000 + kProgressBar).maximum, kProgressBarScale);
+  EXPECT_EQ(Control(ProgressControlId(kProgressBar)).maximum, kProgressBarScale);
 }
 
 // A box up while instructions run lets the windows close until it goes.

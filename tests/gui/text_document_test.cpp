@@ -388,9 +388,9 @@ TEST_F(TextWindowTest, PropertiesShowTheFilesNameAndPathAsAnEditFile) {
   system_.RecordedDialogs().ScriptModal([&](platform::RecordingDialogs& r, platform::WindowId d) {
     shown = true;
     EXPECT_EQ(r.Get(d).title, "File/Window Properties");
-    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kName).text, "model.zpf");
-    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kDescription).text, "Edit File");
-    EXPECT_EQ(r.GetControl(d, 1000 + PropertiesDialogClass::kPath).text, path);
+    EXPECT_EQ(r.GetControl(d, platform::DialogControlId(PropertiesDialogClass::kName)).text, "model.zpf");
+    EXPECT_EQ(r.GetControl(d, platform::DialogControlId(PropertiesDialogClass::kDescription)).text, "Edit File");
+    EXPECT_EQ(r.GetControl(d, platform::DialogControlId(PropertiesDialogClass::kPath)).text, path);
     r.PressEnter(d);
   });
   host_.Documents().DoActiveDocumentCommand(command::kProperties);

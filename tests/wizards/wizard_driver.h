@@ -25,13 +25,13 @@ class WizardSteps {
  public:
   WizardSteps(platform::RecordingDialogs& dialogs, platform::WindowId dialog) : r_(dialogs), w_(dialog) {}
 
-  void SetText(int n, const std::string& text) { r_.Type(w_, Id(n), text); }
-  void Choose(int n, int index) { r_.Choose(w_, Id(n), index); }
+  void SetText(int n, const std::string& text) { r_.Type(w_, platform::DialogControlId(n), text); }
+  void Choose(int n, int index) { r_.Choose(w_, platform::DialogControlId(n), index); }
   void Check(int n, bool on) {
-    if (r_.GetControl(w_, Id(n)).checked != on) r_.Press(w_, Id(n));
+    if (r_.GetControl(w_, platform::DialogControlId(n)).checked != on) r_.Press(w_, platform::DialogControlId(n));
   }
-  void Press(int n) { r_.Press(w_, Id(n)); }
-  void Spin(int n, int step) { r_.Spin(w_, Id(n), step); }
+  void Press(int n) { r_.Press(w_, platform::DialogControlId(n)); }
+  void Spin(int n, int step) { r_.Spin(w_, platform::DialogControlId(n), step); }
   // Selects exactly the rows of the "DialogList" control n.
   void SelectRows(int n, const std::vector<int>& rows) {
     DialogSelectList* list = Dialog().AttachedList(n);
@@ -52,18 +52,15 @@ class WizardSteps {
     return rows;
   }
 
-  std::string Text(int n) const { return r_.GetControl(w_, Id(n)).text; }
-  bool Checked(int n) const { return r_.GetControl(w_, Id(n)).checked; }
-  int Selection(int n) const { return r_.GetControl(w_, Id(n)).selection; }
-  std::vector<std::string> Items(int n) const { return r_.GetControl(w_, Id(n)).items; }
-  bool Enabled(int n) const { return r_.GetControl(w_, Id(n)).enabled; }
+  std::string Text(int n) const { return r_.GetControl(w_, platform::DialogControlId(n)).text; }
+  bool Checked(int n) const { return r_.GetControl(w_, platform::DialogControlId(n)).checked; }
+  int Selection(int n) const { return r_.GetControl(w_, platform::DialogControlId(n)).selection; }
+  std::vector<std::string> Items(int n) const { return r_.GetControl(w_, platform::DialogControlId(n)).items; }
+  bool Enabled(int n) const { return r_.GetControl(w_, platform::DialogControlId(n)).enabled; }
   // The focused control's number; the caret (selection) of field n.
-  int Focus() const {
-    const int id = r_.Get(w_).focus;
-    return id < 1001 ? id : id - 1000;
-  }
+  int Focus() const { return platform::DialogControlNumber(r_.Get(w_).focus); }
   std::pair<int, int> TextSelection(int n) const {
-    const auto& c = r_.GetControl(w_, Id(n));
+    const auto& c = r_.GetControl(w_, platform::DialogControlId(n));
     return {c.selStart, c.selEnd};
   }
   bool Ended() const { return r_.Get(w_).ended; }
@@ -71,7 +68,6 @@ class WizardSteps {
   EDialog& Dialog() const { return *dynamic_cast<EDialog*>(r_.Get(w_).handler); }
 
  private:
-  static int Id(int n) { return n < 3 ? n : n + 1000; }
   platform::RecordingDialogs& r_;
   platform::WindowId w_;
 };

@@ -19,8 +19,8 @@ platform::DialogTemplate CointFrame(const char* title, int h) {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {200, h - 20, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {260, h - 20, 50, 14}},
       Label(kCointVariablesLabel, "Endogenous Variables", 8, 8, 120),
-      {ControlKind::kEdit, 1000 + kCointVariables, "", platform::kStyleMultiLine, {8, 18, 280, 30}},
-      {ControlKind::kPushButton, 1000 + kCointEditVariables, "...", kStyleNone, {292, 18, 18, 14}},
+      {ControlKind::kEdit, platform::DialogControlId(kCointVariables), "", platform::kStyleMultiLine, {8, 18, 280, 30}},
+      {ControlKind::kPushButton, platform::DialogControlId(kCointEditVariables), "...", kStyleNone, {292, 18, 18, 14}},
   };
   return t;
 }
@@ -40,7 +40,7 @@ void CointSampleFields(platform::DialogTemplate& t, int n, int x, int y) {
 // the sample, the deterministic terms and the lags.
 void CointProcedureControls(platform::DialogTemplate& t, const char* listTitle) {
   t.controls.push_back(Label(kCointProceduresLabel, listTitle, 8, 56, 120));
-  t.controls.push_back({ControlKind::kDialogList, 1000 + kCointProcedures, "", platform::kStyleVScroll, {8, 66, 130, 48}});
+  t.controls.push_back({ControlKind::kDialogList, platform::DialogControlId(kCointProcedures), "", platform::kStyleVScroll, {8, 66, 130, 48}});
   CointSampleFields(t, kCointSampleLabel, 160, 56);
   t.controls.push_back(Label(kCointDeterministicLabel, "Deterministic Components", 8, 122, 120));
   t.controls.push_back(List(ControlKind::kDropDownList, kCointDeterministic, 8, 132, 130));

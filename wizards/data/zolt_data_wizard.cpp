@@ -54,16 +54,16 @@ platform::DialogTemplate ZOLTWizardClass::Template() {
   t.controls = {
       {K::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {140, 110, 50, 14}},
       {K::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {200, 110, 50, 14}},
-      {K::kGroupBox, 1000 + kTargetGroup, "Target Dates", kStyleNone, {6, 4, 248, 32}},
-      {K::kStaticText, 1000 + kTargetText, "", kStyleNone, {12, 18, 180, 8}},
-      {K::kPushButton, 1000 + kSetTarget, "Set...", kStyleNone, {198, 15, 50, 14}},
-      {K::kGroupBox, 1000 + kRangeGroup, "Range of Data to Read", kStyleNone, {6, 40, 248, 32}},
-      {K::kEdit, 1000 + kFirst, "", kStyleNone, {12, 54, 60, 12}},
-      {K::kUpDown, 1000 + kFirstSpin, "", kStyleNone, {72, 54, 10, 12}},
-      {K::kEdit, 1000 + kLast, "", kStyleNone, {100, 54, 60, 12}},
-      {K::kUpDown, 1000 + kLastSpin, "", kStyleNone, {160, 54, 10, 12}},
-      {K::kStaticText, 1000 + kCompactLabel, "Compact by", kStyleNone, {12, 82, 50, 8}},
-      {K::kDropDownList, 1000 + kCompaction, "", kStyleNone, {64, 80, 110, 100}},
+      {K::kGroupBox, platform::DialogControlId(kTargetGroup), "Target Dates", kStyleNone, {6, 4, 248, 32}},
+      {K::kStaticText, platform::DialogControlId(kTargetText), "", kStyleNone, {12, 18, 180, 8}},
+      {K::kPushButton, platform::DialogControlId(kSetTarget), "Set...", kStyleNone, {198, 15, 50, 14}},
+      {K::kGroupBox, platform::DialogControlId(kRangeGroup), "Range of Data to Read", kStyleNone, {6, 40, 248, 32}},
+      {K::kEdit, platform::DialogControlId(kFirst), "", kStyleNone, {12, 54, 60, 12}},
+      {K::kUpDown, platform::DialogControlId(kFirstSpin), "", kStyleNone, {72, 54, 10, 12}},
+      {K::kEdit, platform::DialogControlId(kLast), "", kStyleNone, {100, 54, 60, 12}},
+      {K::kUpDown, platform::DialogControlId(kLastSpin), "", kStyleNone, {160, 54, 10, 12}},
+      {K::kStaticText, platform::DialogControlId(kCompactLabel), "Compact by", kStyleNone, {12, 82, 50, 8}},
+      {K::kDropDownList, platform::DialogControlId(kCompaction), "", kStyleNone, {64, 80, 110, 100}},
   };
   return t;
 }

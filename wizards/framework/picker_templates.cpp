@@ -9,13 +9,13 @@ using platform::kStyleNone;
 namespace {
 
 DialogControl PickerButton(int n, const char* text, int x, int y) {
-  return {ControlKind::kPushButton, 1000 + n, text, kStyleNone, {x, y, 64, 14}};
+  return {ControlKind::kPushButton, platform::DialogControlId(n), text, kStyleNone, {x, y, 64, 14}};
 }
 DialogControl PickerLabel(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
+  return {ControlKind::kStaticText, platform::DialogControlId(n), text, kStyleNone, {x, y, w, 8}};
 }
 DialogControl PickerList(int n, int x) {
-  return {ControlKind::kDialogList, 1000 + n, "", platform::kStyleVScroll, {x, 18, 110, 140}};
+  return {ControlKind::kDialogList, platform::DialogControlId(n), "", platform::kStyleVScroll, {x, 18, 110, 140}};
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ platform::DialogTemplate PickLagsDialogTemplate() {
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {180, 76, 50, 14}},
       PickerLabel(kPickLagsLabel, "Lags of ", 8, 8, 30),
       PickerLabel(kPickLagsCaption, "", 38, 8, 60),
-      {ControlKind::kEdit, 1000 + kPickLagsLags, "", kStyleNone, {8, 22, 224, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kPickLagsLags), "", kStyleNone, {8, 22, 224, 12}},
       PickerLabel(kPickLagsNote, "Use positive numbers for lags (for x(t-1), use 1)", 8, 42, 224),
       PickerLabel(kPickLagsRangeNote, "You can use m TO n to show a range, like 1 TO 6", 8, 54, 224),
   };

@@ -8,11 +8,11 @@ using platform::ControlKind;
 using platform::kStyleNone;
 
 platform::DialogControl Label(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
+  return {ControlKind::kStaticText, platform::DialogControlId(n), text, kStyleNone, {x, y, w, 8}};
 }
 
 platform::DialogControl List(ControlKind kind, int n, int x, int y, int w) {
-  return {kind, 1000 + n, "", kStyleNone, {x, y, w, 80}};
+  return {kind, platform::DialogControlId(n), "", kStyleNone, {x, y, w, 80}};
 }
 
 platform::DialogTemplate Frame(const char* title, int w, int h) {

@@ -11,7 +11,7 @@ namespace {
 constexpr int kRowHeight = 12;
 constexpr int kComboDrop = 90;
 DialogControl Make(ControlKind kind, int n, const char* text, unsigned style, int x, int y, int w, int h) {
-  return {kind, 1000 + n, text, style, {x, y, w, h}};
+  return {kind, platform::DialogControlId(n), text, style, {x, y, w, h}};
 }
 }  // namespace
 

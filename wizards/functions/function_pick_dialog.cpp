@@ -20,13 +20,13 @@ platform::DialogTemplate FunctionPickTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {150, 206, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {210, 206, 50, 14}},
-      {ControlKind::kStaticText, 1000 + F::kCategoriesLabel, "Category", platform::kStyleNone, {8, 6, 120, 8}},
-      {ControlKind::kDialogList, 1000 + F::kCategories, "", platform::kStyleVScroll, {8, 16, 140, 136}},
-      {ControlKind::kStaticText, 1000 + F::kFunctionsLabel, "Function Name", platform::kStyleNone, {156, 6, 120, 8}},
-      {ControlKind::kDialogList, 1000 + F::kFunctions, "", platform::kStyleVScroll, {156, 16, 166, 136}},
-      {ControlKind::kStaticText, 1000 + F::kCallForm, "", platform::kStyleNone, {8, 158, 314, 10}},
-      {ControlKind::kStaticText, 1000 + F::kDescription, "", platform::kStyleNone, {8, 170, 314, 30}},
-      {ControlKind::kPushButton, 1000 + F::kHelp, "Help", platform::kStyleNone, {270, 206, 50, 14}},
+      {ControlKind::kStaticText, platform::DialogControlId(F::kCategoriesLabel), "Category", platform::kStyleNone, {8, 6, 120, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(F::kCategories), "", platform::kStyleVScroll, {8, 16, 140, 136}},
+      {ControlKind::kStaticText, platform::DialogControlId(F::kFunctionsLabel), "Function Name", platform::kStyleNone, {156, 6, 120, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(F::kFunctions), "", platform::kStyleVScroll, {156, 16, 166, 136}},
+      {ControlKind::kStaticText, platform::DialogControlId(F::kCallForm), "", platform::kStyleNone, {8, 158, 314, 10}},
+      {ControlKind::kStaticText, platform::DialogControlId(F::kDescription), "", platform::kStyleNone, {8, 170, 314, 30}},
+      {ControlKind::kPushButton, platform::DialogControlId(F::kHelp), "Help", platform::kStyleNone, {270, 206, 50, 14}},
   };
   return t;
 }

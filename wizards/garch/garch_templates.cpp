@@ -29,7 +29,7 @@ platform::DialogTemplate GarchTemplate(const char* title, int height,
     unsigned style = platform::kStyleNone;
     if (c.kind == ControlKind::kEdit && c.rect.height > 12) style = kGarchMulti;
     if (c.kind == ControlKind::kDropDownList || c.kind == ControlKind::kComboBox) style = platform::kStyleVScroll;
-    t.controls.push_back({c.kind, 1000 + c.n, c.text, style, c.rect});
+    t.controls.push_back({c.kind, platform::DialogControlId(c.n), c.text, style, c.rect});
   }
   return t;
 }

@@ -7,20 +7,20 @@ using platform::kStyleNone;
 namespace {
 
 DialogControl GraphStatic(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
+  return {ControlKind::kStaticText, platform::DialogControlId(n), text, kStyleNone, {x, y, w, 8}};
 }
-DialogControl GraphEdit(int n, int x, int y, int w) { return {ControlKind::kEdit, 1000 + n, "", kStyleNone, {x, y, w, 12}}; }
+DialogControl GraphEdit(int n, int x, int y, int w) { return {ControlKind::kEdit, platform::DialogControlId(n), "", kStyleNone, {x, y, w, 12}}; }
 DialogControl GraphDropDown(int n, int x, int y, int w) {
-  return {ControlKind::kDropDownList, 1000 + n, "", kStyleNone, {x, y, w, 100}};
+  return {ControlKind::kDropDownList, platform::DialogControlId(n), "", kStyleNone, {x, y, w, 100}};
 }
 DialogControl GraphButton(int n, const char* text, int x, int y) {
-  return {ControlKind::kPushButton, 1000 + n, text, kStyleNone, {x, y, 60, 14}};
+  return {ControlKind::kPushButton, platform::DialogControlId(n), text, kStyleNone, {x, y, 60, 14}};
 }
 DialogControl GraphList(int n, int x, int y, int w, int h) {
-  return {ControlKind::kDialogList, 1000 + n, "", platform::kStyleVScroll, {x, y, w, h}};
+  return {ControlKind::kDialogList, platform::DialogControlId(n), "", platform::kStyleVScroll, {x, y, w, h}};
 }
 DialogControl GraphCheck(int n, const char* text, int x, int y) {
-  return {ControlKind::kCheckBox, 1000 + n, text, kStyleNone, {x, y, 120, 10}};
+  return {ControlKind::kCheckBox, platform::DialogControlId(n), text, kStyleNone, {x, y, 120, 10}};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ platform::DialogTemplate GraphDialogTemplate() {
       GraphDropDown(kGraphWizardOverlayStyle, 372, 16, 120),
       GraphList(kGraphWizardOverlay, 372, 32, 120, 92),
       GraphCheck(kGraphWizardSameScale, "Same Scale as Base?", 372, 128),
-      {ControlKind::kFolderTabs, 1000 + kGraphWizardPages, "", kStyleNone, {8, 142, 484, 128}},
+      {ControlKind::kFolderTabs, platform::DialogControlId(kGraphWizardPages), "", kStyleNone, {8, 142, 484, 128}},
       // "Labels"
       GraphStatic(kGraphWizardHeaderLabel, "Header", 16, kRow0 + 2, 110),
       GraphEdit(kGraphWizardHeader, kField, kRow0, 340),
@@ -69,9 +69,9 @@ platform::DialogTemplate GraphDialogTemplate() {
       GraphStatic(kGraphWizardFirstNumberLabel, "Number for first entry", 16, kRow0 + kStep + 2, 120),
       GraphEdit(kGraphWizardFirstNumber, kField, kRow0 + kStep, 60),
       GraphStatic(kGraphWizardGridLabel, "Series/Formula for Grid Lines", 16, kRow0 + 2 * kStep + 2, 120),
-      {ControlKind::kComboBox, 1000 + kGraphWizardGrid, "", kStyleNone, {kField, kRow0 + 2 * kStep, 200, 100}},
+      {ControlKind::kComboBox, platform::DialogControlId(kGraphWizardGrid), "", kStyleNone, {kField, kRow0 + 2 * kStep, 200, 100}},
       GraphStatic(kGraphWizardShadeLabel, "Series/Formula for Shaded Zones", 16, kRow0 + 3 * kStep + 2, 120),
-      {ControlKind::kComboBox, 1000 + kGraphWizardShade, "", kStyleNone, {kField, kRow0 + 3 * kStep, 200, 100}},
+      {ControlKind::kComboBox, platform::DialogControlId(kGraphWizardShade), "", kStyleNone, {kField, kRow0 + 3 * kStep, 200, 100}},
       // "Y Axis"
       GraphStatic(kGraphWizardValueLabelsTitle, "Position of Value Labels", 16, kRow0 + 2, 120),
       GraphDropDown(kGraphWizardValueLabels, kField, kRow0, 100),

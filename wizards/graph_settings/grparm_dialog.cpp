@@ -20,9 +20,9 @@ platform::DialogTemplate GRPARMTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {140, 130, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {200, 130, 50, 14}},
-      {ControlKind::kStaticText, 1000 + kGRPARMFontsLabel, "Label Type", platform::kStyleNone, {8, 6, 120, 8}},
-      {ControlKind::kDialogList, 1000 + kGRPARMFonts, "", platform::kStyleVScroll, {8, 16, 244, 106}},
-      {ControlKind::kPushButton, 1000 + kGRPARMChange, "Change", platform::kStyleNone, {8, 130, 50, 14}},
+      {ControlKind::kStaticText, platform::DialogControlId(kGRPARMFontsLabel), "Label Type", platform::kStyleNone, {8, 6, 120, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(kGRPARMFonts), "", platform::kStyleVScroll, {8, 16, 244, 106}},
+      {ControlKind::kPushButton, platform::DialogControlId(kGRPARMChange), "Change", platform::kStyleNone, {8, 130, 50, 14}},
   };
   return t;
 }

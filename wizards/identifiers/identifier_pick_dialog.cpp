@@ -49,12 +49,12 @@ platform::DialogTemplate IdentifierPickTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "Paste", platform::kStyleDefault, {180, 202, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", platform::kStyleNone, {240, 202, 50, 14}},
-      {ControlKind::kStaticText, 1000 + I::kCategoriesLabel, "Category", platform::kStyleNone, {8, 6, 130, 8}},
-      {ControlKind::kDialogList, 1000 + I::kCategories, "", platform::kStyleVScroll, {8, 16, 130, 136}},
-      {ControlKind::kStaticText, 1000 + I::kNamesLabel, "Symbol Name", platform::kStyleNone, {146, 6, 146, 8}},
-      {ControlKind::kDialogList, 1000 + I::kNames, "", platform::kStyleVScroll, {146, 16, 146, 136}},
-      {ControlKind::kStaticText, 1000 + I::kSelectedName, "", platform::kStyleNone, {8, 158, 284, 10}},
-      {ControlKind::kStaticText, 1000 + I::kDescription, "", platform::kStyleNone, {8, 170, 284, 28}},
+      {ControlKind::kStaticText, platform::DialogControlId(I::kCategoriesLabel), "Category", platform::kStyleNone, {8, 6, 130, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(I::kCategories), "", platform::kStyleVScroll, {8, 16, 130, 136}},
+      {ControlKind::kStaticText, platform::DialogControlId(I::kNamesLabel), "Symbol Name", platform::kStyleNone, {146, 6, 146, 8}},
+      {ControlKind::kDialogList, platform::DialogControlId(I::kNames), "", platform::kStyleVScroll, {146, 16, 146, 136}},
+      {ControlKind::kStaticText, platform::DialogControlId(I::kSelectedName), "", platform::kStyleNone, {8, 158, 284, 10}},
+      {ControlKind::kStaticText, platform::DialogControlId(I::kDescription), "", platform::kStyleNone, {8, 170, 284, 28}},
   };
   return t;
 }

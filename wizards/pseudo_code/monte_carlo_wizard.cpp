@@ -44,7 +44,7 @@ platform::DialogTemplate MCWizardDialogClass::Template() {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 150, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 150, 50, 14}},
       wizardtemplate::Label(kLoopTypeLabel, "Loop Type", 8, 8, 128),
-      {ControlKind::kDropDownList, 1000 + kLoopType, "", kStyleNone, {140, 8, 150, 80}},
+      {ControlKind::kDropDownList, platform::DialogControlId(kLoopType), "", kStyleNone, {140, 8, 150, 80}},
       wizardtemplate::Label(kLoopVariableLabel, "Loop Variable Name", 8, 26, 128),
       wizardtemplate::Edit(kLoopVariable, 140, 26, 70),
       wizardtemplate::Label(kDrawNameLabel, "Draw Limit Variable Name", 8, 44, 128),
@@ -57,7 +57,7 @@ platform::DialogTemplate MCWizardDialogClass::Template() {
       wizardtemplate::Edit(kBurn, 224, 62, 50),
       wizardtemplate::Label(kAcceptNameLabel, "Acceptance Count Variable Name", 8, 80, 128),
       wizardtemplate::Edit(kAcceptName, 140, 80, 70),
-      {ControlKind::kCheckBox, 1000 + kProgress, "Include Progress Bar?", platform::kStyleAuto, {8, 100, 120, 10}},
+      {ControlKind::kCheckBox, platform::DialogControlId(kProgress), "Include Progress Bar?", platform::kStyleAuto, {8, 100, 120, 10}},
       wizardtemplate::Label(kTitleLabel, "Title", 8, 116, 40),
       wizardtemplate::Edit(kTitle, 50, 116, 240),
   };

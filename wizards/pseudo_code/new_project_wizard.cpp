@@ -41,13 +41,13 @@ platform::DialogTemplate NewProjectDialogClass::Template() {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 170, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", kStyleNone, {240, 170, 50, 14}},
       wizardtemplate::Label(kTitleLabel, "Title", 8, 8, 60),
-      {ControlKind::kEdit, 1000 + kTitle, "", kStyleNone, {72, 8, 218, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kTitle), "", kStyleNone, {72, 8, 218, 12}},
       wizardtemplate::Label(kAuthorsLabel, "Author(s)", 8, 26, 60),
-      {ControlKind::kEdit, 1000 + kAuthors, "", kStyleNone, {72, 26, 218, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kAuthors), "", kStyleNone, {72, 26, 218, 12}},
       wizardtemplate::Label(kDescriptionLabel, "Description", 8, 44, 60),
-      {ControlKind::kEdit, 1000 + kDescription, "", platform::kStyleMultiLine, {72, 44, 218, 96}},
+      {ControlKind::kEdit, platform::DialogControlId(kDescription), "", platform::kStyleMultiLine, {72, 44, 218, 96}},
       wizardtemplate::Label(kDataSourceLabel, "Data source(s)", 8, 148, 60),
-      {ControlKind::kDropDownList, 1000 + kDataSource, "", kStyleNone, {72, 148, 170, 80}},
+      {ControlKind::kDropDownList, platform::DialogControlId(kDataSource), "", kStyleNone, {72, 148, 170, 80}},
   };
   return t;
 }

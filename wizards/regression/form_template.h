@@ -8,32 +8,31 @@ namespace formtemplate {
 using platform::ControlKind;
 using platform::DialogControl;
 
-inline int Id(int n) { return n < 3 ? n : n + 1000; }
 inline DialogControl Button(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kPushButton, Id(n), text, n == 1 ? platform::kStyleDefault : platform::kStyleNone, {x, y, w, 14}};
+  return {ControlKind::kPushButton, platform::DialogControlId(n), text, n == 1 ? platform::kStyleDefault : platform::kStyleNone, {x, y, w, 14}};
 }
 inline DialogControl Label(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, Id(n), text, platform::kStyleNone, {x, y + 2, w, 8}};
+  return {ControlKind::kStaticText, platform::DialogControlId(n), text, platform::kStyleNone, {x, y + 2, w, 8}};
 }
 inline DialogControl Edit(int n, int x, int y, int w) {
-  return {ControlKind::kEdit, Id(n), "", platform::kStyleNone, {x, y, w, 12}};
+  return {ControlKind::kEdit, platform::DialogControlId(n), "", platform::kStyleNone, {x, y, w, 12}};
 }
 inline DialogControl TextBox(int n, int x, int y, int w, int h) {
-  return {ControlKind::kEdit, Id(n), "", platform::kStyleMultiLine | platform::kStyleVScroll, {x, y, w, h}};
+  return {ControlKind::kEdit, platform::DialogControlId(n), "", platform::kStyleMultiLine | platform::kStyleVScroll, {x, y, w, h}};
 }
 inline DialogControl Spin(int n, int x, int y) {
-  return {ControlKind::kUpDown, Id(n), "", platform::kStyleNone, {x, y, 10, 12}};
+  return {ControlKind::kUpDown, platform::DialogControlId(n), "", platform::kStyleNone, {x, y, 10, 12}};
 }
 // A list to pick from, and a combo that also takes typed text.
 inline DialogControl DropList(int n, int x, int y, int w) {
-  return {ControlKind::kDropDownList, Id(n), "", platform::kStyleVScroll, {x, y, w, 120}};
+  return {ControlKind::kDropDownList, platform::DialogControlId(n), "", platform::kStyleVScroll, {x, y, w, 120}};
 }
 inline DialogControl Combo(int n, int x, int y, int w) {
-  return {ControlKind::kComboBox, Id(n), "", platform::kStyleVScroll, {x, y, w, 120}};
+  return {ControlKind::kComboBox, platform::DialogControlId(n), "", platform::kStyleVScroll, {x, y, w, 120}};
 }
 // The wizard sets the mark itself.
 inline DialogControl Check(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kCheckBox, Id(n), text, platform::kStyleNone, {x, y, w, 10}};
+  return {ControlKind::kCheckBox, platform::DialogControlId(n), text, platform::kStyleNone, {x, y, w, 10}};
 }
 
 }  // namespace formtemplate

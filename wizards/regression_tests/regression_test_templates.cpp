@@ -13,7 +13,7 @@ platform::DialogTemplate RestrictionListTemplate(const char* title, const char* 
   return WizardDialogTemplate(
       title, 280, 210,
       {Label(kRestrictionItemsLabel, label, 8, 6, 200),
-       {kind, 1000 + kRestrictionItems, "", platform::kStyleVScroll | platform::kStyleHScroll, {8, 18, 264, 140}},
+       {kind, platform::DialogControlId(kRestrictionItems), "", platform::kStyleVScroll | platform::kStyleHScroll, {8, 18, 264, 140}},
        Label(kRestrictionTitleLabel, "Optional Title", 8, 164, 60), Edit(kRestrictionTitle, 70, 164, 202)});
 }
 

@@ -49,7 +49,7 @@ platform::DialogTemplate StatsDialogTemplate() {
       Edit(S::kEnd, 196, 92, 60),
       Spin(S::kEndSpin, 256, 92),
       Label(S::kSmplLabel, "SMPL Series", 8, 118, 50), Combo(S::kSmpl, 60, 118, 110),
-      {ControlKind::kGroupBox, Id(S::kGroup), "Options for Autocorrelations", platform::kStyleNone, {200, 4, 184, 80}},
+      {ControlKind::kGroupBox, platform::DialogControlId(S::kGroup), "Options for Autocorrelations", platform::kStyleNone, {200, 4, 184, 80}},
       Label(S::kNumberLabel, "Number to Compute", 208, 18, 70), Edit(S::kNumber, 290, 18, 40),
       Label(S::kMethodLabel, "Estimation Method", 208, 34, 70), DropList(S::kMethod, 290, 34, 60),
       Label(S::kCorrelationsLabel, "Correlations to", 208, 50, 70), Combo(S::kCorrelations, 290, 50, 90),

@@ -25,10 +25,10 @@ constexpr const char* kOutputValues[] = {"NONE", "SHORT", "STANDARD", "LONG", "F
 constexpr double kDefaultLower = 1.5, kDefaultUpper = 2.5;
 
 platform::DialogControl X11Label(int n, const char* text, int x, int y, int w) {
-  return {ControlKind::kStaticText, 1000 + n, text, kStyleNone, {x, y, w, 8}};
+  return {ControlKind::kStaticText, platform::DialogControlId(n), text, kStyleNone, {x, y, w, 8}};
 }
 platform::DialogControl X11Control(ControlKind kind, int n, int x, int y, int w, const char* text = "") {
-  return {kind, 1000 + n, text, kind == ControlKind::kCheckBox ? platform::kStyleAuto : kStyleNone,
+  return {kind, platform::DialogControlId(n), text, kind == ControlKind::kCheckBox ? platform::kStyleAuto : kStyleNone,
           {x, y, w, kind == ControlKind::kComboBox || kind == ControlKind::kDropDownList ? 100 : 12}};
 }
 

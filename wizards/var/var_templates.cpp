@@ -24,11 +24,11 @@ platform::DialogTemplate VARDialogTemplate() {
   platform::DialogTemplate t = Frame("VAR Wizard", 370, 255);
   VarLabelled(t, kVARModelNameLabel, "Name for Model", ControlKind::kEdit, 8, 8, 100);
   t.controls.push_back(Label(kVARVariablesLabel, "Endogenous Variables", 8, 34, 150));
-  t.controls.push_back({ControlKind::kEdit, 1000 + kVARVariables, "", platform::kStyleMultiLine, {8, 44, 160, 36}});
-  t.controls.push_back({ControlKind::kPushButton, 1000 + kVAREditVariables, "...", kStyleNone, {170, 44, 18, 14}});
+  t.controls.push_back({ControlKind::kEdit, platform::DialogControlId(kVARVariables), "", platform::kStyleMultiLine, {8, 44, 160, 36}});
+  t.controls.push_back({ControlKind::kPushButton, platform::DialogControlId(kVAREditVariables), "...", kStyleNone, {170, 44, 18, 14}});
   t.controls.push_back(Label(kVARDeterministicLabel, "Deterministic/Exogenous Variables", 8, 86, 160));
-  t.controls.push_back({ControlKind::kEdit, 1000 + kVARDeterministic, "", platform::kStyleMultiLine, {8, 96, 160, 36}});
-  t.controls.push_back({ControlKind::kPushButton, 1000 + kVAREditDeterministic, "...", kStyleNone, {170, 96, 18, 14}});
+  t.controls.push_back({ControlKind::kEdit, platform::DialogControlId(kVARDeterministic), "", platform::kStyleMultiLine, {8, 96, 160, 36}});
+  t.controls.push_back({ControlKind::kPushButton, platform::DialogControlId(kVAREditDeterministic), "...", kStyleNone, {170, 96, 18, 14}});
   VarLabelled(t, kVARLagsLabel, "Lags", ControlKind::kEdit, 8, 138, 100);
   VarLabelled(t, kVARActionLabel, "Action", ControlKind::kDropDownList, 8, 164, 120);
   VarLabelled(t, kVARModelTypeLabel, "Model Type", ControlKind::kDropDownList, 8, 190, 120);

@@ -129,9 +129,9 @@ TEST_F(FindInFilesTest, LinregFindsLINREGPlainAndAsARegularExpressionOnTheSameLi
   for (const int regex : {0, 1}) {
     Run([&](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "Find in Files");
-      EXPECT_EQ(r.GetControl(w, 1000 + kExamplesFolderEdit).text, folder_.path());
-      r.Type(w, 1000 + kExamplesTextCombo, regex ? "lin[a-z]+g" : "linreg");
-      if (regex) r.Press(w, 1000 + kExamplesRegexBox);
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kExamplesFolderEdit)).text, folder_.path());
+      r.Type(w, platform::DialogControlId(kExamplesTextCombo), regex ? "lin[a-z]+g" : "linreg");
+      if (regex) r.Press(w, platform::DialogControlId(kExamplesRegexBox));
       r.Press(w, 1);
     });
     ExamplesBrowser* b = Results();
@@ -154,7 +154,7 @@ TEST_F(FindInFilesTest, LinregFindsLINREGPlainAndAsARegularExpressionOnTheSameLi
 TEST_F(FindInFilesTest, NoFileOfTheTypesSaysNoMatchingFilesThenNotFoundAndNoLineSaysNotFound) {
   folder_.Write("notes.txt", "LINREG\n");
   Run([](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + kExamplesTextCombo, "linreg");
+    r.Type(w, platform::DialogControlId(kExamplesTextCombo), "linreg");
     r.Press(w, 1);
   });
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"No matching files", "Not found"}));
@@ -170,11 +170,11 @@ TEST_F(FindInFilesTest, AFaultyPatternShowsTheEnginesReasonAndKeepsTheDialog) {
   const TextSearch faulty("lin[reg", kSearchRegExp);
   ASSERT_FALSE(faulty.Valid());
   Run([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + kExamplesTextCombo, "lin[reg");
-    r.Press(w, 1000 + kExamplesRegexBox);
+    r.Type(w, platform::DialogControlId(kExamplesTextCombo), "lin[reg");
+    r.Press(w, platform::DialogControlId(kExamplesRegexBox));
     r.Press(w, 1);
     EXPECT_FALSE(r.Get(w).ended);
-    EXPECT_EQ(r.Get(w).focus, 1000 + kExamplesTextCombo);
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(kExamplesTextCombo));
     r.PressEscape(w);
   });
   EXPECT_EQ(Alerts(), std::vector<std::string>{faulty.Error()});
@@ -184,7 +184,7 @@ TEST_F(FindInFilesTest, AFaultyPatternShowsTheEnginesReasonAndKeepsTheDialog) {
 TEST_F(FindInFilesTest, OpeningAResultPutsTheCaretOnTheMatchAndListsTheFile) {
   const std::string path = folder_.Write("deep.zpf", "a\r\n\r\nb\r\n      @ols y x\r\n");
   Run([](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + kExamplesTextCombo, "@OLS");
+    r.Type(w, platform::DialogControlId(kExamplesTextCombo), "@OLS");
     r.Press(w, 1);
   });
   ExamplesBrowser* b = Results();

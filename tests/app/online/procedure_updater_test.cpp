@@ -138,10 +138,10 @@ TEST_F(ProcedureUpdaterTest, UpdateFetchesTheSelectedRowsEachTimeAndAFailedRowKe
   PROCUPDATER::ProcUpdaterClass dialog(*app_, list, {folder_.path(), other});
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Procedure Updates");
-    EXPECT_EQ(r.GetControl(w, 1000 + PROCUPDATER::kUpdateFolders).items,
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PROCUPDATER::kUpdateFolders)).items,
               (std::vector<std::string>{folder_.path(), other}));
-    EXPECT_EQ(r.Selection(w, 1000 + PROCUPDATER::kUpdateFolders), 0);
-    r.Choose(w, 1000 + PROCUPDATER::kUpdateFolders, 1);
+    EXPECT_EQ(r.Selection(w, platform::DialogControlId(PROCUPDATER::kUpdateFolders)), 0);
+    r.Choose(w, platform::DialogControlId(PROCUPDATER::kUpdateFolders), 1);
     r.Press(w, 1);  // nothing selected: nothing fetched
     EXPECT_EQ(ReadFile(other + "/a.src"), "");
     list.List()->SelectRange(0, 0, 1);

@@ -25,8 +25,6 @@ namespace {
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-constexpr int FameControlId(int n) { return n < 3 ? n : n + 1000; }
-
 class FAMEBrowserTest : public RecordingDocumentsTest {
  protected:
   void SetUp() override {
@@ -44,9 +42,9 @@ class FAMEBrowserTest : public RecordingDocumentsTest {
   // The dialog picks the local choice and the file through Browse.
   void ScriptLocalFile(const std::string& path) {
     system_.RecordedDialogs().ScriptModal([](RecordingDialogs& d, WindowId w) {
-      d.Press(w, FameControlId(kFameSetupLocal));
-      d.Press(w, FameControlId(kFameSetupBrowse));
-      d.Press(w, FameControlId(kFameSetupOk));
+      d.Press(w, platform::DialogControlId(kFameSetupLocal));
+      d.Press(w, platform::DialogControlId(kFameSetupBrowse));
+      d.Press(w, platform::DialogControlId(kFameSetupOk));
     });
     system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 0});
   }
@@ -119,10 +117,10 @@ TEST_F(FAMEBrowserTest, ListsTheDatabaseWithDescriptionsAndReadsValuesOnDemand) 
 TEST_F(FAMEBrowserTest, TheDialogReopensOnTheLastChoiceAndTheServerOpensOverItsConnection) {
   local_ = "/kept/local.db";
   system_.RecordedDialogs().ScriptModal([](RecordingDialogs& d, WindowId w) {
-    d.Press(w, FameControlId(kFameSetupServer));
-    d.Type(w, FameControlId(kFameSetupServerFile), "remote.db");
-    d.Type(w, FameControlId(kFameSetupConnection), "svc|host|me");
-    d.Press(w, FameControlId(kFameSetupOk));
+    d.Press(w, platform::DialogControlId(kFameSetupServer));
+    d.Type(w, platform::DialogControlId(kFameSetupServerFile), "remote.db");
+    d.Type(w, platform::DialogControlId(kFameSetupConnection), "svc|host|me");
+    d.Press(w, platform::DialogControlId(kFameSetupOk));
   });
   FAMESeriesBrowser* browser = Open();
   ASSERT_NE(browser, nullptr);
@@ -139,7 +137,7 @@ TEST_F(FAMEBrowserTest, TheDialogReopensOnTheLastChoiceAndTheServerOpensOverItsC
   // file's controls greyed; Cancel keeps the choice and opens nothing.
   for (int run = 0; run < 2; ++run) {
     system_.RecordedDialogs().ScriptModal([run](RecordingDialogs& d, WindowId w) {
-      const auto control = [&](int n) { return d.GetControl(w, FameControlId(n)); };
+      const auto control = [&](int n) { return d.GetControl(w, platform::DialogControlId(n)); };
       EXPECT_EQ(d.Get(w).title, "Fame Browser Source");
       EXPECT_TRUE(control(kFameSetupServer).checked) << run;
       EXPECT_FALSE(control(kFameSetupLocal).checked) << run;
@@ -149,11 +147,11 @@ TEST_F(FAMEBrowserTest, TheDialogReopensOnTheLastChoiceAndTheServerOpensOverItsC
       EXPECT_FALSE(control(kFameSetupBrowse).enabled);
       EXPECT_TRUE(control(kFameSetupConnection).enabled);
       // The local choice swaps what can be used.
-      d.Press(w, FameControlId(kFameSetupLocal));
+      d.Press(w, platform::DialogControlId(kFameSetupLocal));
       EXPECT_TRUE(control(kFameSetupBrowse).enabled);
       EXPECT_FALSE(control(kFameSetupServerFile).enabled);
       EXPECT_FALSE(control(kFameSetupConnection).enabled);
-      d.Press(w, FameControlId(kFameSetupCancel));
+      d.Press(w, platform::DialogControlId(kFameSetupCancel));
     });
     EXPECT_EQ(Open(), nullptr);
   }

@@ -132,28 +132,28 @@ TEST_F(OecdDownloadTest, TheDialogKeepsAFolderThatIsNoDirectoryAndTakesOneThatIs
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& d, WindowId dialog) {
     const RecordingDialogs::Dialog& shown = d.Get(dialog);
     EXPECT_EQ(shown.title, "OECD MEI Download");
-    EXPECT_EQ(d.GetControl(dialog, 1000 + kOECDFolderLabel).text, "To Directory");
-    EXPECT_EQ(d.GetControl(dialog, 1000 + kOECDBrowse).text, "Browse");
-    EXPECT_EQ(d.GetControl(dialog, 1000 + kOECDNote).text,
+    EXPECT_EQ(d.GetControl(dialog, platform::DialogControlId(kOECDFolderLabel)).text, "To Directory");
+    EXPECT_EQ(d.GetControl(dialog, platform::DialogControlId(kOECDBrowse)).text, "Browse");
+    EXPECT_EQ(d.GetControl(dialog, platform::DialogControlId(kOECDNote)).text,
               "Note that this can take 20-40 minutes depending upon your Internet connection");
-    shownFirst = d.GetControl(dialog, 1000 + kOECDFolderEdit).text;
-    EXPECT_EQ(shown.focus, 1000 + kOECDFolderEdit);
+    shownFirst = d.GetControl(dialog, platform::DialogControlId(kOECDFolderEdit)).text;
+    EXPECT_EQ(shown.focus, platform::DialogControlId(kOECDFolderEdit));
     // A folder longer than the dialog keeps is refused too, though it exists.
     std::string longFolder = folder_.path() + "/";
     longFolder += std::string(kOECDFolderLimit + 1 - longFolder.size(), 'f');
     std::filesystem::create_directory(longFolder);
     for (const std::string& bad : {std::string(), folder_.path() + "/missing", plain, longFolder}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
-      d.Type(dialog, 1000 + kOECDFolderEdit, bad);
+      d.Type(dialog, platform::DialogControlId(kOECDFolderEdit), bad);
       d.Press(dialog, 1);
       ASSERT_TRUE(d.IsDialog(dialog) && !d.Get(dialog).ended) << bad;
       alerts.push_back(system_.Boxes().back().text);
-      EXPECT_EQ(d.Get(dialog).focus, 1000 + kOECDFolderEdit);
-      const RecordingDialogs::Control& field = d.GetControl(dialog, 1000 + kOECDFolderEdit);
+      EXPECT_EQ(d.Get(dialog).focus, platform::DialogControlId(kOECDFolderEdit));
+      const RecordingDialogs::Control& field = d.GetControl(dialog, platform::DialogControlId(kOECDFolderEdit));
       EXPECT_EQ(field.selStart, 0) << bad;
       EXPECT_GE(field.selEnd, static_cast<int>(bad.size())) << bad;
     }
-    d.Type(dialog, 1000 + kOECDFolderEdit, folder_.path());
+    d.Type(dialog, platform::DialogControlId(kOECDFolderEdit), folder_.path());
     d.Press(dialog, 1);
   });
   OECDDialogClass dialog(*app_, folder);
@@ -179,10 +179,10 @@ TEST_F(OecdDownloadTest, BrowseStartsAtTheFieldAndCancelLeavesTheFolderAsItWas) 
   system_.Dialogs().Script(platform::FolderDialogAnswer{});
   std::string afterPick, afterCancel;
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& d, WindowId dialog) {
-    d.Press(dialog, 1000 + kOECDBrowse);
-    afterPick = d.GetControl(dialog, 1000 + kOECDFolderEdit).text;
-    d.Press(dialog, 1000 + kOECDBrowse);
-    afterCancel = d.GetControl(dialog, 1000 + kOECDFolderEdit).text;
+    d.Press(dialog, platform::DialogControlId(kOECDBrowse));
+    afterPick = d.GetControl(dialog, platform::DialogControlId(kOECDFolderEdit)).text;
+    d.Press(dialog, platform::DialogControlId(kOECDBrowse));
+    afterCancel = d.GetControl(dialog, platform::DialogControlId(kOECDFolderEdit)).text;
     d.Press(dialog, 2);
   });
   OECDDialogClass dialog(*app_, folder);
@@ -247,8 +247,8 @@ TEST_F(OecdDownloadTest, ASecondRequestWhileOneRunsIsRefusedAndCancelAfterTheSec
   const RecordingDialogs::Dialog& shown = system_.RecordedDialogs().Get(box);
   EXPECT_EQ(shown.title, "Progress Box");
   EXPECT_FALSE(shown.modal);
-  EXPECT_EQ(system_.RecordedDialogs().GetControl(box, 1000 + kProgressFirstLine).text, "Downloading OECD MEI");
-  EXPECT_EQ(system_.RecordedDialogs().GetControl(box, 1000 + kProgressSecondLine).text, "Downloading Data for AUT\n");
+  EXPECT_EQ(system_.RecordedDialogs().GetControl(box, ProgressControlId(kProgressFirstLine)).text, "Downloading OECD MEI");
+  EXPECT_EQ(system_.RecordedDialogs().GetControl(box, ProgressControlId(kProgressSecondLine)).text, "Downloading Data for AUT\n");
   system_.RecordedDialogs().Press(box, kProgressCancel);
   EXPECT_FALSE(system_.IsWindow(box));
   ServeUntilEnded();

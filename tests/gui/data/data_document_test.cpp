@@ -290,9 +290,9 @@ TEST_F(DataDocumentTest, Y2KUpdateMovesTwoDigitYearsAndRedateGivesTheChosenCalen
   std::string title;
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     title = r.Get(w).title;
-    r.Press(w, 1000 + DateDialogClass::kFirstStandard + DateDialogClass::kMonthly);
-    r.Type(w, 1000 + DateDialogClass::kYear, "1980");
-    r.Type(w, 1000 + DateDialogClass::kPeriod, "3");
+    r.Press(w, platform::DialogControlId(DateDialogClass::kFirstStandard + DateDialogClass::kMonthly));
+    r.Type(w, platform::DialogControlId(DateDialogClass::kYear), "1980");
+    r.Type(w, platform::DialogControlId(DateDialogClass::kPeriod), "3");
     r.Press(w, 1);
   });
   d->RedateSeries();
@@ -374,7 +374,7 @@ TEST_F(DataDocumentTest, FindOpensTheFirstSeriesHoldingTheValueAtItsObservation)
     d->opened.clear();
     alerts.Texts().clear();
     system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-      r.Type(w, 1000 + ValueFindDialogClass::kValueField, c.typed);
+      r.Type(w, platform::DialogControlId(ValueFindDialogClass::kValueField), c.typed);
       r.Press(w, 1);
     });
     d->Find();
@@ -423,9 +423,9 @@ TEST_F(DataDocumentTest, TheLayoutDialogSetsTheFiltersAndTheSortOrder) {
   TestDataDocument* d = OpenABC();
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "List Which Series");
-    EXPECT_EQ(r.GetControl(w, 1000 + DataDocDialogClass::kSortOrder).selection, kSortByName);
-    r.Type(w, 1000 + DataDocDialogClass::kCommentText, "gross");  // ticks "Comments which include"
-    r.Choose(w, 1000 + DataDocDialogClass::kSortOrder, kSortByComments);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(DataDocDialogClass::kSortOrder)).selection, kSortByName);
+    r.Type(w, platform::DialogControlId(DataDocDialogClass::kCommentText), "gross");  // ticks "Comments which include"
+    r.Choose(w, platform::DialogControlId(DataDocDialogClass::kSortOrder), kSortByComments);
     r.Press(w, 1);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);
@@ -514,7 +514,7 @@ TEST_F(DataDocumentTest, AColumnWithoutANameTakesTheNameAskedForIt) {
   });
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     ++asked;
-    r.Type(w, 1000 + kNameField, "zed");
+    r.Type(w, platform::DialogControlId(kNameField), "zed");
     r.Press(w, kNameOk);
   });
   EXPECT_EQ(d->Merge(), 1);

@@ -22,9 +22,9 @@ using platform::RecordingDialogs;
 using platform::WindowId;
 
 // Control ids of the rename dialog and of the value-find dialog's field.
-constexpr int kDataEditRenameName = 1000 + kRenameName;
-constexpr int kDataEditRenameComment1 = 1000 + kRenameComment1;
-constexpr int kDataEditRenameComment2 = 1000 + kRenameComment2;
+constexpr int kDataEditRenameName = platform::DialogControlId(kRenameName);
+constexpr int kDataEditRenameComment1 = platform::DialogControlId(kRenameComment1);
+constexpr int kDataEditRenameComment2 = platform::DialogControlId(kRenameComment2);
 constexpr int kDataEditFindValue = 1004;
 
 CalendarScheme DataEditMonthly(int year, int period) {

@@ -35,8 +35,6 @@ using platform::BoxAnswer;
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-int DeditDialogId(int control) { return control < 3 ? control : control + 1000; }
-
 // The program's own wait, counted.
 int deditWaitsEntered = 0;
 void DeditTestEnterWait() {
@@ -89,9 +87,9 @@ class DeditEditWindowTest : public LanguageSessionDocumentsTest {
   void AcceptDates(std::vector<std::string>* titles = nullptr) {
     system_.RecordedDialogs().ScriptModal([titles](RecordingDialogs& r, WindowId w) {
       if (titles) titles->push_back(r.Get(w).title);
-      r.Press(w, DeditDialogId(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly));
-      r.Type(w, DeditDialogId(DateDialogClass::kYear), "1990");
-      r.Type(w, DeditDialogId(DateDialogClass::kPeriod), "1");
+      r.Press(w, platform::DialogControlId(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly));
+      r.Type(w, platform::DialogControlId(DateDialogClass::kYear), "1990");
+      r.Type(w, platform::DialogControlId(DateDialogClass::kPeriod), "1");
       r.Press(w, 1);
     });
   }
@@ -122,11 +120,11 @@ TEST_F(DeditEditWindowTest, ANewSeriesIsOfferedCreatedEditedSavedAndWrittenBySav
   const auto typeName = [&](const std::string& name) {
     system_.RecordedDialogs().ScriptModal([&, name](RecordingDialogs& r, WindowId w) {
       caption = r.Get(w).title;
-      EXPECT_EQ(r.GetControl(w, DeditDialogId(EditSeriesClass::kLabel)).text, "Series To Edit");
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(EditSeriesClass::kLabel)).text, "Series To Edit");
       DialogSelectList* list = dynamic_cast<EDialog*>(r.Get(w).handler)->AttachedList(EditSeriesClass::kList);
       ASSERT_NE(list, nullptr);
       rows.assign(static_cast<std::size_t>(list->List()->Count()), "");
-      r.Type(w, DeditDialogId(EditSeriesClass::kName), name);
+      r.Type(w, platform::DialogControlId(EditSeriesClass::kName), name);
       r.Press(w, EditSeriesClass::kOk);
     });
   };
@@ -206,12 +204,12 @@ TEST_F(DeditEditWindowTest, AnExistingSeriesIsPickedFromTheListAndLoadsItsValues
     // Down in the list picks the next name into the field, the dialog
     // staying open; Enter there takes it.
     list->List()->SelectOnly(0);
-    r.Press(w, DeditDialogId(EditSeriesClass::kList));
-    picked = r.GetControl(w, DeditDialogId(EditSeriesClass::kName)).text;
+    r.Press(w, platform::DialogControlId(EditSeriesClass::kList));
+    picked = r.GetControl(w, platform::DialogControlId(EditSeriesClass::kName)).text;
     EXPECT_FALSE(r.Get(w).ended);
     list->List()->SelectOnly(1);
     r.Press(w, EditSeriesClass::kOk);
-    EXPECT_EQ(r.GetControl(w, DeditDialogId(EditSeriesClass::kName)).text, "A");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(EditSeriesClass::kName)).text, "A");
   });
   RunShown("EDI\n");
   EXPECT_EQ(rows, (std::vector<std::string>{"A", "B"}));
@@ -228,7 +226,7 @@ TEST_F(DeditEditWindowTest, AnExistingSeriesIsPickedFromTheListAndLoadsItsValues
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     auto* dialog = dynamic_cast<EditSeriesClass*>(r.Get(w).handler);
     DialogSelectList* list = dialog->AttachedList(EditSeriesClass::kList);
-    const WindowId control = r.ControlWindow(w, DeditDialogId(EditSeriesClass::kList));
+    const WindowId control = r.ControlWindow(w, platform::DialogControlId(EditSeriesClass::kList));
     const int y = list->ZonePointToClient(0, list->GetRowRect(1).top + list->GetRowHeight() / 2).y;
     for (const int action : {platform::kMouseDown, platform::kMouseUp, platform::kMouseDoubleClick}) {
       platform::WindowEvent e(platform::EventKind::kMouse, action);

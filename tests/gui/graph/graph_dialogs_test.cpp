@@ -84,17 +84,17 @@ class GraphDialogsTest : public RecordingAppTest {
 TEST_F(GraphDialogsTest, AFaultyPageListStaysOpenWithTheRestSelected) {
   std::vector<int> pages{99};
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.Get(w).focus, 1000 + PrintPageDialogClass::kPageList);
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(PrintPageDialogClass::kPageList));
     for (const char* text : {"1-2-3", "4,,5"}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
-      r.Type(w, 1000 + PrintPageDialogClass::kPageList, text);
+      r.Type(w, platform::DialogControlId(PrintPageDialogClass::kPageList), text);
       r.PressEnter(w);
       EXPECT_FALSE(r.Get(w).ended) << text;
-      EXPECT_EQ(r.GetControl(w, 1000 + PrintPageDialogClass::kPageList).selStart, text[0] == '1' ? 3 : 2) << text;
-      EXPECT_EQ(r.GetControl(w, 1000 + PrintPageDialogClass::kPageList).selEnd, static_cast<int>(std::string(text).size()))
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PrintPageDialogClass::kPageList)).selStart, text[0] == '1' ? 3 : 2) << text;
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(PrintPageDialogClass::kPageList)).selEnd, static_cast<int>(std::string(text).size()))
           << text;
     }
-    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "2-4, 9");
+    r.Type(w, platform::DialogControlId(PrintPageDialogClass::kPageList), "2-4, 9");
     r.PressEnter(w);
   });
   EXPECT_EQ(RunPrintPageDialog(*app_, pages), 1);
@@ -102,8 +102,8 @@ TEST_F(GraphDialogsTest, AFaultyPageListStaysOpenWithTheRestSelected) {
   EXPECT_EQ(Alerts(), (std::vector<std::string>{"Misplaced -", "Misplaced ,"}));
   // All Pages ends the dialog at once with an empty list.
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + PrintPageDialogClass::kPageList, "7");
-    r.Press(w, 1000 + PrintPageDialogClass::kAllPages);
+    r.Type(w, platform::DialogControlId(PrintPageDialogClass::kPageList), "7");
+    r.Press(w, platform::DialogControlId(PrintPageDialogClass::kAllPages));
   });
   EXPECT_EQ(RunPrintPageDialog(*app_, pages), 1);
   EXPECT_EQ(pages, (std::vector<int>{kPageListEnd}));
@@ -112,10 +112,10 @@ TEST_F(GraphDialogsTest, AFaultyPageListStaysOpenWithTheRestSelected) {
 TEST_F(GraphDialogsTest, LabelsTakeTheirTextsAndTheChosenFonts) {
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Labels");
-    r.Type(w, 1000 + LabelsDialogClass::kHeaderText, "Sales by Quarter");
-    r.Type(w, 1000 + LabelsDialogClass::kLeftText, std::string(90, 'y'));
+    r.Type(w, platform::DialogControlId(LabelsDialogClass::kHeaderText), "Sales by Quarter");
+    r.Type(w, platform::DialogControlId(LabelsDialogClass::kLeftText), std::string(90, 'y'));
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"DejaVu Sans", 9, 700, true}});
-    r.Press(w, 1000 + LabelsDialogClass::kHeaderFont);
+    r.Press(w, platform::DialogControlId(LabelsDialogClass::kHeaderFont));
     EXPECT_FALSE(r.Get(w).ended);
     r.PressEnter(w);
   });
@@ -145,9 +145,9 @@ TEST_F(GraphDialogsTest, LabelsTakeTheirTextsAndTheChosenFonts) {
 
 TEST_F(GraphDialogsTest, CancelledLabelsChangeNothing) {
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + LabelsDialogClass::kBottomText, "Years");
+    r.Type(w, platform::DialogControlId(LabelsDialogClass::kBottomText), "Years");
     system_.Dialogs().Script(platform::FontDialogAnswer{false, {"DejaVu Serif", 30, 400, false}});
-    r.Press(w, 1000 + LabelsDialogClass::kBottomFont);
+    r.Press(w, platform::DialogControlId(LabelsDialogClass::kBottomFont));
     r.PressEscape(w);
   });
   EXPECT_EQ(RunLabelsDialog(*app_), 0);
@@ -160,16 +160,16 @@ TEST_F(GraphDialogsTest, TypesAreChosenOnePerGroup) {
   constexpr int kHighLowClose = Types::kFirstTimeSeriesType + 5;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Graph Types");
-    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstTimeSeriesType).checked);  // Line
-    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstScatterType).checked);  // Dots
-    EXPECT_TRUE(r.GetControl(w, 1000 + Types::kFirstRepresentation + 1).checked);  // Colors
-    r.Press(w, 1000 + Types::kFirstTimeSeriesType + 2);  // Bar
-    r.Press(w, 1000 + kHighLowClose);
-    r.Press(w, 1000 + Types::kFirstScatterType + 2);  // Connected
-    r.Press(w, 1000 + Types::kFirstRepresentation);  // Patterns
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Types::kFirstTimeSeriesType)).checked);  // Line
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Types::kFirstScatterType)).checked);  // Dots
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Types::kFirstRepresentation + 1)).checked);  // Colors
+    r.Press(w, platform::DialogControlId(Types::kFirstTimeSeriesType + 2));  // Bar
+    r.Press(w, platform::DialogControlId(kHighLowClose));
+    r.Press(w, platform::DialogControlId(Types::kFirstScatterType + 2));  // Connected
+    r.Press(w, platform::DialogControlId(Types::kFirstRepresentation));  // Patterns
     for (int n = Types::kFirstTimeSeriesType; n < Types::kScatterGroup; ++n)
-      EXPECT_EQ(r.GetControl(w, 1000 + n).checked, n == kHighLowClose) << n;
-    EXPECT_FALSE(r.GetControl(w, 1000 + Types::kFirstRepresentation + 1).checked);
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(n)).checked, n == kHighLowClose) << n;
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Types::kFirstRepresentation + 1)).checked);
     r.PressEnter(w);
   });
   EXPECT_EQ(RunTypesDialog(*app_), 1);

@@ -18,8 +18,6 @@ namespace {
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-int NameId(int control) { return control < 3 ? control : control + 1000; }
-
 class GetNameDialogTest : public RecordingAppTest {
  protected:
   int Ask(int n, RecordingDialogs::Script script) {
@@ -35,8 +33,8 @@ TEST_F(GetNameDialogTest, ATypedListNamesTheSeriesInTurn) {
   bool checkedByTyping = false;
   ASSERT_EQ(Ask(1,
                 [&](RecordingDialogs& r, WindowId w) {
-                  r.Type(w, NameId(kNameListText), "GDP, CPI\tM1");
-                  checkedByTyping = r.GetControl(w, NameId(kNameUseList)).checked;
+                  r.Type(w, platform::DialogControlId(kNameListText), "GDP, CPI\tM1");
+                  checkedByTyping = r.GetControl(w, platform::DialogControlId(kNameUseList)).checked;
                   r.Press(w, kNameOk);
                 }),
             1);
@@ -46,7 +44,7 @@ TEST_F(GetNameDialogTest, ATypedListNamesTheSeriesInTurn) {
   // The list stays for the next series; the box is checked by hand.
   for (const auto& [n, want] : {std::pair{2, "CPI"}, std::pair{3, "M1"}, std::pair{4, ""}}) {
     Ask(n, [&](RecordingDialogs& r, WindowId w) {
-      r.Press(w, NameId(kNameUseList));
+      r.Press(w, platform::DialogControlId(kNameUseList));
       r.Press(w, kNameOk);
     });
     EXPECT_STREQ(name_, want) << n;
@@ -59,8 +57,8 @@ TEST_F(GetNameDialogTest, TheDescriptorFileFillsTheList) {
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {descriptor}, 0});
   std::string listText;
   Ask(1, [&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, NameId(kNameReadDescriptor));
-    listText = r.GetControl(w, NameId(kNameListText)).text;
+    r.Press(w, platform::DialogControlId(kNameReadDescriptor));
+    listText = r.GetControl(w, platform::DialogControlId(kNameListText)).text;
     r.Press(w, kNameOk);
   });
   ASSERT_EQ(system_.Dialogs().FileRequests().size(), 1u);
@@ -80,12 +78,12 @@ TEST_F(GetNameDialogTest, ATypedNameMustBeAValidSeriesName) {
   std::string label, offered;
   bool openAfterBadName = false;
   Ask(2, [&](RecordingDialogs& r, WindowId w) {
-    label = r.GetControl(w, NameId(kNameLabel)).text;
-    offered = r.GetControl(w, NameId(kNameField)).text;
-    r.Type(w, NameId(kNameField), "1gdp");
+    label = r.GetControl(w, platform::DialogControlId(kNameLabel)).text;
+    offered = r.GetControl(w, platform::DialogControlId(kNameField)).text;
+    r.Type(w, platform::DialogControlId(kNameField), "1gdp");
     r.Press(w, kNameOk);
     openAfterBadName = !r.Get(w).ended;
-    r.Type(w, NameId(kNameField), "gdp");
+    r.Type(w, platform::DialogControlId(kNameField), "gdp");
     r.Press(w, kNameOk);
   });
   EXPECT_EQ(label, "Name for Series 2");

@@ -111,8 +111,6 @@ ImportSheet MonthlySheet() {
 
 ImportSheet SmallSheet() { return {{"A", "B"}, {"1", "2"}, {"3", "4"}}; }
 
-int ImportId(int control) { return control < 3 ? control : control + 1000; }
-
 class ImportDialogTest : public RecordingAppTest {
  protected:
   // The dialog over the reader, run with the script.
@@ -123,7 +121,7 @@ class ImportDialogTest : public RecordingAppTest {
     return RunImportDialog(*app_, target_, std::move(editor));
   }
   static const RecordingDialogs::Control& Control(RecordingDialogs& r, WindowId w, int control) {
-    return r.GetControl(w, ImportId(control));
+    return r.GetControl(w, platform::DialogControlId(control));
   }
 
   ImportTestTarget target_;
@@ -161,9 +159,9 @@ TEST_F(ImportDialogTest, TheBottomRowAndRightColumnReachTheReaderFromZeroOrAsThe
     std::string shownBottom;
     const int result = Run(reader, [&](RecordingDialogs& r, WindowId w) {
       shownBottom = Control(r, w, kImportBottomRow).text;
-      r.Type(w, ImportId(kImportHeaderRows), "1");
-      r.Type(w, ImportId(kImportBottomRow), c.bottom);
-      r.Type(w, ImportId(kImportRightColumn), c.right);
+      r.Type(w, platform::DialogControlId(kImportHeaderRows), "1");
+      r.Type(w, platform::DialogControlId(kImportBottomRow), c.bottom);
+      r.Type(w, platform::DialogControlId(kImportRightColumn), c.right);
       r.Press(w, kImportOk);
     });
     EXPECT_EQ(result, 1);
@@ -181,7 +179,7 @@ TEST_F(ImportDialogTest, RangeFieldsOutOfTheGridKeepTheDialogOpen) {
   system_.ScriptAnswer(BoxAnswer::kOk);  // the alert
   bool openAfterBadRow = false;
   const int result = Run(reader, [&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, ImportId(kImportBottomRow), "4");  // 3 rows
+    r.Type(w, platform::DialogControlId(kImportBottomRow), "4");  // 3 rows
     r.Press(w, kImportOk);
     openAfterBadRow = !r.Get(w).ended;
     r.Press(w, kImportCancel);
@@ -220,7 +218,7 @@ TEST_F(ImportDialogTest, ChangingTheSheetReadsItsCellsAgain) {
     bottomBefore = Control(r, w, kImportBottomRow).text;
     formBefore = Control(r, w, kImportDateForm).text;
     datesBefore = Control(r, w, kImportFileDates).text;
-    r.Choose(w, ImportId(kImportSheet), 1);
+    r.Choose(w, platform::DialogControlId(kImportSheet), 1);
     datesAfter = Control(r, w, kImportFileDates).text;
     bottomAfter = Control(r, w, kImportBottomRow).text;
     rightAfter = Control(r, w, kImportRightColumn).text;
@@ -300,7 +298,7 @@ TEST_F(ImportDialogTest, OkWithTheDatesOnlyShownReadsUndatedWhenThePersonSaysSo)
     const std::size_t boxes = system_.Boxes().size();
     if (!detect) system_.ScriptAnswer(BoxAnswer::kYes);  // no dates for the target: correct
     const int result = Run(reader, [&](RecordingDialogs& r, WindowId w) {
-      if (detect) r.Press(w, ImportId(kImportDetectFileDates));
+      if (detect) r.Press(w, platform::DialogControlId(kImportDetectFileDates));
       r.Press(w, kImportOk);
     });
     EXPECT_EQ(result, 1);
@@ -326,8 +324,8 @@ TEST_F(ImportDialogTest, TargetDatesSetByHandLeaveTheLayoutToTheReadUnlessDetect
     Run(
         reader,
         [&](RecordingDialogs& r, WindowId w) {
-          r.Press(w, ImportId(kImportSetTargetDates));
-          if (detect) r.Press(w, ImportId(kImportDetectFileDates));
+          r.Press(w, platform::DialogControlId(kImportSetTargetDates));
+          if (detect) r.Press(w, platform::DialogControlId(kImportDetectFileDates));
           r.Press(w, kImportOk);
         },
         [](const char*, CalendarScheme& scheme) {
@@ -349,11 +347,11 @@ TEST_F(ImportDialogTest, FileDatesFoundOverADatedTargetOfferCompaction) {
   bool compactionBefore = true, compactionAfter = false;
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
     compactionBefore = Control(r, w, kImportCompaction).enabled;
-    r.Press(w, ImportId(kImportDetectFileDates));
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
     fileText = Control(r, w, kImportFileDates).text;
     targetText = Control(r, w, kImportTargetDates).text;
     compactionAfter = Control(r, w, kImportCompaction).enabled;
-    r.Choose(w, ImportId(kImportCompaction), 2);  // Sum
+    r.Choose(w, platform::DialogControlId(kImportCompaction), 2);  // Sum
     r.Press(w, kImportOk);
   });
   EXPECT_FALSE(compactionBefore);
@@ -372,7 +370,7 @@ TEST_F(ImportDialogTest, FileDatesWithGapsAskAndAnUndatedTargetAdoptsThem) {
   system_.ScriptAnswer(BoxAnswer::kYes);  // accept the gaps
   std::string targetText;
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, ImportId(kImportDetectFileDates));
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
     targetText = Control(r, w, kImportTargetDates).text;
     r.Press(w, kImportOk);
   });
@@ -396,7 +394,7 @@ TEST_F(ImportDialogTest, TheTargetDatesButtonEditsThemInTheDateDialogTitledTarge
       [&](RecordingDialogs& r, WindowId w) {
         useDatesShown = Control(r, w, kImportUseDates).shown;
         useDatesChecked = Control(r, w, kImportUseDates).checked;
-        r.Press(w, ImportId(kImportSetTargetDates));
+        r.Press(w, platform::DialogControlId(kImportSetTargetDates));
         targetText = Control(r, w, kImportTargetDates).text;
         r.Press(w, kImportOk);  // dated now: no question
       },
@@ -418,9 +416,9 @@ TEST_F(ImportDialogTest, SpinButtonsStepWithinTheGrid) {
   SheetTableReader reader({SmallSheet()});
   std::string afterUp, afterDown;
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
-    r.Spin(w, ImportId(kImportBottomRowSpin), 1);  // 3 rows: stays 3
+    r.Spin(w, platform::DialogControlId(kImportBottomRowSpin), 1);  // 3 rows: stays 3
     afterUp = Control(r, w, kImportBottomRow).text;
-    for (int i = 0; i < 5; ++i) r.Spin(w, ImportId(kImportBottomRowSpin), -1);
+    for (int i = 0; i < 5; ++i) r.Spin(w, platform::DialogControlId(kImportBottomRowSpin), -1);
     afterDown = Control(r, w, kImportBottomRow).text;
     r.Press(w, kImportCancel);
   });
@@ -431,7 +429,7 @@ TEST_F(ImportDialogTest, SpinButtonsStepWithinTheGrid) {
 // The texts a paint of the preview draws.
 std::vector<std::string> PreviewTexts(platform::RecordingWindowSystem& system, RecordingDialogs& r, WindowId w) {
   std::vector<std::string> texts;
-  for (const RecordedDrawing& d : system.PaintPending(r.GetControl(w, ImportId(kImportPreview)).surface))
+  for (const RecordedDrawing& d : system.PaintPending(r.GetControl(w, platform::DialogControlId(kImportPreview)).surface))
     if (d.kind == RecordedDrawing::kText) texts.push_back(d.text);
   return texts;
 }
@@ -448,12 +446,12 @@ TEST_F(ImportDialogTest, ThePreviewShowsTheCellsAndWidensTheDialog) {
   std::vector<std::string> texts;
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
     narrow = r.Get(w).client.width;
-    r.Press(w, ImportId(kImportPreviewButton));
+    r.Press(w, platform::DialogControlId(kImportPreviewButton));
     wide = r.Get(w).client.width;
     shown = Control(r, w, kImportPreview).shown;
     caption = Control(r, w, kImportPreviewButton).text;
     texts = PreviewTexts(system_, r, w);
-    r.Press(w, ImportId(kImportPreviewButton));
+    r.Press(w, platform::DialogControlId(kImportPreviewButton));
     narrowAgain = r.Get(w).client.width;
     captionAgain = Control(r, w, kImportPreviewButton).text;
     r.Press(w, kImportCancel);
@@ -470,9 +468,9 @@ TEST_F(ImportDialogTest, AnotherSheetRefillsThePreview) {
   SheetTableReader reader({SmallSheet(), MonthlySheet()});
   std::vector<std::string> before, after;
   Run(reader, [&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, ImportId(kImportPreviewButton));
+    r.Press(w, platform::DialogControlId(kImportPreviewButton));
     before = PreviewTexts(system_, r, w);
-    r.Choose(w, ImportId(kImportSheet), 1);
+    r.Choose(w, platform::DialogControlId(kImportSheet), 1);
     after = PreviewTexts(system_, r, w);
     r.Press(w, kImportCancel);
   });

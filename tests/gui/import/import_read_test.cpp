@@ -79,9 +79,9 @@ class ImportReadTest : public RecordingAppTest {
 TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
   std::string form;
   Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
-    form = r.GetControl(w, 1000 + kImportDateForm).text;
+    form = r.GetControl(w, platform::DialogControlId(kImportDateForm)).text;
     system_.ScriptAnswer(BoxAnswer::kYes);  // accept the gap
-    r.Press(w, 1000 + kImportDetectFileDates);
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
     r.Press(w, kImportOk);
   });
   EXPECT_EQ(form, "y:q");
@@ -97,7 +97,7 @@ TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
 TEST_F(ImportReadTest, DatesOnlyShownAreNotTakenWhenThePersonReadsUndated) {
   std::string shown, asked;
   Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
-    shown = r.GetControl(w, 1000 + kImportFileDates).text;
+    shown = r.GetControl(w, platform::DialogControlId(kImportFileDates)).text;
     system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
     r.Press(w, kImportOk);
     asked = system_.Boxes().back().text;
@@ -113,7 +113,7 @@ TEST_F(ImportReadTest, DatesOnlyShownAreNotTakenWhenThePersonReadsUndated) {
 TEST_F(ImportReadTest, TargetDatesSetByHandPlaceTheRowsByTheFileDates) {
   target_.editor = QuartersFrom1990;
   Read("DATE,GDP\n1990:3,3\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1000 + kImportSetTargetDates);
+    r.Press(w, platform::DialogControlId(kImportSetTargetDates));
     r.Press(w, kImportOk);
   });
   ASSERT_EQ(target_.names, (std::vector<std::string>{"GDP"}));
@@ -136,9 +136,9 @@ TEST_F(ImportReadTest, TheCompactionChosenMakesTheQuarters) {
     target_.editor = QuartersFrom1990;
     Read("DATE,X\n1990:1,1\n1990:2,2\n1990:3,3\n1990:4,4\n1990:5,5\n1990:6,6\n",
          [&](RecordingDialogs& r, WindowId w) {
-           r.Press(w, 1000 + kImportSetTargetDates);
-           r.Press(w, 1000 + kImportDetectFileDates);
-           r.Choose(w, 1000 + kImportCompaction, c.method);
+           r.Press(w, platform::DialogControlId(kImportSetTargetDates));
+           r.Press(w, platform::DialogControlId(kImportDetectFileDates));
+           r.Choose(w, platform::DialogControlId(kImportCompaction), c.method);
            r.Press(w, kImportOk);
          });
     ASSERT_EQ(target_.names, (std::vector<std::string>{"X"})) << c.method;
@@ -150,8 +150,8 @@ TEST_F(ImportReadTest, TheCompactionChosenMakesTheQuarters) {
 // between are read.
 TEST_F(ImportReadTest, TheRangeChosenLimitsTheRowsRead) {
   Read("title line\nA,B\n1,10\n2,20\n3,30\n", [&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + kImportHeaderRows, "1");
-    r.Type(w, 1000 + kImportBottomRow, "4");
+    r.Type(w, platform::DialogControlId(kImportHeaderRows), "1");
+    r.Type(w, platform::DialogControlId(kImportBottomRow), "4");
     system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
     r.Press(w, kImportOk);
   });

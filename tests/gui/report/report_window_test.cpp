@@ -148,17 +148,17 @@ TEST_F(ReportWindowTest, ReportFormattingGivesTheBlocksRealCellsOneFormat) {
   d->SelectAll();
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     // The block's formats propose no width and six decimals ("%lf").
-    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kWidth).text, "");
-    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kDecimals).text, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(ReportFormatDialogClass::kWidth)).text, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(ReportFormatDialogClass::kDecimals)).text, "");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // neither width nor decimals
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "256");  // more than a number's text holds
-    r.Type(w, 1000 + ReportFormatDialogClass::kDecimals, "0");
+    r.Type(w, platform::DialogControlId(ReportFormatDialogClass::kWidth), "256");  // more than a number's text holds
+    r.Type(w, platform::DialogControlId(ReportFormatDialogClass::kDecimals), "0");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "");
+    r.Type(w, platform::DialogControlId(ReportFormatDialogClass::kWidth), "");
     r.PressEnter(w);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);
@@ -175,10 +175,10 @@ TEST_F(ReportWindowTest, ReportFormattingGivesTheBlocksRealCellsOneFormat) {
   // The next run proposes the block's format; a wider one widens the
   // column (a column's width is a minimum: it never narrows).
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kWidth).text, "");
-    EXPECT_EQ(r.GetControl(w, 1000 + ReportFormatDialogClass::kDecimals).text, "0");
-    r.Type(w, 1000 + ReportFormatDialogClass::kWidth, "12");
-    r.Type(w, 1000 + ReportFormatDialogClass::kDecimals, "2");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(ReportFormatDialogClass::kWidth)).text, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(ReportFormatDialogClass::kDecimals)).text, "0");
+    r.Type(w, platform::DialogControlId(ReportFormatDialogClass::kWidth), "12");
+    r.Type(w, platform::DialogControlId(ReportFormatDialogClass::kDecimals), "2");
     r.PressEnter(w);
   });
   ASSERT_EQ(d->ChangeLayout(), 1);
@@ -417,32 +417,32 @@ TEST_F(ImportDataTest, ChoosingTheSecondSheetRefillsTheGridAndSkippingARowAndACo
   ScriptFile(path, 3);  // Excel 2007
   std::vector<std::string> sheets;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    const auto& sheet = r.GetControl(w, 1000 + D::kSheet);
+    const auto& sheet = r.GetControl(w, platform::DialogControlId(D::kSheet));
     EXPECT_TRUE(sheet.enabled);
     sheets = sheet.items;
     EXPECT_EQ(sheet.selection, 0);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastRow).text, "2");
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastColumn).text, "2");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastRow)).text, "2");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastColumn)).text, "2");
     EXPECT_EQ(Shown(d->Grid(), 0, 1), "y") << "the grid shows the first sheet";
-    r.Choose(w, 1000 + D::kSheet, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastRow).text, "4");
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastColumn).text, "3");
+    r.Choose(w, platform::DialogControlId(D::kSheet), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastRow)).text, "4");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastColumn)).text, "3");
     EXPECT_EQ(Rows(d), 4);
     EXPECT_EQ(Columns(d), 3);
     EXPECT_EQ(Shown(d->Grid(), 0, 2), "cpi") << "the grid shows the second sheet";
     // The preview makes the dialog taller and follows the range.
     const int shortHeight = r.Get(w).client.height;
-    r.Press(w, 1000 + D::kPreviewButton);
-    EXPECT_TRUE(r.GetControl(w, 1000 + D::kPreview).shown);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kPreviewButton).text, "Hide Preview");
+    r.Press(w, platform::DialogControlId(D::kPreviewButton));
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(D::kPreview)).shown);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kPreviewButton)).text, "Hide Preview");
     EXPECT_NEAR(r.Get(w).client.height * 140.0 / shortHeight, 270.0, 2.0);
-    r.Spin(w, 1000 + D::kSkipRowsSpin, 1);
-    r.Spin(w, 1000 + D::kSkipColumnsSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kSkipRows).text, "1");
-    r.Type(w, 1000 + D::kSkipColumns, "x");  // not a number: the preview goes
-    EXPECT_FALSE(r.GetControl(w, 1000 + D::kPreview).shown);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kPreviewButton).text, "Show Preview");
-    r.Type(w, 1000 + D::kSkipColumns, "1");
+    r.Spin(w, platform::DialogControlId(D::kSkipRowsSpin), 1);
+    r.Spin(w, platform::DialogControlId(D::kSkipColumnsSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kSkipRows)).text, "1");
+    r.Type(w, platform::DialogControlId(D::kSkipColumns), "x");  // not a number: the preview goes
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(D::kPreview)).shown);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kPreviewButton)).text, "Show Preview");
+    r.Type(w, platform::DialogControlId(D::kSkipColumns), "1");
     r.Press(w, 1);
   });
   ASSERT_EQ(d->Merge(), 1);
@@ -459,16 +459,16 @@ TEST_F(ImportDataTest, ACsvKeepsTheSheetListDisabledAndCancelKeepsTheGrid) {
   EReport* d = OpenSample();
   ScriptFile(path, 0);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1000 + D::kSheet).enabled);
-    EXPECT_TRUE(r.GetControl(w, 1000 + D::kSheet).items.empty());
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastRow).text, "3");
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastColumn).text, "3");
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kSkipRows).text, "0");
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(D::kSheet)).enabled);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(D::kSheet)).items.empty());
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastRow)).text, "3");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastColumn)).text, "3");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kSkipRows)).text, "0");
     EXPECT_EQ(Shown(d->Grid(), 2, 2), "6");
     // The last row cannot go past the file's.
-    r.Spin(w, 1000 + D::kLastRowSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + D::kLastRow).text, "3");
-    r.Type(w, 1000 + D::kLastRow, "4");
+    r.Spin(w, platform::DialogControlId(D::kLastRowSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(D::kLastRow)).text, "3");
+    r.Type(w, platform::DialogControlId(D::kLastRow), "4");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
@@ -482,8 +482,8 @@ TEST_F(ImportDataTest, ACsvKeepsTheSheetListDisabledAndCancelKeepsTheGrid) {
   // Keeping rows 2 to 3 and columns 1 to 2 of the file.
   ScriptFile(path, 0);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, 1000 + D::kSkipRows, "1");
-    r.Type(w, 1000 + D::kLastColumn, "2");
+    r.Type(w, platform::DialogControlId(D::kSkipRows), "1");
+    r.Type(w, platform::DialogControlId(D::kLastColumn), "2");
     r.PressEnter(w);
   });
   ASSERT_EQ(d->Merge(), 1);

@@ -299,7 +299,7 @@ TEST_F(TSEditDocumentTest, FindMatchesWithinARelativeTolerance) {
   TestSeriesEditor* d = Open({1.000001, NAValue, 5, 1.0000000000001}, Quarterly(2000, 1));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Data Value Find");
-    r.Type(w, 1000 + ValueFindDialogClass::kValueField, "1");
+    r.Type(w, platform::DialogControlId(ValueFindDialogClass::kValueField), "1");
     r.PressEnter(w);
   });
   d->Find();
@@ -322,23 +322,23 @@ TEST_F(TSEditDocumentTest, TheLayoutDialogNeedsAWidthAndFixedDecimalsWidenTheCol
   TestSeriesEditor* d = Open({1.5, 123456.25, -3}, Quarterly(2000, 1));
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Data Editor Layout");
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "4");
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kNumberWidth).text, "15");
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "");
-    r.Type(w, 1000 + Layout::kNumberWidth, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kRowLength)).text, "4");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kNumberWidth)).text, "15");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kDecimalWidth)).text, "");
+    r.Type(w, platform::DialogControlId(Layout::kNumberWidth), "");
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
-    EXPECT_EQ(r.Get(w).focus, 1000 + Layout::kNumberWidth);
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(Layout::kNumberWidth));
     // The row length steps by the quarters: 4 up gives 8, down 4.
-    r.Spin(w, 1000 + Layout::kRowLengthSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "8");
-    r.Spin(w, 1000 + Layout::kRowLengthSpin, -1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kRowLength).text, "4");
-    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "0");
-    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
-    r.Spin(w, 1000 + Layout::kDecimalWidthSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Layout::kDecimalWidth).text, "2");
+    r.Spin(w, platform::DialogControlId(Layout::kRowLengthSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kRowLength)).text, "8");
+    r.Spin(w, platform::DialogControlId(Layout::kRowLengthSpin), -1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kRowLength)).text, "4");
+    r.Spin(w, platform::DialogControlId(Layout::kDecimalWidthSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kDecimalWidth)).text, "0");
+    r.Spin(w, platform::DialogControlId(Layout::kDecimalWidthSpin), 1);
+    r.Spin(w, platform::DialogControlId(Layout::kDecimalWidthSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Layout::kDecimalWidth)).text, "2");
     r.PressEnter(w);
   });
   EXPECT_EQ(d->ChangeLayout(), 1);

@@ -30,8 +30,6 @@ namespace {
 using platform::RecordingDialogs;
 using platform::WindowId;
 
-int RenameId(int control) { return control < 3 ? control : control + 1000; }
-
 class DataEditorTest : public LanguageSessionDocumentsTest {
  protected:
   void SetUp() override {
@@ -65,7 +63,7 @@ class DataEditorTest : public LanguageSessionDocumentsTest {
   void AnswerName(const std::string& name) {
     system_.RecordedDialogs().ScriptModal([name](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "Rename");
-      r.Type(w, RenameId(EditNameDialogClass::kName), name);
+      r.Type(w, platform::DialogControlId(EditNameDialogClass::kName), name);
       r.Press(w, EditNameDialogClass::kOk);
     });
   }
@@ -110,12 +108,12 @@ TEST_F(DataEditorTest, NewEditorsAreNumberedInTurnAndAFirstSaveAsksForAValidName
   // A name starting with a digit is refused in the dialog, which stays.
   std::vector<std::string> seen;
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Type(w, RenameId(EditNameDialogClass::kName), "1X");
+    r.Type(w, platform::DialogControlId(EditNameDialogClass::kName), "1X");
     r.Press(w, EditNameDialogClass::kOk);
     seen.push_back(r.Get(w).ended ? "ended" : "open");
-    const auto& name = r.GetControl(w, RenameId(EditNameDialogClass::kName));
+    const auto& name = r.GetControl(w, platform::DialogControlId(EditNameDialogClass::kName));
     seen.push_back(std::to_string(name.selStart) + "-" + std::to_string(name.selEnd));
-    r.Type(w, RenameId(EditNameDialogClass::kName), "fresh");
+    r.Type(w, platform::DialogControlId(EditNameDialogClass::kName), "fresh");
     r.Press(w, EditNameDialogClass::kOk);
   });
   // Nothing typed: one missing value at entry 1.
@@ -263,8 +261,8 @@ TEST_F(DataEditorTest, PropertiesShowDataEditorAndTheWindowTheSeriesCameFrom) {
   std::string name, description;
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "File/Window Properties");
-    name = r.GetControl(w, 1000 + PropertiesDialogClass::kName).text;
-    description = r.GetControl(w, 1000 + PropertiesDialogClass::kDescription).text;
+    name = r.GetControl(w, platform::DialogControlId(PropertiesDialogClass::kName)).text;
+    description = r.GetControl(w, platform::DialogControlId(PropertiesDialogClass::kDescription)).text;
     r.Press(w, 1);
   });
   d->ShowProperties();
@@ -301,13 +299,13 @@ TEST_F(DataEditorTest, TheRenameDialogShowsAndKeepsTheCommentLines) {
     std::snprintf(record.comment2, sizeof record.comment2, "%s", "second");
     std::string name, shown1, shown2;
     system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-      name = r.GetControl(w, RenameId(EditNameDialogClass::kName)).text;
-      shown1 = r.GetControl(w, RenameId(EditNameDialogClass::kComment1)).text;
-      shown2 = r.GetControl(w, RenameId(EditNameDialogClass::kComment2)).text;
-      EXPECT_EQ(r.Get(w).focus, RenameId(EditNameDialogClass::kName));
-      r.Type(w, RenameId(EditNameDialogClass::kName), "new_name");
-      r.Type(w, RenameId(EditNameDialogClass::kComment1), c.typed1);
-      r.Type(w, RenameId(EditNameDialogClass::kComment2), c.typed2);
+      name = r.GetControl(w, platform::DialogControlId(EditNameDialogClass::kName)).text;
+      shown1 = r.GetControl(w, platform::DialogControlId(EditNameDialogClass::kComment1)).text;
+      shown2 = r.GetControl(w, platform::DialogControlId(EditNameDialogClass::kComment2)).text;
+      EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(EditNameDialogClass::kName));
+      r.Type(w, platform::DialogControlId(EditNameDialogClass::kName), "new_name");
+      r.Type(w, platform::DialogControlId(EditNameDialogClass::kComment1), c.typed1);
+      r.Type(w, platform::DialogControlId(EditNameDialogClass::kComment2), c.typed2);
       r.Press(w, EditNameDialogClass::kOk);
     });
     ASSERT_EQ(RunNameDialog(*workbench_, &record), 1);

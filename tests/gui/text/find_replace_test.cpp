@@ -25,20 +25,20 @@ class FindReplaceTest : public TextWindowFixture {
   // The Find dialog: the text, the direction radio, OK.
   void FindDialog(const std::string& text, int direction, bool regex = false) {
     Dialogs().ScriptModal([=](RecordingDialogs& r, WindowId d) {
-      r.Type(d, 1000 + kSearchTextCombo, text);
-      r.Press(d, 1000 + kSearchFromBeginningRadio + direction);
-      if (regex != r.GetControl(d, 1000 + kSearchRegexBox).checked) r.Press(d, 1000 + kSearchRegexBox);
+      r.Type(d, platform::DialogControlId(kSearchTextCombo), text);
+      r.Press(d, platform::DialogControlId(kSearchFromBeginningRadio + direction));
+      if (regex != r.GetControl(d, platform::DialogControlId(kSearchRegexBox)).checked) r.Press(d, platform::DialogControlId(kSearchRegexBox));
       r.PressEnter(d);
     });
   }
   // The Replace dialog: texts, prompt, whole file (when it can be chosen).
   void ReplaceDialog(const std::string& find, const std::string& with, bool prompt, bool entireFile) {
     Dialogs().ScriptModal([=](RecordingDialogs& r, WindowId d) {
-      r.Type(d, 1000 + kReplaceFindCombo, find);
-      r.Type(d, 1000 + kReplaceWithCombo, with);
-      if (prompt != r.GetControl(d, 1000 + kReplacePromptBox).checked) r.Press(d, 1000 + kReplacePromptBox);
-      if (r.GetControl(d, 1000 + kReplaceEntireFileRadio).enabled)
-        r.Press(d, 1000 + (entireFile ? kReplaceEntireFileRadio : kReplaceBlockRadio));
+      r.Type(d, platform::DialogControlId(kReplaceFindCombo), find);
+      r.Type(d, platform::DialogControlId(kReplaceWithCombo), with);
+      if (prompt != r.GetControl(d, platform::DialogControlId(kReplacePromptBox)).checked) r.Press(d, platform::DialogControlId(kReplacePromptBox));
+      if (r.GetControl(d, platform::DialogControlId(kReplaceEntireFileRadio)).enabled)
+        r.Press(d, platform::DialogControlId(entireFile ? kReplaceEntireFileRadio : kReplaceBlockRadio));
       r.PressEnter(d);
     });
   }
@@ -115,13 +115,13 @@ TEST_F(FindReplaceTest, TheDialogsOfferTheFirstLineOfAMultiLineSelection) {
   ETextDocument* w = Window("one two\nthree\n", 4, 11);
   std::string offered;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    offered = r.GetControl(d, 1000 + kSearchTextCombo).text;
+    offered = r.GetControl(d, platform::DialogControlId(kSearchTextCombo)).text;
     r.PressEscape(d);
   });
   w->Find();
   EXPECT_EQ(offered, "two");
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    offered = r.GetControl(d, 1000 + kReplaceFindCombo).text;
+    offered = r.GetControl(d, platform::DialogControlId(kReplaceFindCombo)).text;
     r.PressEscape(d);
   });
   w->Replace();
@@ -172,7 +172,7 @@ TEST_F(FindReplaceTest, TheQuestionSkipsReplacesAllAndCancels) {
   EXPECT_EQ(SharedSearchSettings().promptOnReplace, 0);
   bool promptShown = true;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
-    promptShown = r.GetControl(d, 1000 + kReplacePromptBox).checked;
+    promptShown = r.GetControl(d, platform::DialogControlId(kReplacePromptBox)).checked;
     r.PressEscape(d);
   });
   all->Replace();

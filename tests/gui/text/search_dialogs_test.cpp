@@ -38,24 +38,24 @@ TEST_F(SearchDialogsTest, FindShowsTheSettingsAndOkStoresThem) {
   s.findHistory.Add("second");
   const int ok = Find(SelectionFirstLine("selected"), [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Search String Parameters");
-    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextLabel).text, "Text to find:");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kSearchTextLabel)).text, "Text to find:");
     // The selection's text, the history most recent first, the text selected.
-    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).text, "selected");
-    EXPECT_EQ(Items(r, w, 1000 + kSearchTextCombo), (std::vector<std::string>{"second", "first"}));
-    EXPECT_EQ(r.Get(w).focus, 1000 + kSearchTextCombo);
-    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).selEnd, 8);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchCaseBox).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchRegexBox).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchFromBeginningRadio).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchForwardRadio).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchBackwardRadio).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kSearchTextCombo)).text, "selected");
+    EXPECT_EQ(Items(r, w, platform::DialogControlId(kSearchTextCombo)), (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(kSearchTextCombo));
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kSearchTextCombo)).selEnd, 8);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kSearchCaseBox)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kSearchRegexBox)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kSearchFromBeginningRadio)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kSearchForwardRadio)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kSearchBackwardRadio)).checked);
     // A direction unchecks the others; boxes toggle.
-    r.Press(w, 1000 + kSearchBackwardRadio);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kSearchForwardRadio).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kSearchBackwardRadio).checked);
-    r.Press(w, 1000 + kSearchCaseBox);
-    r.Press(w, 1000 + kSearchRegexBox);
-    r.Type(w, 1000 + kSearchTextCombo, "typed");
+    r.Press(w, platform::DialogControlId(kSearchBackwardRadio));
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kSearchForwardRadio)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kSearchBackwardRadio)).checked);
+    r.Press(w, platform::DialogControlId(kSearchCaseBox));
+    r.Press(w, platform::DialogControlId(kSearchRegexBox));
+    r.Type(w, platform::DialogControlId(kSearchTextCombo), "typed");
     r.Press(w, 1);
   });
   EXPECT_NE(ok, 0);
@@ -72,8 +72,8 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
   SearchSettings& s = SharedSearchSettings();
   s.findText = "kept";
   const int ok = Find(SelectionFirstLine("other"), [](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1000 + kSearchFromBeginningRadio);
-    r.Press(w, 1000 + kSearchRegexBox);
+    r.Press(w, platform::DialogControlId(kSearchFromBeginningRadio));
+    r.Press(w, platform::DialogControlId(kSearchRegexBox));
     r.PressEscape(w);
   });
   EXPECT_EQ(ok, 0);
@@ -83,7 +83,7 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
   EXPECT_EQ(s.findHistory.Count(), 0);
   // Without a selection the last text is offered.
   Find(std::nullopt, [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1000 + kSearchTextCombo).text, "kept");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kSearchTextCombo)).text, "kept");
     r.CloseBox(w);
   });
 }
@@ -91,19 +91,19 @@ TEST_F(SearchDialogsTest, CancelChangesNothing) {
 TEST_F(SearchDialogsTest, ATextUsedTwiceIsListedOnceAndLongTextsAreCut) {
   for (const char* text : {"alpha", "beta", "alpha"})
     Find(std::nullopt, [&](RecordingDialogs& r, WindowId w) {
-      r.Type(w, 1000 + kSearchTextCombo, text);
+      r.Type(w, platform::DialogControlId(kSearchTextCombo), text);
       r.PressEnter(w);
     });
   Find(std::nullopt, [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(Items(r, w, 1000 + kSearchTextCombo), (std::vector<std::string>{"beta", "alpha"}));
-    r.Type(w, 1000 + kSearchTextCombo, std::string(200, 'f'));
+    EXPECT_EQ(Items(r, w, platform::DialogControlId(kSearchTextCombo)), (std::vector<std::string>{"beta", "alpha"}));
+    r.Type(w, platform::DialogControlId(kSearchTextCombo), std::string(200, 'f'));
     r.PressEnter(w);
   });
   EXPECT_EQ(SharedSearchSettings().findText, std::string(128, 'f'));
   // The selection offered is cut the same way; Replace reads 99.
   Replace(SelectionFirstLine(std::string(150, 's')), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceFindCombo).text, std::string(128, 's'));
-    r.Type(w, 1000 + kReplaceWithCombo, std::string(120, 'r'));
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kReplaceFindCombo)).text, std::string(128, 's'));
+    r.Type(w, platform::DialogControlId(kReplaceWithCombo), std::string(120, 'r'));
     r.PressEnter(w);
   });
   EXPECT_EQ(SharedSearchSettings().findText, std::string(99, 's'));
@@ -116,27 +116,27 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
   s.replaceHistory.Add("new");
   Replace(std::nullopt, [](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Replace String Parameters");
-    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceWithLabel).text, "Replace with:");
-    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceWithCombo).text, "new");
-    EXPECT_EQ(Items(r, w, 1000 + kReplaceWithCombo), std::vector<std::string>{"new"});
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).enabled);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).enabled);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplacePromptBox).checked);
-    EXPECT_EQ(r.Get(w).focus, 1000 + kReplaceFindCombo);
-    r.Type(w, 1000 + kReplaceFindCombo, "a");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kReplaceWithLabel)).text, "Replace with:");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kReplaceWithCombo)).text, "new");
+    EXPECT_EQ(Items(r, w, platform::DialogControlId(kReplaceWithCombo)), std::vector<std::string>{"new"});
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplaceEntireFileRadio)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplaceBlockRadio)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplaceEntireFileRadio)).enabled);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplaceBlockRadio)).enabled);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplacePromptBox)).checked);
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(kReplaceFindCombo));
+    r.Type(w, platform::DialogControlId(kReplaceFindCombo), "a");
     r.PressEnter(w);
   });
   EXPECT_EQ(s.entireFile, 1);
   Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_EQ(r.GetControl(w, 1000 + kReplaceFindCombo).text, "sel");
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).enabled);
-    r.Press(w, 1000 + kReplacePromptBox);  // prompt off
-    r.Press(w, 1000 + kReplaceCaseBox);  // case on
-    r.Type(w, 1000 + kReplaceWithCombo, "b");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(kReplaceFindCombo)).text, "sel");
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplaceEntireFileRadio)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplaceBlockRadio)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplaceEntireFileRadio)).enabled);
+    r.Press(w, platform::DialogControlId(kReplacePromptBox));  // prompt off
+    r.Press(w, platform::DialogControlId(kReplaceCaseBox));  // case on
+    r.Type(w, platform::DialogControlId(kReplaceWithCombo), "b");
     r.PressEnter(w);
   });
   EXPECT_EQ(s.findText, "sel");
@@ -147,11 +147,11 @@ TEST_F(SearchDialogsTest, ReplaceOffersTheBlockOnlyWithASelection) {
   EXPECT_EQ(s.replaceHistory.Count(), 2);
   // The next dialog shows what was chosen; radios uncheck each other.
   Replace(SelectionFirstLine("sel"), [](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplacePromptBox).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceCaseBox).checked);
-    r.Press(w, 1000 + kReplaceEntireFileRadio);
-    EXPECT_TRUE(r.GetControl(w, 1000 + kReplaceEntireFileRadio).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + kReplaceBlockRadio).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplacePromptBox)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplaceCaseBox)).checked);
+    r.Press(w, platform::DialogControlId(kReplaceEntireFileRadio));
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(kReplaceEntireFileRadio)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(kReplaceBlockRadio)).checked);
     r.PressEnter(w);
   });
   EXPECT_EQ(s.entireFile, 1);

@@ -57,7 +57,7 @@ class WindowDialogsTest : public testing::Test {
   static std::vector<int> ShownControls(RecordingDialogs& r, WindowId w, int from, int to) {
     std::vector<int> on;
     for (int n = from; n <= to; ++n)
-      if (r.GetControl(w, 1000 + n).shown) on.push_back(n);
+      if (r.GetControl(w, platform::DialogControlId(n)).shown) on.push_back(n);
     return on;
   }
 
@@ -75,8 +75,8 @@ TEST_F(WindowDialogsTest, TheValueToFindIsANumberOrNaInAnyCase) {
     double value = 99;
     Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "Data Value Find");
-      EXPECT_EQ(r.Get(w).focus, 1000 + Find::kValueField);
-      r.Type(w, 1000 + Find::kValueField, c.text);
+      EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(Find::kValueField));
+      r.Type(w, platform::DialogControlId(Find::kValueField), c.text);
       r.PressEnter(w);
     });
     EXPECT_EQ(RunValueFindDialog(*app_, &value), 1) << c.text;
@@ -89,7 +89,7 @@ TEST_F(WindowDialogsTest, TheValueToFindIsANumberOrNaInAnyCase) {
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     for (const char* text : {"", "1e3", "nan"}) {
       system_.ScriptAnswer(BoxAnswer::kOk);
-      r.Type(w, 1000 + Find::kValueField, text);
+      r.Type(w, platform::DialogControlId(Find::kValueField), text);
       r.PressEnter(w);
       EXPECT_FALSE(r.Get(w).ended) << text;
     }
@@ -107,14 +107,14 @@ TEST_F(WindowDialogsTest, TheExportOrganisationIsRememberedOnlyWhenAccepted) {
   options.organization = -1;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Export Organization");
-    EXPECT_TRUE(r.GetControl(w, 1000 + Export::kDownPage).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + Export::kAcrossPage).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + Export::kDateLabels).checked);
-    r.Press(w, 1000 + Export::kAcrossPage);
-    r.Press(w, 1000 + Export::kDateLabels);
-    EXPECT_FALSE(r.GetControl(w, 1000 + Export::kDownPage).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + Export::kAcrossPage).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + Export::kDateLabels).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Export::kDownPage)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Export::kAcrossPage)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Export::kDateLabels)).checked);
+    r.Press(w, platform::DialogControlId(Export::kAcrossPage));
+    r.Press(w, platform::DialogControlId(Export::kDateLabels));
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Export::kDownPage)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Export::kAcrossPage)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Export::kDateLabels)).checked);
     r.PressEnter(w);
   });
   EXPECT_EQ(RunExportDialog(*app_, options), 1);
@@ -123,19 +123,19 @@ TEST_F(WindowDialogsTest, TheExportOrganisationIsRememberedOnlyWhenAccepted) {
   // The next run starts there; a cancelled change is forgotten.
   CopyOptions untouched;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_TRUE(r.GetControl(w, 1000 + Export::kAcrossPage).checked);
-    EXPECT_FALSE(r.GetControl(w, 1000 + Export::kDateLabels).checked);
-    r.Press(w, 1000 + Export::kDownPage);
-    r.Press(w, 1000 + Export::kDateLabels);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Export::kAcrossPage)).checked);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Export::kDateLabels)).checked);
+    r.Press(w, platform::DialogControlId(Export::kDownPage));
+    r.Press(w, platform::DialogControlId(Export::kDateLabels));
     r.PressEscape(w);
   });
   EXPECT_EQ(RunExportDialog(*app_, untouched), 0);
   EXPECT_EQ(untouched.organization, kCopyColumns);
   EXPECT_EQ(untouched.withDates, 0);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_TRUE(r.GetControl(w, 1000 + Export::kAcrossPage).checked);
-    r.Press(w, 1000 + Export::kDownPage);
-    r.Press(w, 1000 + Export::kDateLabels);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Export::kAcrossPage)).checked);
+    r.Press(w, platform::DialogControlId(Export::kDownPage));
+    r.Press(w, platform::DialogControlId(Export::kDateLabels));
     r.PressEnter(w);
   });
   EXPECT_EQ(RunExportDialog(*app_, options), 1);
@@ -164,21 +164,21 @@ TEST_F(WindowDialogsTest, AMonthlyCalendarShowsItsStartWithoutADay) {
   monthly.startPeriod = 3;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "New Series Date");
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kTitleText).text, "GDP");
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstStandard + Date::kMonthly).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kYear).text, "1995");
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPeriod).text, "3");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kTitleText)).text, "GDP");
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstStandard + Date::kMonthly)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kYear)).text, "1995");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPeriod)).text, "3");
     EXPECT_EQ(ShownControls(r, w, 12, 20), (std::vector<int>{12, 13, 14, 15, 16, 17}));
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstScheme + kSchemePeriodsPerYear).checked);  // Periods per Year
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kCount).text, "12");
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstStructure + kPanelNone).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstScheme + kSchemePeriodsPerYear)).checked);  // Periods per Year
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kCount)).text, "12");
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstStructure + kPanelNone)).checked);
     EXPECT_EQ(ShownControls(r, w, 34, 36), std::vector<int>{});
     // The period steps within 1 and 12.
-    r.Type(w, 1000 + Date::kPeriod, "12");
-    r.Spin(w, 1000 + Date::kPeriodSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPeriod).text, "12");
-    r.Spin(w, 1000 + Date::kPeriodSpin, -1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPeriod).text, "11");
+    r.Type(w, platform::DialogControlId(Date::kPeriod), "12");
+    r.Spin(w, platform::DialogControlId(Date::kPeriodSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPeriod)).text, "12");
+    r.Spin(w, platform::DialogControlId(Date::kPeriodSpin), -1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPeriod)).text, "11");
     r.PressEnter(w);
   });
   CalendarScheme result = monthly;
@@ -198,34 +198,34 @@ TEST_F(WindowDialogsTest, EachSchemeShowsTheDateFieldsItHas) {
     std::vector<int> fields;
   };
   const Case cases[] = {
-      {1000 + Date::kFirstStandard + Date::kQuarterly, {Date::kYear, Date::kPeriod}},  // Quarterly
-      {1000 + Date::kFirstStandard + Date::kAnnual, {Date::kYear}},  // Annual
-      {1000 + Date::kFirstStandard + Date::kDaily, {Date::kYear, Date::kPeriod, Date::kDay}},  // Daily
-      {1000 + Date::kFirstScheme + kSchemeUndated, {}},  // Undated
-      {1000 + Date::kFirstScheme + kSchemeUndatedAlt, {}},  // Irregular Periods
-      {1000 + Date::kFirstScheme + kSchemeEveryNYears, {Date::kYear}},  // Years per Period
-      {1000 + Date::kFirstScheme + kSchemeEveryNDays, {Date::kYear, Date::kPeriod, Date::kDay}},  // Days per Period
+      {platform::DialogControlId(Date::kFirstStandard + Date::kQuarterly), {Date::kYear, Date::kPeriod}},  // Quarterly
+      {platform::DialogControlId(Date::kFirstStandard + Date::kAnnual), {Date::kYear}},  // Annual
+      {platform::DialogControlId(Date::kFirstStandard + Date::kDaily), {Date::kYear, Date::kPeriod, Date::kDay}},  // Daily
+      {platform::DialogControlId(Date::kFirstScheme + kSchemeUndated), {}},  // Undated
+      {platform::DialogControlId(Date::kFirstScheme + kSchemeUndatedAlt), {}},  // Irregular Periods
+      {platform::DialogControlId(Date::kFirstScheme + kSchemeEveryNYears), {Date::kYear}},  // Years per Period
+      {platform::DialogControlId(Date::kFirstScheme + kSchemeEveryNDays), {Date::kYear, Date::kPeriod, Date::kDay}},  // Days per Period
   };
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     for (const Case& c : cases) {
       r.Press(w, c.radio);
       std::vector<int> fields;
       for (int n : {Date::kYear, Date::kPeriod, Date::kDay})
-        if (r.GetControl(w, 1000 + n).shown) fields.push_back(n);
+        if (r.GetControl(w, platform::DialogControlId(n)).shown) fields.push_back(n);
       EXPECT_EQ(fields, c.fields) << c.radio;
       // A field, its label and its spin go together.
       for (int n : {Date::kYear, Date::kPeriod, Date::kDay}) {
-        EXPECT_EQ(r.GetControl(w, 999 + n).shown, r.GetControl(w, 1000 + n).shown) << c.radio;
-        EXPECT_EQ(r.GetControl(w, 1001 + n).shown, r.GetControl(w, 1000 + n).shown) << c.radio;
+        EXPECT_EQ(r.GetControl(w, platform::DialogControlId(n - 1)).shown, r.GetControl(w, platform::DialogControlId(n)).shown) << c.radio;
+        EXPECT_EQ(r.GetControl(w, platform::DialogControlId(n + 1)).shown, r.GetControl(w, platform::DialogControlId(n)).shown) << c.radio;
       }
-      const int scheme = c.radio - 1000 - Date::kFirstScheme;
+      const int scheme = platform::DialogControlNumber(c.radio) - Date::kFirstScheme;
       const bool count = scheme != kSchemeUndated && scheme != kSchemeUndatedAlt;
-      EXPECT_EQ(r.GetControl(w, 1000 + Date::kCount).shown, count) << c.radio;
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kCount)).shown, count) << c.radio;
     }
     // Other with Years per Period: the scheme radio checked, Other chosen.
-    r.Press(w, 1000 + Date::kFirstScheme + kSchemeEveryNYears);
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstStandard + Date::kOther).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstScheme + kSchemeEveryNYears).checked);
+    r.Press(w, platform::DialogControlId(Date::kFirstScheme + kSchemeEveryNYears));
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstStandard + Date::kOther)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstScheme + kSchemeEveryNYears)).checked);
     r.PressEscape(w);
   });
   CalendarScheme calendar;
@@ -235,31 +235,31 @@ TEST_F(WindowDialogsTest, EachSchemeShowsTheDateFieldsItHas) {
 TEST_F(WindowDialogsTest, ADailyPanelCalendarIsBuiltFromItsFields) {
   CalendarScheme result;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1000 + Date::kFirstStandard + Date::kDaily);  // Daily: five days a week
-    EXPECT_EQ(r.Get(w).focus, 1000 + Date::kYear);
-    r.Type(w, 1000 + Date::kYear, "2024");
-    r.Type(w, 1000 + Date::kPeriod, "2");
-    r.Type(w, 1000 + Date::kDay, "28");
+    r.Press(w, platform::DialogControlId(Date::kFirstStandard + Date::kDaily));  // Daily: five days a week
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(Date::kYear));
+    r.Type(w, platform::DialogControlId(Date::kYear), "2024");
+    r.Type(w, platform::DialogControlId(Date::kPeriod), "2");
+    r.Type(w, platform::DialogControlId(Date::kDay), "28");
     // The day steps to the end of a leap February and no further.
-    r.Spin(w, 1000 + Date::kDaySpin, 1);
-    r.Spin(w, 1000 + Date::kDaySpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kDay).text, "29");
-    r.Press(w, 1000 + Date::kFirstStructure + kPanelIndividuals);  // Panel
+    r.Spin(w, platform::DialogControlId(Date::kDaySpin), 1);
+    r.Spin(w, platform::DialogControlId(Date::kDaySpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kDay)).text, "29");
+    r.Press(w, platform::DialogControlId(Date::kFirstStructure + kPanelIndividuals));  // Panel
     EXPECT_EQ(ShownControls(r, w, 34, 36), (std::vector<int>{34, 35, 36}));
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPanelSizeLabel).text, "per individual");
-    r.Press(w, 1000 + Date::kFirstStructure + kPanelIntraday);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPanelSizeLabel).text, "per day");
-    r.Press(w, 1000 + Date::kFirstStructure + kPanelIndividuals);
-    r.Type(w, 1000 + Date::kPanelSize, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPanelSizeLabel)).text, "per individual");
+    r.Press(w, platform::DialogControlId(Date::kFirstStructure + kPanelIntraday));
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPanelSizeLabel)).text, "per day");
+    r.Press(w, platform::DialogControlId(Date::kFirstStructure + kPanelIndividuals));
+    r.Type(w, platform::DialogControlId(Date::kPanelSize), "");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // the panel size is needed
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + Date::kPanelSize, "6");
-    r.Type(w, 1000 + Date::kDay, "30");
+    r.Type(w, platform::DialogControlId(Date::kPanelSize), "6");
+    r.Type(w, platform::DialogControlId(Date::kDay), "30");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // 30 February
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + Date::kDay, "29");
+    r.Type(w, platform::DialogControlId(Date::kDay), "29");
     r.PressEnter(w);
   });
   EXPECT_EQ(RunDateDialog(*app_, "SALES", &result, 1), 1);
@@ -272,9 +272,9 @@ TEST_F(WindowDialogsTest, ADailyPanelCalendarIsBuiltFromItsFields) {
   // Not using the given calendar: the last one accepted comes back.
   CalendarScheme ignored;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstStandard + Date::kDaily).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kYear).text, "2024");
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kPanelSize).text, "6");
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstStandard + Date::kDaily)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kYear)).text, "2024");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kPanelSize)).text, "6");
     r.PressEscape(w);
   });
   EXPECT_EQ(RunDateDialog(*app_, "SALES", &ignored, 0), 0);
@@ -283,14 +283,14 @@ TEST_F(WindowDialogsTest, ADailyPanelCalendarIsBuiltFromItsFields) {
 TEST_F(WindowDialogsTest, ACustomCountMakesTheChoiceOther) {
   CalendarScheme result;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    r.Press(w, 1000 + Date::kFirstStandard + Date::kAnnual);  // Annual: the count field shows 1
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kCount).text, "1");
-    r.Spin(w, 1000 + Date::kCountSpin, 1);  // two periods a year is no standard frequency
-    EXPECT_TRUE(r.GetControl(w, 1000 + Date::kFirstStandard + Date::kOther).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + Date::kCount).text, "2");
+    r.Press(w, platform::DialogControlId(Date::kFirstStandard + Date::kAnnual));  // Annual: the count field shows 1
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kCount)).text, "1");
+    r.Spin(w, platform::DialogControlId(Date::kCountSpin), 1);  // two periods a year is no standard frequency
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Date::kFirstStandard + Date::kOther)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Date::kCount)).text, "2");
     EXPECT_EQ(ShownControls(r, w, 13, 16), (std::vector<int>{13, 14, 15, 16}));
-    r.Type(w, 1000 + Date::kYear, "1990");
-    r.Type(w, 1000 + Date::kPeriod, "2");
+    r.Type(w, platform::DialogControlId(Date::kYear), "1990");
+    r.Type(w, platform::DialogControlId(Date::kPeriod), "2");
     r.PressEnter(w);
   });
   EXPECT_EQ(RunDateDialog(*app_, "Y", &result, 1), 1);
@@ -304,25 +304,25 @@ TEST_F(WindowDialogsTest, AReportFormatNeedsAWidthOrDecimalsAndItsSpinsEmptyBelo
   int width = 4, decimals = -1;
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Report Formatting");
-    EXPECT_EQ(r.GetControl(w, 1000 + Format::kWidth).text, "4");
-    EXPECT_EQ(r.GetControl(w, 1000 + Format::kDecimals).text, "");
-    r.Spin(w, 1000 + Format::kWidthSpin, -1);  // down from the minimum width: empty
-    EXPECT_EQ(r.GetControl(w, 1000 + Format::kWidth).text, "");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Format::kWidth)).text, "4");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Format::kDecimals)).text, "");
+    r.Spin(w, platform::DialogControlId(Format::kWidthSpin), -1);  // down from the minimum width: empty
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Format::kWidth)).text, "");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // neither
     EXPECT_FALSE(r.Get(w).ended);
-    EXPECT_EQ(r.Get(w).focus, 1000 + Format::kWidth);
-    r.Spin(w, 1000 + Format::kDecimalsSpin, 1);  // up from empty: the minimum decimals
-    EXPECT_EQ(r.GetControl(w, 1000 + Format::kDecimals).text, "0");
-    r.Spin(w, 1000 + Format::kDecimalsSpin, 1);
-    r.Spin(w, 1000 + Format::kDecimalsSpin, 1);
-    r.Spin(w, 1000 + Format::kDecimalsSpin, -1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Format::kDecimals).text, "1");
-    r.Type(w, 1000 + Format::kWidth, "3");
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(Format::kWidth));
+    r.Spin(w, platform::DialogControlId(Format::kDecimalsSpin), 1);  // up from empty: the minimum decimals
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Format::kDecimals)).text, "0");
+    r.Spin(w, platform::DialogControlId(Format::kDecimalsSpin), 1);
+    r.Spin(w, platform::DialogControlId(Format::kDecimalsSpin), 1);
+    r.Spin(w, platform::DialogControlId(Format::kDecimalsSpin), -1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Format::kDecimals)).text, "1");
+    r.Type(w, platform::DialogControlId(Format::kWidth), "3");
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // below the minimum width
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + Format::kWidth, "");
+    r.Type(w, platform::DialogControlId(Format::kWidth), "");
     r.PressEnter(w);
   });
   EXPECT_EQ(RunReportFormatDialog(*app_, &width, &decimals), 1);
@@ -336,14 +336,14 @@ TEST_F(WindowDialogsTest, PropertiesHideThePathOfAWindowWithoutAFile) {
   for (const char* path : {"/home/ann/gdp.zol", static_cast<const char*>(nullptr)}) {
     Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
       EXPECT_EQ(r.Get(w).title, "File/Window Properties");
-      EXPECT_EQ(r.GetControl(w, 1000 + Properties::kName).text, "GDP");
-      EXPECT_EQ(r.GetControl(w, 1000 + Properties::kDescription).text, "Quarterly accounts");
-      EXPECT_EQ(r.GetControl(w, 1000 + Properties::kPathLabel).shown, path != nullptr);
-      EXPECT_EQ(r.GetControl(w, 1000 + Properties::kPath).shown, path != nullptr);
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Properties::kName)).text, "GDP");
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Properties::kDescription)).text, "Quarterly accounts");
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Properties::kPathLabel)).shown, path != nullptr);
+      EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Properties::kPath)).shown, path != nullptr);
       if (path) {
-        EXPECT_EQ(r.GetControl(w, 1000 + Properties::kPath).text, path);
+        EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Properties::kPath)).text, path);
       }
-      EXPECT_TRUE(r.GetControl(w, 1000 + Properties::kName).style & platform::kStyleReadOnly);
+      EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Properties::kName)).style & platform::kStyleReadOnly);
       r.PressEnter(w);
     });
     EXPECT_EQ(RunPropertiesDialog(*app_, "GDP", "Quarterly accounts", path), 1);
@@ -361,19 +361,19 @@ TEST_F(WindowDialogsTest, APanelWithoutBalancedRangesShowsTheWholeRange) {
   PanelDialogClass none(*app_, name, 12, annual, {5, 2}, {1, 20}, &chosen);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
     EXPECT_EQ(r.Get(w).title, "Series-Form Panel");
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kIndividuals).text, "12");
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1990:01");
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kLast).text, "2009:01");
-    EXPECT_FALSE(r.GetControl(w, 1000 + Panel::kBalanced).enabled);
-    EXPECT_FALSE(r.GetControl(w, 1000 + Panel::kBalanced).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kBalanced).text, "No Balanced Samples Can be Constructed");
-    EXPECT_EQ(r.Get(w).focus, 1000 + Panel::kResult);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kIndividuals)).text, "12");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1990:01");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kLast)).text, "2009:01");
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).enabled);
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).text, "No Balanced Samples Can be Constructed");
+    EXPECT_EQ(r.Get(w).focus, platform::DialogControlId(Panel::kResult));
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);  // no result name
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + Panel::kResult, "panel1");
-    r.Spin(w, 1000 + Panel::kFirstSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1991:01");
+    r.Type(w, platform::DialogControlId(Panel::kResult), "panel1");
+    r.Spin(w, platform::DialogControlId(Panel::kFirstSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1991:01");
     r.PressEnter(w);
   });
   EXPECT_EQ(none.RunModal(), 1);
@@ -384,22 +384,22 @@ TEST_F(WindowDialogsTest, APanelWithoutBalancedRangesShowsTheWholeRange) {
   // spins and the dates read stay within the range the check chose.
   PanelDialogClass both(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_FALSE(r.GetControl(w, 1000 + Panel::kBalanced).checked);
-    EXPECT_TRUE(r.GetControl(w, 1000 + Panel::kBalanced).enabled);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1990:01");
-    r.Press(w, 1000 + Panel::kBalanced);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1992:01");
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kLast).text, "1997:01");
-    r.Spin(w, 1000 + Panel::kLastSpin, 1);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kLast).text, "1997:01");
-    r.Spin(w, 1000 + Panel::kFirstSpin, 2);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1994:01");
-    r.Type(w, 1000 + Panel::kResult, "P2");
-    r.Type(w, 1000 + Panel::kLast, "1993:01");  // before the first date
+    EXPECT_FALSE(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).checked);
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).enabled);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1990:01");
+    r.Press(w, platform::DialogControlId(Panel::kBalanced));
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1992:01");
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kLast)).text, "1997:01");
+    r.Spin(w, platform::DialogControlId(Panel::kLastSpin), 1);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kLast)).text, "1997:01");
+    r.Spin(w, platform::DialogControlId(Panel::kFirstSpin), 2);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1994:01");
+    r.Type(w, platform::DialogControlId(Panel::kResult), "P2");
+    r.Type(w, platform::DialogControlId(Panel::kLast), "1993:01");  // before the first date
     system_.ScriptAnswer(BoxAnswer::kOk);
     r.PressEnter(w);
     EXPECT_FALSE(r.Get(w).ended);
-    r.Type(w, 1000 + Panel::kLast, "1996:01");
+    r.Type(w, platform::DialogControlId(Panel::kLast), "1996:01");
     r.PressEnter(w);
   });
   EXPECT_EQ(both.RunModal(), 1);
@@ -409,8 +409,8 @@ TEST_F(WindowDialogsTest, APanelWithoutBalancedRangesShowsTheWholeRange) {
   // The checked choice is remembered.
   PanelDialogClass again(*app_, name, 12, annual, {3, 8}, {1, 20}, &chosen);
   Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    EXPECT_TRUE(r.GetControl(w, 1000 + Panel::kBalanced).checked);
-    EXPECT_EQ(r.GetControl(w, 1000 + Panel::kFirst).text, "1992:01");
+    EXPECT_TRUE(r.GetControl(w, platform::DialogControlId(Panel::kBalanced)).checked);
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(Panel::kFirst)).text, "1992:01");
     r.PressEscape(w);
   });
   EXPECT_EQ(again.RunModal(), 0);

@@ -38,17 +38,17 @@ inline platform::DialogTemplate SampleWizardTemplate() {
   t.controls = {
       {ControlKind::kPushButton, platform::kOkId, "OK", platform::kStyleDefault, {180, 180, 50, 14}},
       {ControlKind::kPushButton, platform::kCancelId, "Cancel", 0, {240, 180, 50, 14}},
-      {ControlKind::kDropDownList, 1000 + kSampleSeries, "", 0, {8, 8, 100, 80}},
-      {ControlKind::kEdit, 1000 + kSampleStart, "", 0, {8, 24, 60, 12}},
-      {ControlKind::kUpDown, 1000 + kSampleStartSpin, "", 0, {68, 24, 10, 12}},
-      {ControlKind::kEdit, 1000 + kSampleEnd, "", 0, {90, 24, 60, 12}},
-      {ControlKind::kUpDown, 1000 + kSampleEndSpin, "", 0, {150, 24, 10, 12}},
-      {ControlKind::kEdit, 1000 + kSampleTarget, "", 0, {8, 40, 60, 12}},
-      {ControlKind::kEdit, 1000 + kSampleHeader, "", 0, {8, 56, 200, 12}},
-      {ControlKind::kEdit, 1000 + kSampleVariables, "", platform::kStyleMultiLine, {8, 72, 200, 24}},
-      {ControlKind::kPushButton, 1000 + kSampleEditVariables, "...", 0, {210, 72, 16, 12}},
-      {ControlKind::kEdit, 1000 + kSampleRegressors, "", platform::kStyleMultiLine, {8, 100, 200, 24}},
-      {ControlKind::kPushButton, 1000 + kSampleEditRegressors, "...", 0, {210, 100, 16, 12}},
+      {ControlKind::kDropDownList, platform::DialogControlId(kSampleSeries), "", 0, {8, 8, 100, 80}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleStart), "", 0, {8, 24, 60, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kSampleStartSpin), "", 0, {68, 24, 10, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleEnd), "", 0, {90, 24, 60, 12}},
+      {ControlKind::kUpDown, platform::DialogControlId(kSampleEndSpin), "", 0, {150, 24, 10, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleTarget), "", 0, {8, 40, 60, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleHeader), "", 0, {8, 56, 200, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleVariables), "", platform::kStyleMultiLine, {8, 72, 200, 24}},
+      {ControlKind::kPushButton, platform::DialogControlId(kSampleEditVariables), "...", 0, {210, 72, 16, 12}},
+      {ControlKind::kEdit, platform::DialogControlId(kSampleRegressors), "", platform::kStyleMultiLine, {8, 100, 200, 24}},
+      {ControlKind::kPushButton, platform::DialogControlId(kSampleEditRegressors), "...", 0, {210, 100, 16, 12}},
   };
   return t;
 }
