@@ -19,6 +19,9 @@ import re
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
+from source_tree import plant, run_check  # noqa: E402
+
 # Lowest first. Above the programs: the help pages' generator (it reads the
 # instructions' declarations), the tests and their support, and the
 # benchmarks and fuzz targets, which borrow the tests' fixtures.
@@ -215,10 +218,7 @@ def check_planted():
                 "wizards/wizard.h:1", "gui/graph/graph.h:2", "estimation/kernel.cpp:1", "estimation/kernel.cpp:2",
                 "app/batch/run.h:2", "app/batch/run.h:3", "app/batch/run.h:4"}
     with tempfile.TemporaryDirectory() as root:
-        for path, text in planted.items():
-            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
-            with open(os.path.join(root, path), "w") as f:
-                f.write(text)
+        plant(root, planted)
         got = {v.split(": ")[0] for v in violations(root)}
     if got != expected:
         print(f"the table's own check: refused {sorted(got)}, expected {sorted(expected)}")
@@ -227,18 +227,8 @@ def check_planted():
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: include_table.py SOURCE_ROOT")
-        return 2
-    if not check_planted():
-        return 1
-    found = violations(sys.argv[1])
-    for v in found:
-        print(v)
-    if found:
-        print(f"{len(found)} includes outside the table of allowed edges (tests/layout/include_table.py)")
-        return 1
-    return 0
+    return run_check("usage: include_table.py SOURCE_ROOT", check_planted, violations,
+                     "{} includes outside the table of allowed edges (tests/layout/include_table.py)")
 
 
 if __name__ == "__main__":
