@@ -12,6 +12,7 @@
                                     below the frame's own title (row 40 on),
                                     nothing when there is none. */
 #define _POSIX_C_SOURCE 199309L /* nanosleep */
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +21,8 @@
 
 typedef struct {
   int width, height;
-  uint8_t* pixels; /* 4 bytes a pixel: blue, green, red, unused */
+  xcb_get_image_reply_t* image; /* the server's reply, which holds the pixels */
+  const uint8_t* pixels;        /* 4 bytes a pixel: blue, green, red, unused */
 } Picture;
 
 static xcb_connection_t* connection;
@@ -54,7 +56,7 @@ static int Area(xcb_window_t window, int* x, int* y, int* width, int* height) {
 
 /* What the screen shows of WINDOW now; no pixels when it cannot be read. */
 static Picture Look(xcb_window_t window) {
-  Picture p = {0, 0, NULL};
+  Picture p = {0, 0, NULL, NULL};
   int x, y;
   if (!Area(window, &x, &y, &p.width, &p.height)) return p;
   xcb_get_image_reply_t* image = xcb_get_image_reply(
@@ -63,32 +65,49 @@ static Picture Look(xcb_window_t window) {
                     (uint16_t)p.width, (uint16_t)p.height, ~0u),
       NULL);
   if (!image) return p;
-  size_t size = (size_t)p.width * (size_t)p.height * 4;
-  if ((size_t)xcb_get_image_data_length(image) == size) {
-    p.pixels = malloc(size);
-    if (p.pixels) memcpy(p.pixels, xcb_get_image_data(image), size);
+  if ((size_t)xcb_get_image_data_length(image) == (size_t)p.width * (size_t)p.height * 4) {
+    p.image = image;
+    p.pixels = xcb_get_image_data(image);
+  } else {
+    free(image);
   }
-  free(image);
   return p;
 }
 
-static int Same(const Picture* a, const Picture* b) {
-  return a->pixels && b->pixels && a->width == b->width && a->height == b->height &&
-         memcmp(a->pixels, b->pixels, (size_t)a->width * (size_t)a->height * 4) == 0;
+/* A digest of the picture (FNV-1a over its size and pixels): two looks are
+   compared by it, so that a look's pixels are freed before the next look,
+   which then reuses their pages. */
+static int Digest(const Picture* p, uint64_t* digest) {
+  if (!p->pixels) return 0;
+  uint64_t h = 14695981039346656037ull;
+  const uint64_t prime = 1099511628211ull;
+  h = (h ^ (uint64_t)p->width) * prime;
+  h = (h ^ (uint64_t)p->height) * prime;
+  size_t size = (size_t)p->width * (size_t)p->height * 4, i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    memcpy(&word, p->pixels + i, 8);
+    h = (h ^ word) * prime;
+  }
+  for (; i < size; ++i) h = (h ^ p->pixels[i]) * prime;
+  *digest = h;
+  return 1;
 }
 
 static int Settled(xcb_window_t window) {
   const struct timespec pause = {0, 100000000};
-  Picture previous = {0, 0, NULL};
-  int settled = 0;
+  uint64_t previous = 0;
+  int have_previous = 0, settled = 0;
   for (int look = 0; look < 50 && !settled; ++look) {
     Picture now = Look(window);
-    settled = Same(&now, &previous);
-    free(previous.pixels);
-    previous = now;
+    uint64_t digest = 0;
+    int have = Digest(&now, &digest);
+    free(now.image);
+    settled = have && have_previous && digest == previous;
+    previous = digest;
+    have_previous = have;
     if (!settled) nanosleep(&pause, NULL);
   }
-  free(previous.pixels);
   return settled;
 }
 
@@ -123,7 +142,7 @@ static int PrintTitleBand(void) {
         }
     printf("%d %d %d %d\n", left, top, right, bottom);
   }
-  free(p.pixels);
+  free(p.image);
   return 0;
 }
 
@@ -134,6 +153,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: screen_probe settled [WINDOW-ID] | screen_probe title_band\n");
     return 2;
   }
+  /* A picture of the screen is megabytes: kept on the heap, the next look
+     reuses its pages, where memory mapped for each look would be mapped
+     and faulted in afresh every tenth of a second. */
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   connection = xcb_connect(NULL, NULL);
   if (!connection || xcb_connection_has_error(connection)) return 2;
   screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;

@@ -46,32 +46,7 @@ if [ -z "$number" ]; then
   rm -rf "$dir"
   exit 1
 fi
-# xdotool, except that the keys of a "key" command are let go even when
-# xdotool stopped early: a key that closes the focused window makes it fail
-# on that window after pressing the key and before letting it go, and the
-# server would then repeat the key into whatever window comes next.
-real=$(command -v xdotool)
-mkdir -p "$dir/bin"
-cat >"$dir/bin/xdotool" <<WRAPPER
-#!/usr/bin/env bash
-"$real" "\$@"
-status=\$?
-if [ "\${1:-}" = key ]; then
-  shift
-  keys=()
-  while [ \$# -gt 0 ]; do
-    case \$1 in
-      --window | --delay | --repeat | --repeat-delay) shift 2 ;;
-      --*) shift ;;
-      *) keys+=("\$1"); shift ;;
-    esac
-  done
-  [ \${#keys[@]} -gt 0 ] && "$real" keyup "\${keys[@]}" 2>/dev/null
-fi
-exit \$status
-WRAPPER
-chmod +x "$dir/bin/xdotool"
-DISPLAY=:$number PATH="$dir/bin:$PATH" "$@"
+DISPLAY=:$number "$@"
 status=$?
 if [ $status -ne 0 ]; then
   kill -0 "$server" 2>/dev/null || echo "the X server of :$number had ended"

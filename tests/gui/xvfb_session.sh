@@ -10,13 +10,10 @@ if [ -z "${DISPLAY:-}" ]; then
   rm -rf "$work" && mkdir -p "$work" || exit 1
   exec "$(dirname "${BASH_SOURCE[0]}")/with_xvfb.sh" "$1" bash "$script" "${@:2}"
 fi
-# The screen is looked at by screen_probe, built beside the test drivers
-# (BUILD_DIR/tests).
-if [ -n "${driver:-}" ]; then
-  screen_probe=$(dirname "$(readlink -f "$driver")")/screen_probe
-else
-  screen_probe=$(dirname "$(readlink -f "$exe")")/tests/screen_probe
-fi
+# The screen is looked at by screen_probe, built in BUILD_DIR/tests, where
+# most test drivers are; the programs and the other drivers are in BUILD_DIR.
+screen_probe=$(dirname "$(readlink -f "${driver:-$exe}")")/screen_probe
+[ -x "$screen_probe" ] || screen_probe=$(dirname "$screen_probe")/tests/screen_probe
 cd "$work" || exit 1
 work=$(pwd)
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
@@ -26,11 +23,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 # ends: a program left running would hold the test's output open.
 trap 'kill $(jobs -p) 2>/dev/null' EXIT
 
+# Starting a process costs more than most checks here, so the waits
+# neither count with seq nor sleep with sleep: pause waits a tenth of a
+# second on a pipe that nothing writes.
+exec {pause_pipe}<> <(:)
+pause() { read -r -t 0.1 -u "$pause_pipe" _ || :; }
 # Waits up to $1 seconds until the rest of the line succeeds.
 within() {
-  local tries=$(($1 * 10))
+  local tries=$(($1 * 10)) try
   shift
-  for _ in $(seq 1 "$tries"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for ((try = 0; try < tries; ++try)); do "$@" >/dev/null 2>&1 && return 0; pause; done
   return 1
 }
 # Waits up to 60 s until the command succeeds.
@@ -50,10 +52,32 @@ press_until() {
   return 1
 }
 
+# xdotool, except that the keys of a "key" command are let go even when
+# xdotool stopped early: a key that closes the focused window makes it fail
+# on that window after pressing the key and before letting it go, and the
+# server would then repeat the key into whatever window comes next.
+xdotool() {
+  command xdotool "$@"
+  local status=$?
+  if [ "${1:-}" = key ]; then
+    shift
+    local keys=()
+    while [ $# -gt 0 ]; do
+      case $1 in
+        --window | --delay | --repeat | --repeat-delay) shift 2 ;;
+        --*) shift ;;
+        *) keys+=("$1"); shift ;;
+      esac
+    done
+    [ ${#keys[@]} -gt 0 ] && command xdotool keyup "${keys[@]}" 2>/dev/null
+  fi
+  return $status
+}
+
 # The first window whose title matches, and whether there is one.
-window_named() { xdotool search --name "$1" | head -1; }
-has_window() { [ -n "$(window_named "$1")" ]; }
-no_window() { [ -z "$(window_named "$1")" ]; }
+window_named() { xdotool search --limit 1 --name "$1" 2>/dev/null; }
+has_window() { xdotool search --limit 1 --name "$1" >/dev/null 2>&1; }
+no_window() { ! has_window "$1"; }
 # The workbench's frame.
 frame_id() { window_named '^Korvane Pro \(32-bit\)$'; }
 
@@ -77,7 +101,11 @@ await_focus_away() { poll focus_elsewhere "$1" || fail "no other window took the
 # process is $1 and waits until the menu shows (one more window of the
 # process is visible), so the next key goes to the menu.
 # Escape closes the menu again: close_menu waits until it has gone.
-visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+visible_windows() {
+  local -a ids
+  read -r -d '' -a ids < <(xdotool search --onlyvisible --pid "$1" 2>/dev/null)
+  echo ${#ids[@]}
+}
 more_windows() { [ "$(visible_windows "$1")" -gt "$2" ]; }
 shows_windows() { [ "$(visible_windows "$1")" -eq "$2" ]; }
 open_menu() {
