@@ -7,14 +7,13 @@ set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-
                             $<${ZOLT_GCC12}:-Wno-stringop-overread>)
 
 # zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>]
-#              [SEPARATE] [ALONE <files...>])
+#              [ALONE <files...>])
 # Builds one static library from every .cpp below the calling folder.
-# SEPARATE and ALONE concern the batches (zolt_unity_by_folder below):
-# SEPARATE compiles every file of the library alone, ALONE the files named
-# (relative to the calling folder), whose anonymous namespaces share names
-# with another file of their folder.
+# ALONE concerns the batches (zolt_unity_by_folder below): it compiles
+# alone the files named (relative to the calling folder), whose anonymous
+# namespaces share names with another file of their folder.
 function(zolt_library)
-  cmake_parse_arguments(ZL "SEPARATE" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ZL "" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(ex IN LISTS ZL_EXCLUDE)
@@ -42,11 +41,9 @@ function(zolt_library)
       set_property(GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER ${ZL_NAME})
     endif()
     target_compile_options(${ZL_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
-    if(NOT ZL_SEPARATE)
-      list(TRANSFORM ZL_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-      list(REMOVE_ITEM sources ${ZL_ALONE})
-      zolt_unity_by_folder(${ZL_NAME} "${sources}")
-    endif()
+    list(TRANSFORM ZL_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM sources ${ZL_ALONE})
+    zolt_unity_by_folder(${ZL_NAME} "${sources}")
   endif()
 endfunction()
 
