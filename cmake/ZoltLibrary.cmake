@@ -48,7 +48,7 @@ function(zolt_library)
 endfunction()
 
 # zolt_unity_by_folder(<target> <sources>)
-# Compiles the sources given eight at a time, each batch from one folder:
+# Compiles the sources given sixteen at a time, each batch from one folder:
 # the headers are parsed once per batch. So a helper in a library file's
 # anonymous namespace, or a file-level static, needs a name of its own
 # within its folder (or the file goes ALONE). With ZOLT_UNITY off each
@@ -63,7 +63,7 @@ function(zolt_unity_by_folder target sources)
     if(NOT DEFINED count_${group})
       set(count_${group} 0)
     endif()
-    math(EXPR batch "${count_${group}} / 8")
+    math(EXPR batch "${count_${group}} / 16")
     set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group}_${batch})
     math(EXPR count_${group} "${count_${group}} + 1")
   endforeach()
@@ -74,7 +74,7 @@ endfunction()
 
 # zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [OWN_HEADER])
 # One GoogleTest executable per subsystem's test folder. Its files are
-# compiled in batches of eight (one translation unit each), so the helpers
+# compiled in batches of sixteen (one translation unit each), so the helpers
 # a test file keeps in its anonymous namespace need names of their own
 # within the folder. OWN_HEADER gives the executable a precompiled header
 # of its own: for tests built with other flags (Qt's position-independent
@@ -102,7 +102,7 @@ function(zolt_test)
   if(NOT ZT_OWN_HEADER AND NOT pch_owner)
     set_property(GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER ${ZT_NAME})
   endif()
-  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # A batch includes its test files, so GCC would take each fixture kept
   # in an anonymous namespace for one declared in a header.
   target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)

@@ -24,15 +24,15 @@
 namespace {
 
 using namespace dataio_test;
-using Bytes = std::string;
+using LotusBytes = std::string;
 
-void Put16(Bytes& b, unsigned v) {
+void Put16(LotusBytes& b, unsigned v) {
   b += static_cast<char>(v & 0xFF);
   b += static_cast<char>(v >> 8 & 0xFF);
 }
 
-Bytes Record(unsigned type, const Bytes& body) {
-  Bytes b;
+LotusBytes Record(unsigned type, const LotusBytes& body) {
+  LotusBytes b;
   Put16(b, type);
   Put16(b, static_cast<unsigned>(body.size()));
   return b + body;
@@ -86,7 +86,7 @@ TEST(LotusNumbers, SmallNumbers) {
 
 class TableFormatsTest : public UnitTest {
  protected:
-  UNIT* OpenRead(const std::string& name, const Bytes& contents) {
+  UNIT* OpenRead(const std::string& name, const LotusBytes& contents) {
     const std::string path = dir.Write(name, contents);
     AssignUnit("DATA", path, unitmode::kBinary);
     return UnitTable::OpenUnit("DATA", unitmode::kBinary, 0);
@@ -115,11 +115,11 @@ class TableFormatsTest : public UnitTest {
 };
 
 TEST_F(TableFormatsTest, LotusLabelLongerThanTheTextBufferIsCut) {
-  const Bytes bof = Record(0, Bytes("\x06\x04", 2));
-  Bytes label("\xF5\x00\x00\x00\x00", 5);
-  label += '\'' + Bytes(400, 'A') + '\0';
-  Bytes number("\x02\x01\x00\x00\x00", 5);
-  number += Bytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
+  const LotusBytes bof = Record(0, LotusBytes("\x06\x04", 2));
+  LotusBytes label("\xF5\x00\x00\x00\x00", 5);
+  label += '\'' + LotusBytes(400, 'A') + '\0';
+  LotusBytes number("\x02\x01\x00\x00\x00", 5);
+  number += LotusBytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
   UNIT* unit = OpenRead("long.wk1", bof + Record(15, label) + Record(14, number) + Record(1, ""));
   ASSERT_NE(unit, nullptr);
   DataWKS reader;
@@ -128,26 +128,26 @@ TEST_F(TableFormatsTest, LotusLabelLongerThanTheTextBufferIsCut) {
   const std::vector<std::string> cells = Cells(reader);
   ASSERT_EQ(cells.size(), 2u);
   // The prefix and 254 characters, and the closing quote classification adds.
-  EXPECT_EQ(cells[0], "0,0 7 '" + Bytes(253, 'A') + "'");
+  EXPECT_EQ(cells[0], "0,0 7 '" + LotusBytes(253, 'A') + "'");
   EXPECT_EQ(cells[1], "0,1 2 1.5");
 }
 
 // A record the file cuts short, in its header or its body, is damage;
 // records ending at the file's end without EOF are the sheet's end.
 TEST_F(TableFormatsTest, LotusRecordsCutShortAre1819) {
-  const Bytes bof = Record(0, Bytes("\x06\x04", 2));
-  Bytes number("\x02\x01\x00\x00\x00", 5);
-  number += Bytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
-  const Bytes whole = bof + Record(14, number);
+  const LotusBytes bof = Record(0, LotusBytes("\x06\x04", 2));
+  LotusBytes number("\x02\x01\x00\x00\x00", 5);
+  number += LotusBytes("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);  // 1.5
+  const LotusBytes whole = bof + Record(14, number);
   struct Case {
     const char* name;
-    Bytes bytes;
+    LotusBytes bytes;
     int error;
   };
   const Case cases[] = {
       {"whole.wk1", whole, 0},
       {"body.wk1", whole.substr(0, whole.size() - 3), 1819},
-      {"header.wk1", whole + Bytes("\x0E\x00", 2), 1819},
+      {"header.wk1", whole + LotusBytes("\x0E\x00", 2), 1819},
   };
   for (const Case& c : cases) {
     UNIT* unit = OpenRead(c.name, c.bytes);
@@ -170,28 +170,28 @@ TEST_F(TableFormatsTest, LotusWriterRecords) {
   writer.WriteInteger(0, 0, 12);
   writer.WriteInteger(1, 0, 100000);
   writer.WriteReal(2, 0, NAValue, nullptr);
-  writer.WriteLabel(3, 1, (Bytes(250, 'x') + "   ").c_str());
+  writer.WriteLabel(3, 1, (LotusBytes(250, 'x') + "   ").c_str());
   writer.WriteDate(4, 0, "2001:03:15");
   writer.EndFile();
   writer.CloseOutput();
-  const Bytes got = testsupport::ReadFile(PathOf("out.wks"));
-  Bytes want = Record(0, Bytes("\x04\x04", 2));
-  Bytes range;
+  const LotusBytes got = testsupport::ReadFile(PathOf("out.wks"));
+  LotusBytes want = Record(0, LotusBytes("\x04\x04", 2));
+  LotusBytes range;
   for (unsigned v : {0u, 0u, 1u, 4u}) Put16(range, v);  // A1 to B5: the cells raised the size
   want += Record(6, range);
-  want += Record(13, Bytes("\x00\x00\x00\x00\x00\x0C\x00", 7));
+  want += Record(13, LotusBytes("\x00\x00\x00\x00\x00\x0C\x00", 7));
   // Numbers in the General format (0x71), which shows every digit.
-  want += Record(14, Bytes("\x71\x00\x00\x01\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x6A\xF8\x40", 8));
-  want += Record(14, Bytes("\x71\x00\x00\x02\x00", 5) + Bytes("\x00\x00\x00\x00\x00\x00\xF0\xFF", 8));
-  want += Record(15, Bytes("\xF5\x01\x00\x03\x00'", 6) + Bytes(240, 'x') + Bytes(1, '\0'));
+  want += Record(14, LotusBytes("\x71\x00\x00\x01\x00", 5) + LotusBytes("\x00\x00\x00\x00\x00\x6A\xF8\x40", 8));
+  want += Record(14, LotusBytes("\x71\x00\x00\x02\x00", 5) + LotusBytes("\x00\x00\x00\x00\x00\x00\xF0\xFF", 8));
+  want += Record(15, LotusBytes("\xF5\x01\x00\x03\x00'", 6) + LotusBytes(240, 'x') + LotusBytes(1, '\0'));
   // 15 March 2001 is day 36965 from 30 December 1899.
-  want += Record(14, Bytes("\x72\x00\x00\x04\x00", 5) + Bytes("\x00\x00\x00\x00\xA0\x0C\xE2\x40", 8));
+  want += Record(14, LotusBytes("\x72\x00\x00\x04\x00", 5) + LotusBytes("\x00\x00\x00\x00\xA0\x0C\xE2\x40", 8));
   want += Record(1, "");
   EXPECT_EQ(got, want);
 }
 
 TEST_F(TableFormatsTest, DBaseHeaderMustFitItsFieldsAndTheFile) {
-  const Bytes good = testsupport::ReadFile(testsupport::SourceDir() + "/tests/programs/dbase/prices.dbf");
+  const LotusBytes good = testsupport::ReadFile(testsupport::SourceDir() + "/tests/programs/dbase/prices.dbf");
   ASSERT_GT(good.size(), 200u);
   struct Case {
     const char* what;
@@ -205,7 +205,7 @@ TEST_F(TableFormatsTest, DBaseHeaderMustFitItsFieldsAndTheFile) {
       {"version 0x30", 0, 0x30},
   };
   for (const Case& c : cases) {
-    Bytes bad = good;
+    LotusBytes bad = good;
     bad[c.at] = c.byte;
     if (c.at == 8) bad[9] = 0;
     UNIT* unit = OpenRead("bad.dbf", bad);
@@ -236,18 +236,18 @@ TEST_F(TableFormatsTest, DBaseNumbersTooWideForAPictureFieldAreLeftBlankWithOneW
   writer.unit = unit;
   writer.numberFormat = "%12.2lf";
   writer.Copy(source);
-  const Bytes got = testsupport::ReadFile(PathOf("t.dbf"));
+  const LotusBytes got = testsupport::ReadFile(PathOf("t.dbf"));
   ASSERT_EQ(got.size(), 32u + 32u + 1u + 6u * 13u + 1u);
-  EXPECT_EQ(got.substr(32, 11), Bytes("LONGSERIES\0", 11));
+  EXPECT_EQ(got.substr(32, 11), LotusBytes("LONGSERIES\0", 11));
   EXPECT_EQ(got[32 + 11], 'N');
   EXPECT_EQ(got[32 + 16], 12);  // the picture's width
   EXPECT_EQ(got[32 + 17], 6);
-  const Bytes records = got.substr(65, 6 * 13);
+  const LotusBytes records = got.substr(65, 6 * 13);
   // Each record flagged with a blank, as dBase does. Six decimals where
   // they fit, fewer (rounded) where the whole part needs the room, blank
   // where not even it fits.
-  EXPECT_EQ(records, " " + Bytes("    1.500000") + " 123456789.13" + " " + "   -0.500000" + " " + Bytes(12, ' ') +
-                         " " + Bytes(12, ' ') + " " + Bytes(12, ' '));
+  EXPECT_EQ(records, " " + LotusBytes("    1.500000") + " 123456789.13" + " " + "   -0.500000" + " " + LotusBytes(12, ' ') +
+                         " " + LotusBytes(12, ' ') + " " + LotusBytes(12, ' '));
   EXPECT_EQ(got.back(), '\x1A');
   // One warning for each loss, whatever the number of values.
   EXPECT_EQ(sink.All(),
@@ -265,7 +265,7 @@ TEST_F(TableFormatsTest, DBaseNumericFieldsFitTheirValues) {
   struct Case {
     std::vector<double> values;
     char length, decimals;
-    Bytes first;  // the first value as written
+    LotusBytes first;  // the first value as written
   };
   const Case cases[] = {
       {{1.5, -2.25, 1000}, 14, 6, "      1.500000"},
@@ -273,7 +273,7 @@ TEST_F(TableFormatsTest, DBaseNumericFieldsFitTheirValues) {
       {{1e15, -4e15}, 17, 0, " 1000000000000000"},
       {{1.0 / 3, 2}, 17, 15, "0.333333333333333"},
       {{1e15, 1.5e-7, 1.0 / 3}, 20, 14, "1.00000000000000E+15"},
-      {{}, 14, 6, Bytes(14, ' ')},
+      {{}, 14, 6, LotusBytes(14, ' ')},
   };
   for (const Case& c : cases) {
     UNIT* unit = OpenWrite("t.dbf");
@@ -285,7 +285,7 @@ TEST_F(TableFormatsTest, DBaseNumericFieldsFitTheirValues) {
     writer.unit = unit;
     writer.Copy(source);
     unit->Close();
-    const Bytes got = testsupport::ReadFile(PathOf("t.dbf"));
+    const LotusBytes got = testsupport::ReadFile(PathOf("t.dbf"));
     ASSERT_GT(got.size(), 66u);
     EXPECT_EQ(got[32 + 16], c.length) << c.first;
     EXPECT_EQ(got[32 + 17], c.decimals) << c.first;
@@ -295,7 +295,7 @@ TEST_F(TableFormatsTest, DBaseNumericFieldsFitTheirValues) {
 }
 
 TEST_F(TableFormatsTest, DifValuesMarkedNotAvailableAreMissing) {
-  const Bytes text =
+  const LotusBytes text =
       "TABLE\n0,1\n\"x\"\nVECTORS\n0,3\n\"\"\nLABEL\n1,0\n\"skipped\"\nTUPLES\n0,1\n\"\"\nDATA\n0,0\n\"\"\n"
       "-1,0\nBOT\n0,1.5\nV\n0,0\nNA\n1,0\n\"a b\"\n-1,0\nEOD\n";
   const std::string path = dir.Write("t.dif", text);

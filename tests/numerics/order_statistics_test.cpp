@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kNA = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOrderNA = std::numeric_limits<double>::quiet_NaN();
 
 class OrderTest : public ::testing::Test {
  protected:
@@ -89,7 +89,7 @@ TEST_F(OrderTest, MasksFromThePoolAreIndexedFromTheirBase) {
 }
 
 TEST_F(OrderTest, QuantilesOfEmptyMissingOrBadInputsAreNA) {
-  const std::vector<double> data = {1, kNA, 3};
+  const std::vector<double> data = {1, kOrderNA, 3};
   EXPECT_EQ(std::bit_cast<std::uint64_t>(SampleQuantile(data.data(), nullptr, 0.5, Whole(data))), kNABits);
   std::vector<std::int32_t> none = {0, 0, 0};
   EXPECT_TRUE(std::isnan(SampleQuantile(data.data(), nullptr, 0.5, Masked(0, 2, none))));
@@ -157,7 +157,7 @@ TEST_F(OrderTest, SortedPointersAndRanks) {
   EXPECT_EQ(sorted[1], &data[2]);
   EXPECT_EQ(sorted[2], &data[1]);
 
-  const std::vector<double> series = {20, 10, kNA, 30, 20, 99};
+  const std::vector<double> series = {20, 10, kOrderNA, 30, 20, 99};
   std::vector<std::int32_t> mask = {1, 1, 1, 1, 1, 0};
   sorted = SortEntryPointers(series.data(), Masked(0, 5, mask), 1, &included, &valid);
   EXPECT_EQ(included, 5);

@@ -130,9 +130,9 @@ class SurfaceHandler : public platform::WindowHandler {
   }
 };
 
-class OffscreenApplication : public EWindowedApplication {
+class SurfaceOffscreenApplication : public EWindowedApplication {
  public:
-  OffscreenApplication() : EWindowedApplication("Offscreen Documents") {}
+  SurfaceOffscreenApplication() : EWindowedApplication("Offscreen Documents") {}
   int DoCommand(int id) override {
     commands.push_back(id);
     return 1;
@@ -144,7 +144,7 @@ class OffscreenApplication : public EWindowedApplication {
   std::vector<int> commands, toolbar;
 };
 
-class QtSurfaceTest : public OffscreenFrameTest<OffscreenApplication> {
+class QtSurfaceTest : public OffscreenFrameTest<SurfaceOffscreenApplication> {
  protected:
   void SetUp() override {
     OpenFrame({

@@ -71,7 +71,7 @@ class LoggingPlayer : public GraphPlayer {
   }
 };
 
-GraphBuilder NewStream() {
+GraphBuilder NewPlayerStream() {
   GraphBuilder b(0, 0);
   b.WriteHeader(0, 0);
   return b;
@@ -94,7 +94,7 @@ int Count(const std::vector<std::string>& log, const std::string& prefix) {
 
 TEST(GraphPlayer, PagesEndAtRecord86AndGoOnWhileEndPageAsks) {
   for (int wanted : {1, 2}) {
-    GraphBuilder b = NewStream();
+    GraphBuilder b = NewPlayerStream();
     b.MoveTo(0.1, 0.1);
     b.AppendOpcode(graphop::kEndPage);
     b.AppendByte(0), b.AppendByte(0), b.AppendByte(0);
@@ -107,7 +107,7 @@ TEST(GraphPlayer, PagesEndAtRecord86AndGoOnWhileEndPageAsks) {
 }
 
 TEST(GraphPlayer, SymbolSizeForACountOfPoints) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   b.AppendOpcode(graphop::kSymbolSize), b.AppendShort(0);
   b.AppendOpcode(graphop::kSymbolSize), b.AppendShort(1000);
   LoggingPlayer p;
@@ -118,7 +118,7 @@ TEST(GraphPlayer, SymbolSizeForACountOfPoints) {
 }
 
 TEST(GraphPlayer, PlacedTextHangsBoxesAndReservesABottomBand) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   b.AppendOpcode(graphop::kPlacedLabel);
   b.WriteFont(0x12);
   b.AppendShort(10123);
@@ -140,7 +140,7 @@ TEST(GraphPlayer, PlacedTextHangsBoxesAndReservesABottomBand) {
 
 TEST(GraphPlayer, TextBlocksEndAtAnEmptyLine) {
   for (auto [text, lines] : std::vector<std::pair<std::string, int>>{{"one\\\\two", 2}, {"one\\\\\\\\two", 1}}) {
-    GraphBuilder b = NewStream();
+    GraphBuilder b = NewPlayerStream();
     b.AppendOpcode(graphop::kHeader);
     b.WriteFont(0x12);
     b.WriteString(text);
@@ -164,7 +164,7 @@ TEST(GraphPlayer, FitAspectCentresASizedPicture) {
 }
 
 TEST(GraphPlayer, StreamsCutShortEndThePage) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   b.AppendOpcode(graphop::kLineSeries);
   b.AppendShort(30000);  // series count far beyond the data
   b.AppendInt32(1);
@@ -202,7 +202,7 @@ std::vector<std::string> Starting(const std::vector<std::string>& log, const std
 }
 
 TEST(BarSeries, StackedValuesBuildUpAndDownFromTheBase) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   BarHeader(b, 4, 3, 1, 0.5);
   Entry(b, {0.7, 0.4, 0.8});
   LoggingPlayer p;
@@ -213,7 +213,7 @@ TEST(BarSeries, StackedValuesBuildUpAndDownFromTheBase) {
 TEST(BarSeries, FanBandsAreStrongestInside) {
   for (auto [series, want] : std::vector<std::pair<int, std::vector<std::string>>>{
            {1, {}}, {5, {"graded 1 of 2", "graded 0 of 2", "graded 0 of 2", "graded 1 of 2"}}}) {
-    GraphBuilder b = NewStream();
+    GraphBuilder b = NewPlayerStream();
     BarHeader(b, 10, series, 2, 0);
     for (int e = 0; e < 2; ++e) {
       std::vector<double> v;
@@ -228,7 +228,7 @@ TEST(BarSeries, FanBandsAreStrongestInside) {
 }
 
 TEST(BarSeries, VerticalConnectsTheValuesOfAnEntry) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   BarHeader(b, 6, 3, 2, 0);
   Entry(b, {0.5, 0.2, 0.9});
   Entry(b, {0.3});
@@ -241,7 +241,7 @@ TEST(BarSeries, VerticalConnectsTheValuesOfAnEntry) {
 }
 
 TEST(Key, AKeyBelowTheGraphLiftsThePlotArea) {
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   b.AppendOpcode(graphop::kKey);
   b.WriteFont(0xE);
   b.AppendShort(2);  // labels
@@ -314,7 +314,7 @@ TEST(Key, AKeyInsideThePlotStandsInACornerWhereItHidesNoData) {
       {"high bars everywhere: the corner asked for hides least", 3, 3, 0.95, 0, "box 0.8700 0.8375"},
   };
   for (const auto& c : cases) {
-    GraphBuilder b = NewStream();
+    GraphBuilder b = NewPlayerStream();
     b.AppendOpcode(graphop::kEnterPlotBox);
     series(b, c.style, c.from, c.by);
     TwoLabelKey(b, c.placement);
@@ -327,7 +327,7 @@ TEST(GraphPlayer, AnOverlaySpanIsAShareOfThePlotBox) {
   // A date axis lifts the plot box off the bottom; a scale on the lower
   // half of the box (sides 257, span 0 to 0.5) labels its ticks from the
   // box's bottom to half its height, where its values are drawn.
-  GraphBuilder b = NewStream();
+  GraphBuilder b = NewPlayerStream();
   b.WriteDateAxis(CalendarScheme{}, 1, 1, 10);
   AxisScale r;
   double low = -1, high = 1;

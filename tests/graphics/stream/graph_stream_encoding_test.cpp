@@ -17,7 +17,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using EncodedBytes = std::vector<unsigned char>;
 
 TEST(GraphValueEncoding, FractionsAreTruncatedSixteenBitMultiplesOf65535) {
   struct Case {
@@ -36,7 +36,7 @@ TEST(GraphValueEncoding, WriterBytes) {
   struct Case {
     const char* what;
     void (*write)(GraphStreamWriter&);
-    Bytes bytes;
+    EncodedBytes bytes;
   } cases[] = {
       {"fixed -1", [](GraphStreamWriter& w) { w.Fixed(-1); }, {0x01, 0x00, 0xFF, 0xFF}},
       {"fixed 2.5", [](GraphStreamWriter& w) { w.Fixed(2.5); }, {0xFD, 0x7F, 0x02, 0x00}},  // 163837
@@ -51,7 +51,7 @@ TEST(GraphValueEncoding, WriterBytes) {
        {0x56, 0x56, 0x12, 0x12, 0x58, 0x02, 0x00, 0x00, 0xC2, 0x01, 0x00, 0x00}},
   };
   for (const Case& c : cases) {
-    Bytes out;
+    EncodedBytes out;
     GraphStreamWriter w(out);
     c.write(w);
     EXPECT_EQ(out, c.bytes) << c.what;
@@ -59,7 +59,7 @@ TEST(GraphValueEncoding, WriterBytes) {
 }
 
 TEST(GraphValueEncoding, LongTextsAreCutTo255OnWritingAndReading) {
-  Bytes out;
+  EncodedBytes out;
   GraphStreamWriter w(out);
   w.String(std::string(300, 'x'));
   ASSERT_EQ(out.size(), 256u);
@@ -67,7 +67,7 @@ TEST(GraphValueEncoding, LongTextsAreCutTo255OnWritingAndReading) {
 
   // A hostile stream: a 400-character string, then a short. The reader
   // keeps 255 characters and is left just after the NUL.
-  Bytes hostile(400, 'y');
+  EncodedBytes hostile(400, 'y');
   hostile.push_back(0);
   hostile.push_back(7);
   hostile.push_back(0);
@@ -80,14 +80,14 @@ TEST(GraphValueEncoding, LongTextsAreCutTo255OnWritingAndReading) {
   ASSERT_TRUE(reader.Short(next));
   EXPECT_EQ(next, 7);
 
-  Bytes unterminated = {'a', 'b'};
+  EncodedBytes unterminated = {'a', 'b'};
   GraphMemorySource cut(unterminated.data(), unterminated.size());
   GraphStreamReader cutReader(cut);
   EXPECT_FALSE(cutReader.String(text));
 }
 
 TEST(GraphValueEncoding, ReaderGivesBackWhatTheWriterWrote) {
-  Bytes out;
+  EncodedBytes out;
   GraphStreamWriter w(out);
   w.Header(0, 7);
   w.Font(0xF20E, "  Courier New ");
@@ -114,7 +114,7 @@ TEST(GraphValueEncoding, ReaderGivesBackWhatTheWriterWrote) {
   EXPECT_EQ(s, -32768);
   EXPECT_FALSE(r.Short(s));
 
-  Bytes wrongMagic = {0x56, 0x56, 0x12, 0x13, 0, 0, 0, 0, 0, 0, 0, 0};
+  EncodedBytes wrongMagic = {0x56, 0x56, 0x12, 0x13, 0, 0, 0, 0, 0, 0, 0, 0};
   GraphMemorySource bad(wrongMagic.data(), wrongMagic.size());
   GraphStreamReader badReader(bad);
   EXPECT_FALSE(badReader.Header(width, height));
@@ -131,7 +131,7 @@ TEST(GraphOpcodeCatalogue, ListedIgnoredAndPageEnding) {
 
 // One record of each shape, written with the writer and decoded back.
 TEST(GraphStreamDecoder, DecodesEveryPayloadShape) {
-  Bytes out;
+  EncodedBytes out;
   GraphStreamWriter w(out);
   w.Header(600, 450);
   w.Opcode(graphop::kRotation);
@@ -245,27 +245,27 @@ TEST(GraphStreamDecoder, DecodesEveryPayloadShape) {
 }
 
 TEST(GraphStreamDecoder, RefusesAStreamNotDecodingToItsLastByte) {
-  Bytes good;
+  EncodedBytes good;
   GraphStreamWriter w(good);
   w.Header(0, 0);
   w.Opcode(graphop::kMoveTo);
   w.Point(0.5, 0.5);
   ASSERT_EQ(testsupport::DecodeGraphStream(good).records.size(), 1u);
 
-  Bytes cut(good.begin(), good.end() - 1);  // the point's last byte missing
+  EncodedBytes cut(good.begin(), good.end() - 1);  // the point's last byte missing
   EXPECT_THROW(testsupport::DecodeGraphStream(cut), std::runtime_error);
-  Bytes trailing = good;
+  EncodedBytes trailing = good;
   trailing.push_back(200);  // a page end and then nothing: not a record
   trailing.push_back(0);
   EXPECT_THROW(testsupport::DecodeGraphStream(trailing), std::runtime_error);
-  Bytes noNul = good;
+  EncodedBytes noNul = good;
   noNul.push_back(graphop::kHeader);
   noNul.insert(noNul.end(), {0x18, 0x01, 'H', 0, 'a', 'b'});
   EXPECT_THROW(testsupport::DecodeGraphStream(noNul), std::runtime_error);
-  Bytes headless(good.begin() + 12, good.end());
+  EncodedBytes headless(good.begin() + 12, good.end());
   EXPECT_THROW(testsupport::DecodeGraphStream(headless), std::runtime_error);
   // A count larger than the data left.
-  Bytes hugeCount = good;
+  EncodedBytes hugeCount = good;
   hugeCount.push_back(graphop::kCategoryLabels);
   hugeCount.insert(hugeCount.end(), {0x12, 0x00, 0});
   for (int i = 0; i < 5; ++i) hugeCount.insert(hugeCount.end(), {0, 0});
@@ -274,7 +274,7 @@ TEST(GraphStreamDecoder, RefusesAStreamNotDecodingToItsLastByte) {
 }
 
 TEST(GraphStreamDecoder, GraphsAppendedOneAfterAnother) {
-  Bytes two;
+  EncodedBytes two;
   GraphStreamWriter w(two);
   w.Header(600, 450);
   w.Opcode(graphop::kMarker1);
@@ -286,7 +286,7 @@ TEST(GraphStreamDecoder, GraphsAppendedOneAfterAnother) {
 }
 
 TEST(ZgfRecordsTool, PrintsOneRecordALineAndRefusesACutFile) {
-  Bytes out;
+  EncodedBytes out;
   GraphStreamWriter w(out);
   w.Header(600, 450);
   w.Opcode(graphop::kFooter);

@@ -21,7 +21,7 @@ using testsupport::TaggedNumbers;
 // 100 entries: regressors with errors whose variance grows with x1 and
 // follow an AR(1); instruments z1..z3 and an endogenous xe; a cluster
 // number g (10 groups).
-const char kData[] =
+const char kRobustData[] =
     "rs = np.random.RandomState(33)\n"
     "n = 100\n"
     "x1 = rs.normal(0.0, 1.5, n)\n"
@@ -55,7 +55,7 @@ const char kData[] =
     "def se(S): return np.sqrt(np.diag(B @ S @ B))\n"
     "def out(*v): print(*map(repr, np.concatenate([np.atleast_1d(x) for x in v])))\n";
 
-const char kLoad[] =
+const char kRobustLoad[] =
     "ALLOCATE 100\n"
     "OPEN DATA d.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 100 X1 X2 Y Z1 Z2 Z3 XE YE G\n";
@@ -67,11 +67,11 @@ class LinregRobustTest : public testing::Test {
   }
   std::vector<double> Python(const std::string& script) {
     return testsupport::ParseNumbers(testsupport::RunPython("import os, numpy as np\nos.chdir('" + folder_.path() +
-                                                            "')\n" + kData + script));
+                                                            "')\n" + kRobustData + script));
   }
   ProgramResult Run(const std::string& body) {
     Python("");  // writes d.csv
-    ProgramResult r = folder_.Run(std::string(kLoad) + body);
+    ProgramResult r = folder_.Run(std::string(kRobustLoad) + body);
     EXPECT_EQ(r.status, 0) << r.errors << r.output;
     return r;
   }

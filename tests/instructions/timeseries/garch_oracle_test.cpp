@@ -184,13 +184,13 @@ TEST(GarchOracle, StudentTOnBollerslevGhyselsReachesTheOptimumUnderATightCriteri
 TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
   ProgramFolder folder;
   folder.Write("bg.csv", BollerslevGhyselsCsv());
-  struct Case {
+  struct GarchCase {
     const char* options;
     std::size_t parameters;
   };
-  const Case cases[] = {{"DIST=T", 5}, {"DIST=T,CVCRIT=1e-10", 5}, {"DIST=NORMAL", 4}, {"DIST=NORMAL,CVCRIT=1e-10", 4}};
+  const GarchCase cases[] = {{"DIST=T", 5}, {"DIST=T,CVCRIT=1e-10", 5}, {"DIST=NORMAL", 4}, {"DIST=NORMAL,CVCRIT=1e-10", 4}};
   std::string program = "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n";
-  for (const Case& c : cases)
+  for (const GarchCase& c : cases)
     program += std::string("GARCH(NOPRINT,") + c.options + ") / y\n"
                "DISPLAY \"se\" *.############ %STDERRS\n"
                "DISPLAY \"beta\" *.################ %BETA\n";
@@ -224,7 +224,7 @@ TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
       "print(*map(repr, np.concatenate([se(b[0:5]), se(b[5:10]), se(b[10:14]), se(b[14:18])])))\n");
   ASSERT_EQ(hessian.size(), 18u);
   std::size_t at = 0;
-  for (const Case& c : cases) {
+  for (const GarchCase& c : cases) {
     const std::vector<double> got(se.begin() + at, se.begin() + at + c.parameters),
         want(hessian.begin() + at, hessian.begin() + at + c.parameters);
     ExpectAllNear(got, want, 1e-4, 0, c.options);
@@ -310,7 +310,7 @@ TEST(GarchOracle, DiagonalVechLikelihoodAndTwoSeriesReports) {
 
 // Each case runs on the first 2000 of the 10^4 returns; `check` looks at
 // the output.
-struct Case {
+struct GarchCase {
   const char* what;
   const char* program;
   int status;
@@ -322,7 +322,7 @@ TEST(GarchOracle, CasesOfTheInstruction) {
   ProgramFolder folder;
   PythonInFolder(folder, kReturns);
   const std::string head = "ALLOCATE 2000\nOPEN DATA r.csv\nDATA(FORMAT=CDF,ORG=COL) 1 2000 r\n";
-  const std::vector<Case> cases = {
+  const std::vector<GarchCase> cases = {
       {"GARCH(1,1) by default", "GARCH(METHOD=SIMPLEX,ITERS=5) / r\n", 0,
        {"1.  Mean(R) ", "2.  C ", "3.  A ", "4.  B "}, {"5.  "}},
       {"P=0 alone: constant variance", "GARCH(P=0,METHOD=SIMPLEX,ITERS=5) / r\n", 0, {"1.  Mean(R) ", "2.  C "},
@@ -354,7 +354,7 @@ TEST(GarchOracle, CasesOfTheInstruction) {
       {"three observations for four parameters", "GARCH 1 3 r\n", 1, {"## 3211 ", ": 3 usable observations for 4 "},
        {"Estimation by", "Convergence", "NO CONVERGENCE"}},
   };
-  for (const Case& c : cases) {
+  for (const GarchCase& c : cases) {
     const ProgramResult r = folder.Run(head + c.program);
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output << r.errors;
     for (const char* text : c.present) EXPECT_NE(r.output.find(text), std::string::npos) << c.what << "\n" << r.output;

@@ -20,7 +20,7 @@ using testsupport::ProgramResult;
 using testsupport::PythonInFolder;
 using testsupport::TaggedNumbers;
 
-const char* kArData =
+const char* kUforecastArData =
     "rng = np.random.default_rng(7)\n"
     "y = np.zeros(100); y[0] = 5.0\n"
     "for t in range(1, 100): y[t] = 1.5 + 0.7*y[t-1] + rng.normal(0, 0.8)\n"
@@ -29,7 +29,7 @@ const char* kArData =
 // OLS of y(t) on 1 and y(t-1) over entries 2..100: the forecasts of
 // 101..108, sigma sqrt(1 + a^2 + ... + a^(2(h-1))), the fitted values at
 // 2, 3 and 100 and the residuals there.
-const char* kArOracle =
+const char* kUforecastArOracle =
     "y = np.loadtxt('ar.csv', skiprows=1)\n"
     "X = np.column_stack([np.ones(99), y[:-1]])\n"
     "b, rss = np.linalg.lstsq(X, y[1:], rcond=None)[:2]\n"
@@ -53,8 +53,8 @@ const char* kArProgram =
 class UforecastTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PythonInFolder(folder, kArData);
-    want = PythonInFolder(folder, kArOracle);
+    PythonInFolder(folder, kUforecastArData);
+    want = PythonInFolder(folder, kUforecastArOracle);
     ASSERT_EQ(want.size(), 24u);
   }
   std::vector<double> Want(std::size_t from, std::size_t n) const {

@@ -120,7 +120,7 @@ for line in sys.stdin:
     print(' '.join(repr(float(d)) for d in forms[words[0]](*[float(w) for w in words[1:]])))
 )";
 
-const std::vector<FunctionCase>& Cases() {
+const std::vector<FunctionCase>& FunctionCases() {
   static const std::vector<FunctionCase> cases = {
       {"add", "A + B", "AB", "AB", {{1.5, -2.25}}},
       {"mul", "A * B", "AB", "AB", {{1.5, -2.25}}},
@@ -199,7 +199,7 @@ class DerivativeBuiltinsTest : public DerivativeTest {
 TEST_F(DerivativeBuiltinsTest, ValuesAndPartialsOfEveryFunction) {
   std::ostringstream input;
   input.precision(17);
-  for (const FunctionCase& c : Cases())
+  for (const FunctionCase& c : FunctionCases())
     for (const auto& point : c.points) {
       input << c.key;
       for (double v : point) input << ' ' << v;
@@ -208,7 +208,7 @@ TEST_F(DerivativeBuiltinsTest, ValuesAndPartialsOfEveryFunction) {
   const std::vector<double> closed = testsupport::ParseNumbers(testsupport::RunPython(kClosedForms, input.str()));
   size_t next = 0;
   const std::vector<const void*> seeds = {reals[0], reals[1], reals[2]};
-  for (const FunctionCase& c : Cases()) {
+  for (const FunctionCase& c : FunctionCases()) {
     const auto words = CompileText(c.text);
     for (const auto& point : c.points) {
       Place(c, point);
