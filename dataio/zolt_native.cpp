@@ -42,7 +42,8 @@ int DataZOLT::NextSeries(SeriesHeader& /*header*/) {
 int DataZOLT::ReadHeader(SeriesHeader& header) {
   ZOLTCore& core = content_->core;
   core.GetDates(fileDates);
-  std::snprintf(header.name, sizeof header.name, "%s", SharedText());
+  // A longer name is cut to the header's field.
+  std::snprintf(header.name, sizeof header.name, "%.*s", static_cast<int>(sizeof header.name - 1), SharedText());
   observations = core.ObservationCount();
   header.commentCount = static_cast<std::int16_t>(core.GetComments(&header.comments[0][0]));
   return 1;
