@@ -110,6 +110,12 @@ function(zolt_test)
   # it compiles in half the time of -O1 and computes the same numbers, as
   # neither level contracts or reorders floating-point operations.
   target_compile_options(${ZT_NAME} PRIVATE -O0)
+  # Each test case starts its executable afresh: linked at a fixed
+  # address, it has no relocations to apply, a third less of each start.
+  # Qt's tests keep the position-independent link Qt asks for.
+  if(NOT ZT_OWN_HEADER)
+    target_link_options(${ZT_NAME} PRIVATE -no-pie)
+  endif()
   target_compile_options(${ZT_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
   gtest_discover_tests(${ZT_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
