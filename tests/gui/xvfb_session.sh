@@ -76,7 +76,7 @@ xdotool() {
 
 # The first window whose title matches, and whether there is one.
 window_named() { xdotool search --limit 1 --name "$1" 2>/dev/null; }
-has_window() { xdotool search --limit 1 --name "$1" >/dev/null 2>&1; }
+has_window() { window_named "$1" >/dev/null; }
 no_window() { ! has_window "$1"; }
 # The workbench's frame.
 frame_id() { window_named '^Korvane Pro \(32-bit\)$'; }
