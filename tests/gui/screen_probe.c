@@ -6,6 +6,13 @@
                                     picture twice in a row, 0.1 s apart, up
                                     to 50 looks; exit status 1 if it never
                                     did.
+     screen_probe shot FILE [WINDOW]
+                                    waits as settled does, then writes what
+                                    the screen (or the window's part) shows
+                                    to FILE as a PNG picture; exit status 1
+                                    if it never settled (the picture is
+                                    written all the same), 2 if FILE could
+                                    not be written.
      screen_probe title_band        once the screen has settled, prints
                                     "LEFT TOP RIGHT BOTTOM" of the topmost
                                     wide band of the active title colour
@@ -18,6 +25,7 @@
 #include <string.h>
 #include <time.h>
 #include <xcb/xcb.h>
+#include <zlib.h>
 
 typedef struct {
   int width, height;
@@ -146,11 +154,77 @@ static int PrintTitleBand(void) {
   return 0;
 }
 
+/* One chunk of a PNG file: length, type, data and the CRC of type and data. */
+static int PutChunk(FILE* file, const char* type, const uint8_t* data, size_t size) {
+  uint8_t length[4] = {(uint8_t)(size >> 24), (uint8_t)(size >> 16), (uint8_t)(size >> 8), (uint8_t)size};
+  /* zlib's crc32 of a null buffer is its starting value, not the CRC so far. */
+  uLong crc = crc32(0, (const Bytef*)type, 4);
+  if (size) crc = crc32(crc, data, (uInt)size);
+  uint8_t check[4] = {(uint8_t)(crc >> 24), (uint8_t)(crc >> 16), (uint8_t)(crc >> 8), (uint8_t)crc};
+  return fwrite(length, 1, 4, file) == 4 && fwrite(type, 1, 4, file) == 4 && fwrite(data, 1, size, file) == size &&
+         fwrite(check, 1, 4, file) == 4;
+}
+
+/* Writes the picture as an 8-bit RGB PNG, its rows unfiltered and
+   compressed at zlib's fastest level: a screen of flat colours packs well
+   enough, and the test waits for it. */
+static int WritePng(const Picture* p, const char* path) {
+  if (!p->pixels) return 0;
+  const size_t row = 1 + (size_t)p->width * 3, size = row * (size_t)p->height;
+  uint8_t* raw = malloc(size);
+  uLongf packed = compressBound((uLong)size);
+  uint8_t* out = malloc(packed);
+  int ok = raw && out;
+  for (int y = 0; ok && y < p->height; ++y) {
+    uint8_t* to = raw + (size_t)y * row;
+    const uint8_t* from = p->pixels + (size_t)y * (size_t)p->width * 4;
+    *to++ = 0; /* no filter */
+    for (int x = 0; x < p->width; ++x, from += 4) {
+      *to++ = from[2];
+      *to++ = from[1];
+      *to++ = from[0];
+    }
+  }
+  ok = ok && compress2(out, &packed, raw, (uLong)size, Z_BEST_SPEED) == Z_OK;
+  free(raw);
+  FILE* file = ok ? fopen(path, "wb") : NULL;
+  if (file) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const uint32_t w = (uint32_t)p->width, h = (uint32_t)p->height;
+    /* width, height, 8 bits a sample, RGB, deflate, adaptive filtering, no interlace */
+    const uint8_t header[13] = {(uint8_t)(w >> 24), (uint8_t)(w >> 16), (uint8_t)(w >> 8), (uint8_t)w,
+                                (uint8_t)(h >> 24), (uint8_t)(h >> 16), (uint8_t)(h >> 8), (uint8_t)h,
+                                8, 2, 0, 0, 0};
+    ok = fwrite(signature, 1, 8, file) == 8 && PutChunk(file, "IHDR", header, sizeof header) &&
+         PutChunk(file, "IDAT", out, packed) && PutChunk(file, "IEND", NULL, 0);
+    ok = fclose(file) == 0 && ok;
+  } else {
+    ok = 0;
+  }
+  free(out);
+  return ok;
+}
+
+/* Waits until WINDOW has settled, then writes what it shows to PATH. */
+static int Shot(const char* path, xcb_window_t window) {
+  int settled = Settled(window);
+  Picture p = Look(window);
+  int written = WritePng(&p, path);
+  free(p.image);
+  if (!written) {
+    fprintf(stderr, "screen_probe: could not write %s\n", path);
+    return 2;
+  }
+  return settled ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   int settle = argc >= 2 && argc <= 3 && strcmp(argv[1], "settled") == 0;
   int band = argc == 2 && strcmp(argv[1], "title_band") == 0;
-  if (!settle && !band) {
-    fprintf(stderr, "usage: screen_probe settled [WINDOW-ID] | screen_probe title_band\n");
+  int shot = argc >= 3 && argc <= 4 && strcmp(argv[1], "shot") == 0;
+  if (!settle && !band && !shot) {
+    fprintf(stderr, "usage: screen_probe settled [WINDOW-ID] | screen_probe shot FILE [WINDOW-ID] |"
+                    " screen_probe title_band\n");
     return 2;
   }
   /* A picture of the screen is megabytes: kept on the heap, the next look
@@ -171,9 +245,12 @@ int main(int argc, char** argv) {
   if (band) {
     status = PrintTitleBand();
   } else {
+    /* The window comes last: settled [WINDOW], shot FILE [WINDOW]. */
+    const int window_at = shot ? 3 : 2;
     xcb_window_t window = screen->root;
-    if (argc == 3 && strcmp(argv[2], "root") != 0) window = (xcb_window_t)strtoul(argv[2], NULL, 0);
-    status = Settled(window) ? 0 : 1;
+    if (argc == window_at + 1 && strcmp(argv[window_at], "root") != 0)
+      window = (xcb_window_t)strtoul(argv[window_at], NULL, 0);
+    status = shot ? Shot(argv[2], window) : Settled(window) ? 0 : 1;
   }
   xcb_disconnect(connection);
   return status;

@@ -127,8 +127,9 @@ close_menu() {
 # picture as NAME.png.
 screen_settled() { "$screen_probe" settled "${1:-root}"; }
 shot() {
-  screen_settled "${2:-root}" || echo "the screen was still changing when $1.png was taken"
-  import -silent -window "${2:-root}" "$1.png" 2>/dev/null
+  local status=0
+  "$screen_probe" shot "$1.png" "${2:-root}" || status=$?
+  [ "$status" -ne 1 ] || echo "the screen was still changing when $1.png was taken"
 }
 # Gives the window the keyboard and waits until the screen has settled: a
 # program just started has shown what it opens with and takes keys.
