@@ -11,6 +11,7 @@
 // files of instructions/ it includes (a header and its source).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -148,6 +149,19 @@ struct Declaration {
   std::vector<std::string> groups;
 };
 
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether `word` (a C++ name) stands in `text` as a whole word: what
+// \bword\b finds, without a regular expression per option over every
+// reading text.
+bool HasWord(const std::string& text, const std::string& word) {
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    if ((at == 0 || !IsWordChar(text[at - 1])) &&
+        (at + word.size() == text.size() || !IsWordChar(text[at + word.size()])))
+      return true;
+  return false;
+}
+
 std::vector<Declaration> Declarations(const Sources& sources) {
   std::vector<Declaration> out;
   static const std::regex head(R"re(InstructionDeclaration \w+\s*\{\s*\w+,\s*"([^"]+)")re");
@@ -189,7 +203,7 @@ TEST(OptionAudit, EveryDeclaredOptionIsReadOrDeclaredUnapplied) {
     const std::string listed = d.groups.size() >= 3 ? d.groups[2] : "";
     for (const auto& [name, token] : rows) {
       ++options;
-      const bool read = std::regex_search(reading, std::regex("\\b" + name + "\\b"));
+      const bool read = HasWord(reading, name);
       const bool declared = listed.find('"' + token + '"') != std::string::npos;
       if (declared) ++unapplied;
       EXPECT_FALSE(read && declared) << d.file << ": " << d.word << " reads " << token << " (" << name
