@@ -44,10 +44,11 @@ start keys
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "1280x1024" ] || fail "the frame is $geometry"
 shot frame
-# The screenshot decodes, in ImageMagick, to the pixels the server shows.
+# The screenshot decodes, in ImageMagick, to the pixels the server shows
+# (but for the text caret, which may blink in between).
 import -silent -window root direct.png
 differing=$(compare -metric AE frame.png direct.png null: 2>&1)
-[ "$differing" = 0 ] || fail "frame.png is not what the screen shows: $differing"
+[ "$differing" -lt 100 ] 2>/dev/null || fail "frame.png is not what the screen shows: $differing"
 focus "$window"
 # The File menu is a window of its own once it is open.
 open_menu "$pid" alt+f
