@@ -30,10 +30,11 @@ def main():
     module_shared = loads_shared_runtime(module)
     failed = 0
     for program in programs:
-        shared, own = loads_shared_runtime(program) or module_shared, carries_runtime(program)
+        itself = loads_shared_runtime(program)
+        shared, own = itself or module_shared, carries_runtime(program)
         if shared and own:
             print(f"FAIL: {program} carries a C++ runtime of its own and loads the shared one"
-                  f"{' (through ' + module + ')' if module_shared else ''}")
+                  f"{'' if itself else ' (through ' + module + ')'}")
             failed += 1
         elif not shared and not own:
             print(f"FAIL: {program}: no C++ runtime found (is {RUNTIME_SYMBOL} still its mark?)")
