@@ -104,6 +104,9 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
   LdvEstimate result;
   const std::int32_t iterations = std::max(settings.iterations, 1);
   std::int32_t fullestRank = 0;
+  // Set once steps on the outer product of the scores have met the
+  // criterion: the search goes on with the exact Hessian.
+  bool exactCurvature = false;
   for (std::int32_t it = 1; it <= iterations; ++it) {
     s.iteration = it;
     double f = w.loop(s.x, w, true);
@@ -112,6 +115,7 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
       result.covariance = false;
       break;
     }
+    if (exactCurvature) w.hessian(s.x, w, s.invHessian);
     const std::int32_t rank = SymPackedFactor(s.invHessian, n, kPackedInverse, nullptr, nullptr);
     fullestRank = std::max(fullestRank, rank);
     result.covariance = true;
@@ -124,6 +128,15 @@ LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSett
     // it had before (perfectly separated data: the likelihood keeps rising
     // towards infinite coefficients) have found no maximum.
     if (s.status == 1 && rank < fullestRank) s.status = 0;
+    // Steps on the outer product converge only linearly: when they meet
+    // the criterion the estimates are still some digits short of the
+    // optimum. Newton steps on the exact Hessian close the gap in one or
+    // two more iterations, and their own step decides convergence.
+    if (s.status == 1 && w.hessian && !exactCurvature) {
+      exactCurvature = true;
+      s.status = 0;
+      continue;
+    }
     if (s.status != 0) break;
   }
   if (settings.iterations < 1 || !result.covariance) return result;

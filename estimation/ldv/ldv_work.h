@@ -122,10 +122,13 @@ struct LdvEstimate {
 };
 
 // Newton-Raphson from the parameters in `start` (n): per iteration the
-// loop with derivatives, the curvature inverted, one line-search step;
-// then the loop once more at the final parameters (w.state.x), where the
-// function value, the inverse curvature and the scores are left. With
-// fewer than one iteration the loop runs once at the start values.
+// loop with derivatives, the curvature inverted, one line-search step.
+// With a hessian callback the curvature is the outer product of the scores
+// until its steps meet the criterion, then the exact Hessian until Newton
+// steps meet it too. Then the loop once more at the final parameters
+// (w.state.x), where the function value, the inverse curvature and the
+// scores are left. With fewer than one iteration the loop runs once at the
+// start values.
 LdvEstimate RunLdvNewton(LdvWork& w, const double* start, const LdvIterationSettings& settings);
 
 // The robust covariance at the final parameters (w.state.x), packed n:
