@@ -1,137 +1,230 @@
 #include "estimation/optimization/hessian_at_estimates.h"
 
-#include <cfloat>
 #include <cmath>
 #include <vector>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/value_rounding.h"
+#include "numerics/matrix/lu_decomposition.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
 namespace {
 
-// Steps tried for each diagonal element: the scale times 10^0 .. 10^-6.
-constexpr int kStepsTried = 7;
-// Units of rounding in one value of the objective (a sum carries the
-// rounding of its terms).
-constexpr double kValueRounding = 16.0;
+// Steps tried along a direction: ten times its own scale, then each a
+// tenth of the one before.
+constexpr int kStepsTried = 5;
+constexpr double kFirstStepInScales = 10.0;
 // The largest relative disagreement of the differences that still counts
 // as a Hessian.
 constexpr double kMostRelativeError = 0.05;
 
 bool Usable(double v) { return !IsNA(v) && std::isfinite(v); }
 
-struct Differences {
+// The objective along a direction u through x.
+struct Line {
   OptimizerState* s;
   ObjectiveFn objective;
   void* user;
+  std::vector<double> u;
   std::vector<double> point;
 
-  // The objective at x moved by a along i and b along j (j < 0: along i only).
-  double At(std::int32_t i, double a, std::int32_t j, double b) {
-    point.assign(s->x, s->x + s->nParams);
-    point[static_cast<std::size_t>(i)] += a;
-    if (j >= 0) point[static_cast<std::size_t>(j)] += b;
+  double At(double t) {
+    for (std::int32_t i = 0; i < s->nParams; ++i)
+      point[static_cast<std::size_t>(i)] = s->x[i] + t * u[static_cast<std::size_t>(i)];
     return objective(point.data(), user);
   }
 };
 
-struct Diagonal {
-  double value = 0.0;
-  double step = 0.0;
-  double relativeError = 0.0;
-};
-
-// The second difference along i of the step, of a set from scale down,
-// that agrees best with the step ten times as large: their disagreement
-// bounds its truncation error, to which the rounding of its values is
-// added.
-bool DiagonalElement(Differences& d, std::int32_t i, double scale, double f0, Diagonal& out) {
-  double values[kStepsTried], steps[kStepsTried], rounding[kStepsTried];
-  bool valid[kStepsTried];
-  const double xi = d.s->x[i];
-  double h = scale;
-  for (int k = 0; k < kStepsTried; ++k, h /= 10.0) {
-    // The step as the arithmetic sees it.
-    const double step = (xi + h) - xi;
-    steps[k] = step;
-    valid[k] = false;
-    if (step == 0.0) continue;
-    const double up = d.At(i, step, -1, 0.0), down = d.At(i, -step, -1, 0.0);
-    if (!Usable(up) || !Usable(down)) continue;
-    values[k] = ((up - f0) + (down - f0)) / (step * step);
-    const double magnitude = std::fmax(std::fabs(f0), std::fmax(std::fabs(up), std::fabs(down)));
-    rounding[k] = 4.0 * kValueRounding * DBL_EPSILON * magnitude / (step * step);
-    valid[k] = true;
-  }
-  bool found = false;
-  double best = 0.0;
-  for (int k = 1; k < kStepsTried; ++k) {
-    if (!valid[k - 1] || !valid[k]) continue;
-    const double error = std::fabs(values[k - 1] - values[k]) + rounding[k];
-    if (found && error >= best) continue;
-    found = true;
-    best = error;
-    out.value = values[k];
-    out.step = steps[k];
-    out.relativeError = values[k] != 0.0 ? error / std::fabs(values[k]) : HUGE_VAL;
-  }
-  return found;
+Line Along(OptimizerState* s, ObjectiveFn objective, void* user) {
+  const auto n = static_cast<std::size_t>(s->nParams);
+  return Line{s, objective, user, std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
 }
 
-// The mixed difference of i and j with their steps, halved while the
-// objective has no value at the corners.
-bool OffDiagonalElement(Differences& d, std::int32_t i, std::int32_t j, double hi, double hj, double& out) {
-  for (int tries = 0; tries < 3; ++tries, hi /= 2.0, hj /= 2.0) {
-    const double pp = d.At(i, hi, j, hj), pm = d.At(i, hi, j, -hj);
-    const double mp = d.At(i, -hi, j, hj), mm = d.At(i, -hi, j, -hj);
-    if (!Usable(pp) || !Usable(pm) || !Usable(mp) || !Usable(mm)) continue;
-    out = ((pp - pm) - (mp - mm)) / (4.0 * hi * hj);
-    return true;
+// The second and the central first difference at one step, with the
+// rounding each may carry (invalid where the function has no value).
+struct Candidate {
+  bool valid = false;
+  double step = 0.0;
+  double second = 0.0, secondRounding = 0.0;
+  double first = 0.0, firstRounding = 0.0;
+};
+
+Candidate DifferencesAt(Line& line, double h, double f0) {
+  Candidate c;
+  c.step = h;
+  const double up = line.At(h), down = line.At(-h);
+  if (!Usable(up) || !Usable(down)) return c;
+  const double magnitude = std::fmax(std::fabs(f0), std::fmax(std::fabs(up), std::fabs(down)));
+  c.valid = true;
+  c.second = ((up - f0) + (down - f0)) / (h * h);
+  c.secondRounding = 4.0 * ValueRounding(magnitude) / (h * h);
+  c.first = (up - down) / (2.0 * h);
+  c.firstRounding = ValueRounding(magnitude) / h;
+  return c;
+}
+
+struct Estimate {
+  bool found = false;
+  double value = 0.0;
+  double error = 0.0;
+};
+
+// Differences at steps a tenth apart, h and 10h, extrapolated as
+// (100 X(h) - X(10h)) / 99, lose their error of order h^2. What remains is
+// of order h^4, so the distance of such a value from the extrapolation at
+// the next larger step overstates it ten thousandfold where the function
+// is smooth; judged by a hundredth of that distance plus its rounding, the
+// best value wins. Its error is reported as the whole distance plus its
+// rounding, which a function that is not smooth at the steps tried cannot
+// hide. Without two extrapolations to compare (no value at the larger
+// steps) the plain differences are judged by their neighbours.
+constexpr double kSmoothShare = 1e-2;
+
+Estimate BestEstimate(const Candidate (&c)[kStepsTried], double Candidate::*value, double Candidate::*rounding) {
+  double extrapolated[kStepsTried] = {}, extrapolatedRounding[kStepsTried] = {};
+  bool valid[kStepsTried] = {};
+  for (int k = 1; k < kStepsTried; ++k) {
+    valid[k] = c[k].valid && c[k - 1].valid;
+    if (!valid[k]) continue;
+    extrapolated[k] = (100.0 * (c[k].*value) - c[k - 1].*value) / 99.0;
+    extrapolatedRounding[k] = (100.0 * (c[k].*rounding) + c[k - 1].*rounding) / 99.0;
   }
-  return false;
+  Estimate best;
+  double bestScore = 0.0;
+  const auto consider = [&](double v, double distance, double roundingOf) {
+    const double score = kSmoothShare * distance + roundingOf;
+    if (best.found && score >= bestScore) return;
+    bestScore = score;
+    best = Estimate{true, v, distance + roundingOf};
+  };
+  for (int k = 2; k < kStepsTried; ++k)
+    if (valid[k] && valid[k - 1])
+      consider(extrapolated[k], std::fabs(extrapolated[k] - extrapolated[k - 1]), extrapolatedRounding[k]);
+  if (best.found) return best;
+  for (int k = 1; k < kStepsTried; ++k)
+    if (valid[k]) consider(c[k].*value, std::fabs(c[k].*value - c[k - 1].*value), c[k].*rounding);
+  return best;
+}
+
+// The second derivative along the line (and the first on the way) from
+// steps that start at kFirstStepInScales times `scale`.
+bool AlongLine(Line& line, double scale, double f0, Estimate& second, Estimate& first) {
+  Candidate c[kStepsTried];
+  double h = kFirstStepInScales * scale;
+  for (int k = 0; k < kStepsTried; ++k, h /= 10.0) c[k] = DifferencesAt(line, h, f0);
+  second = BestEstimate(c, &Candidate::second, &Candidate::secondRounding);
+  first = BestEstimate(c, &Candidate::first, &Candidate::firstRounding);
+  return second.found;
+}
+
+// The second derivative along parameter i. The steps need the scale over
+// which the function changes by about a half, 1 / sqrt(D): a second
+// difference at the approximation's standard error (a search's inverse
+// Hessian can be orders of magnitude off), or at tenths of it where the
+// function has no value there, gives D. Where that says nothing, the
+// coefficient's size sets the scale.
+bool DiagonalElement(Line& line, std::int32_t i, double approximation, double f0, Estimate& second,
+                     Estimate& first) {
+  constexpr int kProbes = 4;
+  OptimizerState* s = line.s;
+  std::fill(line.u.begin(), line.u.end(), 0.0);
+  line.u[static_cast<std::size_t>(i)] = 1.0;
+  const double fallback = 0.1 * std::fmax(std::fabs(s->x[i]), 1.0);
+  double probe = Usable(approximation) && approximation > 0.0 ? std::sqrt(approximation) : fallback;
+  double scale = fallback;
+  for (int k = 0; k < kProbes; ++k, probe /= 10.0) {
+    const Candidate c = DifferencesAt(line, probe, f0);
+    if (!c.valid) continue;
+    if (c.second > 0.0) scale = 1.0 / std::sqrt(c.second);
+    break;
+  }
+  return AlongLine(line, scale, f0, second, first) || AlongLine(line, fallback, f0, second, first);
 }
 
 }  // namespace
 
-HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user) {
+namespace {
+
+// The inverse of the symmetric matrix (packed) in place by LU; false when
+// it is singular.
+bool InvertSymmetric(std::vector<double>& packed, std::int32_t n) {
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> A(size * size), column(size), work(size), scale(size), inverse(size * size);
+  std::vector<std::int32_t> perm(size);
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j < n; ++j) A[static_cast<std::size_t>(j) * size + i] = packed[static_cast<std::size_t>(PackedIndex(i, j))];
+  std::int32_t sign = 0;
+  if (!LUDecompose(A.data(), n, perm.data(), scale.data(), &sign)) return false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    std::fill(column.begin(), column.end(), 0.0);
+    column[static_cast<std::size_t>(j)] = 1.0;
+    LUSolve(A.data(), column.data(), n, perm.data(), work.data(), 0);
+    for (std::int32_t i = 0; i < n; ++i) inverse[static_cast<std::size_t>(j) * size + i] = column[static_cast<std::size_t>(i)];
+  }
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j)
+      packed[static_cast<std::size_t>(PackedRow(i) + j)] =
+          0.5 * (inverse[static_cast<std::size_t>(j) * size + i] + inverse[static_cast<std::size_t>(i) * size + j]);
+  return true;
+}
+
+// The Hessian at x and its inverse into invHessian; with `definite` it must
+// be positive definite, else only invertible (at a bound that holds, the
+// function may curve down across it).
+HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, GradientAtEstimates* gradient,
+                         bool definite) {
   const std::int32_t n = s->nParams;
   if (n <= 0) return HessianTrouble::kNone;
-  Differences d{s, objective, user, {}};
   const double f0 = objective(s->x, user);
   if (!Usable(f0)) return HessianTrouble::kNotEvaluable;
-  std::vector<Diagonal> diagonal(static_cast<std::size_t>(n));
-  double worst = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double approximation = s->invHessian[PackedRow(i) + i];
-    // The approximation's standard error sets the first step; where it
-    // says nothing, or no step of that scale works, the coefficient's size.
-    const double fallback = 0.1 * std::fmax(std::fabs(s->x[i]), 1.0);
-    const double scale = Usable(approximation) && approximation > 0.0 ? std::sqrt(approximation) : fallback;
-    Diagonal& e = diagonal[static_cast<std::size_t>(i)];
-    if (!DiagonalElement(d, i, scale, f0, e) && !DiagonalElement(d, i, fallback, f0, e))
-      return HessianTrouble::kNotEvaluable;
-    if (!(e.value > 0.0)) return HessianTrouble::kNotPositiveDefinite;
-    worst = std::fmax(worst, e.relativeError);
+  if (gradient) {
+    gradient->gradient.assign(static_cast<std::size_t>(n), 0.0);
+    gradient->uncertainty.assign(static_cast<std::size_t>(n), HUGE_VAL);
   }
-  if (worst > kMostRelativeError) return HessianTrouble::kInaccurate;
-  // The Hessian scaled to unit diagonal, so that the factor's pivot tests
-  // see correlations whatever the parameters' units.
-  std::vector<double> root(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i) root[static_cast<std::size_t>(i)] = std::sqrt(diagonal[static_cast<std::size_t>(i)].value);
-  std::vector<double> scaled(static_cast<std::size_t>(PackedSize(n)));
+  Line line = Along(s, objective, user);
+  std::vector<double> root(static_cast<std::size_t>(n)), sign(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    scaled[static_cast<std::size_t>(PackedRow(i) + i)] = 1.0;
-    for (std::int32_t j = 0; j < i; ++j) {
-      double hij = 0.0;
-      if (!OffDiagonalElement(d, i, j, diagonal[static_cast<std::size_t>(i)].step,
-                              diagonal[static_cast<std::size_t>(j)].step, hij))
-        return HessianTrouble::kNotEvaluable;
-      scaled[static_cast<std::size_t>(PackedRow(i) + j)] = hij / (root[static_cast<std::size_t>(i)] * root[static_cast<std::size_t>(j)]);
+    Estimate second, first;
+    if (!DiagonalElement(line, i, s->invHessian[PackedRow(i) + i], f0, second, first))
+      return HessianTrouble::kNotEvaluable;
+    // A value lost in its own error says nothing of its sign; one that is
+    // exactly 0 is a function flat along the parameter.
+    const double relativeError = second.value == 0.0 ? 0.0 : second.error / std::fabs(second.value);
+    if (relativeError > kMostRelativeError) return HessianTrouble::kInaccurate;
+    if (definite ? !(second.value > 0.0) : second.value == 0.0) return HessianTrouble::kNotPositiveDefinite;
+    root[static_cast<std::size_t>(i)] = std::sqrt(std::fabs(second.value));
+    sign[static_cast<std::size_t>(i)] = second.value > 0.0 ? 1.0 : -1.0;
+    if (gradient && first.found) {
+      gradient->gradient[static_cast<std::size_t>(i)] = first.value;
+      gradient->uncertainty[static_cast<std::size_t>(i)] = first.error;
     }
   }
-  if (SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) < n)
+  // The Hessian scaled to unit diagonal, so that the factor's pivot tests
+  // see correlations whatever the parameters' units. The correlation of i
+  // and j is half of what the second derivative along the sum of their
+  // scaled axes exceeds that of the axes alone by; along the sum or the
+  // difference, whichever the approximation says curves more, so that the
+  // derivative taken is never a small difference of large values.
+  std::vector<double> scaled(static_cast<std::size_t>(PackedSize(n)));
+  for (std::int32_t i = 0; i < n; ++i) {
+    scaled[static_cast<std::size_t>(PackedRow(i) + i)] = sign[static_cast<std::size_t>(i)];
+    for (std::int32_t j = 0; j < i; ++j) {
+      const double direction = s->invHessian[PackedRow(i) + j] > 0.0 ? -1.0 : 1.0;
+      std::fill(line.u.begin(), line.u.end(), 0.0);
+      line.u[static_cast<std::size_t>(i)] = 1.0 / root[static_cast<std::size_t>(i)];
+      line.u[static_cast<std::size_t>(j)] = direction / root[static_cast<std::size_t>(j)];
+      Estimate second, first;
+      // Along u the function changes by a half over about 1 / sqrt(2).
+      if (!AlongLine(line, std::sqrt(0.5), f0, second, first)) return HessianTrouble::kNotEvaluable;
+      const double axes = sign[static_cast<std::size_t>(i)] + sign[static_cast<std::size_t>(j)];
+      scaled[static_cast<std::size_t>(PackedRow(i) + j)] = direction * (second.value - axes) / 2.0;
+    }
+  }
+  if (definite ? SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) < n
+               : !InvertSymmetric(scaled, n))
     return HessianTrouble::kNotPositiveDefinite;
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t j = 0; j <= i; ++j)
@@ -140,10 +233,67 @@ HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective
   return HessianTrouble::kNone;
 }
 
-void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user) {
+}  // namespace
+
+HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user,
+                                        GradientAtEstimates* gradient) {
+  return HessianAt(s, objective, user, gradient, true);
+}
+
+namespace {
+
+// H - (J H)' (J H J')^-1 (J H) for the active rows J of the binding, with a
+// general inverse of J H J' (H need not be definite); false when that is
+// singular.
+bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::int32_t n) {
+  const std::int32_t k = b.nActive;
+  const auto nn = static_cast<std::size_t>(n);
+  std::vector<double> JH(static_cast<std::size_t>(k) * nn, 0.0), cross(static_cast<std::size_t>(PackedSize(k)));
+  for (std::int32_t r = 0; r < k; ++r)
+    for (std::int32_t j = 0; j < n; ++j)
+      for (std::int32_t i = 0; i < n; ++i)
+        JH[static_cast<std::size_t>(r) * nn + j] += b.jacobian[static_cast<std::ptrdiff_t>(r) * n + i] * H[static_cast<std::size_t>(PackedIndex(i, j))];
+  for (std::int32_t r = 0; r < k; ++r)
+    for (std::int32_t c = 0; c <= r; ++c) {
+      double sum = 0.0;
+      for (std::int32_t i = 0; i < n; ++i) sum += JH[static_cast<std::size_t>(r) * nn + i] * b.jacobian[static_cast<std::ptrdiff_t>(c) * n + i];
+      cross[static_cast<std::size_t>(PackedRow(r) + c)] = sum;
+    }
+  if (!InvertSymmetric(cross, k)) return false;
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      double sum = 0.0;
+      for (std::int32_t r = 0; r < k; ++r)
+        for (std::int32_t c = 0; c < k; ++c)
+          sum += JH[static_cast<std::size_t>(r) * nn + i] * cross[static_cast<std::size_t>(PackedIndex(r, c))] *
+                 JH[static_cast<std::size_t>(c) * nn + j];
+      H[static_cast<std::size_t>(PackedRow(i) + j)] -= sum;
+    }
+  return true;
+}
+
+}  // namespace
+
+void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetBinding* binding) {
   if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
-  s->hessianAtEstimates = 0;
-  const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user);
+  if (s->hessianAtEstimates) return;
+  const std::int32_t n = s->nParams;
+  const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(n));
+  HessianTrouble trouble = HessianAt(s, objective, user, nullptr, true);
+  // At a bound that holds the function may curve down across it: what
+  // counts is the curvature along the constraints. The inverse of an
+  // invertible Hessian projected on them gives it, and is kept projected
+  // (a later projection leaves it as it is).
+  if (trouble == HessianTrouble::kNotPositiveDefinite && binding && binding->nActive > 0) {
+    trouble = HessianAt(s, objective, user, nullptr, false);
+    std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
+    if (trouble == HessianTrouble::kNone && !ProjectOnConstraints(projected, *binding, n))
+      trouble = HessianTrouble::kNotPositiveDefinite;
+    for (std::int32_t i = 0; trouble == HessianTrouble::kNone && i < n; ++i)
+      if (projected[static_cast<std::size_t>(PackedRow(i) + i)] < 0.0) trouble = HessianTrouble::kNotPositiveDefinite;
+    if (trouble == HessianTrouble::kNone) std::copy(projected.begin(), projected.end(), s->invHessian);
+    else std::copy(approximation.begin(), approximation.end(), s->invHessian);
+  }
   if (trouble == HessianTrouble::kNone) {
     s->hessianAtEstimates = 1;
     return;

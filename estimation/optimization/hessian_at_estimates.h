@@ -3,8 +3,14 @@
 // inverse Hessian from the steps of the search, so it is only as good as
 // those steps: the tiny last steps of a tight criterion spoil it, and a
 // search of few steps never builds it. The Hessian is taken afresh at the
-// estimates instead, by second differences of the objective.
+// estimates instead, by second differences of the objective, extrapolated
+// (Richardson) so that the standard errors hold their digits even where
+// the parameters are strongly correlated.
+#include <vector>
+
 #include "estimation/optimization/optimizer_state.h"
+
+struct ParmsetBinding;
 
 // Why the Hessian at the estimates could not be formed.
 enum class HessianTrouble {
@@ -14,14 +20,28 @@ enum class HessianTrouble {
   kInaccurate            // no step size gives differences that agree
 };
 
+// The gradient that the same differences give on the way, extrapolated
+// likewise, with the error each element may carry.
+struct GradientAtEstimates {
+  std::vector<double> gradient;
+  std::vector<double> uncertainty;
+};
+
 // The inverse of the objective's Hessian at state->x into state->invHessian;
 // the approximation there only sets the scale of the first differences
-// tried. On trouble invHessian is left as it is. The objective is left
-// evaluated at some point near x: the caller evaluates it at x again
-// before reading what an evaluation leaves behind.
-HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user);
+// tried. On trouble invHessian is left as it is (and `gradient`, when
+// given, may be incomplete). The objective is left evaluated at some point
+// near x: the caller evaluates it at x again before reading what an
+// evaluation leaves behind.
+HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user,
+                                        GradientAtEstimates* gradient = nullptr);
 
-// For the BFGS methods (codes 1 and 2): InvertHessianAtEstimates, which
-// sets state->hessianAtEstimates; on trouble warning 3210 says that the
-// approximation stays and why. Nothing for the other methods.
-void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user);
+// For the BFGS methods (codes 1 and 2), unless the end of the search took
+// it already at these estimates: InvertHessianAtEstimates, which sets
+// state->hessianAtEstimates; on trouble warning 3210 says that the
+// approximation stays and why. With constraints active at the estimates
+// (`binding`), a Hessian that is only invertible serves when its inverse
+// projected on the constraints (AdjustCovarianceForConstraints) is a
+// covariance. Nothing for the other methods.
+void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
+                                    ParmsetBinding* binding = nullptr);

@@ -64,6 +64,10 @@ struct OptimizerState : NLPARSettings {
   // inverse Hessian that the safeguarded update then gives makes steps
   // vanish far from any minimum.
   std::int32_t downCurvature = 0;
+  // Set when the end of a search found it short of the optimum and sent it
+  // on with central differences (search_end.h), whatever derivatives the
+  // instruction takes otherwise.
+  std::int32_t centralDifferences = 0;
   // Set when invHessian was replaced by the inverse of the Hessian taken
   // at the estimates (SettleVariableMetricCovariance).
   std::int32_t hessianAtEstimates = 0;

@@ -14,6 +14,7 @@
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -153,10 +154,32 @@ double FindObjective(const double* x, void* user) {
   return e.direction == kFindRoot ? std::fabs(v) : v;
 }
 
+// Central differences with the engine's steps, once the end of the search
+// has sent it on with them.
+void CentralFindDerivatives(FindEvaluation& e) {
+  OptimizerState* s = e.state;
+  const std::int32_t n = s->nParams;
+  SetDerivativeSteps(s, s->x, 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double h = s->steps[i];
+    std::copy(s->x, s->x + n, e.moved);
+    e.moved[i] = s->x[i] + h;
+    const double up = FindObjective(e.moved, &e);
+    e.moved[i] = s->x[i] - h;
+    const double down = FindObjective(e.moved, &e);
+    s->gradient[i] = IsNA(up) || IsNA(down) ? 0.0 : (up - down) / (2.0 * h);
+  }
+  ScatterParameters(e.bound->set, e.bound->targets, s->x);
+}
+
 // Forward differences with the absolute step 1e-6; in iteration 1 the
 // inverse Hessian is HES or a diagonal from second differences.
 void FindDerivatives(FindEvaluation& e, std::int32_t iteration) {
   OptimizerState* s = e.state;
+  if (s->centralDifferences) {
+    CentralFindDerivatives(e);
+    return;
+  }
   const std::int32_t n = s->nParams;
   const std::ptrdiff_t packed = PackedSize(n);
   const bool diagonal = iteration == 1 && !e.hessian;
@@ -227,7 +250,10 @@ void RunBfgs(FindEvaluation& e) {
       if (constrained) PrintConstrainedIteration(&b, s);
       else PrintIterationTrace(s, oldF, f);
     }
-    if (s->status != 0) break;
+    if (s->status == 0) continue;
+    const bool goesOn = SearchGoesOn(s, FindObjective, &e);
+    Rebind(e);
+    if (!goesOn) break;
   }
 }
 
@@ -394,7 +420,7 @@ void ExecuteFIND() {
       RunBfgs(e);
     }
   }
-  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e);
+  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e, &bound.binding);
 
   const double objective = FindObjective(state.x, &e);
   const double value = e.direction == kFindMaximum ? -objective : objective;

@@ -13,6 +13,7 @@
 #include "estimation/optimization/numerical_hessian.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -128,7 +129,10 @@ void RunGradientPass(OptimizerState* s, MaximizeWork& w, const EntryFormula& est
       if (constrained) PrintConstrainedIteration(&b, s);
       else PrintIterationTrace(s, oldF, f);
     }
-    if (s->status != 0) break;
+    if (s->status == 0) continue;
+    const bool goesOn = SearchGoesOn(s, MaximizeObjective, &w);
+    Rebind(w, s);
+    if (!goesOn) break;
   }
 }
 
@@ -255,7 +259,7 @@ void ExecuteMAXIMIZE() {
       RunGradientPass(&state, work, estimate, p == 0);
     }
   }
-  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work);
+  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work, &bound.binding);
 
   RegWork w;
   InitRegWork(w);

@@ -70,10 +70,10 @@ TEST_F(HessianAtEstimates, InverseOfTheClosedFormFromAnyApproximation) {
 double SaddleSurface(const double* x, void*) { return x[0] * x[0] - x[1] * x[1]; }
 double OneParameterBowl(const double* x, void*) { return x[0] * x[0]; }
 double NowhereButHere(const double* x, void*) { return x[0] == 1.0 ? 0.0 : NAValue; }
-// A bowl under noise far larger than rounding: no step makes its second
-// differences agree.
+// A bowl under noise far larger than rounding, a tenth of the bowl's rise
+// over its own scale: no step makes its second differences agree.
 double NoisyBowl(const double* x, void*) {
-  const double noise = 1e-3 * std::cos(1e9 * x[0]);
+  const double noise = 0.1 * std::cos(1e9 * x[0]);
   return x[0] * x[0] + noise;
 }
 

@@ -1,0 +1,178 @@
+#include "estimation/optimization/search_end.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/text/na_value.h"
+#include "estimation/optimization/hessian_at_estimates.h"
+#include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/value_rounding.h"
+#include "numerics/matrix/sym_packed.h"
+
+namespace {
+
+// Newton steps the end of a search takes on the Hessian at the estimates
+// before it hands a point that is still short of the optimum back to the
+// search.
+constexpr int kMostNewtonSteps = 3;
+// A Hessian taken before the estimates moved by more than this (in the
+// criterion's measure) is taken again where they ended: the standard
+// errors move in proportion.
+constexpr double kCovarianceShift = 1e-7;
+
+bool Usable(double v) { return !IsNA(v) && std::isfinite(v); }
+
+std::vector<double> Zeros(std::int32_t n) { return std::vector<double>(static_cast<std::size_t>(n), 0.0); }
+
+// The gradient by differences about x with the steps the search would take
+// next: central ones, or four-point ones (`fourPoint`), with the error the
+// rounding of the values may put in each element; false when the function
+// has no value at some point they need.
+bool GradientByDifferences(OptimizerState* s, ObjectiveFn objective, void* user, bool fourPoint,
+                           GradientAtEstimates& out) {
+  const std::int32_t n = s->nParams;
+  const std::int32_t derives = s->derives;
+  if (s->derives < 2) s->derives = 2;
+  SetDerivativeSteps(s, s->x, 0);
+  s->derives = derives;
+  out.gradient = Zeros(n);
+  out.uncertainty = Zeros(n);
+  std::vector<double> point(s->x, s->x + n);
+  const auto at = [&](std::int32_t i, double offset) {
+    point[static_cast<std::size_t>(i)] = s->x[i] + offset;
+    const double v = objective(point.data(), user);
+    point[static_cast<std::size_t>(i)] = s->x[i];
+    return v;
+  };
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double h = s->steps[i];
+    const double up = at(i, h), down = at(i, -h);
+    if (!Usable(up) || !Usable(down)) return false;
+    double g = (up - down) / (2.0 * h);
+    double magnitude = std::fmax(std::fabs(up), std::fabs(down));
+    double weight = 1.0;
+    if (fourPoint) {
+      const double up2 = at(i, 2.0 * h), down2 = at(i, -2.0 * h);
+      if (!Usable(up2) || !Usable(down2)) return false;
+      g = (8.0 * (up - down) - (up2 - down2)) / (12.0 * h);
+      magnitude = std::fmax(magnitude, std::fmax(std::fabs(up2), std::fabs(down2)));
+      weight = 1.5;  // (8 + 8 + 1 + 1) / 12
+    }
+    out.gradient[static_cast<std::size_t>(i)] = g;
+    out.uncertainty[static_cast<std::size_t>(i)] = weight * ValueRounding(magnitude) / h;
+  }
+  return true;
+}
+
+// The Newton step d = H g of a gradient through the state's inverse
+// Hessian, and the criterion on the part of each element of d beyond what
+// the gradient's errors could account for.
+struct NewtonStep {
+  std::vector<double> d;
+  double criterion = 0.0;
+};
+
+NewtonStep StepOf(const OptimizerState* s, const GradientAtEstimates& g) {
+  const std::int32_t n = s->nParams;
+  NewtonStep step{Zeros(n), 0.0};
+  for (std::int32_t i = 0; i < n; ++i) {
+    double di = 0.0, ui = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const double hij = s->invHessian[PackedIndex(i, j)];
+      di += hij * g.gradient[static_cast<std::size_t>(j)];
+      ui += std::fabs(hij) * g.uncertainty[static_cast<std::size_t>(j)];
+    }
+    step.d[static_cast<std::size_t>(i)] = di;
+    const double excess = std::fmax(std::fabs(di) - ui, 0.0);
+    const double xi = std::fabs(s->x[i]);
+    const double c = xi >= 1.0 ? excess / xi : excess;
+    if (c > step.criterion || std::isnan(c)) step.criterion = c;
+  }
+  return step;
+}
+
+// x - d when the function is no worse there (beyond its rounding).
+bool TakeStep(OptimizerState* s, ObjectiveFn objective, void* user, const std::vector<double>& d) {
+  const std::int32_t n = s->nParams;
+  std::vector<double> moved(s->x, s->x + n);
+  for (std::int32_t i = 0; i < n; ++i) moved[static_cast<std::size_t>(i)] -= d[static_cast<std::size_t>(i)];
+  const double before = objective(s->x, user);
+  const double after = objective(moved.data(), user);
+  if (!Usable(before) || !Usable(after) || after > before + ValueRounding(before)) return false;
+  for (std::int32_t i = 0; i < n; ++i) s->x[i] = moved[static_cast<std::size_t>(i)];
+  return true;
+}
+
+// The criterion's measure of the move from `from` to x.
+double Moved(const OptimizerState* s, const std::vector<double>& from) {
+  double criterion = 0.0;
+  for (std::int32_t i = 0; i < s->nParams; ++i) {
+    const double change = std::fabs(s->x[i] - from[static_cast<std::size_t>(i)]);
+    const double xi = std::fabs(s->x[i]);
+    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
+  }
+  return criterion;
+}
+
+// Sends the search on, on central differences.
+void GoOn(OptimizerState* s) {
+  s->status = 0;
+  s->troubleCount = 0;
+  s->hessianAtEstimates = 0;
+  if (s->derives < 2) s->derives = 2, s->derivativesChanged = 1;
+  s->centralDifferences = 1;
+}
+
+// The end proper: the Hessian at the estimates with the gradient its
+// differences give, Newton steps on them while the step is beyond the
+// criterion. True when the search is over (converged, or stalled where it
+// cannot go on).
+bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus) {
+  const std::vector<double> start(s->x, s->x + s->nParams);
+  GradientAtEstimates g;
+  // Where the Hessian cannot be formed (or shows no minimum) the search's
+  // own word stands, which a stalled search never turns into convergence;
+  // the covariance's warning says why.
+  if (InvertHessianAtEstimates(s, objective, user, &g) != HessianTrouble::kNone) {
+    s->status = endStatus;
+    return true;
+  }
+  s->hessianAtEstimates = 1;
+  for (int steps = 0;; ++steps) {
+    const NewtonStep step = StepOf(s, g);
+    if (step.criterion <= s->cvCrit) {
+      s->status = 1;
+      s->criterionValue = step.criterion;
+      TakeStep(s, objective, user, step.d);
+      if (Moved(s, start) > kCovarianceShift)
+        s->hessianAtEstimates = InvertHessianAtEstimates(s, objective, user) == HessianTrouble::kNone ? 1 : 0;
+      return true;
+    }
+    if (steps == kMostNewtonSteps || !TakeStep(s, objective, user, step.d)) break;
+    if (!GradientByDifferences(s, objective, user, true, g)) break;
+  }
+  if (endStatus == 2 && s->centralDifferences) {
+    s->status = 2;
+    return true;
+  }
+  GoOn(s);
+  return false;
+}
+
+}  // namespace
+
+bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
+  if (s->status == 0 || s->method != kMethodBFGS) return false;
+  const int endStatus = s->status;
+  if (!s->centralDifferences) {
+    // First the cheap test: is the search's own step, taken on central
+    // differences, within the criterion?
+    GradientAtEstimates g;
+    if (!GradientByDifferences(s, objective, user, false, g)) return false;
+    if (StepOf(s, g).criterion > s->cvCrit) {
+      GoOn(s);
+      return true;
+    }
+  }
+  return !FinishAtOptimum(s, objective, user, endStatus);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The end of a BFGS search on numerical derivatives. One-sided differences
+// (DERIVES's default) err by about half a step in the gradient, and the
+// point where they vanish lies away from the optimum by that error times
+// the inverse Hessian, which is far more than a step when the parameters
+// are correlated; the criterion on the coefficients' change cannot see
+// that, nor can a criterion tighter than the function's rounding lets the
+// steps resolve ever be met by them. So when the search ends (its
+// criterion met, or stalled):
+// - unless it already runs on central differences, the gradient is taken
+//   again by them, and when the step it gives through the search's inverse
+//   Hessian is beyond the criterion the search goes on with them;
+// - otherwise the Hessian is taken at the estimates (the covariance's,
+//   hessian_at_estimates.h) with the gradient its differences give, and
+//   Newton steps on them decide: one within the criterion (beyond what the
+//   differences' errors could account for) is taken and the search has
+//   converged; a point short of that gets up to three Newton steps, then
+//   goes back to the search, on central differences, with that Hessian.
+// Where the Hessian cannot be formed the search's own word stands.
+#include "estimation/optimization/optimizer_state.h"
+
+// After an iteration of the BFGS method (code 1) that set a status: true
+// when the search must go on (status back to 0, `derives` at least 2 and
+// `centralDifferences` set); false when it ends. Converged, status is 1,
+// criterionValue the Newton step's criterion, x moved by that step and the
+// Hessian at the estimates in invHessian (hessianAtEstimates set); a
+// search that stalled on central differences keeps status 2. Other methods
+// and status 0 give false with nothing changed.
+bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
