@@ -22,6 +22,8 @@
 #include "estimation/state_space/kalman_work.h"
 #include "language/expressions/evaluator.h"
 #include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
+#include "numerics/linalg/sym_eigen.h"
 #include "numerics/matrix/sym_packed.h"
 
 double DlmConditionValue(const std::int32_t* words, std::int32_t entry) {
@@ -44,7 +46,7 @@ bool Rejected(DlmPass& p, const double* x) {
     const double v = DlmConditionValue(p.reject, t0);
     if (IsNA(v) || v != 0.0) return true;
   }
-  return x && p.bound && ViolatesConstraints(p.bound, x);
+  return x && p.bound && p.checkConstraints && ViolatesConstraints(p.bound, x);
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ double DlmRunModel(const double* x, void* user) {
 
 namespace {
 
-int EngineMethod(int method) {
+int DlmEngineMethod(int method, bool constrained) {
   switch (method) {
     case kDlmSimplex: return kMethodSimplex;
     case kDlmGenetic: return kMethodGenetic;
@@ -85,7 +87,7 @@ int EngineMethod(int method) {
     case kDlmGeneticAnnealing: return kMethodGeneticAnnealing;
     case kDlmConjugate: return kMethodConjugateGradient;
     case kDlmGauss: return kMethodGaussNewton;
-    default: return kMethodBFGS;
+    default: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
   }
 }
 
@@ -255,6 +257,27 @@ void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult*
   }
 }
 
+// "BFGS with inequalities" for the parameter set's constraints.
+void RunConstrainedPass(OptimizerState* s, DlmPass& pass, GradientMemo* memo) {
+  const std::int32_t n = s->nParams;
+  ParmsetBinding& b = pass.bound->binding;
+  double f = ObjectiveCall(s->x, memo);
+  ++s->functionCalls;
+  for (s->iteration = 1; s->iteration <= s->iterations; ++s->iteration) {
+    std::copy(s->x, s->x + n, s->x0);
+    NumericalGradient(s, memo);
+    if (s->iteration == 1) SecondDifferenceStart(s, memo);
+    else UpdateConstrainedBFGS(s, &b);
+    std::copy(s->x, s->x + n, s->xPrev);
+    std::copy(s->gradient, s->gradient + n, s->gradientPrev);
+    s->iterationsDone = s->iteration;
+    ConstrainedStep(&f, ObjectiveCall, s, &b, memo);
+    std::copy(s->x, s->x + n, s->xNew);
+    if (s->trace) PrintConstrainedIteration(&b, s);
+    if (s->status != 0) break;
+  }
+}
+
 // One phase with one method from x; the estimates go back into x.
 void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstimationSettings& settings,
               std::vector<double>& x, DlmEstimationResult* result, OptimizerState* s) {
@@ -266,7 +289,8 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   s->subiterations = settings.subiterations;
   if (settings.cvCrit > 0.0) s->cvCrit = settings.cvCrit;
   s->trace = settings.trace;
-  s->method = EngineMethod(method);
+  const bool constrained = pass.bound && pass.bound->binding.nConstraints > 0;
+  s->method = DlmEngineMethod(method, constrained);
   AllocOptimizerState(s, n, 0);
   std::copy(x.begin(), x.end(), s->x);
   GradientMemo memo;
@@ -283,6 +307,14 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   others.gradient = NumericalGradient;
   if (method == kDlmGauss) {
     RunScaledGaussNewton(s, pass, result);
+  } else if (s->method == kMethodBFGSInequalities) {
+    pass.checkConstraints = false;
+    RunConstrainedPass(s, pass, &memo);
+    if (result) {
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, &pass.bound->binding);
+      result->covariance.assign(static_cast<std::size_t>(PackedSize(n)), 0.0);
+      AdjustCovarianceForConstraints(result->covariance.data(), &pass.bound->binding, s);
+    }
   } else if (!RunOtherMethod(s->method, s, others, &memo)) {
     s->gradientFn = NumericalGradient;
     s->hessianInitFn = SecondDifferenceStart;
@@ -307,6 +339,46 @@ void EstimateDlm(DlmPass& pass, const DlmEstimationSettings& settings, std::vect
   }
   result.covariance.clear();
   RunPhase(pass, settings.method, settings.iterations, settings, x, &result, &result.state);
+}
+
+namespace {
+
+// The smallest eigenvalue of the symmetric r x r matrix m (by columns), and
+// the largest magnitude of its eigenvalues into `largest`.
+double SmallestEigenvalue(const double* m, std::int32_t r, double& largest) {
+  std::vector<double> S(static_cast<std::size_t>(PackedSize(r))), z(static_cast<std::size_t>(r) * r),
+      d(static_cast<std::size_t>(r)), e(static_cast<std::size_t>(r));
+  for (std::int32_t i = 0; i < r; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) S[static_cast<std::size_t>(PackedRow(i) + j)] = m[j * r + i];
+  SymTridiagonalize(S.data(), r, z.data(), d.data(), e.data());
+  if (SymTridiagonalQL(r, z.data(), d.data(), e.data()) != 0) return 0.0;
+  largest = std::fmax(largest, std::fmax(std::fabs(d[0]), std::fabs(d[static_cast<std::size_t>(r) - 1])));
+  return d[static_cast<std::size_t>(r) - 1];
+}
+
+}  // namespace
+
+void WarnInadmissibleVariances(DlmItem* items, const EntryRange& range) {
+  // A negative eigenvalue this small against the model's largest variance
+  // is the rounding of a bound that holds.
+  constexpr double kRelativeTolerance = 1e-8;
+  DlmItem* variances[] = {&items[kDlmSW], &items[kDlmSV]};
+  bool warned[] = {false, false};
+  for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (range.mask && range.Flag(t) == 0) continue;
+    double smallest[2] = {0.0, 0.0};
+    double largest = 0.0;
+    for (int k = 0; k < 2; ++k) {
+      DlmItem& item = *variances[k];
+      if (!item.words || warned[k]) continue;
+      if (const double* m = DlmMatrixAtEntry(t, &item)) smallest[k] = SmallestEigenvalue(m, item.rows, largest);
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (warned[k] || !(smallest[k] < -kRelativeTolerance * largest)) continue;
+      ReportWarning(3340, variances[k]->name, smallest[k], WorkspaceCalendar().EntryToText(t, true));
+      warned[k] = true;
+    }
+  }
 }
 
 void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, const std::vector<double>& x,

@@ -6,6 +6,7 @@
 
 #include "estimation/optimization/optimizer_state.h"
 #include "estimation/optimization/parmset.h"
+#include "instructions/timeseries/dlm_model.h"
 #include "language/interpreter/entry_range.h"
 
 struct KalmanWork;
@@ -28,6 +29,11 @@ struct DlmPass {
   const std::int32_t* only = nullptr;
   const std::int32_t* reject = nullptr;
   bool rejected = false;  // the last pass's parameters were rejected
+  // The parameter set's constraints reject a point (a derivative-free
+  // search and a plain pass). "BFGS with inequalities" weighs them in its
+  // merit function instead and ends near, not always inside, a bound, so
+  // it clears this for its own search and for the passes after it.
+  bool checkConstraints = true;
 };
 
 // Scatters x (null: nothing) into the parameter set's variables, applies
@@ -64,6 +70,10 @@ struct DlmEstimationResult {
 // receives the estimates.
 void EstimateDlm(DlmPass& pass, const DlmEstimationSettings& settings, std::vector<double>& x,
                  DlmEstimationResult& result);
+
+// Warning 3340 for SW and for SV where, at some entry of the range, the
+// estimates make it no variance (not positive semi-definite).
+void WarnInadmissibleVariances(DlmItem* items, const EntryRange& range);
 
 // The standard estimation output of the final pass, and the published
 // results.

@@ -330,6 +330,7 @@ void ExecuteDLM() {
     if (!rejected && w.diffuseRank > 0) ReportWarning(1705, w.diffuseRank);
   }
   if (estimating) {
+    WarnInadmissibleVariances(items, range);
     DlmReportSettings report;
     report.print = OptionSwitch(kOptPrint) ? 1 : 0;
     report.showCovariance = OptionSwitch(kOptVcv) ? 1 : 0;
