@@ -15,7 +15,7 @@ namespace {
 
 // Steps tried along a direction: ten times its own scale, then each a
 // tenth of the one before.
-constexpr int kStepsTried = 5;
+constexpr int kStepsTried = 4;
 constexpr double kFirstStepInScales = 10.0;
 // The largest relative disagreement of the differences that still counts
 // as a Hessian.

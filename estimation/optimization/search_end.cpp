@@ -165,14 +165,18 @@ bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
   if (s->status == 0 || s->method != kMethodBFGS) return false;
   const int endStatus = s->status;
   if (!s->centralDifferences) {
-    // First the cheap test: is the search's own step, taken on central
-    // differences, within the criterion?
+    // First the search's own step on central differences: beyond the
+    // criterion the search goes on with them; within it, the step is
+    // taken, so that the Hessian is formed as near the optimum as the
+    // search can bring it.
     GradientAtEstimates g;
     if (!GradientByDifferences(s, objective, user, false, g)) return false;
-    if (StepOf(s, g).criterion > s->cvCrit) {
+    const NewtonStep step = StepOf(s, g);
+    if (step.criterion > s->cvCrit) {
       GoOn(s);
       return true;
     }
+    TakeStep(s, objective, user, step.d);
   }
   return !FinishAtOptimum(s, objective, user, endStatus);
 }

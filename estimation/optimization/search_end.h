@@ -8,8 +8,9 @@
 // steps resolve ever be met by them. So when the search ends (its
 // criterion met, or stalled):
 // - unless it already runs on central differences, the gradient is taken
-//   again by them, and when the step it gives through the search's inverse
-//   Hessian is beyond the criterion the search goes on with them;
+//   again by them: when the step it gives through the search's inverse
+//   Hessian is beyond the criterion the search goes on with them,
+//   otherwise that step is taken (where the function is no worse);
 // - otherwise the Hessian is taken at the estimates (the covariance's,
 //   hessian_at_estimates.h) with the gradient its differences give, and
 //   Newton steps on them decide: one within the criterion (beyond what the

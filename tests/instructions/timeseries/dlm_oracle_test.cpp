@@ -398,3 +398,59 @@ TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
           "print(*map(repr, np.concatenate([hessian_errors(nll, b[0:2], 1e-4), hessian_errors(nll, b[2:4], 1e-4)])))\n");
   ExpectAllNear(se, want, 1e-4, 0, "standard errors");
 }
+
+// The Nile with the level shift of the Aswan dam (1899, entry 29). A
+// variance the likelihood drives negative is no model: warning 3340 names
+// it, here the state shocks' SW of a level-and-shift model. With the bound
+// sw >= 0 the level's variance stops at 0 and BFGS with inequalities
+// reaches the optimum that statsmodels' UnobservedComponents (exact
+// diffuse start) finds: its log likelihood counts 0.5 log 2 pi for each
+// diffuse observation, which DLM's leaves out.
+TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
+  if (!testsupport::PythonHas({"numpy", "statsmodels"})) GTEST_SKIP() << "no python3 with statsmodels";
+  ProgramFolder folder;
+  folder.Write("nile.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/nile.csv"));
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "import warnings\n"
+      "warnings.simplefilter('ignore')\n"
+      "import statsmodels.api as sm\n"
+      "y = np.loadtxt('nile.csv', skiprows=1)\n"
+      "dam = (np.arange(100) >= 28).astype(float)\n"
+      "m = sm.tsa.UnobservedComponents(y, 'llevel', exog=dam, use_exact_diffuse=True)\n"
+      "r = m.fit(start_params=[15000.0, 100.0, -250.0], method='nm', maxiter=20000, disp=False)\n"
+      "r = m.fit(start_params=r.params, method='bfgs', gtol=1e-10, maxiter=2000, disp=False)\n"
+      "print(repr(r.llf + 0.5 * np.log(2 * np.pi) * r.nobs_diffuse), repr(r.params[1]), repr(r.params[0]), "
+      "repr(r.params[2]))\n");
+  ASSERT_EQ(want.size(), 4u);
+  // statsmodels' own search must end on the bound for the comparison to stand.
+  ASSERT_LT(want[1], 1e-6);
+  const ProgramResult r = folder.Run(
+      "CALENDAR(A) 1871\n"
+      "ALLOCATE 1970:1\n"
+      "OPEN DATA nile.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1871:1 1970:1 nile\n"
+      "SET dam = T>=1899:1\n"
+      "NONLIN sw sv\n"
+      "COMPUTE sw = 1000.0, sv = 10000.0\n"
+      "DLM(A=%IDENTITY(2),F=%IDENTITY(2),C=||1.0|dam||,Y=nile,SW=||sw|0.0,0.0||,SV=sv,PRESAMPLE=DIFFUSE,"
+      "METHOD=BFGS,NOPRINT)\n"
+      "DISPLAY \"free\" sw\n"
+      "NONLIN sw sv beta sw>=0.0\n"
+      "COMPUTE sw = 1000.0, sv = 10000.0, beta = 0.0\n"
+      "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS)\n"
+      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::size_t warning = r.output.find("## 3340");
+  ASSERT_NE(warning, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("SW", warning), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 3340", warning + 1), std::string::npos) << "the bounded fit is a model\n" << r.output;
+  const std::vector<double> free = TaggedNumbers(r.output, "free"), bound = TaggedNumbers(r.output, "bound");
+  ASSERT_EQ(free.size(), 1u) << r.output;
+  EXPECT_LT(free[0], 0.0) << r.output;
+  EXPECT_NE(r.output.find("DLM - Estimation by BFGS with inequalities"), std::string::npos) << r.output;
+  ASSERT_EQ(bound.size(), 4u) << r.output;
+  EXPECT_EQ(bound[3], 1.0) << r.output;
+  ExpectAllNear({bound[0]}, {want[0]}, 0, 1e-6, "log likelihood");
+  ExpectAllNear({bound[1], bound[2]}, {want[2], want[3]}, 1e-5, 0, "sv and beta");
+}
