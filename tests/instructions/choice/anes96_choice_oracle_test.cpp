@@ -67,51 +67,49 @@ class Anes96ChoiceTest : public testing::Test {
   void SetUp() override {
     if (!testsupport::PythonHas({"numpy", "statsmodels", "pandas"})) GTEST_SKIP() << "no python3 with statsmodels";
   }
-  std::vector<double> Python(const std::string& script) { return PythonInFolder(folder_, kAnes96 + script); }
-  ProgramResult Run(const std::string& body) {
-    ProgramResult r = folder_.Run(std::string(kRead) + body);
-    EXPECT_EQ(r.status, 0) << r.errors << r.output;
-    return r;
+  // The oracle prints the n parameters, the log likelihood and the n
+  // outer-product standard errors; DDV runs `instruction` (with its card)
+  // and must head its report with `title`.
+  void ExpectEightDigits(const std::string& oracle, const std::string& instruction, int n, const char* title) {
+    const std::vector<double> want = PythonInFolder(folder_, kAnes96 + oracle);
+    ASSERT_EQ(want.size(), 2u * static_cast<std::size_t>(n) + 1u);
+    const ProgramResult r = folder_.Run(std::string(kRead) + instruction + Show("b", n) +
+                                        "DISPLAY \"logl\" *.########## %LOGL %CONVERGED\n" + Show("v", n, true));
+    ASSERT_EQ(r.status, 0) << r.errors << r.output;
+    for (const char* line : {title, "With Outer Product of Gradients (BHHH) Standard Errors"})
+      EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    const auto at = [&want](int i) { return want.begin() + i; };
+    ExpectAllNear(TaggedNumbers(r.output, "b"), std::vector<double>(at(0), at(n)), 1e-8, 1e-10, "estimates");
+    ExpectAllNear(TaggedNumbers(r.output, "logl"), {want[static_cast<std::size_t>(n)], 1.0}, 1e-12, 0.0,
+                  "log likelihood, converged");
+    ExpectAllNear(TaggedNumbers(r.output, "v"), Squares(std::vector<double>(at(n + 1), want.end())), 2e-6, 0.0,
+                  "outer-product variances");
   }
-  static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
 
-// Six blocks of six coefficients (category 1 the base), the log
-// likelihood, and the outer-product standard errors at the estimates.
+// Six blocks of six coefficients, category 1 the base.
 TEST_F(Anes96ChoiceTest, MultinomialLogitToEightDigits) {
-  const std::vector<double> want = Python(
+  ExpectEightDigits(
       "Xc = sm.add_constant(X)\n"
       "r = sm.MNLogit(y, Xc).fit(method='newton', tol=1e-14, maxiter=100, disp=0)\n"
       "s = r.model.score_obs(r.params.ravel(order='F'))\n"
       "opg = np.sqrt(np.diag(np.linalg.inv(s.T @ s)))\n"
-      "out(r.params.ravel(order='F'), r.llf, opg)\n");
-  ASSERT_EQ(want.size(), 36u + 1u + 36u);
-  const ProgramResult r = Run(
-      "DDV(TYPE=MULTINOMIAL) pid\n# CONSTANT logpopul selflr age educ income\n" + Show("b", 36) +
-      "DISPLAY \"logl\" *.########## %LOGL\n" + Show("v", 36, true));
-  EXPECT_TRUE(Has(r, "Multinomial Logit - Estimation by Newton-Raphson")) << r.output;
-  EXPECT_TRUE(Has(r, "With Outer Product of Gradients (BHHH) Standard Errors")) << r.output;
-  EXPECT_TRUE(Has(r, "Convergence in")) << r.output;
-  const std::vector<double> b = TaggedNumbers(r.output, "b"), logl = TaggedNumbers(r.output, "logl"),
-                            variances = TaggedNumbers(r.output, "v");
-  ExpectAllNear(b, std::vector<double>(want.begin(), want.begin() + 36), 1e-8, 1e-10, "coefficients");
-  ExpectAllNear(logl, {want[36]}, 1e-12, 0.0, "log likelihood");
-  ExpectAllNear(variances, Squares(std::vector<double>(want.begin() + 37, want.end())), 2e-6, 0.0,
-                "outer-product variances");
+      "out(r.params.ravel(order='F'), r.llf, opg)\n",
+      "DDV(TYPE=MULTINOMIAL) pid\n# CONSTANT logpopul selflr age educ income\n", 36,
+      "Multinomial Logit - Estimation by Newton-Raphson");
 }
 
-// Five coefficients and six cut points (statsmodels keeps the first cut
-// and the logs of the steps between them), the log likelihood and the
-// outer-product standard errors of coefficients and cuts.
+// Five coefficients and six cut points: statsmodels keeps the first cut
+// and the logs of the steps between them, and its scores are taken here
+// in the cut points themselves.
 TEST_F(Anes96ChoiceTest, OrderedLogitToEightDigits) {
-  const std::vector<double> want = Python(
+  ExpectEightDigits(
       "m = OrderedModel(y, X, distr='logit')\n"
       "r = m.fit(method='bfgs', gtol=1e-12, maxiter=10000, disp=0)\n"
       "r = m.fit(start_params=r.params, method='newton', tol=1e-14, maxiter=100, disp=0)\n"
       "p = r.params\n"
       "cuts = np.concatenate([[p[5]], p[5] + np.cumsum(np.exp(p[6:]))])\n"
-      "# Each row's score in the coefficients and the cut points themselves.\n"
       "k = np.searchsorted(np.unique(y), y)\n"
       "c = np.concatenate([[-np.inf], cuts, [np.inf]])\n"
       "t = X @ p[:5]\n"
@@ -126,19 +124,9 @@ TEST_F(Anes96ChoiceTest, OrderedLogitToEightDigits) {
       "s[rows[up], 5 + k[up]] = fu[up] / P[up]\n"
       "s[rows[lo], 4 + k[lo]] = -fl[lo] / P[lo]\n"
       "opg = np.sqrt(np.diag(np.linalg.inv(s.T @ s)))\n"
-      "out(p[:5], cuts, r.llf, opg)\n");
-  ASSERT_EQ(want.size(), 11u + 1u + 11u);
-  const ProgramResult r = Run(
-      "DDV(TYPE=ORDERED,DIST=LOGIT) pid\n# logpopul selflr age educ income\n" + Show("b", 11) +
-      "DISPLAY \"logl\" *.########## %LOGL\n" + Show("v", 11, true));
-  EXPECT_TRUE(Has(r, "Ordered Logit - Estimation by Newton-Raphson")) << r.output;
-  EXPECT_TRUE(Has(r, "With Outer Product of Gradients (BHHH) Standard Errors")) << r.output;
-  const std::vector<double> b = TaggedNumbers(r.output, "b"), logl = TaggedNumbers(r.output, "logl"),
-                            variances = TaggedNumbers(r.output, "v");
-  ExpectAllNear(b, std::vector<double>(want.begin(), want.begin() + 11), 1e-8, 1e-10, "coefficients and cuts");
-  ExpectAllNear(logl, {want[11]}, 1e-12, 0.0, "log likelihood");
-  ExpectAllNear(variances, Squares(std::vector<double>(want.begin() + 12, want.end())), 2e-6, 0.0,
-                "outer-product variances");
+      "out(p[:5], cuts, r.llf, opg)\n",
+      "DDV(TYPE=ORDERED,DIST=LOGIT) pid\n# logpopul selflr age educ income\n", 11,
+      "Ordered Logit - Estimation by Newton-Raphson");
 }
 
 }  // namespace
