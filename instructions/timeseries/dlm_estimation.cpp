@@ -291,6 +291,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   s->trace = settings.trace;
   const bool constrained = pass.bound && pass.bound->binding.nConstraints > 0;
   s->method = DlmEngineMethod(method, constrained);
+  pass.checkConstraints = s->method != kMethodBFGSInequalities;
   AllocOptimizerState(s, n, 0);
   std::copy(x.begin(), x.end(), s->x);
   GradientMemo memo;
@@ -308,7 +309,6 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   if (method == kDlmGauss) {
     RunScaledGaussNewton(s, pass, result);
   } else if (s->method == kMethodBFGSInequalities) {
-    pass.checkConstraints = false;
     RunConstrainedPass(s, pass, &memo);
     if (result) {
       SettleVariableMetricCovariance(s, ObjectiveCall, &memo, &pass.bound->binding);

@@ -31,8 +31,8 @@ struct DlmPass {
   bool rejected = false;  // the last pass's parameters were rejected
   // The parameter set's constraints reject a point (a derivative-free
   // search and a plain pass). "BFGS with inequalities" weighs them in its
-  // merit function instead and ends near, not always inside, a bound, so
-  // it clears this for its own search and for the passes after it.
+  // merit function instead and ends near, not always inside, a bound: a
+  // phase of it clears this, for itself and for the final pass after it.
   bool checkConstraints = true;
 };
 
