@@ -35,7 +35,7 @@ bool WriteReservedVariablePage(const std::string& folder, const std::vector<Pros
   for (const ProseEntry& e : instructions) {
     for (const auto& [name, note] : e.variableNotes) {
       if ((" " + e.sets + " ").find(" " + name + " ") == std::string::npos) problems.push_back(e.key + ": a note on " + name + ", which it does not set");
-      notes[name] += " " + note;
+      notes[name] += ". " + note;
     }
     std::istringstream words(e.sets);
     std::string name;
