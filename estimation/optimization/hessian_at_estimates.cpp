@@ -274,7 +274,8 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
 
 }  // namespace
 
-void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetBinding* binding) {
+void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice,
+                                    ParmsetBinding* binding) {
   if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
   if (s->hessianAtEstimates) return;
   const std::int32_t n = s->nParams;
@@ -301,5 +302,5 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
   const char* why = trouble == HessianTrouble::kNotEvaluable         ? "has no value around the estimates"
                     : trouble == HessianTrouble::kNotPositiveDefinite ? "shows no optimum at the estimates"
                                                                       : "cannot be differenced accurately there";
-  ReportWarning(3210, why);
+  ReportWarning(3210, why, advice == CovarianceAdvice::kOrBhhh ? ", or use METHOD=BHHH" : "");
 }

@@ -36,6 +36,10 @@ struct GradientAtEstimates {
 HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient = nullptr);
 
+// What warning 3210 advises besides checking the optimum: METHOD=BHHH
+// where the instruction offers it.
+enum class CovarianceAdvice { kCheckOptimum, kOrBhhh };
+
 // For the BFGS methods (codes 1 and 2), unless the end of the search took
 // it already at these estimates: InvertHessianAtEstimates, which sets
 // state->hessianAtEstimates; on trouble warning 3210 says that the
@@ -44,4 +48,4 @@ HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objec
 // projected on the constraints (AdjustCovarianceForConstraints) is a
 // covariance. Nothing for the other methods.
 void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
-                                    ParmsetBinding* binding = nullptr);
+                                    CovarianceAdvice advice, ParmsetBinding* binding = nullptr);

@@ -420,7 +420,8 @@ void ExecuteFIND() {
       RunBfgs(e);
     }
   }
-  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e, &bound.binding);
+  if (standardErrors)
+    SettleVariableMetricCovariance(&state, FindObjective, &e, CovarianceAdvice::kCheckOptimum, &bound.binding);
 
   const double objective = FindObjective(state.x, &e);
   const double value = e.direction == kFindMaximum ? -objective : objective;

@@ -259,7 +259,8 @@ void ExecuteMAXIMIZE() {
       RunGradientPass(&state, work, estimate, p == 0);
     }
   }
-  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work, &bound.binding);
+  if (state.block)
+    SettleVariableMetricCovariance(&state, MaximizeObjective, &work, CovarianceAdvice::kOrBhhh, &bound.binding);
 
   RegWork w;
   InitRegWork(w);

@@ -285,7 +285,8 @@ void ExecuteCVMODEL() {
     else RunVariableMetricIntoRegWork(&reg, &state, &w);
     covariance = true;
   }
-  if (covariance) SettleVariableMetricCovariance(&state, state.objective, &w, &bound.binding);
+  if (covariance)
+    SettleVariableMetricCovariance(&state, state.objective, &w, CovarianceAdvice::kCheckOptimum, &bound.binding);
   std::copy(state.x, state.x + k, x.begin());
 
   // The estimates, their labels and covariance.

@@ -311,7 +311,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   } else if (s->method == kMethodBFGSInequalities) {
     RunConstrainedPass(s, pass, &memo);
     if (result) {
-      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, &pass.bound->binding);
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, CovarianceAdvice::kCheckOptimum, &pass.bound->binding);
       result->covariance.assign(static_cast<std::size_t>(PackedSize(n)), 0.0);
       AdjustCovarianceForConstraints(result->covariance.data(), &pass.bound->binding, s);
     }
@@ -321,7 +321,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
     s->hessianUpdateFn = UpdateBFGSMember;
     RunVariableMetric(s, &memo);
     if (result) {
-      SettleVariableMetricCovariance(s, ObjectiveCall, &memo);
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, CovarianceAdvice::kCheckOptimum);
       result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
     }
   }
