@@ -7,6 +7,7 @@
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/value_rounding.h"
+#include "numerics/linalg/sym_eigen.h"
 #include "numerics/matrix/lu_decomposition.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
@@ -171,6 +172,24 @@ bool InvertSymmetric(std::vector<double>& packed, std::int32_t n) {
   return true;
 }
 
+// Whether the function curves down at x along the eigenvector of the
+// smallest eigenvalue of the Hessian scaled to unit diagonal (`root` holds
+// the scales), by more than the second difference along it may err: a
+// Hessian that only fails to factor may be singular, a parameter that
+// drops out or moves with others; one that curves down shows a saddle.
+bool CurvesDown(Line& line, const std::vector<double>& scaled, const std::vector<double>& root, double f0) {
+  const std::int32_t n = line.s->nParams;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> z(size * size), d(size), e(size);
+  SymTridiagonalize(scaled.data(), n, z.data(), d.data(), e.data());
+  if (SymTridiagonalQL(n, z.data(), d.data(), e.data()) != 0 || !(d[size - 1] < 0.0)) return false;
+  for (std::size_t i = 0; i < size; ++i) line.u[i] = z[(size - 1) * size + i] / root[i];
+  Estimate second, first;
+  // Along u the function changes by a half over about 1 / sqrt(|d|).
+  if (!AlongLine(line, 1.0 / std::sqrt(-d[size - 1]), f0, second, first)) return false;
+  return second.value < 0.0 && second.error < -second.value;
+}
+
 // The Hessian at x and its inverse into invHessian; with `definite` it must
 // be positive definite, else only invertible (at a bound that holds, the
 // function may curve down across it).
@@ -194,7 +213,10 @@ HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, G
     // exactly 0 is a function flat along the parameter.
     const double relativeError = second.value == 0.0 ? 0.0 : second.error / std::fabs(second.value);
     if (relativeError > kMostRelativeError) return HessianTrouble::kInaccurate;
-    if (definite ? !(second.value > 0.0) : second.value == 0.0) return HessianTrouble::kNotPositiveDefinite;
+    // Within its error (checked above) a negative value is a direction the
+    // function curves down along.
+    if (definite && second.value < 0.0) return HessianTrouble::kIndefinite;
+    if (second.value == 0.0) return HessianTrouble::kNotPositiveDefinite;
     root[static_cast<std::size_t>(i)] = std::sqrt(std::fabs(second.value));
     sign[static_cast<std::size_t>(i)] = second.value > 0.0 ? 1.0 : -1.0;
     if (gradient && first.found) {
@@ -223,9 +245,13 @@ HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, G
       scaled[static_cast<std::size_t>(PackedRow(i) + j)] = direction * (second.value - axes) / 2.0;
     }
   }
-  if (definite ? SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) < n
-               : !InvertSymmetric(scaled, n))
+  if (definite) {
+    const std::vector<double> hessian = scaled;
+    if (SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) < n)
+      return CurvesDown(line, hessian, root, f0) ? HessianTrouble::kIndefinite : HessianTrouble::kNotPositiveDefinite;
+  } else if (!InvertSymmetric(scaled, n)) {
     return HessianTrouble::kNotPositiveDefinite;
+  }
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t j = 0; j <= i; ++j)
       s->invHessian[PackedRow(i) + j] =
@@ -274,10 +300,10 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
 
 }  // namespace
 
-void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice,
-                                    ParmsetBinding* binding) {
-  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
-  if (s->hessianAtEstimates) return;
+HessianTrouble SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user,
+                                              CovarianceAdvice advice, ParmsetBinding* binding) {
+  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return HessianTrouble::kNone;
+  if (s->hessianAtEstimates) return HessianTrouble::kNone;
   const std::int32_t n = s->nParams;
   const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(n));
   HessianTrouble trouble = HessianAt(s, objective, user, nullptr, true);
@@ -285,7 +311,8 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
   // counts is the curvature along the constraints. The inverse of an
   // invertible Hessian projected on them gives it, and is kept projected
   // (a later projection leaves it as it is).
-  if (trouble == HessianTrouble::kNotPositiveDefinite && binding && binding->nActive > 0) {
+  if ((trouble == HessianTrouble::kNotPositiveDefinite || trouble == HessianTrouble::kIndefinite) && binding &&
+      binding->nActive > 0) {
     trouble = HessianAt(s, objective, user, nullptr, false);
     std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
     if (trouble == HessianTrouble::kNone && !ProjectOnConstraints(projected, *binding, n))
@@ -297,10 +324,11 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
   }
   if (trouble == HessianTrouble::kNone) {
     s->hessianAtEstimates = 1;
-    return;
+    return trouble;
   }
-  const char* why = trouble == HessianTrouble::kNotEvaluable         ? "has no value around the estimates"
-                    : trouble == HessianTrouble::kNotPositiveDefinite ? "shows no optimum at the estimates"
-                                                                      : "cannot be differenced accurately there";
+  const char* why = trouble == HessianTrouble::kNotEvaluable ? "has no value around the estimates"
+                    : trouble == HessianTrouble::kInaccurate ? "cannot be differenced accurately there"
+                                                             : "shows no optimum at the estimates";
   ReportWarning(3210, why, advice == CovarianceAdvice::kOrBhhh ? ", or use METHOD=BHHH" : "");
+  return trouble;
 }

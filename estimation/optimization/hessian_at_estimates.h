@@ -17,6 +17,7 @@ enum class HessianTrouble {
   kNone,
   kNotEvaluable,         // the objective has no value around the estimates
   kNotPositiveDefinite,  // not a minimum (or the parameters are not identified)
+  kIndefinite,           // it curves down along some direction: a saddle, no minimum
   kInaccurate            // no step size gives differences that agree
 };
 
@@ -46,6 +47,7 @@ enum class CovarianceAdvice { kCheckOptimum, kOrBhhh };
 // approximation stays and why. With constraints active at the estimates
 // (`binding`), a Hessian that is only invertible serves when its inverse
 // projected on the constraints (AdjustCovarianceForConstraints) is a
-// covariance. Nothing for the other methods.
-void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
-                                    CovarianceAdvice advice, ParmsetBinding* binding = nullptr);
+// covariance. Nothing for the other methods. Returns the trouble (kNone
+// when the Hessian at the estimates serves or was taken already).
+HessianTrouble SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
+                                              CovarianceAdvice advice, ParmsetBinding* binding = nullptr);

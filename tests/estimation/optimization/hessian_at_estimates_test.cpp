@@ -68,6 +68,10 @@ TEST_F(HessianAtEstimates, InverseOfTheClosedFormFromAnyApproximation) {
 }
 
 double SaddleSurface(const double* x, void*) { return x[0] * x[0] - x[1] * x[1]; }
+// Upward along each axis, downward along x = y.
+double SaddleAcrossTheAxes(const double* x, void*) { return x[0] * x[0] + x[1] * x[1] - 3.0 * x[0] * x[1]; }
+// A valley along x = y: flat, not curving down.
+double Valley(const double* x, void*) { return (x[0] - x[1]) * (x[0] - x[1]); }
 double OneParameterBowl(const double* x, void*) { return x[0] * x[0]; }
 double NowhereButHere(const double* x, void*) { return x[0] == 1.0 ? 0.0 : NAValue; }
 // A bowl under noise far larger than rounding, a tenth of the bowl's rise
@@ -85,7 +89,9 @@ TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
     const char* words;
   };
   const Case cases[] = {
-      {SaddleSurface, {0.0, 0.0}, HessianTrouble::kNotPositiveDefinite, "saddle"},
+      {SaddleSurface, {0.0, 0.0}, HessianTrouble::kIndefinite, "saddle"},
+      {SaddleAcrossTheAxes, {0.0, 0.0}, HessianTrouble::kIndefinite, "saddle across the axes"},
+      {Valley, {1.0, 1.0}, HessianTrouble::kNotPositiveDefinite, "valley"},
       {OneParameterBowl, {0.0, 5.0}, HessianTrouble::kNotPositiveDefinite, "parameter left out"},
       {NowhereButHere, {1.0}, HessianTrouble::kNotEvaluable, "one point"},
       {NoisyBowl, {0.0}, HessianTrouble::kInaccurate, "noise"},

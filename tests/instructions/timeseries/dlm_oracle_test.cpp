@@ -439,7 +439,12 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
       "NONLIN sw sv beta sw>=0.0\n"
       "COMPUTE sw = 1000.0, sv = 10000.0, beta = 0.0\n"
       "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS)\n"
-      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED\n");
+      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED\n"
+      // From here the search stalls on the side of a ridge, short of the
+      // optimum, where the likelihood curves up along one direction.
+      "COMPUTE sw = 1.0, sv = 1.0, beta = -100.0\n"
+      "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS,NOPRINT)\n"
+      "DISPLAY \"far\" *.############ %LOGL %CONVERGED\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::size_t warning = r.output.find("## 3340");
   ASSERT_NE(warning, std::string::npos) << r.output;
@@ -453,4 +458,10 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
   EXPECT_EQ(bound[3], 1.0) << r.output;
   ExpectAllNear({bound[0]}, {want[0]}, 0, 1e-6, "log likelihood");
   ExpectAllNear({bound[1], bound[2]}, {want[2], want[3]}, 1e-5, 0, "sv and beta");
+  // Short of the optimum the search must not call itself converged.
+  const std::vector<double> far = TaggedNumbers(r.output, "far");
+  ASSERT_EQ(far.size(), 2u) << r.output;
+  if (std::fabs(far[0] - want[0]) > 1e-6) {
+    EXPECT_EQ(far[1], 0.0) << r.output;
+  }
 }
