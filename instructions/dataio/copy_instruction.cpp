@@ -79,7 +79,7 @@ void SetRange(SeriesCopy& source) {
 }
 
 // A native file keeps each series' start date in 16 bits: a start it cannot
-// keep is refused (error 1851) before the unit opens the file for writing.
+// keep is refused (error 2000) before the unit opens the file for writing.
 void CheckNativeStarts(const SeriesCopy& source) {
   for (SERIES* s : source.series) {
     EntrySpan defined{kEntryEmpty, kEntryEmpty};
