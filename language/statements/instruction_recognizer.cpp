@@ -74,15 +74,20 @@ InstructionDef ReadInstructionName() {
     word[0] = static_cast<char>(c);
     word[1] = ' ';
   } else {
-    RaiseInputError(302);
+    // # begins a comment in other packages; here a supplementary card.
+    RaiseInputError(302, c == '#' ? "; a comment line begins with * (a line that begins with # is the supplementary "
+                                    "card of the instruction before it)"
+                                  : "");
   }
   ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
   const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
-  if (index < 0)
-    RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
+  if (index < 0) {
+    const std::string hint = ForeignInstructionHint(foreign, typed, source);
+    RaiseInputError(301, typed, hint.empty() ? NearestInstructionsHint(typed) : hint);
+  }
   int code = index + 1;
-  NoteForeignInstructionWord(typed, foreign, code);
+  NoteForeignInstructionWord(typed, foreign, code, source);
   state.currentInstructionCode = code;
   std::memcpy(state.currentInstructionWord, word, 4);
   if (code == kCodeReturnCompiled || code == kCodeEndBlock) {

@@ -1,16 +1,22 @@
 #include "language/statements/parameter_field.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory/ehandle.h"
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "core/text/string_helpers.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/field_forms.h"
+#include "language/statements/instruction_codes.h"
+#include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/symbol_context.h"
+#include "language/values/symbols.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
 
@@ -40,14 +46,23 @@ ParameterRecord& ClearedRecord(int k) {
 
 ParameterRecord& NewRecord() { return ClearedRecord(++Interpreter().parameterCount); }
 
+// The statement's parameters as written, in order ("*" for one left out,
+// "/" for a default range): the form a range message proposes is built
+// from them.
+std::vector<std::string>& WrittenItems() {
+  static std::vector<std::string> items;
+  return items;
+}
+
 // The text of an expression: a record in interactive mode, words in
 // compile mode, where the record's type is the negated result type of the
 // compiled block (what a handler compiling the rest of its statement may
 // need to know of the values before it). Returns false when no expression
 // stands there.
-bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type) {
+bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type,
+                    std::string* written = nullptr) {
   const int form = ReferenceForm(typeId);
-  const std::string text = ReadExpressionText(
+  std::string text = ReadExpressionText(
       Source(), {mode, form == kFormLabelText, form == kFormFormula || form == kFormSecondFormula});
   if (text.empty()) return false;
   type = -DereferenceType(typeId);
@@ -58,6 +73,7 @@ bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, s
   } else {
     value.pointer = MakeExpressionText(typeId, mode, text);
   }
+  if (written) *written = std::move(text);
   return true;
 }
 
@@ -93,10 +109,87 @@ void ReadListWithModifiers(int itemType, int modifierType) {
   }
 }
 
+// Where the range stands in the instruction's list decides what a series
+// name written in it was meant for.
+enum class RangePlace {
+  kBeforeSeriesList,  // TABLE, PRINT: the names were the list's
+  kAfterOneSeries,    // STATISTICS x, the range last: the names were more series
+  kOther,             // a regression's card, a target series ...: no form to propose
+};
+
+RangePlace PlaceOfRange(const std::int32_t* types, int count, int i) {
+  if (i + 2 < count && ReferenceForm(types[i + 1]) == kFormList && IsSeriesOrFrml(DereferenceType(types[i + 2])))
+    return RangePlace::kBeforeSeriesList;
+  if (i == count - 1 && i >= 1 && ReferenceForm(types[i - 1]) == 0 && IsSeriesOrFrml(types[i - 1]))
+    return RangePlace::kAfterOneSeries;
+  return RangePlace::kOther;
+}
+
+// The instruction as programs write it (LINREG, not LIN).
+std::string CurrentInstructionWord() {
+  const InterpreterState& state = Interpreter();
+  const char* word = InstructionWord(state.currentInstructionCode);
+  return word ? word : state.currentInstructionWord;
+}
+
+std::string Joined(const std::vector<std::string>& items, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t k = from; k < to && k < items.size(); ++k) text += " " + items[k];
+  return text;
+}
+
+// What to write instead, for series names written where the range of the
+// instruction goes (the range's items start at `at` of the written ones).
+std::string RangeAdvice(RangePlace place, std::size_t at) {
+  const std::vector<std::string>& items = WrittenItems();
+  const std::string word = CurrentInstructionWord();
+  if (place == RangePlace::kBeforeSeriesList)
+    return "write / for the default range, as in " + word + Joined(items, 0, at) + " /" +
+           Joined(items, at, items.size());
+  if (Interpreter().currentInstructionCode == kCodeStatistics)
+    return "STATISTICS describes one series; TABLE /" + Joined(items, 0, items.size()) + " describes several";
+  return word + " reads one series, then its range: write one " + word + " for each series";
+}
+
+// The names among the range's two items that name series, "A and B".
+std::string SeriesNamesAt(std::size_t at) {
+  const std::vector<std::string>& items = WrittenItems();
+  std::string names;
+  for (std::size_t k = at; k < at + 2 && k < items.size(); ++k) {
+    if (!NamesSeries(items[k])) continue;
+    if (!names.empty()) names += " and ";
+    names += UpperCaseCopy(items[k].c_str());
+  }
+  return names;
+}
+
+// A range with one entry written: 402, saying what a range is and, for a
+// series name, what was likely meant.
+[[noreturn]] void RaiseRangeEndMissing(RangePlace place, std::size_t at) {
+  const std::vector<std::string>& items = WrittenItems();
+  const std::string& lone = items[at];
+  if (!NamesSeries(lone)) RaiseInputError(402, "; a range is a first and a last entry, or / for the default range");
+  const std::string name = UpperCaseCopy(lone.c_str());
+  if (place == RangePlace::kOther)
+    RaiseInputError(402, "; " + name +
+                             " is a series, not an entry number: a range is a first and a last entry, or / for "
+                             "the default range");
+  RaiseInputError(402, "; " + name + " is a series, not an entry number: " + RangeAdvice(place, at));
+}
+
+// Series names written for a range's entries: the range's first item
+// among the written ones, and where the range stands.
+struct SeriesInRange {
+  std::size_t at = SIZE_MAX;
+  RangePlace place = RangePlace::kOther;
+};
+
 // An entry range: two entry numbers, "/" for both omitted, or nothing
 // before an equals sign that the list expects next. False when the line
-// ends: the field ends with it.
-bool ReadRange(bool equalsSignFollows) {
+// ends: the field ends with it. Series names written for its entries are
+// noted for the warning.
+bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named) {
+  const bool equalsSignFollows = i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign;
   TextSource& source = Source();
   const int c = source.PeekNonBlank();
   if (EndsLine(c)) return false;
@@ -104,13 +197,17 @@ bool ReadRange(bool equalsSignFollows) {
     if (c == '/') {
       source.GetChar();
       source.UngetChar(' ');
+      WrittenItems().push_back("/");
     }
     AddParameterRecord();
     AddParameterRecord();
     return true;
   }
+  const std::size_t at = WrittenItems().size();
   if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
-  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseInputError(402);
+  const RangePlace place = PlaceOfRange(types, count, i);
+  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseRangeEndMissing(place, at);
+  if (place != RangePlace::kOther && !SeriesNamesAt(at).empty()) named = SeriesInRange{at, place};
   return true;
 }
 
@@ -149,6 +246,7 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
     source.GetChar();
     source.UngetChar(' ');
     AddParameterRecord();
+    WrittenItems().push_back("*");
     return 1;
   }
   ParameterValue value{};
@@ -156,7 +254,9 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
   const int listWord = listFlag == 1 ? kWordListItem : listFlag == 2 ? kWordModifiedItem : 0;
   // An empty expression (a statement break, or << with nothing before
   // it) ends the field like the end of the line.
-  if (!ReadExpression(typeId, mode, listWord, value, type)) return 0;
+  std::string written;
+  if (!ReadExpression(typeId, mode, listWord, value, type, &written)) return 0;
+  WrittenItems().push_back(std::move(written));
   ParameterRecord& record = NewRecord();
   record.type = type;
   record.value = value;
@@ -174,6 +274,8 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   handlerReadsRest = 0;
   TextSource& source = Source();
   source.SetUpperCase(0);
+  WrittenItems().clear();
+  SeriesInRange named;
   for (int i = 0; i < count; ++i) {
     const int t = types[i];
     switch (ReferenceForm(t)) {
@@ -197,7 +299,7 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
         source.GetChar();
         break;
       case kFormRange:
-        if (!ReadRange(i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign)) i = count;
+        if (!ReadRange(types, count, i, named)) i = count;
         break;
       case kFormPairs:
         while (ParseOneParameter(types[i + 1], kExprBlankEnds, 0))
@@ -218,6 +320,10 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
     }
   }
   if (Compiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
+  // Series named where the range goes are read as their numbers: said
+  // once the whole field is known, with the form likely meant.
+  if (named.at != SIZE_MAX)
+    ReportWarning(3390, CurrentInstructionWord(), SeriesNamesAt(named.at), RangeAdvice(named.place, named.at));
 }
 
 int OptionListType(int typeId) {
