@@ -303,7 +303,7 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
         break;
       case kFormPairs:
         while (ParseOneParameter(types[i + 1], kExprBlankEnds, 0))
-          if (!ParseOneParameter(types[i + 2], kExprBlankEnds, 0)) RaiseInputError(402);
+          if (!ParseOneParameter(types[i + 2], kExprBlankEnds, 0)) RaiseInputError(402, "");
         i += 2;
         break;
       case kFormList:
