@@ -50,8 +50,9 @@ constexpr ForeignFunction kForeignFunctions[] = {
 
 struct PendingForeignWord {
   std::string typed;
-  std::string advice;
+  const ForeignInstructionWord* row = nullptr;
   int code = 0;
+  bool assignment = false;  // its parameters began with = or <-
 };
 
 PendingForeignWord& Pending() {
@@ -59,10 +60,56 @@ PendingForeignWord& Pending() {
   return pending;
 }
 
-// Whether the word just read is followed by = (not ==) or <-: an
-// assignment as other languages write it. The characters looked at go
-// back to the source as they were.
-bool AssignmentFollows(TextSource& source) {
+// The word of the last statement read, and the instruction it was read as.
+PendingForeignWord& LastWord() {
+  static PendingForeignWord last;
+  return last;
+}
+
+}  // namespace
+
+const ForeignInstructionWord* FindForeignInstructionWord(const std::string& typed) {
+  for (const ForeignInstructionWord& row : kForeignWords)
+    if (strcasecmp(row.word, typed.c_str()) == 0) return &row;
+  return nullptr;
+}
+
+std::string ForeignInstructionHint(const ForeignInstructionWord& row) { return std::string("; ") + row.advice; }
+
+void NoteForeignInstructionWord(const std::string& typed, const ForeignInstructionWord* row, int code) {
+  LastWord() = PendingForeignWord{typed, row, code, false};
+  if (!row) return;
+  if (row->atOnce) {
+    const char* word = InstructionWord(code);
+    ReportWarning(3290, typed, word ? word : "another instruction", row->advice);
+    return;
+  }
+  Pending() = PendingForeignWord{typed, row, code, false};
+}
+
+void ForgetForeignInstructionWord() {
+  Pending() = PendingForeignWord();
+  LastWord() = PendingForeignWord();
+}
+
+void ReportForeignInstructionWord() {
+  const PendingForeignWord pending = Pending();
+  Pending() = PendingForeignWord();
+  if (!pending.row) return;
+  const char* word = InstructionWord(pending.code);
+  // A word that is the instruction's own (QUIT) means something else here.
+  if (word && strcasecmp(word, pending.typed.c_str()) == 0) ReportWarning(3391, pending.typed, pending.row->advice);
+  else ReportWarning(3290, pending.typed, word ? word : "another instruction", pending.row->advice);
+}
+
+bool AssignmentFollowsLastWord(TextSource& source) {
+  const PendingForeignWord& last = LastWord();
+  // A foreign word's own advice says what to write.
+  if (last.typed.empty() || last.row) return false;
+  if (last.assignment) return true;
+  // Only a word that names no instruction stopped the statement where the
+  // source still stands right after it.
+  if (last.code > 0) return false;
   const SourceFlagScope asTyped(source, 0, SourceFlagScope::kKeep);
   std::vector<int> read;
   int c = source.GetChar();
@@ -81,45 +128,15 @@ bool AssignmentFollows(TextSource& source) {
   return assignment;
 }
 
-std::string AssignmentAdvice(const std::string& typed) {
-  return "a value is given by COMPUTE " + typed + " = ..., a series by SET " + typed + " = ...";
-}
+void NoteAssignmentWritten() { LastWord().assignment = true; }
 
-}  // namespace
-
-const ForeignInstructionWord* FindForeignInstructionWord(const std::string& typed) {
-  for (const ForeignInstructionWord& row : kForeignWords)
-    if (strcasecmp(row.word, typed.c_str()) == 0) return &row;
-  return nullptr;
-}
-
-std::string ForeignInstructionHint(const ForeignInstructionWord* row, const std::string& typed, TextSource& source) {
-  if (row) return std::string("; ") + row->advice;
-  if (!typed.empty() && AssignmentFollows(source)) return "; " + AssignmentAdvice(typed);
-  return {};
-}
-
-void NoteForeignInstructionWord(const std::string& typed, const ForeignInstructionWord* row, int code,
-                                TextSource& source) {
-  if (row && row->atOnce) {
-    const char* word = InstructionWord(code);
-    ReportWarning(3290, typed, word ? word : "another instruction", row->advice);
-    return;
-  }
-  if (row) Pending() = PendingForeignWord{typed, row->advice, code};
-  else if (AssignmentFollows(source)) Pending() = PendingForeignWord{typed, AssignmentAdvice(typed), code};
-}
-
-void ForgetForeignInstructionWord() { Pending() = PendingForeignWord(); }
-
-void ReportForeignInstructionWord() {
-  const PendingForeignWord pending = Pending();
-  ForgetForeignInstructionWord();
-  if (pending.advice.empty()) return;
-  const char* word = InstructionWord(pending.code);
-  // A word that is the instruction's own (QUIT) means something else here.
-  if (word && strcasecmp(word, pending.typed.c_str()) == 0) ReportWarning(3391, pending.typed, pending.advice);
-  else ReportWarning(3290, pending.typed, word ? word : "another instruction", pending.advice);
+void ReportAssignmentOfLastWord() {
+  const PendingForeignWord last = LastWord();
+  LastWord() = PendingForeignWord();
+  if (last.typed.empty()) return;
+  const char* word = last.code > 0 ? InstructionWord(last.code) : nullptr;
+  ReportWarning(3393, last.typed, word ? std::string("the instruction ") + word : std::string("an instruction word"),
+                last.typed, last.typed);
 }
 
 std::string ForeignFunctionHint(const std::string& name) {

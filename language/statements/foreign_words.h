@@ -19,20 +19,32 @@ struct ForeignInstructionWord {
 // The row of a whole typed word; null for every other word.
 const ForeignInstructionWord* FindForeignInstructionWord(const std::string& typed);
 
-// What 301 ends with for a word that names no instruction: the foreign
-// word's advice, or for a word followed by = or <- (an assignment of
-// other languages) how to assign here; empty otherwise.
-std::string ForeignInstructionHint(const ForeignInstructionWord* row, const std::string& typed, TextSource& source);
+// What 301 ends with for a foreign word that names no instruction.
+std::string ForeignInstructionHint(const ForeignInstructionWord& row);
 
-// The statement being read began with a foreign word (or an assignment)
-// that was read as an instruction: remembered until the next statement is
-// read at the interactive level, so that a failure of the statement, its
-// compilation or the block it starts can name the instruction meant
-// (warning 3290). A row read at once is reported here and now.
-void NoteForeignInstructionWord(const std::string& typed, const ForeignInstructionWord* row, int code,
-                                TextSource& source);
+// The statement being read began with `typed`, read as instruction `code`
+// (0 when it names none). A foreign word's row is remembered until the
+// next statement is read at the interactive level, so that a failure of
+// the statement, its compilation or the block it starts can name the
+// instruction meant (warning 3290); a row read at once is reported now.
+// The word itself is kept until the next statement is read, for the note
+// on an assignment below.
+void NoteForeignInstructionWord(const std::string& typed, const ForeignInstructionWord* row, int code);
 void ForgetForeignInstructionWord();
 void ReportForeignInstructionWord();
+
+// After a statement failed, before the rest of its line is skipped:
+// whether its word is followed by = or <-, an assignment as other
+// languages write it: k = 1 (a word that names no instruction, the source
+// right after it) or logy = log(y) (its parameters began with = or <-).
+// The characters looked at go back to the source, so the line is skipped
+// and shown as it was; the note (warning 3393, how to assign here)
+// follows it.
+bool AssignmentFollowsLastWord(TextSource& source);
+// The parameter field of the last statement began with = or <- (its word
+// read as an instruction): the same note when the statement fails.
+void NoteAssignmentWritten();
+void ReportAssignmentOfLastWord();
 
 // What 111 adds for a function of other packages that is not defined
 // here (MEAN): the ZOLT form, or empty.

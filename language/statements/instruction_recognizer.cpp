@@ -83,11 +83,11 @@ InstructionDef ReadInstructionName() {
   int index = FindInstructionKey(word);
   const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
   if (index < 0) {
-    const std::string hint = ForeignInstructionHint(foreign, typed, source);
-    RaiseInputError(301, typed, hint.empty() ? NearestInstructionsHint(typed) : hint);
+    NoteForeignInstructionWord(typed, nullptr, 0);
+    RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
   }
   int code = index + 1;
-  NoteForeignInstructionWord(typed, foreign, code, source);
+  NoteForeignInstructionWord(typed, foreign, code);
   state.currentInstructionCode = code;
   std::memcpy(state.currentInstructionWord, word, 4);
   if (code == kCodeReturnCompiled || code == kCodeEndBlock) {

@@ -12,6 +12,7 @@
 #include "core/text/string_helpers.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/field_forms.h"
+#include "language/statements/foreign_words.h"
 #include "language/statements/instruction_codes.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
@@ -46,13 +47,39 @@ ParameterRecord& ClearedRecord(int k) {
 
 ParameterRecord& NewRecord() { return ClearedRecord(++Interpreter().parameterCount); }
 
-// The statement's parameters as written, in order ("*" for one left out,
-// "/" for a default range): the form a range message proposes is built
-// from them.
-std::vector<std::string>& WrittenItems() {
-  static std::vector<std::string> items;
+// The parameters of the field being read as written, in order ("*" for
+// one left out, "/" for a default range): the form a range message
+// proposes is built from them. Each field has its own list (a procedure
+// compiled while an expression is read reads fields of its own).
+std::vector<std::string>*& FieldItems() {
+  static std::vector<std::string>* items = nullptr;
   return items;
 }
+
+void NoteWritten(std::string text) {
+  if (!FieldItems()) return;
+  // A first parameter that begins with = or <- makes the statement an
+  // assignment as other languages write it (logy = log(y)).
+  if (FieldItems()->empty() && (text.rfind('=', 0) == 0 || text.rfind("<-", 0) == 0)) NoteAssignmentWritten();
+  FieldItems()->push_back(std::move(text));
+}
+
+const std::vector<std::string>& WrittenItems() {
+  static const std::vector<std::string> none;
+  return FieldItems() ? *FieldItems() : none;
+}
+
+class FieldItemsScope {
+ public:
+  FieldItemsScope() : saved_(FieldItems()) { FieldItems() = &items_; }
+  ~FieldItemsScope() { FieldItems() = saved_; }
+  FieldItemsScope(const FieldItemsScope&) = delete;
+  FieldItemsScope& operator=(const FieldItemsScope&) = delete;
+
+ private:
+  std::vector<std::string> items_;
+  std::vector<std::string>* saved_;
+};
 
 // The text of an expression: a record in interactive mode, words in
 // compile mode, where the record's type is the negated result type of the
@@ -167,7 +194,7 @@ std::string SeriesNamesAt(std::size_t at) {
 // series name, what was likely meant.
 [[noreturn]] void RaiseRangeEndMissing(RangePlace place, std::size_t at) {
   const std::vector<std::string>& items = WrittenItems();
-  const std::string& lone = items[at];
+  const std::string lone = at < items.size() ? items[at] : std::string();
   if (!NamesSeries(lone)) RaiseInputError(402, "; a range is a first and a last entry, or / for the default range");
   const std::string name = UpperCaseCopy(lone.c_str());
   if (place == RangePlace::kOther)
@@ -197,7 +224,7 @@ bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named
     if (c == '/') {
       source.GetChar();
       source.UngetChar(' ');
-      WrittenItems().push_back("/");
+      NoteWritten("/");
     }
     AddParameterRecord();
     AddParameterRecord();
@@ -246,7 +273,7 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
     source.GetChar();
     source.UngetChar(' ');
     AddParameterRecord();
-    WrittenItems().push_back("*");
+    NoteWritten("*");
     return 1;
   }
   ParameterValue value{};
@@ -256,7 +283,7 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
   // it) ends the field like the end of the line.
   std::string written;
   if (!ReadExpression(typeId, mode, listWord, value, type, &written)) return 0;
-  WrittenItems().push_back(std::move(written));
+  NoteWritten(std::move(written));
   ParameterRecord& record = NewRecord();
   record.type = type;
   record.value = value;
@@ -274,7 +301,7 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   handlerReadsRest = 0;
   TextSource& source = Source();
   source.SetUpperCase(0);
-  WrittenItems().clear();
+  const FieldItemsScope items;
   SeriesInRange named;
   for (int i = 0; i < count; ++i) {
     const int t = types[i];
