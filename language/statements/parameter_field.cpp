@@ -9,15 +9,12 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
-#include "core/text/string_helpers.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/field_forms.h"
 #include "language/statements/foreign_words.h"
-#include "language/statements/instruction_codes.h"
-#include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/range_field_messages.h"
 #include "language/values/symbol_context.h"
-#include "language/values/symbols.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
 
@@ -136,74 +133,6 @@ void ReadListWithModifiers(int itemType, int modifierType) {
   }
 }
 
-// Where the range stands in the instruction's list decides what a series
-// name written in it was meant for.
-enum class RangePlace {
-  kBeforeSeriesList,  // TABLE, PRINT: the names were the list's
-  kAfterOneSeries,    // STATISTICS x, the range last: the names were more series
-  kOther,             // a regression's card, a target series ...: no form to propose
-};
-
-RangePlace PlaceOfRange(const std::int32_t* types, int count, int i) {
-  if (i + 2 < count && ReferenceForm(types[i + 1]) == kFormList && IsSeriesOrFrml(DereferenceType(types[i + 2])))
-    return RangePlace::kBeforeSeriesList;
-  if (i == count - 1 && i >= 1 && ReferenceForm(types[i - 1]) == 0 && IsSeriesOrFrml(types[i - 1]))
-    return RangePlace::kAfterOneSeries;
-  return RangePlace::kOther;
-}
-
-// The instruction as programs write it (LINREG, not LIN).
-std::string CurrentInstructionWord() {
-  const InterpreterState& state = Interpreter();
-  const char* word = InstructionWord(state.currentInstructionCode);
-  return word ? word : state.currentInstructionWord;
-}
-
-std::string Joined(const std::vector<std::string>& items, std::size_t from, std::size_t to) {
-  std::string text;
-  for (std::size_t k = from; k < to && k < items.size(); ++k) text += " " + items[k];
-  return text;
-}
-
-// What to write instead, for series names written where the range of the
-// instruction goes (the range's items start at `at` of the written ones).
-std::string RangeAdvice(RangePlace place, std::size_t at) {
-  const std::vector<std::string>& items = WrittenItems();
-  const std::string word = CurrentInstructionWord();
-  if (place == RangePlace::kBeforeSeriesList)
-    return "write / for the default range, as in " + word + Joined(items, 0, at) + " /" +
-           Joined(items, at, items.size());
-  if (Interpreter().currentInstructionCode == kCodeStatistics)
-    return "STATISTICS describes one series; TABLE /" + Joined(items, 0, items.size()) + " describes several";
-  return word + " reads one series, then its range: write one " + word + " for each series";
-}
-
-// The names among the range's two items that name series, "A and B".
-std::string SeriesNamesAt(std::size_t at) {
-  const std::vector<std::string>& items = WrittenItems();
-  std::string names;
-  for (std::size_t k = at; k < at + 2 && k < items.size(); ++k) {
-    if (!NamesSeries(items[k])) continue;
-    if (!names.empty()) names += " and ";
-    names += UpperCaseCopy(items[k].c_str());
-  }
-  return names;
-}
-
-// A range with one entry written: 402, saying what a range is and, for a
-// series name, what was likely meant.
-[[noreturn]] void RaiseRangeEndMissing(RangePlace place, std::size_t at) {
-  const std::vector<std::string>& items = WrittenItems();
-  const std::string lone = at < items.size() ? items[at] : std::string();
-  if (!NamesSeries(lone)) RaiseInputError(402, "; a range is a first and a last entry, or / for the default range");
-  const std::string name = UpperCaseCopy(lone.c_str());
-  if (place == RangePlace::kOther)
-    RaiseInputError(402, "; " + name +
-                             " is a series, not an entry number: a range is a first and a last entry, or / for "
-                             "the default range");
-  RaiseInputError(402, "; " + name + " is a series, not an entry number: " + RangeAdvice(place, at));
-}
-
 // Series names written for a range's entries: the range's first item
 // among the written ones, and where the range stands.
 struct SeriesInRange {
@@ -233,8 +162,8 @@ bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named
   const std::size_t at = WrittenItems().size();
   if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
   const RangePlace place = PlaceOfRange(types, count, i);
-  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseRangeEndMissing(place, at);
-  if (place != RangePlace::kOther && !SeriesNamesAt(at).empty()) named = SeriesInRange{at, place};
+  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseRangeEndMissing(WrittenItems(), place, at);
+  if (place != RangePlace::kOther && !SeriesNamedInRange(WrittenItems(), at).empty()) named = SeriesInRange{at, place};
   return true;
 }
 
@@ -349,8 +278,7 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   if (Compiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
   // Series named where the range goes are read as their numbers: said
   // once the whole field is known, with the form likely meant.
-  if (named.at != SIZE_MAX)
-    ReportWarning(3390, CurrentInstructionWord(), SeriesNamesAt(named.at), RangeAdvice(named.place, named.at));
+  if (named.at != SIZE_MAX) WarnSeriesInRange(WrittenItems(), named.place, named.at);
 }
 
 int OptionListType(int typeId) {
