@@ -119,8 +119,6 @@ TEST_F(ChoiceOracleTest, BinaryProbitAndLogitEqualStatsmodels) {
   EXPECT_EQ(fit[2], 1.0);
 }
 
-// Ordered probit with three categories: cuts start at 0 and 1, are
-// labelled Cut(1) and Cut(2), and the estimates equal a scipy ML fit.
 // PRJ takes the normal distribution unless told otherwise: after a logit
 // it says so once, and DISTRIBUTION=LOGIT gives the logit's probability
 // and density at the means, its marginal effects there and on average,
@@ -163,6 +161,8 @@ TEST_F(ChoiceOracleTest, PrjAfterLogitWarnsOnceAndItsLogitFormMatchesStatsmodels
   ExpectAllNear(Tagged(r, "average"), {want[6], want[7], want[8]}, 1e-7, 1e-7, "logit averaged");
 }
 
+// Ordered probit with three categories: cuts start at 0 and 1, are
+// labelled Cut(1) and Cut(2), and the estimates equal a scipy ML fit.
 TEST_F(ChoiceOracleTest, OrderedProbitEqualsScipy) {
   const std::vector<double> want = Python(
       "def nll(p):\n"
