@@ -165,6 +165,10 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
       }
     }
   }
+  // Squares past the largest double would report an infinite fit as NA
+  // statistics beside coefficients that look right.
+  if (!std::isfinite(w.rss) || !std::isfinite(w.dependentSumSquares))
+    RaiseError(2100, "sums of squares of the fit");
   w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
   w.seesq = w.degreesOfFreedom != 0 ? w.rss / w.degreesOfFreedom : 0.0;
 }
