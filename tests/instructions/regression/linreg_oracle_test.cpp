@@ -103,8 +103,8 @@ TEST_F(LinregOracleTest, OrdinaryLeastSquaresEqualsNumpyAndTheTextbookStatistics
 
 // Data near the ends of the double range. Scaled by 1e-300 the fit is
 // numpy's on the same data scaled back, and the table shows the tiny
-// coefficients with their digits (the squared residuals underflow: the
-// standard errors are 0, as in every package that squares them). Scaled
+// coefficients with their digits; the squared residuals underflow, so the
+// standard errors are 0 or keep few digits, and a warning says so. Scaled
 // by 1e307 the cross products, and by 1e154 the sums of squares, pass the
 // largest double: a numbered error, never NA coefficients or an exact fit.
 TEST_F(LinregOracleTest, DataAtTheEndsOfTheDoubleRangeAreFitOrRefusedNeverShownAsAnExactFit) {
@@ -124,6 +124,17 @@ TEST_F(LinregOracleTest, DataAtTheEndsOfTheDoubleRangeAreFitOrRefusedNeverShownA
     ASSERT_NE(at, std::string::npos) << r.output;
     const double shown = std::strtod(r.output.c_str() + at + 28, nullptr);
     EXPECT_NEAR(shown / want[static_cast<std::size_t>(i)], 1.0, 1e-4) << labels[i] << "\n" << r.output;
+  }
+  struct Scale {
+    const char* factor;
+    bool warned;  // the squared residuals fall below 2.2e-308
+  };
+  const Scale scales[] = {{"1.0e-300", true}, {"1.0e-160", true}, {"1.0e-140", false}, {"1.0e150", false}};
+  for (const Scale& c : scales) {
+    const ProgramResult fit =
+        folder_.Run(std::string(kLinregLoad) + "SET s = y*" + c.factor + "\nLINREG s\n# CONSTANT x1 x2\n");
+    EXPECT_EQ(fit.status, 0) << fit.output;
+    EXPECT_EQ(Has(fit, "## 3371 The squares of the residuals fall below"), c.warned) << c.factor << fit.output;
   }
   struct Case {
     const char* scale;
