@@ -17,6 +17,7 @@
 #include "core/text/name16.h"
 #include "dataio/data_target.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_headings.h"
 #include "dataio/table_read.h"
 
 namespace {
@@ -48,14 +49,10 @@ std::string ObservationText(const CalendarScheme& c, int entry) {
 class CutHeadings {
  public:
   // position: the 0-based column (row) of a series whose heading is cut.
-  void Note(int position, const char* heading) {
+  void Note(int position, const std::string& heading) {
     if (count_++ > 0) return;
     position_ = position;
-    Name16 name;
-    NameFromString(name, heading);
-    char text[kNameLength + 1];
-    NameToString(text, name);
-    name_ = text;
+    name_ = HeadingName(heading);
   }
   void Report(const char* what) const {
     if (count_ == 1) ReportWarning(3250, what, static_cast<long>(position_ + 1), name_);
@@ -68,6 +65,36 @@ class CutHeadings {
   std::string name_;
 };
 
+// Headings whose series were given names of their own, as two headings
+// would have given one name: told in one warning, each with its column
+// (row) and the name it was given.
+class RenamedHeadings {
+ public:
+  void Note(int position, const std::string& heading, const std::string& name) {
+    if (++count_ > kListed) return;
+    list_.push_back({position, heading, name});
+  }
+  void Report(const char* what) const {
+    if (count_ == 0) return;
+    std::string text;
+    for (const Renamed& r : list_) {
+      if (!text.empty()) text += ", ";
+      text += r.heading + " (" + what + " " + std::to_string(r.position + 1) + ") as " + r.name;
+    }
+    if (count_ > kListed) text += ", and " + std::to_string(count_ - kListed) + " more";
+    ReportWarning(3350, what, text);
+  }
+
+ private:
+  static constexpr long kListed = 20;
+  struct Renamed {
+    int position;
+    std::string heading, name;
+  };
+  long count_ = 0;
+  std::vector<Renamed> list_;
+};
+
 }  // namespace
 
 std::string SeriesNameOfLabel(const char* text) {
@@ -78,7 +105,10 @@ std::string SeriesNameOfLabel(const char* text) {
 
 void ETableRead::NoteBadCell(long row, const char* series, int observation) {
   if (errorCount++ > 0) return;
-  firstBadCell_ = {SharedText(), series, ObservationText(fileDates, observation), row, false};
+  // A quoted field over lines is told on one line.
+  std::string text = SharedText();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  firstBadCell_ = {text, series, ObservationText(fileDates, observation), row, false};
 }
 
 void ETableRead::ReportBadCells() {
@@ -262,25 +292,41 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   std::vector<ImportCell> cells(seriesAt.size());
   std::vector<char> accepted(seriesAt.size(), 0);
+  // The headings that name the series, and the names that keep apart the
+  // series of headings whose names would be one.
+  const bool headed = labels && organization != kOrganizeSeriesOnLines;
+  std::vector<std::string> headings;
+  if (headed) {
+    headings.resize(seriesAt.size());
+    for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
+      if ((kind & 0xFF) == kReadLabel) headings[i] = SeriesNameOfLabel(SharedText());
+    }
+  }
+  const std::vector<std::string> renamed = DistinctHeadingNames(headings);
   CutHeadings cut;
+  RenamedHeadings apart;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
-    const char* name = nullptr;
-    std::string heading;  // a label that names the series
-    if (labels && organization != kOrganizeSeriesOnLines) {
-      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      if ((kind & 0xFF) == kReadLabel) name = SharedText();
-      std::string copy = name ? SeriesNameOfLabel(name) : "";
-      target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
-      SetSharedText(copy);
-      if (name) heading = copy;
+    cell.heading = nullptr;
+    if (headed) {
+      const std::string& heading = headings[i];
+      const bool named = !heading.empty();
+      const bool apartName = named && !renamed[i].empty();
+      // A series kept apart is offered under its own name; the heading
+      // still answers a request for it by its whole text.
+      const std::string& name = apartName ? renamed[i] : heading;
+      if (apartName) cell.heading = heading.c_str();
+      target.SetColumnName(named ? name.c_str() : nullptr, static_cast<int>(i) + 1);
+      SetSharedText(name);
     } else {
       target.GetRequestedName(static_cast<int>(i));
     }
     // A name longer than the cell holds is cut.
     std::snprintf(cell.name, sizeof cell.name, "%.*s", static_cast<int>(sizeof cell.name - 1), SharedText());
     cell.state = kCellNotWanted;
+    const std::string offered = headed ? SharedText() : std::string();
     if (!target.AcceptSeries(cell, SharedText())) {
       // A column refused is read no more: its memory goes before the
       // series are made.
@@ -289,7 +335,12 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     cell.state = kCellWanted;
     accepted[i] = 1;
-    if (heading.size() > static_cast<std::size_t>(kNameLength)) cut.Note(seriesAt[i], heading.c_str());
+    // What a heading's name became is told where the series takes that
+    // name, not where a request names it.
+    if (headed && NamesEqual(cell.name, offered.c_str())) {
+      if (headings[i].size() > static_cast<std::size_t>(kNameLength)) cut.Note(seriesAt[i], headings[i]);
+      if (!renamed[i].empty()) apart.Note(seriesAt[i], headings[i], renamed[i]);
+    }
     if (messages) PrintOutput("Processing %s\n", cell.name);
     target.BeginSeries(cell);
     target.CreateSeries(cell);
@@ -298,6 +349,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   }
 
   cut.Report(organization == kOrganizeRows ? "row" : "column");
+  apart.Report(organization == kOrganizeRows ? "row" : "column");
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.

@@ -197,4 +197,75 @@ TEST_F(DelimitedDataTest, CopyWritesCsvTsdAndPrnThatPythonReadsBack) {
   EXPECT_EQ(folder_.Read("r.prn"), "\"X\" \"Y\" \n1.000000 2.000000 \n2.000000      NA      \n3.000000 6.000000 \n");
 }
 
+// Every column arrives, as pandas reads it: a heading whose name (its
+// first 16 characters, in any case) an earlier one gives is read under a
+// name of its own, told with its column in warning 3350, and a request
+// by its whole text still finds it. pandas reads the same files by
+// position (renaming a repeated heading x.1).
+TEST_F(DelimitedDataTest, RepeatedAndSixteenCharacterHeadingsEachArriveAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  Python(
+      "heads = ['x', 'y', 'X', 'x_2', 'growth_rate_of_gdp_real', 'growth_rate_of_gdp_nominal', 'x']\n"
+      "with open('h.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f)\n"
+      "    w.writerow(heads)\n"
+      "    for i in range(4):\n"
+      "        w.writerow(['%.2f' % (10 * j + i + 0.25 * j) for j in range(len(heads))])\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "d = pandas.read_csv('h.csv')\n"
+      "print(len(d.columns))\n"
+      "for c in d.columns: print(' '.join(repr(v) for v in d[c]))\n"));
+  ASSERT_EQ(want.size(), 1u + 7 * 4);
+  const char* names[] = {"X", "Y", "X_3", "X_2", "GROWTH_RATE_OF_G", "GROWTH_RATE_OF_2", "X_4"};
+  std::string program = "ALLOCATE 4\nOPEN DATA h.csv\nDATA(FORMAT=CDF,ORG=COL)\n";
+  for (const char* name : names) program += std::string("DISPLAY \"v\" ") + name + "(1) " + name + "(2) " + name + "(3) " + name + "(4)\n";
+  program += "DATA(FORMAT=CDF,ORG=COL) / gn<<\"growth_rate_of_gdp_nominal\" x2<<\"x_2\"\n"
+             "DISPLAY \"w\" gn(1) gn(4) x2(1) x2(4)\n";
+  const ProgramResult r = folder_.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "v"), std::vector<double>(want.begin() + 1, want.end()), 0, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "w"), {want[1 + 5 * 4], want[1 + 5 * 4 + 3], want[1 + 3 * 4], want[1 + 3 * 4 + 3]},
+                0, 0, r.output);
+  EXPECT_NE(r.output.find("## 3350 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("X (column 3) as X_3, growth_rate_of_gdp_nominal (column 6) as GROWTH_RATE_OF_2, x (column 7) "
+                          "as X_4\n"),
+            std::string::npos)
+      << r.output;
+}
+
+// A quoted field over lines, as spreadsheets and Python's csv module write
+// it (CR LF inside, doubled quotes, separators), is one field: the rows
+// after it stay where they are, as pandas reads them. One that the file
+// ends inside stops the read with error 2080 naming the line it begins on.
+TEST_F(DelimitedDataTest, QuotedFieldsOverLinesLeaveTheRowsAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  Python(
+      "with open('q.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f, lineterminator='\\r\\n')\n"
+      "    w.writerow(['id', 'note', 'v'])\n"
+      "    for i in range(40):\n"
+      "        note = 'line one\\r\\nsaid \"%d, then\"\\nend' % i if i % 3 == 1 else 'plain'\n"
+      "        w.writerow([str(i + 1), note, '%.3f' % (i * 1.5 - 7)])\n"
+      "open('open.csv', 'w').write('id,v\\n1,2\\n2,\"3\\n3,4\\n')\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "d = pandas.read_csv('q.csv')\n"
+      "print(len(d))\n"
+      "print(' '.join(repr(v) for v in d['id']))\n"
+      "print(' '.join(repr(v) for v in d['v']))\n"));
+  ASSERT_EQ(want.size(), 81u);
+  ASSERT_EQ(want[0], 40);
+  std::string program = "ALLOCATE 40\nOPEN DATA q.csv\nDATA(FORMAT=CDF,ORG=COL) / ID V\n"
+                        "DO t=1,40\n  DISPLAY \"id\" id(t)\nEND DO\nDO t=1,40\n  DISPLAY \"v\" v(t)\nEND DO\n"
+                        "OPEN DATA open.csv\nDATA(FORMAT=CDF,ORG=COL)\n";
+  const ProgramResult r = folder_.Run(program);
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "id"), std::vector<double>(want.begin() + 1, want.begin() + 41), 0, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "v"), std::vector<double>(want.begin() + 41, want.end()), 0, 0, r.output);
+  EXPECT_NE(r.output.find("## 2080 The double quote that opens a field on line 3 "), std::string::npos) << r.output;
+  EXPECT_EQ(Python("import pandas\ntry:\n    pandas.read_csv('open.csv')\nexcept Exception as e:\n    print('refused')\n"),
+            "refused\n");
+}
+
 }  // namespace
