@@ -32,12 +32,6 @@ bool IsNumber(int kind) {
   return base == kReadInteger || base == kReadReal;
 }
 
-// The entry of a date in a calendar, by the parts the date has.
-int EntryOf(const CalendarScheme& c, const CalendarDate& date) {
-  if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
-  return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
-}
-
 // The observation's date for messages.
 std::string ObservationText(const CalendarScheme& c, int entry) {
   if (c.IsUndated()) return std::to_string(entry);
@@ -95,13 +89,20 @@ class RenamedHeadings {
   std::vector<Renamed> list_;
 };
 
-}  // namespace
-
-std::string SeriesNameOfLabel(const char* text) {
-  std::string s = text;
-  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+// A label without the quotes around it.
+std::string_view LabelHeading(std::string_view s) {
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) return s.substr(1, s.size() - 2);
   return s;
 }
+
+}  // namespace
+
+int EntryOfCellDate(const CalendarScheme& c, const CalendarDate& date) {
+  if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
+  return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
+}
+
+std::string SeriesNameOfLabel(const char* text) { return std::string(LabelHeading(text)); }
 
 void ETableRead::NoteBadCell(long row, const char* series, int observation) {
   if (errorCount++ > 0) return;
@@ -164,7 +165,7 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
   if (conversionMode == kConvertNoDates) return true;
   const long long key = DateOrderKey(date);
   const bool panel = fileDates.panelKind == kPanelIndividuals;
-  const int entry = EntryOf(fileDates, date);
+  const int entry = EntryOfCellDate(fileDates, date);
   // Rows are read in date order, so a date met before is the last one read.
   if (!panel && !firstObservation_ && key == previousDay_) {
     ReportWarning(1859, ObservationText(fileDates, entry), static_cast<long>(position + 1));
@@ -235,6 +236,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   loadingFor_ = &target;
   LoadCells();
   loadingFor_ = nullptr;
+  ReportNaNTexts();
   rows = cells_.Rows();
   columns = cells_.Columns();
 
@@ -292,32 +294,34 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   std::vector<ImportCell> cells(seriesAt.size());
   std::vector<char> accepted(seriesAt.size(), 0);
-  // The headings that name the series, and the names that keep apart the
-  // series of headings whose names would be one.
+  // The names the series' headings give, and the names that keep apart
+  // the series of headings whose names would be one.
   const bool headed = labels && organization != kOrganizeSeriesOnLines;
-  std::vector<std::string> headings;
+  std::vector<Name16> headingNames;
   if (headed) {
-    headings.resize(seriesAt.size());
+    headingNames.resize(seriesAt.size());
     for (std::size_t i = 0; i < seriesAt.size(); ++i) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      if ((kind & 0xFF) == kReadLabel) headings[i] = SeriesNameOfLabel(SharedText());
+      HeadingName16((kind & 0xFF) == kReadLabel ? LabelHeading(SharedText()) : std::string_view(), headingNames[i]);
     }
   }
-  const std::vector<std::string> renamed = DistinctHeadingNames(headings);
+  const std::vector<std::string> renamed = DistinctNames(headingNames);
+  std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
-  RenamedHeadings apart;
+  RenamedHeadings renamings;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
-    cell.heading = nullptr;
+    std::string heading;  // a label that names the series
     if (headed) {
-      const std::string& heading = headings[i];
-      const bool named = !heading.empty();
-      const bool apartName = named && !renamed[i].empty();
+      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
+      const bool named = (kind & 0xFF) == kReadLabel;
+      if (named) heading = SeriesNameOfLabel(SharedText());
       // A series kept apart is offered under its own name; the heading
       // still answers a request for it by its whole text.
-      const std::string& name = apartName ? renamed[i] : heading;
-      if (apartName) cell.heading = heading.c_str();
+      const bool apart = named && !renamed.empty() && !renamed[i].empty();
+      if (apart) cell.heading = heading.c_str();
+      const std::string& name = apart ? renamed[i] : heading;
       target.SetColumnName(named ? name.c_str() : nullptr, static_cast<int>(i) + 1);
       SetSharedText(name);
     } else {
@@ -326,8 +330,14 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     // A name longer than the cell holds is cut.
     std::snprintf(cell.name, sizeof cell.name, "%.*s", static_cast<int>(sizeof cell.name - 1), SharedText());
     cell.state = kCellNotWanted;
-    const std::string offered = headed ? SharedText() : std::string();
-    if (!target.AcceptSeries(cell, SharedText())) {
+    // What became of a long or repeated heading's name is told where the
+    // series takes the name offered, not where a request names it.
+    const bool longHeading = heading.size() > static_cast<std::size_t>(kNameLength);
+    const bool apartName = !renamed.empty() && !renamed[i].empty();
+    const std::string offered = longHeading || apartName ? SharedText() : std::string();
+    const int taken = target.AcceptSeries(cell, SharedText());
+    cell.heading = nullptr;  // the text lives no longer than this pass
+    if (!taken) {
       // A column refused is read no more: its memory goes before the
       // series are made.
       if (organization == kOrganizeColumns) cells_.DropColumn(seriesAt[i]);
@@ -335,11 +345,9 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     cell.state = kCellWanted;
     accepted[i] = 1;
-    // What a heading's name became is told where the series takes that
-    // name, not where a request names it.
-    if (headed && NamesEqual(cell.name, offered.c_str())) {
-      if (headings[i].size() > static_cast<std::size_t>(kNameLength)) cut.Note(seriesAt[i], headings[i]);
-      if (!renamed[i].empty()) apart.Note(seriesAt[i], headings[i], renamed[i]);
+    if ((longHeading || apartName) && NamesEqual(cell.name, offered.c_str())) {
+      if (longHeading) cut.Note(seriesAt[i], heading);
+      if (apartName) renamings.Note(seriesAt[i], heading, renamed[i]);
     }
     if (messages) PrintOutput("Processing %s\n", cell.name);
     target.BeginSeries(cell);
@@ -349,7 +357,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   }
 
   cut.Report(organization == kOrganizeRows ? "row" : "column");
-  apart.Report(organization == kOrganizeRows ? "row" : "column");
+  renamings.Report(organization == kOrganizeRows ? "row" : "column");
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.
@@ -470,6 +478,7 @@ int ETableRead::ReadTable(EDataTarget& target) {
   target.reader = this;
   LoadCells();
   ReportCutTexts();
+  ReportNaNTexts();
   rows = cells_.Rows();
   columns = cells_.Columns();
   const auto declined = [&] {

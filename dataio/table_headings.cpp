@@ -3,8 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/text/name16.h"
 #include "dataio/read_records.h"
@@ -30,29 +32,95 @@ std::string HeadingName(const std::string& heading) {
   return text;
 }
 
-std::vector<std::string> DistinctHeadingNames(const std::vector<std::string>& headings) {
-  std::vector<std::string> names(headings.size()), renamed(headings.size());
-  std::unordered_set<std::string> taken;  // the names of every heading, and the names given
-  taken.reserve(headings.size());
-  bool repeats = false;
-  for (std::size_t i = 0; i < headings.size(); ++i) {
-    if (headings[i].empty()) continue;
-    names[i] = HeadingName(headings[i]);
-    repeats = !taken.insert(names[i]).second || repeats;
+namespace {
+
+// Names seen among a table's headings: the names' addresses in one table
+// of open addressing, so that a file of a million headings takes
+// no allocation for each.
+class NameIndexSet {
+ public:
+  // Room for `count` names.
+  explicit NameIndexSet(std::size_t count) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * count))) {}
+  // True when the name was not in the set (it is now). The name must stay
+  // where it is while the set lives.
+  bool Insert(const Name16& name) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, name.text, 8);
+    std::memcpy(&b, name.text + 8, 8);
+    // Every bit of the name reaches the low bits that pick the slot.
+    std::uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ull);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
+      const Name16* held = slots_[at];
+      if (!held) {
+        slots_[at] = &name;
+        return true;
+      }
+      if (std::memcmp(held->text, name.text, kNameLength) == 0) return false;
+    }
   }
-  if (!repeats) return renamed;
-  std::unordered_map<std::string, int> seen;
-  for (std::size_t i = 0; i < headings.size(); ++i) {
-    if (names[i].empty()) continue;
-    const int occurrence = ++seen[names[i]];
-    if (occurrence == 1) continue;
-    for (int k = occurrence;; ++k) {
+
+ private:
+  std::vector<const Name16*> slots_;
+};
+
+bool Blank(const Name16& name) { return name.text[0] == ' '; }
+
+}  // namespace
+
+std::vector<char> RepeatedNames(const std::vector<Name16>& names) {
+  std::vector<char> repeated(names.size(), 0);
+  NameIndexSet seen(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) repeated[i] = !Blank(names[i]) && !seen.Insert(names[i]) ? 1 : 0;
+  return repeated;
+}
+
+void HeadingName16(std::string_view heading, Name16& name) {
+  std::size_t i = 0;
+  for (; i < heading.size() && i < static_cast<std::size_t>(kNameLength) && heading[i] != '\0'; ++i) {
+    const char c = heading[i];
+    name.text[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  for (; i < static_cast<std::size_t>(kNameLength); ++i) name.text[i] = ' ';
+}
+
+std::vector<char> RepeatedHeadings(const std::vector<std::string>& headings) {
+  std::vector<Name16> names(headings.size());
+  for (std::size_t i = 0; i < headings.size(); ++i) HeadingName16(headings[i], names[i]);
+  return RepeatedNames(names);
+}
+
+std::vector<std::string> DistinctNames(const std::vector<Name16>& names) {
+  const std::vector<char> repeated = RepeatedNames(names);
+  if (std::find(repeated.begin(), repeated.end(), 1) == repeated.end()) return {};
+  std::vector<std::string> renamed(names.size());
+  // The names of every heading, and the names given.
+  std::vector<Name16> given;
+  given.reserve(names.size());
+  NameIndexSet taken(2 * names.size());
+  for (const Name16& name : names)
+    if (!Blank(name)) taken.Insert(name);
+  std::unordered_map<std::string, int> seen;  // occurrences of the names that repeat
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!repeated[i]) continue;
+    char text[kNameLength + 1];
+    NameToString(text, names[i]);
+    const std::string name = text;
+    int& occurrence = seen.try_emplace(name, 1).first->second;
+    for (int k = occurrence + 1;; ++k) {
       const std::string suffix = "_" + std::to_string(k);
-      const std::string name = names[i].substr(0, std::min(names[i].size(), static_cast<std::size_t>(kNameLength) - suffix.size())) + suffix;
-      if (taken.insert(name).second) {
-        renamed[i] = name;
+      Name16& candidate = given.emplace_back();
+      NameFromString(candidate, (name.substr(0, std::min(name.size(), static_cast<std::size_t>(kNameLength) - suffix.size())) + suffix).c_str());
+      if (taken.Insert(candidate)) {
+        NameToString(text, candidate);
+        renamed[i] = text;
+        occurrence = k;
         break;
       }
+      given.pop_back();
     }
   }
   return renamed;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "core/app/window_requests.h"
@@ -71,6 +70,10 @@ struct ParseNotes {
   char dropped = 0;
   long cutTexts = 0;
   int cutRow = 0, cutColumn = 0;
+  // Missing values spelled nan (the first, its row and column).
+  long nanTexts = 0;
+  int nanRow = 0, nanColumn = 0;
+  std::string nanText;
   long lineBreaks = 0;
   // The text ended inside a double-quoted field: the line its record
   // starts on, and the field.
@@ -132,6 +135,11 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       notes.dropped = 1;
       continue;
     }
+    if ((kind & 0xFF) == kReadMissing && IsNaNSpelling(field) && notes.nanTexts++ == 0) {
+      notes.nanRow = row;
+      notes.nanColumn = column;
+      notes.nanText = field;
+    }
     const bool text = CellKeepsText(kind);
     if (text && field.size() > ReadCellTable::kTextBytes && notes.cutTexts++ == 0) {
       notes.cutRow = row;
@@ -144,31 +152,40 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
   block.SetRows(lines);
 }
 
-// The columns whose label cells a read into `target` can leave out: those
-// whose label on the first line (the label row) no series of the read can
-// take. A label whose name an earlier label gives is kept: its series may
-// be read under another name. Empty when none.
-std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplitting rules, EDataTarget& target) {
-  std::vector<char> drop;
-  std::unordered_set<std::string> names;
-  // The first record, however many lines its quoted fields run over.
+// The headings of the first record (the label row), however many lines
+// its quoted fields run over, as the cell table keeps them; empty for a
+// field that is no label.
+std::vector<std::string> FirstRecordLabels(const char* begin, const char* end, FieldSplitting rules) {
+  std::vector<std::string> labels;
   MemoryText in(begin, end);
   std::string field;
-  bool any = false;
   for (;;) {
     const FieldResult r = ScanField(in, field, rules, true);
     if (!r.read || r.openQuote || r.textAfterQuote) break;
     double value = 0;
     const int kind = ClassifyFieldText(field, value);
-    // As the cell table keeps it.
     const std::string label(field, 0, Utf8CutLength(field, ReadCellTable::kTextBytes));
-    const std::string heading = SeriesNameOfLabel(label.c_str());
-    const bool repeated = (kind & 0xFF) == kReadLabel && !names.insert(HeadingName(heading)).second;
-    const bool unwanted = (kind & 0xFF) == kReadLabel && !repeated && !target.MayWantColumn(heading.c_str());
-    drop.push_back(unwanted ? 1 : 0);
-    any = any || unwanted;
+    labels.push_back((kind & 0xFF) == kReadLabel ? SeriesNameOfLabel(label.c_str()) : std::string());
   }
-  if (!any) drop.clear();
+  return labels;
+}
+
+// The columns whose label cells a read into `target` can leave out: those
+// whose label on the first line (the label row) no series of the read can
+// take. A label whose name an earlier label gives is kept: its series is
+// read under another name. Empty when none.
+std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplitting rules, EDataTarget& target) {
+  const std::vector<std::string> labels = FirstRecordLabels(begin, end, rules);
+  std::vector<char> drop(labels.size(), 0);
+  bool any = false;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    drop[i] = !labels[i].empty() && !target.MayWantColumn(labels[i].c_str()) ? 1 : 0;
+    any = any || drop[i];
+  }
+  if (!any) return {};
+  const std::vector<char> repeated = RepeatedHeadings(labels);
+  for (std::size_t i = 0; i < drop.size(); ++i)
+    if (repeated[i]) drop[i] = 0;
   return drop;
 }
 
@@ -379,6 +396,7 @@ void DataPRN::LoadCells() {
                                          : 0;
     for (std::size_t i = 0, firstRow = static_cast<std::size_t>(cells_.Spanned()); i < parsed.size(); ++i) {
       NoteCutTexts(notes[i].cutTexts, static_cast<int>(firstRow) + notes[i].cutRow, notes[i].cutColumn);
+      NoteNaNTexts(notes[i].nanTexts, static_cast<int>(firstRow) + notes[i].nanRow, notes[i].nanColumn, notes[i].nanText);
       firstRow += static_cast<std::size_t>(parsed[i].Rows());
     }
     if (atEnd && cells_.Spanned() == 0 && parsed.size() == 1) {

@@ -588,12 +588,34 @@ TEST_F(DelimitedTextTest, TheDateSpacingChoosesTheCalendar) {
     reader.ScanLayout();
     return std::make_pair(reader.fileDates.scheme, reader.fileDates.periods);
   };
+  const auto of = [&](const std::vector<std::string>& dates) {
+    ScriptedTableReader reader = DateColumn(dates);
+    reader.LoadCells();
+    reader.ScanLayout();
+    return std::make_pair(reader.fileDates.scheme, reader.fileDates.periods);
+  };
   EXPECT_EQ(scheme(1, 65, true), std::make_pair(kSchemeDaysPerWeek, 5));
   EXPECT_EQ(scheme(1, 30, false), std::make_pair(kSchemeEveryNDays, 1));
   EXPECT_EQ(scheme(7, 20, false), std::make_pair(kSchemeEveryNDays, 7));
   EXPECT_EQ(scheme(14, 20, false), std::make_pair(kSchemeEveryNDays, 14));
-  EXPECT_EQ(scheme(91, 12, false), std::make_pair(kSchemePeriodsPerYear, 4));
-  EXPECT_EQ(scheme(365, 12, false), std::make_pair(kSchemePeriodsPerYear, 1));
+  EXPECT_EQ(of({"2000-01-01", "2000-04-01", "2000-07-01", "2000-10-01", "2001-01-01", "2001-04-01"}),
+            std::make_pair(kSchemePeriodsPerYear, 4));
+  // Steps of exactly 91 days put 1 October and 31 December 2001 in one
+  // quarter: not quarterly, which would merge them.
+  EXPECT_EQ(scheme(91, 12, false), std::make_pair(kSchemePeriodsPerYear, 12));
+  // Dates with gaps are read at the frequency their rows have, not at a
+  // coarser one the average spacing would give: each date in an entry of
+  // its own, no two closer than three quarters of one.
+  EXPECT_EQ(of({"2010-07-01", "2011-07-01", "2012-07-01", "2014-07-01"}), std::make_pair(kSchemePeriodsPerYear, 1));
+  EXPECT_EQ(of({"2020-01-06", "2020-01-13", "2020-02-10", "2020-02-17"}), std::make_pair(kSchemeEveryNDays, 7));
+  EXPECT_EQ(of({"2020-01-06", "2020-01-13", "2020-03-09"}), std::make_pair(kSchemeEveryNDays, 7));
+  EXPECT_EQ(of({"2020-01-15", "2020-02-15", "2020-05-15", "2020-06-15"}), std::make_pair(kSchemePeriodsPerYear, 12));
+  EXPECT_EQ(of({"2020-01-31", "2020-02-28", "2020-03-31", "2020-06-30"}), std::make_pair(kSchemePeriodsPerYear, 12));
+  EXPECT_EQ(of({"1900-01-01", "2024-01-01", "2024-01-02"}), std::make_pair(kSchemeDaysPerWeek, 5));
+  EXPECT_EQ(of({"2024-01-05", "2024-01-06", "2024-03-01"}), std::make_pair(kSchemeEveryNDays, 1));
+  // Steps of 365 days put two dates in 2008 (1 January, 31 December):
+  // not annual, which would sum them into one year.
+  EXPECT_EQ(scheme(365, 12, false), std::make_pair(kSchemePeriodsPerYear, 2));
 }
 
 TEST_F(DelimitedTextTest, TwoRunsOfAnnualDatesArePanelData) {

@@ -268,4 +268,79 @@ TEST_F(DelimitedDataTest, QuotedFieldsOverLinesLeaveTheRowsAsPandasReadsThem) {
             "refused\n");
 }
 
+// Dated rows with gaps go to their own dates, as pandas places them
+// (asfreq): the gaps are NA, nothing is spread into them or summed. Rows
+// of a truly coarser or finer frequency are still converted, with a
+// warning naming both frequencies: monthly rows into quarters are
+// averaged (pandas resample mean), annual rows into quarters repeated in
+// the quarters of their year (a year without a row stays NA). xlsx date
+// cells read the same way (openpyxl writes
+// them, pandas reads them back).
+TEST_F(DelimitedDataTest, DatedRowsWithGapsGoToTheirDatesAsPandasPlacesThem) {
+  if (!testsupport::PythonHas({"pandas", "openpyxl"})) GTEST_SKIP() << "no python3 with pandas and openpyxl";
+  Python(
+      "import datetime, openpyxl\n"
+      "def write(name, rows):\n"
+      "    with open(name, 'w', newline='') as f:\n"
+      "        w = csv.writer(f)\n"
+      "        w.writerow(['date', 'v'])\n"
+      "        w.writerows(rows)\n"
+      "weeks = [0, 1, 5, 6, 7, 9, 12, 13]\n"
+      "write('weekly.csv', [((datetime.date(2020, 1, 6) + datetime.timedelta(weeks=k)).isoformat(), '%.2f' % (k * 1.5 + 1))"
+      " for k in weeks])\n"
+      "days = [0, 1, 2, 6, 9, 10, 30]\n"
+      "write('daily.csv', [((datetime.date(2021, 3, 1) + datetime.timedelta(days=k)).isoformat(), str(k * 10 + 3))"
+      " for k in days])\n"
+      "months = [1, 2, 3, 4, 6, 7, 8, 9, 10, 11]\n"
+      "write('monthly.csv', [('2019-%02d-01' % m, '%.1f' % (m * m / 3.0)) for m in months])\n"
+      "write('annual.csv', [('%d-01-01' % y, str(y - 2000)) for y in (2001, 2002, 2004)])\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.append(['date', 'v'])\n"
+      "for serial, v in ((1, 10.0), (45292, 20.0), (45293, 30.0)):\n"
+      "    ws.append([serial, v])\n"
+      "    ws.cell(row=ws.max_row, column=1).number_format = 'yyyy-mm-dd'\n"
+      "wb.save('serials.xlsx')\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "def read(name):\n"
+      "    return pandas.read_csv(name, parse_dates=['date']).set_index('date')['v']\n"
+      "out = []\n"
+      "out += list(read('weekly.csv').asfreq('W-MON'))\n"
+      "out += list(read('daily.csv').asfreq('D'))\n"
+      "out += list(read('monthly.csv').resample('QS').mean())\n"
+      "a = read('annual.csv')\n"
+      "a.index = a.index.to_period('Y')\n"
+      "out += list(a.reindex(pandas.period_range('2001Q1', '2004Q4', freq='Q').asfreq('Y')))\n"
+      "x = pandas.read_excel('serials.xlsx').set_index('date')['v']\n"
+      "out += list(x.asfreq('D').reindex(pandas.date_range('2023-12-30', '2024-01-04')))\n"
+      "print(' '.join(repr(float(v)) for v in out))\n"));
+  ASSERT_EQ(want.size(), 14u + 31 + 4 + 16 + 6);
+  // Each case into a series of its own (a series read again keeps its
+  // entries past the new data's last).
+  const auto read = [](const char* tag, const char* calendar, int n, const char* file, const char* format) {
+    const std::string name = std::string("v") + tag;
+    return std::string(calendar) + "\nALLOCATE " + std::to_string(n) + "\nOPEN DATA " + file + "\nDATA(FORMAT=" + format +
+           ",ORG=COL) / " + name + "<<\"v\"\nDO t=1," + std::to_string(n) + "\n  DISPLAY \"" + tag + "\" *.########## " +
+           name + "(t)\nEND DO\n";
+  };
+  const ProgramResult r = folder_.Run(read("w", "CALENDAR(W) 2020 1 6", 14, "weekly.csv", "CDF") +
+                                      read("d", "CALENDAR(7) 2021 3 1", 31, "daily.csv", "CDF") +
+                                      read("m", "CALENDAR(Q) 2019 1", 4, "monthly.csv", "CDF") +
+                                      read("a", "CALENDAR(Q) 2001 1", 16, "annual.csv", "CDF") +
+                                      read("x", "CALENDAR(7) 2023 12 30", 6, "serials.xlsx", "XLSX"));
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, {"w", "d", "m", "a", "x"}), want, 1e-10, 0, r.output);
+  // Converted data say so; data placed by their dates do not.
+  EXPECT_NE(r.output.find("## 3142 DATA compacts Monthly data to Quarterly by averaging"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 3351 DATA expands Annual data to Quarterly"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 3142 DATA compacts Monthly data to Quarterly"), r.output.rfind("## 3142 "));
+  EXPECT_EQ(r.output.find("## 3351 "), r.output.rfind("## 3351 "));
+  // The one row before the calendar is told as one.
+  EXPECT_NE(r.output.find("## 3141 Not read: 1 observation of the data dated before the calendar's first entry 2023:12:30, "
+                          "the first at 1900:01:01"),
+            std::string::npos)
+      << r.output;
+}
+
 }  // namespace
