@@ -1,6 +1,6 @@
 #pragma once
 // The only constructors of readers and writers: a format code gives a new
-// reader or writer, or null when the format has none here (yet). The
+// reader or writer, or null when the format has none. The
 // caller owns what it gets and deletes it through the virtual destructor.
 class EBaseRead;
 class EBaseCopy;

@@ -98,17 +98,7 @@ int ParseFormatKeyword(const char* text) {
   const std::string key = UpperCaseCopy(TrimRight(text, 4).c_str());
   if (const int code = FindKeyword(key)) return code;
   if (const int code = FindKeyword(std::string_view(key).substr(0, 3))) return code;
-  // A word that names no format at all: the user is shown the words that do.
-  std::string accepted;
-  for (const KeywordRow& row : kKeywords) {
-    if (row.code == kFormatFortran) continue;
-    accepted += row.keyword;
-    accepted += ',';
-  }
-  accepted += "(Fortran format)";
-  char buffer[kSharedTextBytes];
-  CopyAtMost(buffer, kSharedTextBytes - 1, text);
-  RaiseError(404, buffer, accepted.c_str());
+  ReportUnknownFormat(text);
 }
 
 void ReportUnknownFormat(const char* text) {

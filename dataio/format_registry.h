@@ -36,8 +36,7 @@ inline constexpr int kFormatMatlab = 144;
 // The code of a FORMAT= text: a text starting with "(" is a FORTRAN format;
 // else its first four characters (trailing blanks, tabs, 0xA0 and 0xFE
 // dropped, upper-cased), then their first three, are looked up in the
-// keyword table. Error 404 with the text and the keywords when neither
-// matches.
+// keyword table. Error 1843 with the text when neither matches.
 int ParseFormatKeyword(const char* text);
 
 // Error 1843 with the text (null: empty), cut to 255 characters.

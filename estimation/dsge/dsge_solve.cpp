@@ -138,6 +138,7 @@ void SolveDsgeQZ(std::int32_t dim, std::int32_t errorCount, std::int32_t shockCo
     stable = selected;
   }
   const Index unstable = d - stable;
+  out.unstable = static_cast<std::int32_t>(unstable);
   const double* S = qz.H;  // from Gamma1
   const double* T = qz.T;  // from Gamma0, upper triangular
   Vec QtPsi = Zeros(d, shocks), QtPi = Zeros(d, errors), Qtk = Zeros(d, 1);

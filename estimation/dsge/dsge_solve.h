@@ -13,6 +13,7 @@ struct DsgeSolution {
   std::vector<double> F;      // d x shocks
   std::vector<double> Z;      // d
   std::vector<double> roots;  // |alpha| / beta, NA for beta = 0
+  std::int32_t unstable = 0;  // roots of modulus at or above the cut-off (infinite ones too)
   // The forward-looking part, when the unstable block has as many roots
   // as there are expectational errors (k): the negated loadings of the
   // unstable block on the state (d x k), its transition (k x k) and its

@@ -279,7 +279,7 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
                     method == kMethodGaussNewton || method == kMethodNewtonRaphson;
   e.covariance.assign(static_cast<std::size_t>(PackedSize(total)), 0.0);
   if (!e.hasCovariance) return;
-  SettleVariableMetricCovariance(s, Objective, &e);
+  SettleVariableMetricCovariance(s, Objective, &e, CovarianceAdvice::kOrBhhh);
   std::vector<double> V(s->invHessian, s->invHessian + PackedSize(n));
   if (binding) AdjustCovarianceForConstraints(V.data(), binding, s);
   // BHHH's curvature is the outer product of the scores, which as the

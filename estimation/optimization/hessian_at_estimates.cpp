@@ -140,7 +140,7 @@ HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective
   return HessianTrouble::kNone;
 }
 
-void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user) {
+void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice) {
   if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
   s->hessianAtEstimates = 0;
   const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user);
@@ -151,5 +151,5 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
   const char* why = trouble == HessianTrouble::kNotEvaluable         ? "has no value around the estimates"
                     : trouble == HessianTrouble::kNotPositiveDefinite ? "shows no optimum at the estimates"
                                                                       : "cannot be differenced accurately there";
-  ReportWarning(3210, why);
+  ReportWarning(3210, why, advice == CovarianceAdvice::kOrBhhh ? ", or use METHOD=BHHH" : "");
 }

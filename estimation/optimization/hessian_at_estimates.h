@@ -21,7 +21,12 @@ enum class HessianTrouble {
 // before reading what an evaluation leaves behind.
 HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user);
 
+// What warning 3210 advises besides checking the optimum: METHOD=BHHH
+// where the instruction offers it.
+enum class CovarianceAdvice { kCheckOptimum, kOrBhhh };
+
 // For the BFGS methods (codes 1 and 2): InvertHessianAtEstimates, which
 // sets state->hessianAtEstimates; on trouble warning 3210 says that the
 // approximation stays and why. Nothing for the other methods.
-void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user);
+void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
+                                    CovarianceAdvice advice);

@@ -76,6 +76,9 @@ struct RegWork {
   std::int32_t hasCovariance = 0;
   std::int32_t noOutput = 0;
   std::int32_t robustRequested = 0;
+  // Why a coefficient can have a standard error of 0 (zerorow:: of
+  // regout.h); null: by the kind of fit.
+  const char* zeroRowReason = nullptr;
   LagWindowSpec lagWindow{};
   RegressorTerm* constraintTerms = nullptr;
   double* constraintCoefficients = nullptr;

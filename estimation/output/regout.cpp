@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,7 @@ void FillRegTableOutput(const RegWork& w, REGTABLEOUTPUT& table) {
   table.testDistribution = w.testDistribution;
   table.noOutput = w.noOutput;
   table.hasCovariance = w.hasCovariance;
+  table.zeroRowReason = w.zeroRowReason ? w.zeroRowReason : w.leastSquaresFit ? zerorow::kCollinear : zerorow::kNoEffect;
 }
 
 void FinishCoefficientReport(REGOUT* report, const RegWork& w, REGTABLEOUTPUT& table, bool print) {
@@ -435,6 +437,8 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
 
   std::int32_t row = header + 1;
   char heading[kDisplayBytes];
+  std::string zeroRows;  // the rows shown with a standard error of 0
+  std::int32_t zeroCount = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     if (table.RowHeading(i, heading)) {
       AddText(row, 0, kCellSpans | kCellLeft, heading, kLastColumn);
@@ -458,6 +462,8 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
         t = signif = NAValue;
       } else if (s == 0.0 || (std::fabs(s) <= 1e-7 && std::fabs(s) <= 1e-7 * std::fabs(b))) {
         s = 0.0;
+        zeroRows += (zeroRows.empty() ? "" : ", ") + std::string(table.labels + static_cast<std::int64_t>(m) * kLabelBytes);
+        ++zeroCount;
       } else {
         t = b / s;
         signif = table.testDistribution == 1 ? TTestTwoTailed(t, table.degreesOfFreedom) : ChiSquaredTail(t * t, 1);
@@ -472,4 +478,14 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
     ++row;
   }
   CurrentRowToEnd();
+  // A t of 0 with a significance of 0 reads as a sure rejection: say that
+  // these rows were not tested, and why (once for a report's equal tables).
+  // An exact fit is no such case: SEESQ is 0 (or rounding) and every t is
+  // infinite there.
+  const bool exactFit = table.testDistribution == 1 && (table.scale == 0.0 || zeroCount == n);
+  if (!zeroRows.empty() && !table.noOutput && !exactFit) {
+    const std::size_t warned = std::hash<std::string>{}(zeroRows);
+    if (warned != zeroRowsWarned_) ReportWarning(3321, zeroRows.c_str(), table.zeroRowReason);
+    zeroRowsWarned_ = warned;
+  }
 }

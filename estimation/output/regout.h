@@ -4,6 +4,7 @@
 // summary block (dependent line, fit sums, observation lines, function
 // value, statistics, log likelihood, J-specification, Durbin-Watson, Q),
 // then the coefficient table.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/report/spread_report.h"
@@ -35,6 +36,26 @@ inline constexpr std::int32_t kFunctionValue = 0x80;
 inline constexpr std::int32_t kLogLikelihood = 0x100;
 }  // namespace summarybits
 
+// Why a row of the coefficient table can have a standard error of 0
+// (warning 3321 names the rows and the reason).
+namespace zerorow {
+inline constexpr const char* kCollinear =
+    "the regression drops it as collinear with the other regressors (a column of zeros included): it is not "
+    "estimated";
+inline constexpr const char* kNoEffect =
+    "it sits on a bound its NONLIN constraint sets, the objective does not change with it (a parameter that drops "
+    "out of the model), or it moves with other parameters so that the data cannot tell them apart";
+inline constexpr const char* kAbsorbed =
+    "the fixed effects absorb it (it does not vary within the groups they remove), or it is collinear with the other "
+    "regressors: it is not estimated";
+inline constexpr const char* kDifferenced =
+    "first differences remove it (it does not change within an individual), or it is collinear with the other "
+    "regressors: it is not estimated";
+inline constexpr const char* kNoResidualEffect =
+    "it sits on a bound its NONLIN constraint sets, the residuals do not change with it (a parameter that drops out "
+    "of the formula), or its derivatives move with other parameters' so that the data cannot tell them apart";
+}  // namespace zerorow
+
 // The description of a coefficient table; GARCH output overrides the row
 // heading.
 class REGTABLEOUTPUT {
@@ -57,6 +78,7 @@ class REGTABLEOUTPUT {
   std::int32_t testDistribution = 1;
   std::int32_t noOutput = 0;
   std::int32_t hasCovariance = 0;
+  const char* zeroRowReason = zerorow::kCollinear;
 };
 
 class REGOUT : public SPREADREPORT_TEMP {
@@ -97,6 +119,9 @@ class REGOUT : public SPREADREPORT_TEMP {
 
  private:
   int printFlag_;
+  // The rows warning 3321 last named, so that the tables of a system's
+  // equations with the same regressors warn once.
+  std::size_t zeroRowsWarned_ = 0;
 };
 
 // Fit sums over the range: RSS, residual, dependent sums (weighted), the

@@ -19,8 +19,11 @@ void PrintHeading(const char* title) {
   PrintOutput("                       Squares          Freedom          Square\n");
 }
 
+// The line ends before the form feed that ends the test: a printer breaks
+// the page there, and a file or window starts the next table on its own
+// line.
 void PrintF(const X11TestResult& r) {
-  PrintOutput("\nF-Ratio %15.5lf    Significance Level (P) %10.7lf\f", r.f, r.significance);
+  PrintOutput("\nF-Ratio %15.5lf    Significance Level (P) %10.7lf\n\f", r.f, r.significance);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Section { kDescription, kParameters, kOptions, kErrors, kExample, kShows };
+enum class Section { kDescription, kParameters, kOptions, kErrors, kVariables, kExample, kShows };
 
 std::string Trimmed(const std::string& line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
@@ -79,12 +79,21 @@ bool ReadProseFile(const std::string& path, std::vector<ProseEntry>& entries, st
       if (!text.empty()) entry->shows.push_back(line);
     }
     else if (text == "errors:") section = Section::kErrors;
+    else if (text == "variables:") section = Section::kVariables;
     else if (text.rfind("sets:", 0) == 0) entry->sets = Trimmed(text.substr(5));
     else if (text.rfind("match:", 0) == 0) entry->match = Trimmed(text.substr(6));
     else if (section == Section::kExample) entry->example.push_back(line);
     else if (text.empty()) continue;
     else if (section == Section::kParameters) entry->parameters.push_back(text);
     else if (section == Section::kErrors) entry->errors += (entry->errors.empty() ? "" : " ") + text;
+    else if (section == Section::kVariables) {
+      const std::size_t colon = text.find(':');
+      if (colon == std::string::npos || text[0] != '%') {
+        reason = path + ":" + std::to_string(number) + ": a variable's note is written %NAME: text";
+        return false;
+      }
+      entry->variableNotes[text.substr(0, colon)] = Trimmed(text.substr(colon + 1));
+    }
     else if (section == Section::kOptions) {
       const std::size_t blank = text.find(' ');
       entry->options[text.substr(0, blank)] = ParseOptionProse(blank == std::string::npos ? "" : text.substr(blank + 1));

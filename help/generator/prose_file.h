@@ -11,6 +11,9 @@
 //   errors:
 //   how an estimator's standard errors are computed (any number of lines)
 //   sets: %NAME %NAME ...
+//   variables:
+//   %NAME: what the value holds beyond its title (the convention it follows;
+//   shown in its row of the reserved variables)
 //   match: WORD WORD ...     (function groups: words of the signatures)
 //   example:
 //   program lines
@@ -41,6 +44,7 @@ struct ProseEntry {
   std::map<std::string, OptionProse> options;  // by the declared token
   std::string errors;  // an estimator's standard errors at default settings
   std::string sets;
+  std::map<std::string, std::string> variableNotes;  // by reserved variable
   std::string match;
   std::vector<std::string> example;
   std::vector<std::string> shows;

@@ -31,7 +31,12 @@ const char* Description(const std::string& name) {
 bool WriteReservedVariablePage(const std::string& folder, const std::vector<ProseEntry>& instructions,
                                std::vector<std::string>& problems) {
   std::map<std::string, std::string> setBy;  // variable -> links to the instructions that set it
+  std::map<std::string, std::string> notes;  // variable -> the conventions the instructions' prose states
   for (const ProseEntry& e : instructions) {
+    for (const auto& [name, note] : e.variableNotes) {
+      if ((" " + e.sets + " ").find(" " + name + " ") == std::string::npos) problems.push_back(e.key + ": a note on " + name + ", which it does not set");
+      notes[name] += ". " + note;
+    }
     std::istringstream words(e.sets);
     std::string name;
     while (words >> name) {
@@ -52,7 +57,8 @@ bool WriteReservedVariablePage(const std::string& folder, const std::vector<Pros
     const char* description = Description(v.name);
     if (!description) problems.push_back(std::string(v.name) + ": no description among the standard variables");
     html += "<tr><td><code>" + EscapeHtml(v.name) + "</code></td><td>" + EscapeHtml(PlainTypeText(v.type)) +
-            "</td><td>" + EscapeHtml(description ? description : "") + "</td><td>" + setBy[v.name] + "</td></tr>\n";
+            "</td><td>" + EscapeHtml((description ? description : "") + notes[v.name]) + "</td><td>" + setBy[v.name] +
+            "</td></tr>\n";
   }
   html += "</table>\n" + PageFoot();
   if (!WritePage(folder + "/reserved-variables.html", html)) problems.push_back("cannot write reserved-variables.html");

@@ -394,7 +394,7 @@ void ExecuteFIND() {
       RunBfgs(e);
     }
   }
-  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e);
+  if (standardErrors) SettleVariableMetricCovariance(&state, FindObjective, &e, CovarianceAdvice::kCheckOptimum);
 
   const double objective = FindObjective(state.x, &e);
   const double value = e.direction == kFindMaximum ? -objective : objective;

@@ -255,7 +255,7 @@ void ExecuteMAXIMIZE() {
       RunGradientPass(&state, work, estimate, p == 0);
     }
   }
-  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work);
+  if (state.block) SettleVariableMetricCovariance(&state, MaximizeObjective, &work, CovarianceAdvice::kOrBhhh);
 
   RegWork w;
   InitRegWork(w);

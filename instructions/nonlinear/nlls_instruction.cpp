@@ -366,6 +366,7 @@ void ExecuteNLLS() {
   w.testDistribution = distribution ? 2 : 1;
   w.varianceKind = distribution ? 2 : 0;
   w.leastSquaresFit = gmm.on ? 0 : 1;
+  w.zeroRowReason = zerorow::kNoResidualEffect;
   w.hasCovariance = gauss ? 1 : 0;
   w.robustRequested = robust ? 1 : 0;
   w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;

@@ -334,6 +334,9 @@ void ExecutePREGRESS() {
   w.hasCovariance = 1;
   w.testDistribution = randomEffects || robust || method == kSur ? 2 : 1;
   w.leastSquaresFit = !instruments && (method == kFixed || method == kFirstDifference || method == kPooled) ? 1 : 0;
+  w.zeroRowReason = method == kFixed             ? zerorow::kAbsorbed
+                    : method == kFirstDifference ? zerorow::kDifferenced
+                                                 : zerorow::kCollinear;
   w.observations = p.N;
   if (instruments) {
     w.criterion = w.jStatistic = p.jStatistic;

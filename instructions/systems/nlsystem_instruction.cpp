@@ -653,6 +653,7 @@ void ExecuteNLSYSTEM() {
   rw.testDistribution = 2;
   rw.varianceKind = 2;
   rw.leastSquaresFit = 0;
+  rw.zeroRowReason = zerorow::kNoResidualEffect;
   rw.hasCovariance = 1;
   rw.dfCorrection = 0;
   rw.functionValue = f;

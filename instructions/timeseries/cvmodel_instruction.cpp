@@ -285,7 +285,7 @@ void ExecuteCVMODEL() {
     else RunVariableMetricIntoRegWork(&reg, &state, &w);
     covariance = true;
   }
-  if (covariance) SettleVariableMetricCovariance(&state, state.objective, &w);
+  if (covariance) SettleVariableMetricCovariance(&state, state.objective, &w, CovarianceAdvice::kCheckOptimum);
   std::copy(state.x, state.x + k, x.begin());
 
   // The estimates, their labels and covariance.

@@ -289,7 +289,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
     s->hessianUpdateFn = UpdateBFGSMember;
     RunVariableMetric(s, &memo);
     if (result) {
-      SettleVariableMetricCovariance(s, ObjectiveCall, &memo);
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, CovarianceAdvice::kCheckOptimum);
       result->covariance.assign(s->invHessian, s->invHessian + PackedSize(n));
     }
   }

@@ -172,6 +172,10 @@ void Solve(const DsgeCanonical& c) {
   DsgeSolution solution;
   SolveDsgeQZ(c.states, c.errors, c.shocks, c.gamma0.data(), c.gamma1.data(), c.third.data(), c.psi.data(),
               c.kappa.data(), OptionRealValue(kOptCutoff, 1.0), DiagnosticTrace, solution);
+  // Each expectational error is pinned down by one unstable root; with
+  // fewer, any solution of the stable block will do and A is one of them.
+  if (solution.unstable < c.errors)
+    ReportWarning(3320, static_cast<long>(solution.unstable), static_cast<long>(c.errors));
   WriteSolution(solution, c.errors);
 }
 

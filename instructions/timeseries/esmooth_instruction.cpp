@@ -103,6 +103,22 @@ void WarnConstantsOutside(const SmoothingModel& m, double gamma, double delta) {
   if (!outside.empty()) ReportWarning(3151, outside.c_str());
 }
 
+// The default start fits one line over the whole sample, which a long
+// series with a stochastic trend wanders far from: the search then buys
+// the fit back with an alpha near 1, and the sum of squares stays far
+// above that of the same model started from the first entries. Fitting
+// that start too tells; 3322 gives both sums when it is the better start
+// by far.
+constexpr double kFarWorse = 2.0;
+
+void CompareWithEarlyStart(const SmoothingData& data, const Fit& full, bool admissible) {
+  SmoothingData early = data;
+  early.startInitial = true;
+  const Fit started = FitCombination(early, full.model, true, admissible);
+  if (started.ok && full.path.ssr > kFarWorse * started.path.ssr)
+    ReportWarning(3322, full.path.ssr, started.path.ssr);
+}
+
 }  // namespace
 
 constexpr InstructionDeclaration kEsmoothDeclaration{
@@ -238,6 +254,7 @@ void ExecuteESMOOTH() {
     PrintOutput("\n");
   }
   if (estimate && !admissible) WarnConstantsOutside(m, gamma, delta);
+  if (estimate && !data.startInitial) CompareWithEarlyStart(data, best, admissible);
   // Constants the search left still moving are no minimum: never shown as one.
   if (!best.search.settled) ReportWarning(3190, static_cast<long>(best.search.rounds), best.search.lastMove);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/memory/ememory.h"
@@ -292,6 +293,27 @@ double* EntryArray(const EntryRange& range) {
   return static_cast<double*>(MemAllocTemp(length, sizeof(double))) - range.first;
 }
 
+// What error-correction term `number` is, from its normalised equation:
+// "EC1 = X - Y" for the equation y = x (its terms with their coefficients
+// less its dependent).
+std::string ErrorCorrectionDefinition(std::int32_t number, const EQUATION& c) {
+  char text[kLabelBytes * 2];
+  FormatToBuffer(text, sizeof text, "EC%ld =", static_cast<long>(number));
+  std::string line = text;
+  for (std::int32_t t = 0; t < c.termCount; ++t) {
+    const double b = c.Coefficients()[t];
+    const char* label = FormatRegressorLabel(nullptr, c.terms[t].variable, c.terms[t].lag);
+    if (t == 0) line += b < 0.0 ? " -" : " ";
+    else line += b < 0.0 ? " - " : " + ";
+    if (std::fabs(b) != 1.0) {
+      FormatToBuffer(text, sizeof text, "%.10lg*", std::fabs(b));
+      line += text;
+    }
+    line += label;
+  }
+  return line;
+}
+
 void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normalised) {
   SystemDefinition& d = run.def;
   const std::int32_t n = run.n;
@@ -349,6 +371,10 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
     addLabel(text);
   }
   const auto kp = static_cast<std::int32_t>(columns.size());
+  std::vector<std::string> definitions;
+  for (std::int32_t ec = 0; ec < r; ++ec)
+    definitions.push_back(ErrorCorrectionDefinition(ec + 1, *normalised[static_cast<std::size_t>(ec)]));
+  run.out.tableNotes = &definitions;
 
   // beta(j, e): equation e's coefficients on the lag-0 terms of variable j.
   std::vector<double> beta(static_cast<std::size_t>(nv) * static_cast<std::size_t>(r), 0.0);
@@ -426,6 +452,7 @@ void EstimateCointegrated(EstimateRun& run, const std::vector<EQUATION*>& normal
   PublishReservedRectangular("%VECMPI", pi.data(), n, n);
   PublishReservedRectangular("%VECMALPHA", alpha.data(), n, r);
   PublishReservedRectangular("%VARLAGSUMS", lagSums.data(), n, n);
+  run.out.tableNotes = nullptr;
 }
 
 // Masks the entries where the series at the lag has no value.

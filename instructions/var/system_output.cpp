@@ -141,6 +141,8 @@ double* OutputSystemEquation(const SystemOutput& out, std::int32_t i, const Syst
     REGTABLEOUTPUT table;
     FillRegTableOutput(w, table);
     out.report->WriteCoefficientTable(table);
+    if (out.tableNotes)
+      for (const std::string& note : *out.tableNotes) out.report->AddTitleRow(note.c_str());
   }
   if (fit.equation) {
     fit.equation->variance = w.seesq;

@@ -3,6 +3,8 @@
 // statistics, the equation's variance and residual series, the printed
 // block of the equation and its block exclusion tests.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "estimation/output/reg_work.h"
 #include "language/interpreter/entry_range.h"
@@ -28,6 +30,9 @@ struct SystemOutput {
   std::int32_t lagCount = 0;
   std::int32_t variableCount = 0;
   SERIES* const* variables = nullptr;
+  // Rows under each equation's coefficient table (what its error-correction
+  // terms are).
+  const std::vector<std::string>* tableNotes = nullptr;
 };
 
 // One equation's estimate.

@@ -404,6 +404,26 @@ void ExpressionCompiler::ReduceConstant(Operator& top) {
   operators_.pop_back();
 }
 
+namespace {
+
+// Element by element, vectors give a vector (v1 - v2, 2*v, v ./ w): the
+// result keeps their type, so that a new variable made from it takes one
+// subscript like its operands.
+bool KeepsVectorShape(const OperatorRow& row, const int* types, int n) {
+  switch (row.opcode) {
+    case op::kAddMatrix: case op::kSubMatrix: case op::kElementProduct: case op::kElementQuotient:
+    case op::kAddMatrixReal: case op::kAddRealMatrix: case op::kSubMatrixReal: case op::kSubRealMatrix:
+    case op::kMulMatrixReal: case op::kMulRealMatrix: case op::kDivMatrixReal: case op::kElementPower: break;
+    default: return false;
+  }
+  const int wanted[3] = {row.left, row.right, row.third};
+  for (int i = 0; i < n; ++i)
+    if (wanted[i] == typeid_::kMatrixReal && DereferenceType(types[i]) != typeid_::kVectorReal) return false;
+  return true;
+}
+
+}  // namespace
+
 void ExpressionCompiler::ReduceOperator(const Operator& top) {
   const int token = top.token;
   const PrecedenceRecord* rec = RecordOf(token);
@@ -452,7 +472,9 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
   if (opcode != op::kNothing) Emit(opcode);
   MergeOperands(first, resultType, kOperandComputed);
   TopOperand().lastOpcode = position;
+  if (KeepsVectorShape(*row, types, n)) CoerceOperand(first, typeid_::kVectorReal);
 }
+
 
 // A * TR(A) and TR(A) * A of one array are its cross products AA' and
 // A'A: symmetric by construction, so they are computed as such, without

@@ -22,6 +22,7 @@
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/workspace_calendar.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ void ExecuteALL() {
     length = IntegerParameter(2, 0);
   }
   RequireAtLeast("length", length, 1, ">0");
+  // Annual data past 1800 years is nearly always a length meant as a year.
+  const CalendarScheme& calendar = WorkspaceCalendar();
+  if (length > 1799 && calendar.scheme == kSchemePeriodsPerYear && calendar.periods == 1 &&
+      calendar.panelKind == kPanelNone)
+    ReportWarning(1203, static_cast<long>(length));
   const std::int32_t equations = count >= 3 ? IntegerParameter(3, 0) : 0;
   RequireAtLeast("equations", equations, 0, ">=0");
   if (equations > 0) {

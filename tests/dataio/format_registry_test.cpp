@@ -29,16 +29,15 @@ TEST_F(FormatRegistryTest, KeywordsFindTheirCodesByFourLettersThenThree) {
   for (const auto& c : cases) EXPECT_EQ(ParseFormatKeyword(c.text), c.code) << '"' << c.text << '"';
 }
 
-TEST_F(FormatRegistryTest, UnknownOrBlankKeywordsRaise404WithTheTextAndTheKeywords) {
+TEST_F(FormatRegistryTest, UnknownOrBlankKeywordsRaise1843WithTheText) {
   for (const char* text : {"ABC", "    ", "", "XL", "FR", "CSV"}) {
-    EXPECT_EQ(RaisedNumber([&] { ParseFormatKeyword(text); }), 404) << '"' << text << '"';
+    EXPECT_EQ(RaisedNumber([&] { ParseFormatKeyword(text); }), 1843) << '"' << text << '"';
   }
   sink.lines.clear();
-  EXPECT_EQ(RaisedNumber([] { ParseFormatKeyword("ABC"); }), 404);
+  EXPECT_EQ(RaisedNumber([] { ParseFormatKeyword("ABC"); }), 1843);
   EXPECT_NE(sink.All().find("ABC"), std::string::npos) << sink.All();
-  EXPECT_NE(sink.All().find("DBF,DIF"), std::string::npos) << sink.All();
-  EXPECT_NE(sink.All().find("XLSX,XML,(Fortran format)"), std::string::npos) << sink.All();
   // A text longer than the buffer is cut, never overflows.
+  EXPECT_EQ(RaisedNumber([] { ParseFormatKeyword(std::string(400, 'Q').c_str()); }), 1843);
   EXPECT_EQ(RaisedNumber([] { ReportUnknownFormat(std::string(400, 'Q').c_str()); }), 1843);
   EXPECT_EQ(RaisedNumber([] { ReportUnknownFormat(nullptr); }), 1843);
 }
@@ -66,7 +65,8 @@ TEST_F(FormatRegistryTest, FactoriesAnswerNullAndTheRequiringFormsRaise1551) {
   sink.lines.clear();
   // TSP files are written, never read.
   EXPECT_EQ(RaisedNumber([] { RequireDataReader(105, "TSP"); }), 1551);
-  EXPECT_NE(sink.All().find("TSP"), std::string::npos) << sink.All();
+  // The format has no reader by design: nothing says one is coming.
+  EXPECT_NE(sink.All().find("Reading is not possible in the data format TSP"), std::string::npos) << sink.All();
   EXPECT_EQ(RaisedNumber([] { RequireDataWriter(104, "CRS"); }), 1551);
 }
 

@@ -165,6 +165,23 @@ TEST_F(ODBCProgramTest, RowsInAnyOrderArePlacedByTheirDates) {
       << run.output;
 }
 
+// Warning 1878 tells of dates left unused over an undated workspace. A
+// query that gives no rows has no dates to use: under a dated calendar it
+// says nothing of the calendar, and the rows it would have held stay NA.
+TEST_F(ODBCProgramTest, AnEmptyQueryUnderADatedCalendarDoesNotCallItUndated) {
+  WriteSource(folder_, kMacroTable);
+  const std::string query = "DATA(FORMAT=ODBC,ORG=COL,SQL=\"SELECT DATE, GDP FROM macro WHERE GDP > 1000\") / GDP\n";
+  const ProgramResult dated = folder_.Run("CALENDAR(M) 2001 1\nALLOCATE 2001:8\nOPEN ODBC zoltdb\n" + query +
+                                          "DISPLAY \"done\"\n");
+  ASSERT_EQ(dated.status, 0) << dated.output << dated.errors;
+  EXPECT_EQ(dated.output.find("## 1878"), std::string::npos) << dated.output;
+  // The same table with rows, over an undated workspace, still warns.
+  const ProgramResult undated = folder_.Run(
+      "ALLOCATE 8\nOPEN ODBC zoltdb\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"SELECT DATE, GDP FROM macro\") / GDP\n");
+  ASSERT_EQ(undated.status, 0) << undated.output << undated.errors;
+  EXPECT_NE(undated.output.find("## 1878 The file's dates were not used"), std::string::npos) << undated.output;
+}
+
 TEST_F(ODBCProgramTest, FailuresAreNumberedErrors) {
   WriteSource(folder_, kMacroTable);
   struct Case {

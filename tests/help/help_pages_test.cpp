@@ -181,6 +181,58 @@ TEST_F(HelpPages, EveryEstimatorSaysHowItsStandardErrorsAreComputed) {
   }
 }
 
+// The conventions a researcher meets that another package follows
+// otherwise: each page names its own, in these words.
+TEST_F(HelpPages, EachConventionIsNamedOnItsPage) {
+  struct Row {
+    const char* page;
+    const char* phrase;
+  };
+  const Row rows[] = {
+      {"ect.html", "it is EC1 = X - Y, and ESTIMATE prints that line under each coefficient table"},
+      {"ect.html", "the usual beta'y with the opposite sign"},
+      {"estimate.html", "its standard errors use RSS/(T-k)"},
+      {"estimate.html", "EC1 = X - Y for the equation y = x"},
+      {"reserved-variables.html", "which is minus the usual beta'y: so they have the opposite sign"},
+      {"dsge.html", "the expectation E_t x(t+1) is written x{-1}"},
+      {"dsge.html", "Each formula that is not an identity"},
+      {"dsge.html", "followed, variable by variable, by the lags a formula reads beyond the first"},
+      {"dsge.html", "as many unstable roots"},
+      {"dsge.html", "warning 3320 gives both counts"},
+      {"linreg.html", "warning 3321 names it"},
+      {"pregress.html", "warning 3321 names it with the reason"},
+      {"nlls.html", "warning 3321 names it"},
+      {"nlsystem.html", "warning 3321 names it"},
+      {"ddv.html", "Its Pseudo-R^2 is Estrella's"},
+      {"prbit.html", "Its Pseudo-R^2 is Estrella's"},
+      {"lgt.html", "Its Pseudo-R^2 is Estrella's"},
+      {"esmooth.html", "as in R's HoltWinters, whose beta and gamma are GAMMA and DELTA here"},
+      {"esmooth.html", "statsmodels' ExponentialSmoothing updates the seasonal otherwise"},
+      {"esmooth.html", "INITIAL=START, which starts from the first entries, is the right choice"},
+      {"rls.html", "not divided by their standard deviation"},
+      {"theil.html", "the no-change forecast made at their origins"},
+      {"theil.html", "in the levels of the forecast series"},
+      {"pregress.html", "uses sigma_e^2 (S.D. (eta_it) squared) in both covariances"},
+      {"linreg.html", "divided by RSS/(N-K); Sargan's"},
+      {"linreg.html", "Hansen's J of two-step GMM"},
+      {"dlm.html", "leaves out the term -1/2 log 2 pi of each observation that resolves a diffuse state"},
+      {"filter.html", "read as one side from lag 0"},
+      {"filter.html", "<td>HP 1600 quarterly and 14400 monthly"},
+  };
+  for (const Row& row : rows) {
+    const std::string html = Page(row.page);
+    ASSERT_FALSE(html.empty()) << row.page;
+    const std::string phrase = std::string(row.phrase).rfind("<td>", 0) == 0 ? row.phrase : EscapeHtml(row.phrase);
+    EXPECT_NE(html.find(phrase), std::string::npos) << row.page << ": " << row.phrase;
+  }
+  // DLM's preliminary methods are those it accepts.
+  const std::string dlm = Page("dlm.html");
+  const std::size_t at = dlm.find("<tr><td><code>PMETHOD</code>");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = dlm.substr(at, dlm.find("</tr>", at) - at);
+  for (const char* refused : {"BHHH", "GRID", "INITIAL"}) EXPECT_EQ(line.find(refused), std::string::npos) << line;
+}
+
 // A few pages as a person reads them: the choices and defaults of DATA's
 // ORG, LINREG's switches, the page F1 opens for a graph window.
 TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {

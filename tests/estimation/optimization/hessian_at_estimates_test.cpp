@@ -94,7 +94,7 @@ TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
     OptimizerState& s = StateAt(c.x, 0.25);
     EXPECT_EQ(InvertHessianAtEstimates(&s, c.objective, nullptr), c.trouble) << c.words;
     EXPECT_EQ(s.invHessian[0], 0.25) << c.words;
-    SettleVariableMetricCovariance(&s, c.objective, nullptr);
+    SettleVariableMetricCovariance(&s, c.objective, nullptr, CovarianceAdvice::kCheckOptimum);
     EXPECT_EQ(s.hessianAtEstimates, 0) << c.words;
     EXPECT_NE(Output().find("3210"), std::string::npos) << c.words;
   }
@@ -107,7 +107,7 @@ TEST_F(HessianAtEstimates, OnlyBfgsIsSettledAndItsLowCountWarningGoes) {
   for (int method : {kMethodBHHH, kMethodGaussNewton, kMethodSimplex}) {
     OptimizerState& s = StateAt({0.5, 0.5}, 0.25);
     s.method = method;
-    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr);
+    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr, CovarianceAdvice::kCheckOptimum);
     EXPECT_EQ(s.invHessian[0], 0.25) << method;
     EXPECT_EQ(s.hessianAtEstimates, 0) << method;
   }
@@ -119,7 +119,7 @@ TEST_F(HessianAtEstimates, OnlyBfgsIsSettledAndItsLowCountWarningGoes) {
     char report[512];
     FormatConvergenceReport(&s, report, sizeof report);
     EXPECT_NE(std::string(report).find("LOW ITERATION COUNT"), std::string::npos) << method;
-    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr);
+    SettleVariableMetricCovariance(&s, RosenbrockAtItsMinimum, nullptr, CovarianceAdvice::kCheckOptimum);
     EXPECT_EQ(s.hessianAtEstimates, 1) << method;
     EXPECT_NEAR(s.invHessian[0], 0.5, 1e-6) << method;
     FormatConvergenceReport(&s, report, sizeof report);

@@ -184,20 +184,30 @@ TEST(DsgeOracle, SecondAndFirstOrderForms) {
 // A three-equation New Keynesian model: output gap, inflation and a
 // smoothed Taylor rule, solved against scipy's ordered QZ by Sims' method
 // on the same canonical form written out by hand.
+// The model with the Taylor principle (phip 1.5): two unstable roots for
+// the two expectations, a unique solution and no warning. With a passive
+// rule (phip 0.5) scipy's QZ finds one unstable root: the model is
+// indeterminate, and warning 3320 says so with both counts.
+std::string NewKeynesianProgram(const char* phip) {
+  return std::string("ALLOCATE 10\nSET x = 0.0\nSET pi = 0.0\nSET rate = 0.0\n"
+                     "COMPUTE beta = 0.99, sig = 1.0, kap = 0.1, rhoi = 0.7, phip = ") +
+         phip +
+         ", phix = 0.125\n"
+         "FRML fx x = x{-1} - sig*(rate - pi{-1} - 0.01)\n"
+         "FRML fp pi = beta*pi{-1} + kap*x\n"
+         "FRML fi rate = rhoi*rate{1} + (1-rhoi)*(0.01 + phip*pi + phix*x)\n"
+         "GROUP m fx fp fi\n"
+         "DECLARE RECTANGULAR a f1\nDECLARE VECTOR z\n"
+         "DSGE(MODEL=m,A=a,F=f1,Z=z) x pi rate\n";
+}
+
 TEST(DsgeOracle, NewKeynesianModelAgainstOrdqz) {
   if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "numpy or scipy missing";
   ProgramFolder folder;
-  const ProgramResult r = folder.Run(
-      "ALLOCATE 10\nSET x = 0.0\nSET pi = 0.0\nSET rate = 0.0\n"
-      "COMPUTE beta = 0.99, sig = 1.0, kap = 0.1, rhoi = 0.7, phip = 1.5, phix = 0.125\n"
-      "FRML fx x = x{-1} - sig*(rate - pi{-1} - 0.01)\n"
-      "FRML fp pi = beta*pi{-1} + kap*x\n"
-      "FRML fi rate = rhoi*rate{1} + (1-rhoi)*(0.01 + phip*pi + phix*x)\n"
-      "GROUP m fx fp fi\n"
-      "DECLARE RECTANGULAR a f1\nDECLARE VECTOR z\n"
-      "DSGE(MODEL=m,A=a,F=f1,Z=z) x pi rate\n" +
-      ShowArray("a", "a") + ShowArray("f", "f1") + ShowVector("z", "z"));
+  const ProgramResult r = folder.Run(NewKeynesianProgram("1.5") + ShowArray("a", "a") + ShowArray("f", "f1") +
+                                     ShowVector("z", "z"));
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output.find("## 3320"), std::string::npos) << r.output;
   const std::vector<double> a = TaggedNumbers(r.output, "a"), f = TaggedNumbers(r.output, "f"),
                             z = TaggedNumbers(r.output, "z");
   ASSERT_EQ(a.size(), 25u) << r.output;
@@ -235,6 +245,17 @@ print(' '.join('%.17g' % v for v in np.concatenate([A.ravel(), (zz @ imp).ravel(
   for (int k = 0; k < 25; ++k) EXPECT_NEAR(a[k], expected[k], 1e-8) << "A element " << k;
   for (int k = 0; k < 15; ++k) EXPECT_NEAR(f[k], expected[25 + k], 1e-8) << "F element " << k;
   for (int k = 0; k < 5; ++k) EXPECT_NEAR(z[k], expected[40 + k], 1e-8) << "Z element " << k;
+
+  const ProgramResult passive = folder.Run(NewKeynesianProgram("0.5"));
+  ASSERT_EQ(passive.status, 0) << passive.output << passive.errors;
+  std::string counted = script;
+  const std::string active = "0.7, 1.5, 0.125";
+  counted.replace(counted.find(active), active.size(), "0.7, 0.5, 0.125");
+  counted = counted.substr(0, counted.find("qt = q.T")) + "print(n - ns)\n";
+  EXPECT_EQ(ParseNumbers(RunPython(counted)), std::vector<double>{1});
+  EXPECT_NE(passive.output.find("## 3320 DSGE's solution is not unique: 1 unstable root(s) for 2 expectational error(s)"),
+            std::string::npos)
+      << passive.output;
 }
 
 // Errors with their numbers and the context line of the formula.

@@ -110,6 +110,15 @@ TEST(X11Print, ShortLevelPrintsItsTablesAndTheTests) {
     EXPECT_NE(r.output.find(title), std::string::npos) << title;
   for (const char* title : {"B2. ", "B3. ", "C1. ", "C14. ", "C16. ", "D12. ", "D13. ", "D16. "})
     EXPECT_EQ(r.output.find(title), std::string::npos) << title;
+  // Each table starts a line of its own, a form feed at most before it,
+  // also after a test whose F-ratio line ends in the page break.
+  for (const char* title : {"B1. ", "C17. ", "D8. ", "D9. ", "D10. ", "D11. "}) {
+    const std::size_t at = r.output.find(title);
+    ASSERT_NE(at, std::string::npos) << title;
+    const std::size_t line = at >= 1 && r.output[at - 1] == '\f' ? at - 1 : at;
+    EXPECT_TRUE(line == 0 || r.output[line - 1] == '\n') << title << " runs on from: "
+                                                         << r.output.substr(line < 60 ? 0 : line - 60, 60);
+  }
   // Factors print as percentages with three decimals.
   const std::size_t d10 = r.output.find("D10. ");
   const std::size_t row = r.output.find("\n 1990  ", d10);

@@ -307,6 +307,89 @@ TEST(VarOracle, ErrorCorrectionMatchesDifferenceRegressions) {
   EXPECT_NE(r.output.find("Y1{1} Y1{2} Y1{3} Y1{4} Y2{1} Y2{2} Y2{3} Y2{4}"), std::string::npos) << r.output;
 }
 
+// The Danish money data with statsmodels' Johansen cointegrating vector
+// (unrestricted constant, one lagged difference). ESTIMATE's report says
+// what its error-correction term is; that line, run as a SET, gives a
+// term whose LINREG coefficient is the loading %VECMALPHA, with its
+// standard error. The term is the cointegrating equation's terms less its
+// dependent, minus statsmodels' beta'y: the loadings carry the opposite
+// sign, Pi = alpha beta' is the same, and the standard errors divide by
+// T - k (as gretl's vecm does) where statsmodels divides by T.
+TEST(VarOracle, ErrorCorrectionTermIsStatedWithTheOppositeSignToBetaY) {
+  if (!testsupport::PythonHas({"statsmodels"})) GTEST_SKIP() << "statsmodels is not installed";
+  ProgramFolder folder;
+  folder.Write("denmark.csv", testsupport::FixtureWithoutComments("tests/instructions/var/data/denmark.csv"));
+  const std::vector<double> want = PythonInFolder(folder,
+      "from statsmodels.tsa.vector_ar.vecm import VECM\n"
+      "y = np.loadtxt('denmark.csv', skiprows=1, delimiter=',')\n"
+      "r = VECM(y, k_ar_diff=1, coint_rank=1, deterministic='co').fit()\n"
+      "b = r.beta[:, 0] / r.beta[0, 0]\n"
+      "a = r.alpha[:, 0] * r.beta[0, 0]\n"
+      "T, k = y.shape[0] - 2, 6\n"
+      "se = r.stderr_alpha[:, 0] * abs(r.beta[0, 0]) * np.sqrt(T / (T - k))\n"
+      "Pi = np.outer(a, b)\n"
+      "print(' '.join(repr(v) for v in list(-b[1:]) + list(-a) + list(se) + list(Pi.flatten())))\n");
+  ASSERT_EQ(want.size(), 3u + 4u + 4u + 16u);
+  char coefficients[128];
+  std::snprintf(coefficients, sizeof coefficients, "%.17g,%.17g,%.17g", want[0], want[1], want[2]);
+  const std::string load =
+      "ALLOCATE 55\n"
+      "OPEN DATA denmark.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1 55 lrm lry ibo ide\n";
+  const ProgramResult r = folder.Run(load + "EQUATION(COEFFS=||" + coefficients + "||) coint lrm\n" +
+      "# lry ibo ide\n"
+      "DECLARE MODEL vecm\n"
+      "SYSTEM(MODEL=vecm)\n"
+      "VARIABLES lrm lry ibo ide\n"
+      "LAGS 1 2\n"
+      "DET CONSTANT\n"
+      "ECT coint\n"
+      "END(SYSTEM)\n"
+      "ESTIMATE(NOFTESTS)\n"
+      "DO i = 1,4\n"
+      "  DISPLAY \"alpha\" *.################ %VECMALPHA(i,1)\n"
+      "END DO\n"
+      "DO i = 1,4\n"
+      "  DO j = 1,4\n"
+      "    DISPLAY \"pi\" *.################ %VECMPI(i,j)\n"
+      "  END DO\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> alpha = TaggedNumbers(r.output, "alpha");
+  ExpectAllNear(alpha, std::vector<double>(want.begin() + 3, want.begin() + 7), 1e-7, 1e-9, "%VECMALPHA");
+  ExpectAllNear(TaggedNumbers(r.output, "pi"), std::vector<double>(want.begin() + 11, want.end()), 1e-7, 1e-9, "%VECMPI");
+  // The term's definition, under each of the four tables.
+  const std::string head = "\nEC1 = ";
+  const std::size_t at = r.output.find(head);
+  ASSERT_NE(at, std::string::npos) << r.output;
+  const std::string term = r.output.substr(at + head.size(), r.output.find('\n', at + 1) - at - head.size());
+  EXPECT_EQ(term.substr(term.size() - 6), " - LRM") << term;
+  std::size_t stated = 0;
+  for (std::size_t from = 0; (from = r.output.find(head + term + "\n", from)) != std::string::npos; ++from) ++stated;
+  EXPECT_EQ(stated, 4u) << r.output;
+
+  const ProgramResult reg = folder.Run(load +
+      "SET ec = " + term + "\n" +
+      "SET dlrm = lrm - lrm{1}\n"
+      "SET dlry = lry - lry{1}\n"
+      "SET dibo = ibo - ibo{1}\n"
+      "SET dide = ide - ide{1}\n"
+      "DOFOR y = dlrm dlry dibo dide\n"
+      "  LINREG(NOPRINT) y 3 55\n"
+      "  # dlrm{1} dlry{1} dibo{1} dide{1} CONSTANT ec{1}\n"
+      "  DISPLAY \"loading\" *.################ %BETA(6) %STDERRS(6)\n"
+      "END DOFOR\n");
+  ASSERT_EQ(reg.status, 0) << reg.output << reg.errors;
+  const std::vector<double> loading = TaggedNumbers(reg.output, "loading");
+  ASSERT_EQ(loading.size(), 8u) << reg.output;
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The stated coefficients carry ten digits.
+    EXPECT_NEAR(loading[2 * i], alpha[i], 1e-8 * std::fabs(alpha[i])) << "equation " << i + 1;
+    EXPECT_NEAR(loading[2 * i], want[3 + i], 1e-7 + 1e-9 * std::fabs(want[3 + i])) << "equation " << i + 1;
+    EXPECT_NEAR(loading[2 * i + 1], want[7 + i], 1e-7 * want[7 + i]) << "standard error, equation " << i + 1;
+  }
+}
+
 TEST(VarOracle, KalmanAddsDropsAndDiscounts) {
   ProgramFolder folder;
   PythonInFolder(folder, kVarData);

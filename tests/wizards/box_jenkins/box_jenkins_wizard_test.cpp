@@ -273,7 +273,13 @@ TEST_F(BoxJenkWizardTest, TheTextsRunInTheProgram) {
   testsupport::ProgramFolder folder;
   const testsupport::ProgramResult result = folder.Run(program);
   EXPECT_EQ(result.status, 0) << result.output << result.errors;
-  EXPECT_EQ(result.output.find("## "), std::string::npos) << result.output;
+  // GLS differences the inputs, the constant among them: its row is not
+  // estimated, as warning 3321 says; nothing else is said.
+  const std::string zeroRow = "## 3321 Standard error 0 for CONSTANT:";
+  const std::size_t first = result.output.find("## ");
+  ASSERT_NE(first, std::string::npos) << result.output;
+  EXPECT_EQ(result.output.compare(first, zeroRow.size(), zeroRow), 0) << result.output;
+  EXPECT_EQ(result.output.find("## ", first + 1), std::string::npos) << result.output;
   EXPECT_EQ(testsupport::TaggedNumbers(result.output, "RAN"), std::vector<double>{1});
 }
 
