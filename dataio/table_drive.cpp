@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,10 @@ void ETableRead::ReportBadCells() {
 void ETableRead::RaiseNotADate(int row, int column) {
   // What was read before the bad date is told before the error.
   ReportBadCells();
-  std::string text = SharedText();
-  if (cells_.Get(row, column).kind == 0 || text.empty()) text = "Empty Cell";
+  // The cell's own text: a number keeps none in the shared text.
+  const CellView cell = cells_.Get(row, column);
+  std::string text = IsNumber(cell.kind) ? PrintedNumber(cell) : std::string(SharedText());
+  if (cell.kind == 0 || text.empty()) text = "Empty Cell";
   const int position = organization == kOrganizeRows ? column : row;
   RaiseError(1813, text, static_cast<long>(position + 1));
 }
@@ -161,7 +164,11 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
   const int row = organization == kOrganizeRows ? topRow : position;
   const int column = organization == kOrganizeRows ? position : leftColumn;
   CalendarDate date;
-  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) RaiseNotADate(row, column);
+  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) {
+    // A date cell that holds no date was told when loaded: its row is left out.
+    if (datelessDates_.count({row, column})) return false;
+    RaiseNotADate(row, column);
+  }
   if (conversionMode == kConvertNoDates) return true;
   const long long key = DateOrderKey(date);
   const bool panel = fileDates.panelKind == kPanelIndividuals;
@@ -237,6 +244,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   LoadCells();
   loadingFor_ = nullptr;
   ReportNaNTexts();
+  ReportDatelessDates();
   rows = cells_.Rows();
   columns = cells_.Columns();
 
@@ -371,6 +379,14 @@ void ETableRead::ReadSeries(EDataTarget& target) {
         for (int c = 0; c < columnsToSwap; ++c) cells_.Swap(a, c, b, c);
       }
     }
+    // The noted date cells that hold no date move with their cells.
+    std::set<std::pair<int, int>> moved;
+    for (auto [r, c] : datelessDates_) {
+      int& along = organization == kOrganizeRows ? c : r;
+      if (along >= firstObservation && along <= lastObservation) along = firstObservation + lastObservation - along;
+      moved.emplace(r, c);
+    }
+    datelessDates_ = std::move(moved);
     descendingDates = false;
   }
 
@@ -481,6 +497,7 @@ int ETableRead::ReadTable(EDataTarget& target) {
   LoadCells();
   ReportCutTexts();
   ReportNaNTexts();
+  ReportDatelessDates();
   rows = cells_.Rows();
   columns = cells_.Columns();
   const auto declined = [&] {

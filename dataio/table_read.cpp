@@ -19,18 +19,6 @@ bool IsNumberKind(int kind) {
   return base == kReadInteger || base == kReadReal;
 }
 
-// The printed form of a number item: the shortest form that gives the
-// value back (the cell table keeps no text for numbers).
-std::string PrintedNumber(const CellView& cell) {
-  char buffer[32];
-  if ((cell.kind & 0xFF) == kReadInteger) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", cell.value);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", cell.value);
-  }
-  return buffer;
-}
-
 }  // namespace
 
 void ETableRead::CellKind(int& kind) {
@@ -131,6 +119,8 @@ void ETableRead::ResetRead() {
   cells_.Clear();
   cutTexts_ = 0;
   nanTexts_ = 0;
+  datelessDates_.clear();
+  datelessTold_ = false;
   rows = columns = 0;
 }
 
@@ -166,6 +156,20 @@ void ETableRead::ReportNaNTexts() {
   nanTexts_ = 0;
 }
 
+void ETableRead::NoteDatelessDate(int row, int column, const std::string& cell, const std::string& text) {
+  if (datelessDates_.empty()) {
+    datelessCell_ = cell;
+    datelessText_ = text;
+  }
+  datelessDates_.emplace(row, column);
+}
+
+void ETableRead::ReportDatelessDates() {
+  if (datelessDates_.empty() || datelessTold_) return;
+  ReportWarning(3353, static_cast<long>(datelessDates_.size()), datelessCell_, datelessText_);
+  datelessTold_ = true;
+}
+
 int ETableRead::RestartItems() {
   Rewind();
   if (!Open()) return 0;
@@ -179,6 +183,7 @@ int ETableRead::LoadItems() {
   LoadCells();
   ReportCutTexts();
   ReportNaNTexts();
+  ReportDatelessDates();
   itemRow_ = topRow;
   itemColumn_ = leftColumn;
   return 1;

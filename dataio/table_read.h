@@ -2,6 +2,7 @@
 // Readers of sources that are grids of cells: spreadsheets, delimited text,
 // databases, Matlab and Stata files. Besides reading series they read item
 // by item over a cell range (INPUT and READ).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,13 @@ class ETableRead : public EBaseRead {
   // read (ReportNaNTexts).
   void NoteNaNTexts(long count, int row, int column, std::string_view text);
   void ReportNaNTexts();
+  // Date cells whose number is no date (a spreadsheet serial before the
+  // first day, the 29 February 1900 that never was, or past 31 December
+  // 9999) read as NA: the loader notes each (`cell` names it, as "B7",
+  // and `text` is its number), the read tells them once (3353), and a row
+  // such a cell dates is left out rather than the read stopped.
+  void NoteDatelessDate(int row, int column, const std::string& cell, const std::string& text);
+  void ReportDatelessDates();
   // The date column's dates run backwards; cleared once the rows are
   // reversed.
   bool descendingDates = false;
@@ -231,6 +239,9 @@ class ETableRead : public EBaseRead {
   long nanTexts_ = 0;
   int nanRow_ = 0, nanColumn_ = 0;
   std::string nanText_;
+  std::set<std::pair<int, int>> datelessDates_;  // row and column
+  std::string datelessCell_, datelessText_;
+  bool datelessTold_ = false;
 
   int itemRow_ = 0;
   int itemColumn_ = 0;
