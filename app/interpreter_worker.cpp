@@ -11,6 +11,7 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
+#include "core/messages/numbered_alert.h"
 #include "gui/framework/message_boxes.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dialog_hooks.h"
@@ -24,6 +25,17 @@ namespace {
 // The break RequestBreak raises: on the GUI thread it only flags the
 // worker.
 constexpr int kBreakError = 1506;
+
+// Lines entered while the program waits would run in its middle: they are
+// refused, saying what it waits for, and stay in the window to be entered
+// again.
+void RefuseLinesDuringWait(const EDocumentManager& documents) {
+  const EDocument* holder = nullptr;
+  for (const EDocument* d = documents.FirstDocument(); d && !holder; d = d->NextDocument())
+    if (d->HoldsProgramWait()) holder = d;
+  if (holder) ShowNumberedAlert(2020, holder->GetName().c_str());
+  else ShowNumberedAlert(2021);
+}
 
 void InterpreterThreadMain() { RunInterpreter(); }
 
@@ -96,8 +108,12 @@ void ZOLTAppl::ExitDuringRun() {
 
 int ZOLTAppl::ExecuteInputLines(ProgramTextDocument& window) {
   InterpreterRunState& run = RunState();
-  if (!run.interactiveFlag || run.interactiveWaitCount.load() > 0 || !worker_) return 0;
+  if (!run.interactiveFlag || !worker_) return 0;
   if (&window != roles_.InputWindow() && !window.SelfContained()) return 0;
+  if (run.interactiveWaitCount.load() > 0) {
+    RefuseLinesDuringWait(Documents());
+    return 1;
+  }
   if (handOff_.Feeding()) {
     ::Beep();
     return 1;

@@ -91,9 +91,10 @@ class ZOLTAppl : public EWindowedApplication {
   // line, or the lines of the selection, copied with their positions, are
   // handed to the interpreter; the window becomes the running window and
   // its output target opens its "Output" step. 1 when handled (also when
-  // refused with a beep because lines are still being fed), 0 when the
-  // window may not run lines here (batch mode, an interactive wait, neither
-  // the input window nor a scratch window).
+  // refused: with a beep because lines are still being fed, with a message
+  // naming what the program waits for while it waits), 0 when the window
+  // may not run lines here (batch mode, neither the input window nor a
+  // scratch window).
   int ExecuteInputLines(ProgramTextDocument& window);
   // Lines are queued or being fed (Execute then asks for a break).
   bool LinesQueued() const { return handOff_.Feeding(); }

@@ -40,7 +40,7 @@ void ZOLTTextDocument::OnOpened() {
 
 bool ZOLTTextDocument::MayRunLines() {
   const InterpreterRunState& run = RunState();
-  if (!run.interactiveFlag || run.interactiveWaitCount.load() >= 1) return false;
+  if (!run.interactiveFlag) return false;
   return application_.Roles().InputWindow() == this || SelfContained();
 }
 

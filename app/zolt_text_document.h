@@ -46,9 +46,9 @@ class ZOLTTextDocument : public ProgramTextDocument {
   void UpdateApplicationMenus() override;
   const char* GetDefaultNameFormat() override { return "noname%02d.txt"; }
 
-  // Enter and Execute run lines here: the program is interactive, no
-  // wait for the user is in progress, and the window is the input window
-  // or a scratch window.
+  // Enter and Execute run lines here: the program is interactive and the
+  // window is the input window or a scratch window (lines entered while
+  // the program waits for the user are refused with a message).
   bool MayRunLines();
   // A marker is set in the window.
   bool HasMarker();

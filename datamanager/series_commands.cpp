@@ -38,7 +38,7 @@ void ZOLTDataAppl::EditSeries(ZOLTFileDocument& window) {
     if (editor->SetItemAndLoad(item)) last = editor;
   }
   if (last)
-    last->Show();
+    last->Activate();
   else
     window.Activate();
 }

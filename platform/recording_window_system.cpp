@@ -51,11 +51,24 @@ void RecordingWindowSystem::DestroyWindow(WindowId window) {
   calls_.push_back("DestroyWindow");
   Inject(window, {EventKind::kDestroy});
   templateDialogs_.Forget(window);
+  const bool document = windows_[window].document;
+  const WindowId documentFrame = windows_[window].frame;
   windows_.erase(window);
   if (focus_ == window) focus_ = kNoWindow;
   if (capture_ == window) capture_ = kNoWindow;
   for (auto it = nextFire_.begin(); it != nextFire_.end();)
     it = it->first.first == window ? nextFire_.erase(it) : std::next(it);
+  // As an MDI area does: the active document gone, the first other one
+  // made comes forward.
+  auto active = active_.find(documentFrame);
+  if (!document || active == active_.end() || active->second != window) return;
+  active_.erase(active);
+  for (auto& [id, w] : windows_) {
+    if (!w.document || w.frame != documentFrame) continue;
+    active_[documentFrame] = id;
+    Inject(id, {EventKind::kActivate, 1});
+    return;
+  }
 }
 
 void RecordingWindowSystem::SetMenuBar(WindowId frame, const std::vector<MenuEntry>& menu) {

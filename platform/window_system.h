@@ -163,6 +163,9 @@ class WindowSystem {
   // area. kNoWindow when it cannot be made.
   virtual WindowId CreateFrame(const std::string& title, WindowHandler* handler) = 0;
   virtual void ShowFrame(WindowId frame) = 0;
+  // A document window that goes while it is the active one: the MDI area
+  // activates another of its own choosing (the first made), reported as
+  // kActivate.
   virtual void DestroyWindow(WindowId window) = 0;
   virtual bool IsWindow(WindowId window) const = 0;
   virtual void SetMenuBar(WindowId frame, const std::vector<MenuEntry>& menu) = 0;

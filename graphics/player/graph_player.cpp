@@ -131,13 +131,9 @@ void GraphPlayer::ConcatenatePlotBox() {
 void GraphPlayer::EnterPlotBoxAndScale() {
   ConcatenatePlotBox();
   ComputeScale();
-  ink_.clear();
 }
 
-void GraphPlayer::EnterPlotBox() {
-  ConcatenatePlotBox();
-  ink_.clear();
-}
+void GraphPlayer::EnterPlotBox() { ConcatenatePlotBox(); }
 
 void GraphPlayer::LineStyleOrPlain(int style) {
   if (style >= 1)
@@ -173,7 +169,6 @@ int GraphPlayer::PlayRecords() {
   if (!BeginPage()) return 0;
   Reset();
   ComputeScale();
-  ink_.clear();
   for (;;) {
     const int opcode = ReadByte();
     if (opcode >= 128 || ended_) break;

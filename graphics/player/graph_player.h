@@ -5,7 +5,6 @@
 // handed to the operations are frame fractions, y upwards.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "graphics/styles/graph_font_spec.h"
 #include "graphics/transforms/map_info.h"
@@ -172,17 +171,6 @@ class GraphPlayer : public virtual MAPINFO {
     LineTo(x1, y1);
     StrokePath();
   }
-  // What the series drew in the current plot box, in its fractions: a
-  // segment, or the box a filled shape stays within. A key inside the box
-  // stands where it hides none of it when a corner allows.
-  struct InkStroke {
-    double x0, y0, x1, y1;
-    bool filled;
-  };
-  void NoteInk(double x0, double y0, double x1, double y1, bool filled = false) {
-    ink_.push_back({x0, y0, x1, y1, filled});
-  }
-  int InkUnder(const double (&box)[4]) const;
 
   ZGFPicture* picture_ = nullptr;
   long position_ = 0;
@@ -202,5 +190,4 @@ class GraphPlayer : public virtual MAPINFO {
   std::int32_t entryCount_ = 1;
   double entryOffset_ = 0.05, entryScale_ = 0.9;
   double periodWidth_ = 0, monthWidth_ = 0, yearWidth_ = 0;
-  std::vector<InkStroke> ink_;
 };

@@ -31,36 +31,7 @@ std::vector<std::string> LabelLines(const std::string& label) {
   return lines;
 }
 
-// Whether a stroke meets the box {left, bottom, right, top}: a filled
-// shape when their boxes overlap, a segment when the part of it within
-// the box's columns and rows is not empty.
-bool StrokeMeetsBox(double x0, double y0, double x1, double y1, bool filled, const double (&b)[4]) {
-  if (filled)
-    return std::min(x0, x1) <= b[2] && std::max(x0, x1) >= b[0] && std::min(y0, y1) <= b[3] &&
-           std::max(y0, y1) >= b[1];
-  const double dx = x1 - x0, dy = y1 - y0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - b[0], b[2] - x0, y0 - b[1], b[3] - y0};
-  double t0 = 0, t1 = 1;
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-    } else if (p[i] < 0) {
-      t0 = std::max(t0, q[i] / p[i]);
-    } else {
-      t1 = std::min(t1, q[i] / p[i]);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-int GraphPlayer::InkUnder(const double (&box)[4]) const {
-  return static_cast<int>(
-      std::count_if(ink_.begin(), ink_.end(), [&](const InkStroke& s) { return StrokeMeetsBox(s.x0, s.y0, s.x1, s.y1, s.filled, box); }));
-}
 
 void GraphPlayer::DrawKey() {
   ReadFont(0);
@@ -156,26 +127,13 @@ void GraphPlayer::DrawKey() {
   double width, height;
   layout(m, bestColumns, widest, width, height);
 
-  auto origin = [&](int at, double& x, double& y) {
-    x = at == 3 || at == 5 || at == 9 ? 1 - width : at == 6 || at == 7 ? 0.5 - width / 2 : 0;
-    y = at == 2 || at == 3 || at == 6 ? 1 - height : at == 8 || at == 9 ? 0.5 - height / 2 : 0;
-  };
-  double x0, y0;
-  origin(placement, x0, y0);
-  // A key inside the plot box moves from the corner asked for to the
-  // first one where it hides nothing the series drew, with a margin of a
-  // quarter line, else to the one where it hides least.
-  if (placement >= 2 && placement <= 5) {
-    const double margin = 0.25 * m.lineHeight;
-    int fewest = -1;
-    for (const int corner : {placement, 2, 3, 4, 5}) {
-      double x, y;
-      origin(corner, x, y);
-      const int hidden = InkUnder({x - margin, y - margin, x + width + margin, y + height + margin});
-      if (fewest < 0 || hidden < fewest) fewest = hidden, x0 = x, y0 = y;
-      if (hidden == 0) break;
-    }
-  }
+  // The corner or side asked for, whatever lies under it.
+  const double x0 = placement == 3 || placement == 5 || placement == 9 ? 1 - width
+                    : placement == 6 || placement == 7                  ? 0.5 - width / 2
+                                                                        : 0;
+  const double y0 = placement == 2 || placement == 3 || placement == 6 ? 1 - height
+                    : placement == 8 || placement == 9                  ? 0.5 - height / 2
+                                                                        : 0;
   const double box[4] = {x0, y0, x0 + width, y0 + height};
   Box(box, boxed);
 

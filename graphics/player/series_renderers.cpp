@@ -102,7 +102,6 @@ void GraphPlayer::DrawLineSeries() {
           MoveTo(px, pv);
           LineTo(x, v);
           StrokePath();
-          NoteInk(px, pv, x, v);
           if (style == kSymbols)
             DefineSymbol(sn, cm, 0);
           else
@@ -115,26 +114,10 @@ void GraphPlayer::DrawLineSeries() {
           StrokePath();
           MoveTo(slots.Left(e), v);
           LineTo(slots.Right(e), v);
-          NoteInk(slots.Left(e), v, slots.Right(e), v);
           previous = e, px = x, pv = v;
           continue;
         }
         firstPair = true;
-      }
-      // What this pair draws: the way from the previous point, or the
-      // area down to the base.
-      switch (style) {
-        case kPolygonStyle: case kMid:
-          if (!firstPair) NoteInk(px, std::min({pv, v, base}), x, std::max({pv, v, base}), true);
-          break;
-        case kBar: case kOverlap: case kSpike:
-          NoteInk(slots.Left(e), std::min(v, base), slots.Right(e), std::max(v, base), true);
-          break;
-        case kStep:
-          NoteInk(slots.Left(e), firstPair ? v : pv, slots.Left(e), v);
-          NoteInk(slots.Left(e), v, slots.Right(e), v);
-          break;
-        default: NoteInk(firstPair ? x : px, firstPair ? v : pv, x, v); break;
       }
       switch (style) {
         case kLine:
@@ -232,12 +215,6 @@ void GraphPlayer::DrawBarSeries() {
         if (index < series) current[index] = v, hasCurrent[index] = 1;
       }
     }
-    // Stacked bars stand on the base; the other styles span their values.
-    if (values > 0) {
-      const bool stacked = style == kStacked;
-      NoteInk(slots.Left(e), stacked ? std::min(smallest, down) : smallest, slots.Right(e),
-              stacked ? std::max(largest, up) : largest, true);
-    }
     if (style == kVertical) {
       if (values >= 2 && smallest != largest) Segment(x0 + bars.width / 2, smallest, x0 + bars.width / 2, largest);
       if (values == 2)
@@ -286,9 +263,6 @@ void GraphPlayer::DrawScatterSeries() {
       if (marker != 1) continue;  // a missing point changes nothing
       double x, y;
       ReadPoint(x, y);
-      if (points == 0 || style == kDot || style == kSym) NoteInk(x, y, x, y);
-      else if (style == kLin || style == kSte) NoteInk(px, py, x, y, style == kSte);
-      else NoteInk(std::min(px, x), std::min({py, y, base}), std::max(px, x), std::max({py, y, base}), true);
       switch (style) {
         case kDot: case kSym: Symbol(x, y); break;
         case kLin:

@@ -42,11 +42,6 @@ int DataEditDocument::SetItemAndLoad(int item) {
   return 1;
 }
 
-void DataEditDocument::Show() {
-  Activate();
-  if (initialObservation_ > 0) MoveTo(initialObservation_ - 1, 0);
-}
-
 int DataEditDocument::Save() {
   EDataDocument* owner = DataOwner();
   if (!owner) return 0;
@@ -76,8 +71,7 @@ int DataEditDocument::Save() {
 
 void EDataDocument::OpenSeriesEditor(int item, int observation) {
   auto* editor = new DataEditDocument(*this);
-  editor->SetInitialObservation(observation);
-  if (editor->SetItemAndLoad(item)) editor->Show();
+  if (editor->SetItemAndLoad(item)) editor->ActivateAt(observation);
 }
 
 void EDataDocument::OpenLine(int line) {

@@ -17,17 +17,12 @@ class DataEditDocument : public TSEditDocument {
 
   void SetItem(int item) { item_ = item; }
   int Item() const { return item_; }
-  // The 1-based observation current once loaded (0: the first).
-  void SetInitialObservation(int observation) { initialObservation_ = observation; }
   // Names the series of the item (kNewSeries: a new one under a default
   // name); nonzero on success.
   int LoadFromOwner(int item);
   // Stores the item, loads it and fills the editor; when loading fails
   // the editor is destroyed and 0 returned.
   int SetItemAndLoad(int item);
-  // Brings the editor forward at its initial observation.
-  void Show();
-
   void LoadValues() override;
   // Writes the editor's observations into the owner; 0 when a new series
   // was left unnamed or the owner is gone.
@@ -38,5 +33,4 @@ class DataEditDocument : public TSEditDocument {
   EDataDocument* DataOwner() const;
 
   int item_ = kNewSeries;
-  int initialObservation_ = 0;
 };

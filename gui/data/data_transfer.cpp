@@ -139,7 +139,7 @@ int EDataDocument::GetOptions(CopyOptions& options) { return RunExportDialog(Hos
 
 // ---- new entries from a reader
 
-int EDataDocument::ConfirmImport() { return RunImportDialog(Host(), *this); }
+int EDataDocument::ConfirmImport() { return RunImportDialog(Host(), *this, kImportWindowHelpTopic); }
 
 int EDataDocument::AcceptSeries(ImportCell& cell, const char* name) {
   // A column without a name takes the one asked for it just before.
@@ -171,7 +171,13 @@ void EDataDocument::FinishSeries(ImportCell& cell, const CalendarScheme& dates, 
   std::vector<double>& values = importSeries_[static_cast<std::size_t>(cell.seriesIndex)];
   SeriesListEntry series;
   std::snprintf(series.name, sizeof series.name, "%s", cell.name);
-  series.dates = dates;
+  // Values placed by dates went to the target's entries (copied, compacted
+  // or expanded into the target dates); a copy without dates keeps the
+  // file's.
+  const bool byTargetDates = reader && !reader->targetDates.IsUndated() &&
+                             reader->conversionMode != kConvertNoDates &&
+                             reader->conversionMode != kConvertPanelNoDates;
+  series.dates = byTargetDates ? reader->targetDates : dates;
   series.observations = static_cast<std::int32_t>(values.size());
   if (header) {
     series.commentCount = std::min<int>(header->commentCount, SeriesHeader::kMaxComments);

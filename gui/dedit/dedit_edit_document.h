@@ -36,6 +36,7 @@ class DeditEditDocument : public TSEditDocument {
   void OnAppNotify(int code, int argument) override;
   void OnOpened() override;
   void OnClosing() override;
+  bool HoldsProgramWait() const override { return waitHeld_; }
 
   const Dedit& File() const { return dedit_; }
   // The record shown; null when it is gone from the file.

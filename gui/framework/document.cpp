@@ -60,7 +60,7 @@ int EDocument::CloseWithPrompt(int ask) {
   return 1;
 }
 
-int EDocument::IsBusy() { return Host().IsBusy() ? 1 : 0; }
+int EDocument::IsBusy() { return Host().IsBusy() && !HoldsProgramWait() ? 1 : 0; }
 
 int EDocument::UpdateCursor() { return IsBusy() ? SetBusyCursor() : SetIdleCursor(); }
 

@@ -108,7 +108,11 @@ class EDocument : public virtual EWindow {
   // The kind's toolbar buttons and its name; 0 when it has none.
   virtual int GetWindowKind(ToolbarButton** buttons, const char** name) { return 0; }
   virtual void RefreshContent() {}
+  // Busy while the program runs, unless it waits for this window.
   virtual int IsBusy();
+  // The running program waits until this window closes (a window it
+  // opened for the user to work in before it goes on).
+  virtual bool HoldsProgramWait() const { return false; }
   virtual int UpdateCursor();
   virtual int SetIdleCursor();
   virtual int SetBusyCursor();

@@ -87,8 +87,15 @@ void EDocumentManager::Unregister(EDocument* document) {
     active_ = nullptr;
     ResetToolbar();
     ShowStatusText("");
-    if (next) Activate(next);
-    else SetDocumentMenuState(0);
+    if (next) {
+      Activate(next);
+      // Its frame comes forward before the closed one's goes: the MDI area
+      // would otherwise bring forward a window of its own choosing, which
+      // would then take the activation over.
+      next->ActivateFrame();
+    } else {
+      SetDocumentMenuState(0);
+    }
   } else {
     for (EDocument* d = active_; d; d = d->nextActivation_) {
       if (d->nextActivation_ == document) {

@@ -22,7 +22,8 @@ class EDocumentManager {
   // their state with documents.
   void Register(EDocument* document);
   // Unlinks it; when it was active, the document active before it takes
-  // over (none left: the menus go back to their state without documents).
+  // over and its frame comes forward (none left: the menus go back to
+  // their state without documents).
   void Unregister(EDocument* document);
   // Makes the document the active one (none: no document is active) and
   // runs its activation; nothing when it already is.

@@ -11,6 +11,7 @@
 #include "gui/import/data_preview_table.h"
 #include "gui/import/date_form_guess.h"
 #include "gui/import/import_dialog_template.h"
+#include "gui/window_dialogs/date_dialog.h"
 #include "gui/window_dialogs/field_numbers.h"
 #include "platform/dialog_units.h"
 
@@ -42,17 +43,22 @@ std::string DescribeDates(const CalendarScheme& s, bool reversed) {
 
 }  // namespace
 
-ImportDialogClass::ImportDialogClass(WindowHost& host, EDataTarget& target, ImportDateEditor editDates)
+ImportDialogClass::ImportDialogClass(WindowHost& host, EDataTarget& target, const char* helpTopic,
+                                     ImportDateEditor editDates)
     : EDialog(host, ImportDialogTemplate(), kImportDialogControls),
       target_(target),
       reader_(*target.reader),
       table_(dynamic_cast<ETableRead*>(target.reader)),
-      editDates_(std::move(editDates)) {}
+      helpTopic_(helpTopic),
+      editDates_(std::move(editDates)) {
+  if (!editDates_)
+    editDates_ = [&host](const char* title, CalendarScheme& scheme) { return RunDateDialog(host, title, &scheme, 1); };
+}
 
 ImportDialogClass::~ImportDialogClass() = default;
 
 int ImportDialogClass::GetHelpTopic(int* context, const char** topic) {
-  *topic = "dialogdataotherwizard";
+  *topic = helpTopic_;
   return 1;
 }
 
@@ -82,7 +88,7 @@ void ImportDialogClass::InitDialog() {
   SetCheck(kImportUseDates, offers && Undated(targetDates_));
   if (!fileDates_.IsUndated()) AdoptFileDates();
   const bool fixed = target_.DatesFixed() != 0;
-  EnableControl(kImportSetTargetDates, !fixed && editDates_ != nullptr);
+  EnableControl(kImportSetTargetDates, !fixed);
   if (fileDates_.IsUndated()) LookForFileDates();
   ShowDates();
 
@@ -342,7 +348,6 @@ void ImportDialogClass::DetectFileDates() {
 }
 
 void ImportDialogClass::SetTargetDates() {
-  if (!editDates_) return;
   CalendarScheme edited = targetDates_;
   if (!editDates_("Target", edited)) return;
   targetDates_ = edited;
@@ -380,8 +385,8 @@ void ImportDialogClass::ApplyResults() {
   if (sheet_ > 0 && sheet_ < reader_.SheetCount()) reader_.SetSheetName(reader_.SheetName(sheet_));
 }
 
-int RunImportDialog(WindowHost& host, EDataTarget& target, ImportDateEditor editDates) {
+int RunImportDialog(WindowHost& host, EDataTarget& target, const char* helpTopic, ImportDateEditor editDates) {
   if (!target.reader) return 0;
-  ImportDialogClass dialog(host, target, std::move(editDates));
+  ImportDialogClass dialog(host, target, helpTopic, std::move(editDates));
   return dialog.RunModal();
 }

@@ -19,11 +19,18 @@ class ETableRead;
 // Edits a calendar in the date dialog under the title; 1 accepted.
 using ImportDateEditor = std::function<int(const char* title, CalendarScheme& scheme)>;
 
+// The help pages of the dialog: where the data wizard shows it, and where
+// a data window imports into itself.
+inline constexpr const char* kImportWizardHelpTopic = "dialogdataotherwizard";
+inline constexpr const char* kImportWindowHelpTopic = "dialogdataimport";
+
 class ImportDialogClass : public EDialog {
  public:
-  // Over the target's reader; without a date editor the target's dates
-  // cannot be set by hand.
-  ImportDialogClass(WindowHost& host, EDataTarget& target, ImportDateEditor editDates = nullptr);
+  // Over the target's reader, F1 showing the help topic; the target's
+  // dates are set by hand in the date dialog unless another editor is
+  // given.
+  ImportDialogClass(WindowHost& host, EDataTarget& target, const char* helpTopic,
+                    ImportDateEditor editDates = nullptr);
   ~ImportDialogClass() override;
 
   void InitDialog() override;
@@ -60,6 +67,7 @@ class ImportDialogClass : public EDialog {
   EDataTarget& target_;
   EBaseRead& reader_;
   ETableRead* table_;  // the reader when it reads tables (date forms, reloads)
+  const char* helpTopic_;
   ImportDateEditor editDates_;
   std::unique_ptr<DataPreviewTable> preview_;  // made on first use
   int previewShown_ = 0;
@@ -80,4 +88,5 @@ class ImportDialogClass : public EDialog {
 
 // The import dialog run modally over the target's reader: 1 to read, 0
 // declined (the target's ConfirmImport answer).
-int RunImportDialog(WindowHost& host, EDataTarget& target, ImportDateEditor editDates = nullptr);
+int RunImportDialog(WindowHost& host, EDataTarget& target, const char* helpTopic,
+                    ImportDateEditor editDates = nullptr);

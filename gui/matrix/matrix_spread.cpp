@@ -403,6 +403,11 @@ void MatrixSpread::OnClosing() {
   }
 }
 
+int MatrixSpread::GetHelpTopic(int* context, const char** topic) {
+  *topic = "matrixwindows";
+  return 1;
+}
+
 void MatrixSpread::UpdateDocumentMenus() {
   ETwoDDisplayDocument::UpdateDocumentMenus();
   WindowHost& host = Host();

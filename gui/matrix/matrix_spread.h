@@ -126,10 +126,12 @@ class MatrixSpread : public ETwoDDisplayDocument, public EExportDocument, public
   // The Edit menu's Copy Special item gets its own name back.
   void OnDeactivate() override;
   void OnClosing() override;
+  bool HoldsProgramWait() const override { return waitHeld_; }
   void UpdateDocumentMenus() override;
   // The close question when cells were edited.
   int CloseWithoutPrompt() override { return CloseWithPrompt(IsModified() ? 1 : 0); }
   int GetWindowKind(ToolbarButton** buttons, const char** name) override;
+  int GetHelpTopic(int* context, const char** topic) override;
 
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }

@@ -83,6 +83,10 @@ class TSEditDocument : public ETableEditDocument,
   // an observation there. 0 when an open edit was refused and nothing
   // moved.
   int MoveTo(int target, int allowEdge);
+  // Brings the loaded window forward with the observation (counted from
+  // 1; 0 for the first) as its current entry: a series opened where a
+  // search found a value.
+  void ActivateAt(int observation);
   // The value operations at the current entry.
   void InsertValue();
   void RemoveValue();

@@ -42,6 +42,11 @@ int TSEditDocument::MoveTo(int target, int allowEdge) {
   return 1;
 }
 
+void TSEditDocument::ActivateAt(int observation) {
+  Activate();
+  if (observation > 0) MoveTo(observation - 1, 0);
+}
+
 int TSEditDocument::CanLeaveCell(int row, int column, int how) {
   // MoveTo stores the open edit itself.
   return 1;

@@ -14,7 +14,7 @@
 #include "estimation/regressors/term_ranges.h"
 #include "estimation/systems/cross_moments.h"
 #include "gui/framework/alert_errors.h"
-#include "gui/report/report_document.h"
+#include "gui/report/zolt_report.h"
 #include "gui/series_list/zolt_series_list.h"
 #include "language/interpreter/entry_range.h"
 #include "language/values/series_table.h"
@@ -60,7 +60,7 @@ void ZOLTSeriesList::ShowCovarianceMatrix() {
     report.SetTitle(kCovarianceTitle);
     WritePackedMatrixReport(&report, labels.data(), moments.data(), n);
     report.FitColumns(0, n);
-    (new EReport(Host(), report, kCovarianceTitle))->Activate();
+    (new ZOLTReport(Host(), report, kCovarianceTitle))->Activate();
   });
 }
 
@@ -89,7 +89,7 @@ void ZOLTSeriesList::ShowDataView() {
     const CalendarScheme& calendar = WorkspaceCalendar();
     const auto n = static_cast<std::int32_t>(columns.size());
     // Filled in the window's own grid: a table this long is not built twice.
-    auto* window = new EReport(Host());
+    auto* window = new ZOLTReport(Host());
     SPREADREPORT& report = window->Grid();
     report.SetTitle(kDataViewTitle);
     report.EnsureSize(last - first + 1, n + 1);

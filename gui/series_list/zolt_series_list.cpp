@@ -86,7 +86,8 @@ void ZOLTSeriesList::OpenLine(int line) {
     return;
   }
   editor->LoadSeries();
-  editor->Activate();
+  // Find opens the series where it found the value.
+  editor->ActivateAt(FoundObservation());
 }
 
 std::vector<std::int32_t> ZOLTSeriesList::SelectedSeriesNumbers() {

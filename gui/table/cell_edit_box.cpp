@@ -149,14 +149,12 @@ void CellEditBox::TakeFocus() {
   table_.SetNavigation(1);
 }
 
-void CellEditBox::PassToTable(int key) {
-  table_.OnTableKey(EEventZone::kKeyDownMessage, key, 1);
-  // Still modified: the table refused the text; it stays, selected, for
-  // the next try.
+void CellEditBox::SelectText() {
   platform::EditBoxes* controls = Controls();
-  if (editing_ && controls && box_ != platform::kNoWindow && controls->IsEditModified(box_))
-    controls->SelectEditText(box_, 0, kWholeText);
+  if (editing_ && controls && box_ != platform::kNoWindow) controls->SelectEditText(box_, 0, kWholeText);
 }
+
+void CellEditBox::PassToTable(int key) { table_.OnTableKey(EEventZone::kKeyDownMessage, key, 1); }
 
 int CellEditBox::OnKey(int message, int key, int isKeyDown) {
   if (message == EEventZone::kKeyDownMessage && isKeyDown) {

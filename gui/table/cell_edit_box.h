@@ -40,6 +40,7 @@ class CellEditBox : public CellEditor, private platform::EditBoxHandler {
   int OnKey(int message, int key, int isKeyDown) override;
   // The box takes the focus when the table's editor has the keys.
   void TakeFocus() override;
+  void SelectText() override;
   // After a paint: an in-cell box follows its cell; scrolled out of view,
   // the editing ends.
   void FollowCell() override;
@@ -65,7 +66,7 @@ class CellEditBox : public CellEditor, private platform::EditBoxHandler {
   // The edited cell's visible part in the window's client pixels; false
   // when none of it is in view.
   bool EditedCellRect(platform::Rect* out);
-  // A key the table acts on; a text it refused stays, selected.
+  // A key the table acts on.
   void PassToTable(int key);
   void Destroy();
 

@@ -20,6 +20,9 @@ class CellEditor {
   virtual int OnKey(int message, int key, int isKeyDown) = 0;
   // The editor takes the keyboard focus.
   virtual void TakeFocus() = 0;
+  // The whole text is selected, so the next typing replaces it (a text
+  // the table refused).
+  virtual void SelectText() = 0;
   // The table's window asked for the editor (its user message): the
   // editor makes its window unless it has one.
   virtual void Open() {}

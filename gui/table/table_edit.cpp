@@ -13,7 +13,11 @@ int ETableEdit::StoreOpenEdit() {
   if (!editOpen_ || !editor_ || !editor_->IsModified()) return 0;
   std::string text = editor_->Text();
   if (text.size() > kMaxEditText) text.resize(kMaxEditText);
-  if (!AcceptEditText(text)) return -1;
+  if (!AcceptEditText(text)) {
+    // It stays for the next try, selected: typing replaces it.
+    editor_->SelectText();
+    return -1;
+  }
   if (inPlace_) editor_->Hide();
   StoreEditText(text);
   RedrawCell(editRow_, editColumn_);

@@ -21,6 +21,11 @@ bool IsMissingValueText(std::string_view text) {
 
 }  // namespace
 
+int ValueFindDialogClass::GetHelpTopic(int* context, const char** topic) {
+  *topic = "dialogdatavaluefind";
+  return 1;
+}
+
 ValueFindDialogClass::ValueFindDialogClass(WindowHost& host, double* value)
     : EDialog(host, Template(), kControls), value_(value) {}
 

@@ -19,6 +19,7 @@ class ValueFindDialogClass : public EDialog {
 
   void InitDialog() override { FocusControl(kValueField); }
   int Validate() override;
+  int GetHelpTopic(int* context, const char** topic) override;
 
  private:
   double* value_;

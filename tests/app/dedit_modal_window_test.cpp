@@ -11,6 +11,7 @@
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
 #include "tests/app/interactive_session_fixture.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -48,10 +49,30 @@ TEST_F(DeditModalWindowTest, TheLineAfterEdiModRunsOnlyAfterTheWindowCloses) {
   EXPECT_EQ(Text(w).find("\n42\n"), std::string::npos) << Text(w);
   // Saving while the program waits for the window is allowed.
   EXPECT_EQ(series->Save(), 1);
-  series->CloseWithoutPrompt();
+  // A line entered meanwhile does not run: the message names the window,
+  // and the line stays to be entered again.
+  {
+    testsupport::AlertCapture alerts;
+    const TextPosition end = w->TextLength();
+    w->InsertText("DISPLAY 5*5\n");
+    w->SetCaret(end);
+    EXPECT_EQ(app_->ExecuteInputLines(*w), 1);
+    ASSERT_EQ(alerts.Texts().size(), 1u);
+    EXPECT_NE(alerts.Texts()[0].find("2020"), std::string::npos) << alerts.Texts()[0];
+    EXPECT_NE(alerts.Texts()[0].find(series->GetName()), std::string::npos) << alerts.Texts()[0];
+  }
+  // The window the program waits for is not busy: its title-bar button
+  // closes it.
+  EXPECT_EQ(series->IsBusy(), 0);
+  system_.Inject(series->GetFrameWindow(), {platform::EventKind::kClose});
   Serve();
+  EXPECT_EQ(SeriesWindow(), nullptr);
   EXPECT_EQ(RunState().interactiveWaitCount.load(), 0);
   EXPECT_NE(Text(w).find("\n42\n"), std::string::npos) << Text(w);
+  EXPECT_EQ(Text(w).find("\n25\n"), std::string::npos) << Text(w);
+  // Entered again after the window closed, the line runs.
+  Run(w, static_cast<TextPosition>(Text(w).rfind("DISPLAY 5*5")));
+  EXPECT_NE(Text(w).find("\n25\n"), std::string::npos) << Text(w);
 }
 
 }  // namespace

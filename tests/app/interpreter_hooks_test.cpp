@@ -12,6 +12,7 @@
 #include "gui/framework/dialog.h"
 #include "gui/framework/dialog_controls/dialog_select_list.h"
 #include "tests/app/interactive_session_fixture.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -149,7 +150,15 @@ TEST_F(InterpreterHooksTest, AUserMenuChoiceEndsTheWaitAndSetsMenuChoice) {
   EXPECT_TRUE(MenuHas(30001, "First"));
   EXPECT_TRUE(MenuHas(30003, "Third")) << "the separator counts as item 1";
   EXPECT_EQ(PopupCount("Models"), 1);
-  EXPECT_EQ(app_->ExecuteInputLines(*w), 0) << "Enter does nothing during a wait";
+  {
+    // A line entered meanwhile does not run, and says why.
+    testsupport::AlertCapture alerts;
+    const TextPosition before = w->SelectionStart();
+    EXPECT_EQ(app_->ExecuteInputLines(*w), 1);
+    ASSERT_EQ(alerts.Texts().size(), 1u);
+    EXPECT_NE(alerts.Texts()[0].find("2021"), std::string::npos) << alerts.Texts()[0];
+    EXPECT_EQ(w->SelectionStart(), before) << "the line stays where it was typed";
+  }
   app_->DoCommand(30003);
   Serve();
   EXPECT_NE(Text(w).find("\n13\n"), std::string::npos) << Text(w);

@@ -73,12 +73,17 @@ TEST_F(ProgramWindowsTest, EnterTypesALineBreakWhereLinesMayNotRun) {
   ZOLTTextDocument* other = Open("B");
   // Neither the input window nor a scratch window.
   EXPECT_TRUE(PressEnter(other));
-  // An interactive wait, and batch mode.
-  ChangeInteractiveWait(1);
-  EXPECT_TRUE(PressEnter(input));
-  ChangeInteractiveWait(-1);
+  // Batch mode.
   RunState().interactiveFlag = 0;
   EXPECT_TRUE(PressEnter(input));
+  EXPECT_FALSE(app_->LinesQueued());
+  // While the program waits for the user, Enter in the input window types
+  // no line break: the line is refused with a message and stays as typed
+  // (dedit_modal_window_test.cpp).
+  RunState().interactiveFlag = 1;
+  ChangeInteractiveWait(1);
+  EXPECT_FALSE(PressEnter(input));
+  ChangeInteractiveWait(-1);
   EXPECT_FALSE(app_->LinesQueued());
 }
 

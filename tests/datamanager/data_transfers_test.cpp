@@ -14,6 +14,7 @@
 #include "datamanager/data_manager_commands.h"
 #include "gui/framework/command_ids.h"
 #include "gui/import/import_dialog_template.h"
+#include "gui/window_dialogs/date_dialog.h"
 #include "tests/datamanager/data_manager_fixture.h"
 #include "tests/support/zol_fixture.h"
 
@@ -154,6 +155,43 @@ TEST_F(DataManagerTransfersTest, ATwoColumnCsvIsImportedThroughTheImportDialogOr
   EXPECT_EQ(dates->periods, 4);
   EXPECT_EQ(dates->EntryToDate(1).year, 2000);
   EXPECT_EQ(dates->EntryToDate(1).period, 1);
+}
+
+// Set Target Dates is offered in a window's import: the date dialog
+// titled Target makes a monthly file's target quarterly, compaction is
+// then offered, and each quarter gets the mean of its three months.
+TEST_F(DataManagerTransfersTest, SetTargetDatesCompactsAMonthlyFileIntoQuarters) {
+  Command(command::kNewTextWindow);
+  std::string csv = "DATE,M\n";
+  for (int m = 1; m <= 12; ++m) csv += "2000:" + std::to_string(m) + "," + std::to_string(m * m) + "\n";
+  ScriptFile(folder_.Write("monthly.csv", csv));
+  bool offered = false, compacting = false;
+  std::string target;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
+    offered = r.GetControl(w, platform::DialogControlId(kImportSetTargetDates)).enabled;
+    r.Press(w, platform::DialogControlId(kImportSetTargetDates));
+    compacting = r.GetControl(w, platform::DialogControlId(kImportCompactCheck)).enabled;
+    target = r.GetControl(w, platform::DialogControlId(kImportTargetDates)).text;
+    r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    EXPECT_EQ(r.GetControl(w, platform::DialogControlId(DateDialogClass::kTitleText)).text, "Target");
+    r.Press(w, platform::DialogControlId(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly));
+    r.Type(w, platform::DialogControlId(DateDialogClass::kYear), "2000");
+    r.Type(w, platform::DialogControlId(DateDialogClass::kPeriod), "1");
+    r.PressEnter(w);
+  });
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(compacting);
+  EXPECT_EQ(target, "Quarterly Data From 2000:01");
+  EXPECT_EQ(Values("M"), (std::vector<double>{(1 + 4 + 9) / 3.0, (16 + 25 + 36) / 3.0, (49 + 64 + 81) / 3.0,
+                                               (100 + 121 + 144) / 3.0}));
+  const CalendarScheme* dates = Current()->EntryCalendar(Current()->FindSeriesByName("M"));
+  ASSERT_NE(dates, nullptr);
+  EXPECT_EQ(dates->periods, 4);
 }
 
 // Nothing reads MicroTSP: the command says so and changes nothing.

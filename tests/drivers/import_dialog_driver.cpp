@@ -25,7 +25,7 @@ class DriverTarget : public EDataTarget {
  public:
   explicit DriverTarget(WindowHost& host) : host_(host) {}
   int ConfirmImport() override {
-    confirmed = RunImportDialog(host_, *this);
+    confirmed = RunImportDialog(host_, *this, kImportWindowHelpTopic);
     return confirmed;
   }
   int ConfirmDates() override { return 1; }

@@ -32,14 +32,6 @@ answer() {
   xdotool key "$1"
   poll frame_has_keys || fail "$2 stayed"
 }
-# The close button of the active document window: 14 pixels in from the
-# right end of its title bar.
-click_document_close() {
-  local left top right bottom
-  read -r left top right bottom <<<"$(active_document)"
-  [ -n "${bottom:-}" ] || fail "no active document window to close"
-  xdotool mousemove $((right - 14)) $(((top + bottom) / 2)) click 1
-}
 # A line run from the input window, made active by the Window menu's first
 # window (the input window opened first).
 run_input() {

@@ -32,14 +32,6 @@ ended() { ! alive; }
 ended_or_asked() { ended || asked; }
 has_lines() { [ "$(grep -c . "$1" 2>/dev/null)" -eq "$2" ]; }
 
-# The close button of the active document window: 14 pixels in from the
-# right end of its title bar.
-click_document_close() {
-  local left top right bottom
-  read -r left top right bottom <<<"$(active_document)"
-  [ -n "${bottom:-}" ] || fail "no active document window to close"
-  xdotool mousemove $((right - 14)) $(((top + bottom) / 2)) click 1
-}
 # Answers the question: Return is Yes (the default), Alt+N No, Escape Cancel.
 answer() {
   poll asked || fail "$2: no Save Changes question"

@@ -9,18 +9,36 @@
 #   series of NAs (told in one alert) and GDP holds the rows in file order;
 # - the same file again with Alt+F (Detect File Dates): only now the
 #   question about the missing quarter, Yes, and OK reads GDP on the
-#   file's quarters with the gap left NA (detected.png).
+#   file's quarters with the gap left NA (detected.png);
+# - a monthly CSV (three years of numbers drawn with a fixed seed): F1
+#   asks the browser (a stand-in on PATH that records the address) for
+#   the import page; Set Target Dates (Alt+T) opens the date dialog titled
+#   Target, where Quarterly from 2000:1 is chosen, and OK compacts the
+#   months into quarters by their average (target.png), checked against
+#   pandas' quarterly means of the same file.
 # Each window is saved and read back by the record-layout reader.
 # Usage: datamanager_import_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
-build=$1 work=$2
+build=$(readlink -f "$1") work=$2
 exe=$build/zoltdatav9
 check=$(dirname "$script")/../support/zol_check.py
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 start_window_manager
 
 printf 'DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n1991:2,6\n' >gap.csv
+/usr/bin/python3 -c '
+import numpy as np
+rng = np.random.default_rng(93)
+with open("monthly.csv", "w") as f:
+    f.write("DATE,M\n")
+    for i, v in enumerate(rng.normal(100, 10, 36).round(3)):
+        f.write("%d:%d,%s\n" % (2000 + i // 12, i % 12 + 1, v))
+'
+mkdir -p bin
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/urls.txt"\n' "$work" >bin/xdg-open
+chmod +x bin/xdg-open
+export PATH=$work/bin:$PATH
 frame_id() { xdotool search --name '^ZOLTData 9.20' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
 import_title='^Spreadsheet Import/Conversion$'
@@ -34,7 +52,7 @@ window=$(frame_id)
 ready "$window"
 
 # A new window, then Import, From Labelled ASCII... with the file's name
-# typed; the import dialog that comes is left with the keyboard.
+# ($1) typed; the import dialog that comes is left with the keyboard.
 import_into_new_window() {
   focus "$window"
   xdotool key ctrl+n
@@ -49,7 +67,7 @@ import_into_new_window() {
   has_window "$file_title" || { import -window root no_file_dialog.png; kill "$pid"; fail "no File for Labeled ASCII dialog"; }
   focus "$(window_named "$file_title")"
   xdotool key ctrl+a
-  xdotool type --delay 20 "$work/gap.csv"
+  xdotool type --delay 20 "$work/$1"
   xdotool key Return
   poll has_window "$import_title" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
   dialog=$(window_named "$import_title")
@@ -77,7 +95,7 @@ save_as() {
   poll no_window '^Save As$' || { kill "$pid"; fail "the Save As dialog stayed"; }
 }
 
-import_into_new_window
+import_into_new_window gap.csv
 shot opened "$dialog"
 xdotool key Return
 answer "$dialog" alt+y undated_question
@@ -91,7 +109,7 @@ poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed"; }
 shot read_undated
 save_as undated.zol
 
-import_into_new_window
+import_into_new_window gap.csv
 xdotool key alt+f
 answer "$dialog" alt+y gap_question
 focus "$dialog"
@@ -100,6 +118,36 @@ xdotool key Return
 poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
 shot read_dated
 save_as dated.zol
+
+import_into_new_window monthly.csv
+xdotool key F1
+poll holds urls.txt 'dialogdataimport\.html$' || { kill "$pid"; fail "F1 in the import dialog asked for $(cat urls.txt 2>/dev/null)"; }
+[ -f "$build/help/dialogdataimport.html" ] || { kill "$pid"; fail "no help/dialogdataimport.html beside the program"; }
+focus "$dialog"
+xdotool key alt+f
+screen_settled
+xdotool key alt+t
+poll has_window '^New Series Date$' || { import -window root no_target.png; kill "$pid"; fail "Set Target Dates opened no date dialog"; }
+dates=$(window_named '^New Series Date$')
+focus "$dates"
+# Clicks by the template's layout (256 x 196 dialog units): Quarterly,
+# then the year and the period typed.
+eval "$(xdotool getwindowgeometry --shell "$dates")"
+click_at() { xdotool mousemove --window "$dates" $(($1 * WIDTH / 256)) $(($2 * HEIGHT / 196)) click 1; }
+click_at 24 53
+click_at 200 30
+xdotool key ctrl+a
+xdotool type --delay 20 2000
+click_at 200 46
+xdotool key ctrl+a
+xdotool type --delay 20 1
+xdotool key Return
+await_no_window '^New Series Date$'
+focus "$dialog"
+shot target "$dialog"
+xdotool key Return
+poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
+save_as quarterly.zol
 kill "$pid"; wait "$pid" 2>/dev/null
 
 /usr/bin/python3 "$check" undated.zol >undated.txt || fail "undated.zol is not sound: $(cat undated.txt)"
@@ -110,4 +158,16 @@ grep -Eq '^series GDP *\|.*\|5\|0\|\|\|1 2 4 5 6$' undated.txt || fail "undated.
 grep -Eq '^series GDP *\|[0-9]+\|4\|1990:1\|6\|0\|\|\|1 2 NA 4 5 6$' dated.txt ||
   fail "dated.zol: GDP not on the file's quarters: $(cat dated.txt)"
 [ "$(grep -c '^series' dated.txt)" -eq 1 ] || fail "dated.zol holds more than GDP: $(cat dated.txt)"
+/usr/bin/python3 "$check" quarterly.zol >quarterly.txt || fail "quarterly.zol is not sound: $(cat quarterly.txt)"
+grep -Eq '^series M *\|[0-9]+\|4\|2000:1\|12\|' quarterly.txt || fail "quarterly.zol: M is not 12 quarters from 2000:1: $(cat quarterly.txt)"
+/usr/bin/python3 - quarterly.txt <<'CHECK' || fail "M's quarters are not the months' means: $(cat quarterly.txt)"
+import sys
+import pandas as pd
+m = pd.read_csv("monthly.csv")
+m.index = pd.period_range("2000-01", periods=len(m), freq="M").to_timestamp()
+want = m["M"].resample("QS").mean().tolist()
+line = [l for l in open(sys.argv[1]) if l.startswith("series M")][0]
+got = [float(v) for v in line.rstrip("\n").split("|")[-1].split()]
+assert len(got) == len(want) and all(abs(g - w) <= 1e-12 * abs(w) for g, w in zip(got, want)), (got, want)
+CHECK
 echo "1 passed, 0 failed"

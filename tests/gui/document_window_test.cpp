@@ -221,6 +221,41 @@ TEST_F(DocumentTest, RegistrationSwitchesMenuStateAndClosingTheActiveOneActivate
   EXPECT_EQ(EWindow::OpenFrameCount(), 0);
 }
 
+// The MDI area, when the active window goes, brings forward a window of
+// its own choosing (the first made); the previous one in the chain wins,
+// whether the close came by the menu, by the frame's close event or by
+// Close All around a window kept open.
+TEST_F(DocumentTest, ThePreviousActiveDocumentStaysActiveOnceTheClosedFrameHasGone) {
+  const auto active = [&](EDocument* d) {
+    return app_->Documents().GetActiveDocument() == d && system_.ActiveDocument(app_->Frame()) == d->GetFrameWindow();
+  };
+  auto* first = new TestDocument(*app_, "first");
+  auto* data = new TestDocument(*app_, "data");
+  auto* editor = new TestDocument(*app_, "editor", data);
+  Activate(first);
+  Activate(data);
+  Activate(editor);
+  EXPECT_EQ(app_->Documents().DoActiveDocumentCommand(command::kClose), 1);
+  Dispatch();
+  EXPECT_TRUE(active(data)) << "after the Close command";
+
+  editor = new TestDocument(*app_, "editor", data);
+  Activate(editor);
+  system_.Inject(editor->GetFrameWindow(), {EventKind::kClose});
+  Dispatch();
+  EXPECT_TRUE(active(data)) << "after the frame's close event";
+
+  // Close All spares what a kept window owns: this one stands alone.
+  editor = new TestDocument(*app_, "editor");
+  first->ToggleKeepOpen();
+  data->ToggleKeepOpen();
+  Activate(editor);
+  app_->DoCommand(command::kCloseAll);
+  Dispatch();
+  EXPECT_FALSE(Open(editor));
+  EXPECT_TRUE(active(data)) << "after Close All";
+}
+
 TEST_F(DocumentTest, SizedBeforeCreatedTheFirstActivationInitializesOnceAndLaysOutThenPaints) {
   auto* d = new TestDocument(*app_, "a");
   const platform::WindowId w = d->GetFrameWindow();

@@ -2,10 +2,9 @@
 # A graph of a whole panel series in the workbench, on a person's desktop
 # (Xvfb with openbox): a program run from the input window with SOURCE
 # draws two series of ten individuals of twenty years from 1935 with the
-# key asked for at the upper left, where the first individual's high
-# values are. The graph window shows a graph (panel_graph.png, left in
-# WORK_DIR to be looked at: its key stands at the upper right, where it
-# hides no line), and the same graph saved by the window names the
+# key asked for at the upper left. The graph window shows a graph
+# (panel_graph.png, left in WORK_DIR to be looked at: its key stands at
+# the upper left, as asked), and the same graph saved by the window names the
 # individuals 1 to 10 under its entries, and nothing else: no year.
 # Usage: panel_graph_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The series editor under Xvfb (the test driver edits a quarterly series
-# from 2000:3, 40 values), driven as a person would: a refused text, a
-# value typed and stored with Enter, End then Right appending an
+# from 2000:3, 40 values), driven as a person would: a refused text
+# ("bad"), then 99 typed over it and stored with Enter, End then Right appending an
 # observation, Left on the first prepending one, and Ctrl+Z, typed while
 # the edit line has the keys, undoing in the document. Screenshots are
-# left in WORK_DIR (opened.png, edited.png).
+# left in WORK_DIR (opened.png, refused.png, edited.png).
 # Usage: series_editor_under_xvfb.sh DRIVER WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -27,14 +27,15 @@ shot opened
 # The edit line has the keys: typing replaces the shown value.
 xdotool type bad
 xdotool key Return
-# "Bad number" comes as a message box; Enter closes it.
+# "Bad number" comes as a message box; Enter closes it. The refused text
+# stays selected, so what is typed next replaces it.
 screen_settled
 xdotool key Return
 screen_settled
-xdotool key ctrl+a BackSpace
-xdotool type 12.5
+shot refused
+xdotool type 99
 xdotool key Return
-poll said "stored 12.5" || fail "Enter did not store 12.5"
+poll said "stored 99" || fail "bad, then 99 and Enter did not store 99"
 xdotool key End
 poll said "state 0 39 39" || fail "End did not go to the last observation"
 xdotool key Right

@@ -191,3 +191,11 @@ start_window_manager() {
 # the frame, where xdotool cannot see them; clicks into them are placed
 # from this band.
 active_document() { "$screen_probe" title_band; }
+# Clicks the close button of the active document window: 14 pixels in
+# from the right end of its title bar.
+click_document_close() {
+  local left top right bottom
+  read -r left top right bottom <<<"$(active_document)"
+  [ -n "${bottom:-}" ] || fail "no active document window to close"
+  xdotool mousemove $((right - 14)) $(((top + bottom) / 2)) click 1
+}

@@ -128,9 +128,7 @@ int& SavedDataWizardFileType() {
 }
 
 int DataWiz::ConfirmImport() {
-  return RunImportDialog(host_, *this, [this](const char* title, CalendarScheme& scheme) {
-    return RunDateDialog(host_, title, &scheme, 1);
-  });
+  return RunImportDialog(host_, *this, kImportWizardHelpTopic);
 }
 
 int DataWiz::ConfirmDates() {

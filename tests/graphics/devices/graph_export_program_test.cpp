@@ -198,6 +198,53 @@ std::vector<std::string> AxisNumbers(const std::string& emf) {
   return numbers;
 }
 
+// Where each text of a metafile starts, as a share of the picture's
+// bounds across and down: text, x, y.
+struct PlacedText {
+  std::string text;
+  double x, y;
+};
+std::vector<PlacedText> EmfPlacedTexts(const std::string& b) {
+  std::vector<PlacedText> placed;
+  if (b.size() < 24) return placed;
+  const auto i32 = [&](std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); };
+  const double left = i32(8), top = i32(12), width = i32(16) - left, height = i32(20) - top;
+  const std::vector<std::string> texts = EmfTexts(b);
+  std::size_t k = 0;
+  for (std::size_t at = 0; at + 8 <= b.size() && U32(b, at + 4) >= 8; at += U32(b, at + 4)) {
+    if (U32(b, at) != 84 || at + 52 > b.size() || k >= texts.size()) continue;
+    placed.push_back({texts[k++], (i32(at + 36) - left) / width, (i32(at + 40) - top) / height});
+  }
+  return placed;
+}
+
+// The key stands in the corner asked for, also where the series pass
+// under it: two sine waves that start high on the left, the key asked for
+// at the upper left, the upper right, the lower left and the lower right.
+TEST(GraphExport, TheKeyStandsInTheCornerAskedFor) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET s1 1 60 = 0.9*cos(t/6.0)\nSET s2 1 60 = 0.8*cos(t/6.0+0.3)\nGSAVE(FORMAT=WMF) \"k*.emf\"\n"
+      "GRAPH(KEY=UPLEFT) 2\n# s1\n# s2\nGRAPH(KEY=UPRIGHT) 2\n# s1\n# s2\n"
+      "GRAPH(KEY=LOLEFT) 2\n# s1\n# s2\nGRAPH(KEY=LORIGHT) 2\n# s1\n# s2\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const struct {
+    const char* file;
+    bool left, top;
+  } cases[] = {{"k1.emf", true, true}, {"k2.emf", false, true}, {"k3.emf", true, false}, {"k4.emf", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    int labels = 0;
+    for (const PlacedText& t : EmfPlacedTexts(folder.Read(c.file))) {
+      if (t.text != "S1" && t.text != "S2") continue;
+      ++labels;
+      EXPECT_EQ(t.x < 0.4, c.left) << t.text << " at " << t.x;
+      EXPECT_EQ(t.y < 0.4, c.top) << t.text << " at " << t.y;
+    }
+    EXPECT_EQ(labels, 2);
+  }
+}
+
 TEST(GraphExport, NumberedEntriesStartFromNumber) {
   ProgramFolder folder;
   const auto run = folder.Run(

@@ -282,7 +282,7 @@ void TwoLabelKey(GraphBuilder& b, int placement) {
   }
 }
 
-TEST(Key, AKeyInsideThePlotStandsInACornerWhereItHidesNoData) {
+TEST(Key, AKeyInsideThePlotStandsInTheCornerAskedForWhateverLiesUnderIt) {
   // Record 37 of one series over entries 1..10 in a style; its values
   // from `from` by `by`.
   auto series = [](GraphBuilder& b, int style, double from, double by) {
@@ -307,11 +307,11 @@ TEST(Key, AKeyInsideThePlotStandsInACornerWhereItHidesNoData) {
     double from, by;
     const char* box;  // where the key's box starts
   } cases[] = {
-      {"a rising line leaves the upper left free", 1, 2, 0.14, 0.09, "box 0.0000 0.8375"},
-      {"a falling line sends it to the upper right", 1, 2, 0.95, -0.09, "box 0.8700 0.8375"},
-      {"a falling line leaves the lower left free", 1, 4, 0.95, -0.09, "box 0.0000 0.0000"},
-      {"rising bars send it from the lower right to the upper left", 3, 5, 0.14, 0.09, "box 0.0000 0.8375"},
-      {"high bars everywhere: the corner asked for hides least", 3, 3, 0.95, 0, "box 0.8700 0.8375"},
+      {"upper left over a rising line", 1, 2, 0.14, 0.09, "box 0.0000 0.8375"},
+      {"upper left over a falling line", 1, 2, 0.95, -0.09, "box 0.0000 0.8375"},
+      {"lower left over a rising line", 1, 4, 0.14, 0.09, "box 0.0000 0.0000"},
+      {"lower right over rising bars", 3, 5, 0.14, 0.09, "box 0.8700 0.0000"},
+      {"upper right over high bars", 3, 3, 0.95, 0, "box 0.8700 0.8375"},
   };
   for (const auto& c : cases) {
     GraphBuilder b = NewPlayerStream();

@@ -118,7 +118,7 @@ class ImportDialogTest : public RecordingAppTest {
     reader.Load();
     target_.reader = &reader;
     system_.RecordedDialogs().ScriptModal(std::move(script));
-    return RunImportDialog(*app_, target_, std::move(editor));
+    return RunImportDialog(*app_, target_, kImportWizardHelpTopic, std::move(editor));
   }
   static const RecordingDialogs::Control& Control(RecordingDialogs& r, WindowId w, int control) {
     return r.GetControl(w, platform::DialogControlId(control));

@@ -27,7 +27,7 @@ using platform::WindowId;
 
 class DialogReadTarget : public EDataTarget {
  public:
-  int ConfirmImport() override { return RunImportDialog(*host, *this, editor); }
+  int ConfirmImport() override { return RunImportDialog(*host, *this, kImportWindowHelpTopic, editor); }
   int ConfirmDates() override { return 1; }
   int AcceptSeries(ImportCell& cell, const char* name) override {
     cell.seriesIndex = static_cast<int>(names.size());

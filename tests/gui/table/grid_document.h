@@ -24,12 +24,14 @@ class ScriptedCellEditor : public CellEditor {
   void Hide() override {}
   int OnKey(int, int, int) override { return 1; }
   void TakeFocus() override { ++focused; }
+  void SelectText() override { ++selections; }
   void Type(const std::string& text) {
     text_ = text;
     modified_ = 1;
   }
   int shows = 0;
   int focused = 0;
+  int selections = 0;
 
  private:
   std::string text_;

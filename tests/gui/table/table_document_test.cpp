@@ -234,6 +234,7 @@ TEST_F(TableDocumentTest, ARefusedEditKeepsTheCellEscapeRevertsAndTheMoveThenSuc
   EXPECT_EQ(Key(d, platform::kVkDown), 1);
   EXPECT_EQ(d->CurrentRow(), 1) << "the refused text keeps the cell";
   EXPECT_EQ(editor.Text(), "bad");
+  EXPECT_EQ(editor.selections, 1) << "selected, so typing replaces it";
   EXPECT_TRUE(d->texts.empty());
 
   EXPECT_EQ(Key(d, platform::kVkEscape), 1);

@@ -143,17 +143,24 @@ TEST_F(WindowDialogsTest, TheExportOrganisationIsRememberedOnlyWhenAccepted) {
   EXPECT_EQ(options.withDates, 1);
 }
 
-// F1 in the dialog opens its own page; the test program's folder has no
+// F1 in a dialog opens its own page; the test program's folder has no
 // help pages, so the alert names the page looked for.
-TEST_F(WindowDialogsTest, F1InTheExportDialogOpensItsPage) {
+TEST_F(WindowDialogsTest, F1InTheExportAndValueFindDialogsOpensTheirPages) {
+  const auto f1 = [&] {
+    Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+      system_.ScriptAnswer(BoxAnswer::kOk);
+      r.PressF1(w);
+      r.PressEscape(w);
+    });
+  };
   CopyOptions options;
-  Dialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
-    system_.ScriptAnswer(BoxAnswer::kOk);
-    r.PressF1(w);
-    r.PressEscape(w);
-  });
+  f1();
   EXPECT_EQ(RunExportDialog(*app_, options), 0);
-  EXPECT_EQ(Alerts(), std::vector<std::string>{"The help page dialogdataexport.html is not installed"});
+  double value = 0;
+  f1();
+  EXPECT_EQ(RunValueFindDialog(*app_, &value), 0);
+  EXPECT_EQ(Alerts(), (std::vector<std::string>{"The help page dialogdataexport.html is not installed",
+                                                "The help page dialogdatavaluefind.html is not installed"}));
 }
 
 TEST_F(WindowDialogsTest, AMonthlyCalendarShowsItsStartWithoutADay) {
