@@ -4,14 +4,16 @@
 # two delimited files the read is tuned for:
 #  - long: 10^6 rows of a minute stamp and six numbers "%.6f" (80 MB);
 #  - wide: 3 rows under 300,000 headings C0 ... C299999 (8.5 MB).
-# Prints the medians and the ratio this build / the other. Not run by the
-# tests.
+# Prints the medians of wall and processor seconds (user and system; on a
+# busy machine the steadier of the two) and the ratio this build / the
+# other. CORES (default all) pins the runs. Not run by the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/peers/timing.sh
 peer_setup 7
 : "${ZOLT_BEFORE:?name another build of zoltv9_pro in ZOLT_BEFORE}"
 need_python python3-numpy
+CORES="${CORES:-0-$(($(nproc) - 1))}"
 
 "$PY" - "$work" <<'PY'
 import sys
@@ -48,10 +50,18 @@ ZPF
 for case in long wide; do
   # Both builds must read the same numbers.
   "$ZOLT" -RUN "$work/$case.zpf" >/dev/null 2>&1 || true
-  after=$(grep -E '^ ' "$work/$case.out" | tail -n 1)
+  mv "$work/$case.out" "$work/$case.now.out"
   "$ZOLT_BEFORE" -RUN "$work/$case.zpf" >/dev/null 2>&1 || true
-  before=$(grep -E '^ ' "$work/$case.out" | tail -n 1)
-  [ "$after" = "$before" ] || { echo "$case: the builds read different values: '$after' and '$before'" >&2; exit 1; }
-  time_in_turn now "\"$ZOLT\" -RUN \"$work/$case.zpf\"" then "\"$ZOLT_BEFORE\" -RUN \"$work/$case.zpf\""
-  printf '%s: this build %.3f s, the other %.3f s, ratio %s\n' "$case" "$now" "$then" "$(ratio "$now" "$then")"
+  cmp -s "$work/$case.now.out" "$work/$case.out" || { diff "$work/$case.now.out" "$work/$case.out" >&2; exit 1; }
+  tail -n 1 "$work/$case.out"
+  : > "$work/now"; : > "$work/then"
+  for _ in $(seq "$RUNS"); do
+    pinned_run "$work/now" "$ZOLT" -RUN "$work/$case.zpf"
+    pinned_run "$work/then" "$ZOLT_BEFORE" -RUN "$work/$case.zpf"
+  done
+  for k in 1 2; do
+    now=$(median_column "$work/now" $k); then=$(median_column "$work/then" $k)
+    printf '%s, %s: this build %.3f s, the other %.3f s, ratio %s\n' "$case" "$([ $k = 1 ] && echo wall || echo cpu)" \
+      "$now" "$then" "$(ratio "$now" "$then")"
+  done
 done

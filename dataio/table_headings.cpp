@@ -34,16 +34,19 @@ std::string HeadingName(const std::string& heading) {
 
 namespace {
 
-// Names seen among a table's headings: the names' addresses in one table
-// of open addressing, so that a file of a million headings takes
-// no allocation for each.
+// Names seen among a table's headings: their indices in one table of
+// open addressing, so that a file of a million headings takes no
+// allocation for each and little fresh memory (32 bits a slot, at most
+// two thirds of the slots in use).
 class NameIndexSet {
  public:
-  // Room for `count` names.
-  explicit NameIndexSet(std::size_t count) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * count))) {}
-  // True when the name was not in the set (it is now). The name must stay
-  // where it is while the set lives.
-  bool Insert(const Name16& name) {
+  // Room for the names of `names`, which must stay where they are while
+  // the set lives.
+  explicit NameIndexSet(const std::vector<Name16>& names, std::size_t room)
+      : names_(names), slots_(std::bit_ceil(std::max<std::size_t>(16, room + room / 2 + 1)), kFree) {}
+  // True when the name was not in the set (it is now).
+  bool Insert(std::uint32_t index) {
+    const Name16& name = names_[index];
     std::uint64_t a = 0, b = 0;
     std::memcpy(&a, name.text, 8);
     std::memcpy(&b, name.text + 8, 8);
@@ -54,17 +57,19 @@ class NameIndexSet {
     h ^= h >> 33;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(h) & mask;; at = (at + 1) & mask) {
-      const Name16* held = slots_[at];
-      if (!held) {
-        slots_[at] = &name;
+      const std::uint32_t held = slots_[at];
+      if (held == kFree) {
+        slots_[at] = index;
         return true;
       }
-      if (std::memcmp(held->text, name.text, kNameLength) == 0) return false;
+      if (std::memcmp(names_[held].text, name.text, kNameLength) == 0) return false;
     }
   }
 
  private:
-  std::vector<const Name16*> slots_;
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+  const std::vector<Name16>& names_;
+  std::vector<std::uint32_t> slots_;
 };
 
 bool Blank(const Name16& name) { return name.text[0] == ' '; }
@@ -73,8 +78,9 @@ bool Blank(const Name16& name) { return name.text[0] == ' '; }
 
 std::vector<char> RepeatedNames(const std::vector<Name16>& names) {
   std::vector<char> repeated(names.size(), 0);
-  NameIndexSet seen(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) repeated[i] = !Blank(names[i]) && !seen.Insert(names[i]) ? 1 : 0;
+  NameIndexSet seen(names, names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    repeated[i] = !Blank(names[i]) && !seen.Insert(static_cast<std::uint32_t>(i)) ? 1 : 0;
   return repeated;
 }
 
@@ -87,22 +93,15 @@ void HeadingName16(std::string_view heading, Name16& name) {
   for (; i < static_cast<std::size_t>(kNameLength); ++i) name.text[i] = ' ';
 }
 
-std::vector<char> RepeatedHeadings(const std::vector<std::string>& headings) {
-  std::vector<Name16> names(headings.size());
-  for (std::size_t i = 0; i < headings.size(); ++i) HeadingName16(headings[i], names[i]);
-  return RepeatedNames(names);
-}
-
 std::vector<std::string> DistinctNames(const std::vector<Name16>& names) {
   const std::vector<char> repeated = RepeatedNames(names);
   if (std::find(repeated.begin(), repeated.end(), 1) == repeated.end()) return {};
   std::vector<std::string> renamed(names.size());
-  // The names of every heading, and the names given.
-  std::vector<Name16> given;
-  given.reserve(names.size());
-  NameIndexSet taken(2 * names.size());
-  for (const Name16& name : names)
-    if (!Blank(name)) taken.Insert(name);
+  // The names of every heading, then the names given.
+  std::vector<Name16> given(names);
+  NameIndexSet taken(given, 2 * names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!Blank(names[i])) taken.Insert(static_cast<std::uint32_t>(i));
   std::unordered_map<std::string, int> seen;  // occurrences of the names that repeat
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!repeated[i]) continue;
@@ -114,7 +113,7 @@ std::vector<std::string> DistinctNames(const std::vector<Name16>& names) {
       const std::string suffix = "_" + std::to_string(k);
       Name16& candidate = given.emplace_back();
       NameFromString(candidate, (name.substr(0, std::min(name.size(), static_cast<std::size_t>(kNameLength) - suffix.size())) + suffix).c_str());
-      if (taken.Insert(candidate)) {
+      if (taken.Insert(static_cast<std::uint32_t>(given.size() - 1))) {
         NameToString(text, candidate);
         renamed[i] = text;
         occurrence = k;

@@ -22,10 +22,6 @@ std::string HeadingName(const std::string& heading);
 // call for each character: a read may name a million series.
 void HeadingName16(std::string_view heading, Name16& name);
 
-// For each heading of a table (empty: none), in order: 1 when an earlier
-// heading gives its name.
-std::vector<char> RepeatedHeadings(const std::vector<std::string>& headings);
-
 // For the names of a table's headings (upper case and blank-padded as
 // NameFromString makes them; blank: no heading), in order: 1 when an
 // earlier heading gives the name.

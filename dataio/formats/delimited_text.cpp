@@ -8,6 +8,7 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "core/text/name16.h"
 #include "core/text/text_encodings.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
@@ -152,38 +153,44 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
   block.SetRows(lines);
 }
 
-// The headings of the first record (the label row), however many lines
-// its quoted fields run over, as the cell table keeps them; empty for a
-// field that is no label.
-std::vector<std::string> FirstRecordLabels(const char* begin, const char* end, FieldSplitting rules) {
-  std::vector<std::string> labels;
+// Calls `label`(index, series name of the label or null) for each field
+// of the first record (the label row, however many lines its quoted
+// fields run over), as the cell table keeps it.
+template <class Label>
+void ForEachFirstRecordLabel(const char* begin, const char* end, FieldSplitting rules, Label label) {
   MemoryText in(begin, end);
   std::string field;
-  for (;;) {
+  for (std::size_t i = 0;; ++i) {
     const FieldResult r = ScanField(in, field, rules, true);
     if (!r.read || r.openQuote || r.textAfterQuote) break;
     double value = 0;
-    const int kind = ClassifyFieldText(field, value);
-    const std::string label(field, 0, Utf8CutLength(field, ReadCellTable::kTextBytes));
-    labels.push_back((kind & 0xFF) == kReadLabel ? SeriesNameOfLabel(label.c_str()) : std::string());
+    if ((ClassifyFieldText(field, value) & 0xFF) != kReadLabel) {
+      label(i, nullptr);
+      continue;
+    }
+    field.resize(Utf8CutLength(field, ReadCellTable::kTextBytes));
+    label(i, SeriesNameOfLabel(field.c_str()).c_str());
   }
-  return labels;
 }
 
 // The columns whose label cells a read into `target` can leave out: those
-// whose label on the first line (the label row) no series of the read can
-// take. A label whose name an earlier label gives is kept: its series is
-// read under another name. Empty when none.
+// whose label on the first record (the label row) no series of the read
+// can take. A label whose name an earlier label gives is kept: its series
+// is read under another name. Empty when none.
 std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplitting rules, EDataTarget& target) {
-  const std::vector<std::string> labels = FirstRecordLabels(begin, end, rules);
-  std::vector<char> drop(labels.size(), 0);
+  std::vector<char> drop;
   bool any = false;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    drop[i] = !labels[i].empty() && !target.MayWantColumn(labels[i].c_str()) ? 1 : 0;
-    any = any || drop[i];
-  }
+  ForEachFirstRecordLabel(begin, end, rules, [&](std::size_t, const char* name) {
+    drop.push_back(name && !target.MayWantColumn(name) ? 1 : 0);
+    any = any || drop.back();
+  });
   if (!any) return {};
-  const std::vector<char> repeated = RepeatedHeadings(labels);
+  // The labels' names, only now: a row may hold a million.
+  std::vector<Name16> names(drop.size());
+  ForEachFirstRecordLabel(begin, end, rules, [&](std::size_t i, const char* name) {
+    HeadingName16(name ? std::string_view(name) : std::string_view(), names[i]);
+  });
+  const std::vector<char> repeated = RepeatedNames(names);
   for (std::size_t i = 0; i < drop.size(); ++i)
     if (repeated[i]) drop[i] = 0;
   return drop;
