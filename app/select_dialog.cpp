@@ -22,8 +22,8 @@ constexpr int kListSpareCharacters = 4;
 constexpr int kDoubleClickChooses = 2;
 constexpr int kSeveralRows = 1;
 
-// The items' texts in a list the person picks from; a double click
-// chooses at once.
+// The items' texts in a list the person picks from with the mouse or the
+// keys; a double click, or Enter, chooses at once.
 class SelectItemClass : public EDialog {
  public:
   SelectItemClass(WindowHost& host, platform::DialogTemplate dialog, EList& items, bool several)
@@ -34,11 +34,14 @@ class SelectItemClass : public EDialog {
     AttachSelectList(kSelectList, &list_);
     FocusControl(kSelectList);
   }
-  // The list tells of a double click only: it ends the dialog accepted.
-  int OnControl(int control, int message, int code) override { return control == kSelectList ? 0 : 1; }
+  // A pick meant as the choice ends the dialog accepted; one by the keys
+  // only moves the selection.
+  int OnControl(int control, int message, int code) override {
+    return control == kSelectList && list_.Chosen() ? 0 : 1;
+  }
 
  private:
-  ListBoxTextSelector list_;
+  ChoosingTextSelector list_;
 };
 
 }  // namespace
@@ -60,8 +63,10 @@ int RunSelectDialog(EWindowedApplication& application, const char* prompt, const
     b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "OK");
     b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "Cancel");
     b.AddControl(TemplateControlType::kStaticText, 0, 0, prompt ? prompt : "");
-    b.AddSizedControl(TemplateControlType::kList, 0, static_cast<int>(widest) + kListSpareCharacters,
-                      std::min(static_cast<int>(items.size()), kMostListRows));
+    // As tall as the items, up to 20 rows; a scroll bar only for more.
+    const int rows = std::min(static_cast<int>(items.size()), kMostListRows);
+    b.AddSizedControl(TemplateControlType::kList, rows == static_cast<int>(items.size()) ? kAllRowsShown : 0,
+                      static_cast<int>(widest) + kListSpareCharacters, rows);
     b.Layout();
     SelectItemClass dialog(application, b.BuildTemplate("Selection"), list, chosen != nullptr);
     result = dialog.RunModal();

@@ -26,8 +26,11 @@ class ETableCopy : public EBaseCopy, public ReportTableWriter {
   void BeginRow(std::int32_t /*row*/) override {}
   virtual void DefineCell(std::int32_t /*column*/, std::int32_t /*rightEdge*/, std::int32_t /*flags*/) {}
   virtual void EndCellDefinitions() {}
-  virtual void BeginBlock(std::int32_t /*row*/, std::int32_t /*index*/) {}
-  virtual void EndBlock(std::int32_t /*row*/) {}
+  // A block of values starts at `index` of the row; true when the writer
+  // puts it on a line of its own.
+  virtual bool BeginBlock(std::int32_t /*row*/, std::int32_t /*index*/) { return false; }
+  // A block of rows ends; true when the writer sets it apart by a blank line.
+  virtual bool EndBlock(std::int32_t /*row*/) { return false; }
   void WriteSeriesName(std::int32_t column, const char* name, std::int32_t /*kind*/, std::int32_t /*width*/,
                        const CalendarScheme* /*calendar*/) override {
     WriteLabel(0, column, name);

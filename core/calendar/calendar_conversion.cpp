@@ -48,7 +48,7 @@ void MakeCalendarStartingAt(int entry, const CalendarScheme& source, CalendarSch
     moved.base = 1;
   } else {
     const CalendarDate date = source.SplitPanelEntry(entry, nullptr);
-    moved.SetStartFields(date);  // error 1851 leaves the destination as it was
+    moved.SetStartFields(date);  // error 2000 leaves the destination as it was
     if (source.IsDayBased()) moved.base = DateToDayNumber(date.year, date.period, date.day);
   }
   destination = moved;

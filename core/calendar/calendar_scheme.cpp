@@ -90,7 +90,7 @@ void CalendarScheme::SetStartFields(const CalendarDate& date) {
       std::snprintf(text, sizeof text, "%d:%02d:%02d", date.year, date.period, date.day);
     else
       std::snprintf(text, sizeof text, "%d:%02d", date.year, date.period);
-    RaiseError(1851, text);
+    RaiseError(2000, text);
   }
   startYear = static_cast<std::int16_t>(date.year);
   startPeriod = static_cast<std::int16_t>(date.period);

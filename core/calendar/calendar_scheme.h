@@ -101,7 +101,7 @@ struct CalendarScheme {
   // Schemes whose base is the day number of entry 1.
   bool IsDayBased() const;
 
-  // These raise error 1851 when the date's year, period or day does not fit
+  // These raise error 2000 when the date's year, period or day does not fit
   // the 16-bit start fields, and then leave the calendar unchanged.
   void SetStartFields(const CalendarDate& date);
   void SetStartDate(CalendarDate date);

@@ -362,11 +362,15 @@ void CopyFree::EndRow(std::int32_t) {
   line_.clear();
 }
 
-void CopyFree::BeginBlock(std::int32_t, std::int32_t index) {
+bool CopyFree::BeginBlock(std::int32_t, std::int32_t index) {
   if (index > 0) line_ += '\n';
+  return index > 0;
 }
 
-void CopyFree::EndBlock(std::int32_t) { blankPending_ = true; }
+bool CopyFree::EndBlock(std::int32_t) {
+  blankPending_ = true;
+  return true;
+}
 
 void CopyFree::WriteLabel(std::int32_t, std::int32_t, const char* text) {
   line_ += text ? text : "";

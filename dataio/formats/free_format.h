@@ -88,10 +88,10 @@ class CopyFree : public ETableCopy {
   void AddComment(const char* text, SeriesHeader* header) override;
   void EndRow(std::int32_t row) override;
   // A new line before value `index` > 0 of a row.
-  void BeginBlock(std::int32_t row, std::int32_t index) override;
+  bool BeginBlock(std::int32_t row, std::int32_t index) override;
   // A blank line comes before the next row written, setting blocks of rows
   // apart.
-  void EndBlock(std::int32_t row) override;
+  bool EndBlock(std::int32_t row) override;
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;
   void WriteReal(std::int32_t row, std::int32_t column, double value, const char* format) override;
   void WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) override;

@@ -1,19 +1,5 @@
 #include "gui/dedit/edit_series_dialog.h"
 
-#include "platform/key_codes.h"
-
-int EditSeriesSelector::OnMouse(int action, int keys, int x, int y) {
-  const int reported = ListBoxTextSelector::OnMouse(action, keys, x, y);
-  if (reported) chosen_ = action == platform::kMouseDoubleClick;
-  return reported;
-}
-
-int EditSeriesSelector::OnKey(int message, int key, int isKeyDown) {
-  const int reported = ListBoxTextSelector::OnKey(message, key, isKeyDown);
-  if (reported) chosen_ = key == platform::kVkReturn;
-  return reported;
-}
-
 EditSeriesClass::EditSeriesClass(WindowHost& host, Dedit& dedit)
     : EDialog(host, Template(), kControls), series_(dedit), list_(&series_) {}
 

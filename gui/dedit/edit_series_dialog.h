@@ -10,19 +10,13 @@
 
 // The dialog's list: the file's names, one selected at a time; it tells
 // the dialog whether the pick it reported was meant as the choice.
-class EditSeriesSelector : public ListBoxTextSelector {
+class EditSeriesSelector : public ChoosingTextSelector {
  public:
-  explicit EditSeriesSelector(EList* list) : ListBoxTextSelector(kFlags, list) {}
-
-  int OnMouse(int action, int keys, int x, int y) override;
-  int OnKey(int message, int key, int isKeyDown) override;
-  // The last report came from a double click or Enter.
-  bool Chosen() const { return chosen_; }
+  explicit EditSeriesSelector(EList* list) : ChoosingTextSelector(kFlags, list) {}
 
  private:
   // Double clicks and Enter activate.
   static constexpr int kFlags = 2;
-  bool chosen_ = false;
 };
 
 class EditSeriesClass : public EDialog {

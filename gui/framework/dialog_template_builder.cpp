@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/framework/display.h"
 #include "platform/dialog_units.h"
 
 namespace {
@@ -36,6 +37,10 @@ const TypeInfo& Info(TemplateControlType type) {
   return kTypes[3];  // unreachable: every enumerator has its row
 }
 
+bool IsList(TemplateControlType type) {
+  return type == TemplateControlType::kList || type == TemplateControlType::kSecondList;
+}
+
 bool IsListOrTable(TemplateControlType type) {
   return type == TemplateControlType::kList || type == TemplateControlType::kTable ||
          type == TemplateControlType::kSecondList;
@@ -56,7 +61,11 @@ int IdOfIndex(int index) { return index < 2 ? index + 1 : index + 1001; }
 DialogTemplateBuilder::DialogTemplateBuilder(TextMeasurer& measurer, int pixelsPerInch) : measurer_(measurer) {
   platform::DialogTemplate t;  // its font is the builder's
   font_ = platform::DialogFont(t, pixelsPerInch);
-  baseX_ = std::max(1, platform::MeasureBaseUnits(measurer_, font_).x);
+  const platform::DialogBaseUnits base = platform::MeasureBaseUnits(measurer_, font_);
+  baseX_ = std::max(1, base.x);
+  baseY_ = std::max(1, base.y);
+  // As the list measures its rows.
+  listRowPixels_ = static_cast<int>(std::lround(measurer_.Measure(TableFontAt(pixelsPerInch), "Xg").height));
 }
 
 int DialogTemplateBuilder::TextWidth(const char* text, TemplateControlType type) const {
@@ -128,7 +137,14 @@ int DialogTemplateBuilder::AddSizedControl(TemplateControlType type, std::int32_
   c.flags = flags;
   c.width = widthInCharacters * TextWidth("0", TemplateControlType::kStaticText) +
             (type == TemplateControlType::kEdit ? 4 : 0);
-  c.height = rows * Info(type).height;
+  if (IsList(type)) {
+    // The rows and the one-pixel frame around them, rounded up to whole
+    // dialog units: eight to the font's height.
+    const int pixels = rows * listRowPixels_ + 2;
+    c.height = (pixels * 8 + baseY_ - 1) / baseY_;
+  } else {
+    c.height = rows * Info(type).height;
+  }
   c.rowHeight = IsListOrTable(type) ? c.height : Info(type).height;
   Place(c, true);
   return Append(std::move(c), extra);
@@ -212,6 +228,7 @@ platform::DialogTemplate DialogTemplateBuilder::BuildTemplate(const std::string&
     control.id = IdOfIndex(i);
     control.text = c.text;
     control.style = info.style;
+    if (c.flags & kAllRowsShown) control.style &= ~platform::kStyleVScroll;
     // Enter presses OK, as a dialog without a default button of its own does.
     if (control.id == platform::kOkId && info.kind == ControlKind::kPushButton) control.style |= platform::kStyleDefault;
     control.rect = {c.position.left, c.position.top, c.position.right - c.position.left,

@@ -26,12 +26,13 @@ enum class TemplateControlType : std::int32_t {
   kSecondList = 5888,
 };
 
-// Placement flags.
+// Placement flags, and one of style.
 enum TemplateControlFlags : std::int32_t {
   kBottomButton = 1,   // placed by Layout in the bottom row; moves no cursor
   kNewSection = 2,     // a new row 10 below instead of 2
   kBesideCentred = 4,  // right of the previous control, 2 apart, the row centred
   kBesideTight = 8,    // right of the previous control, no gap
+  kAllRowsShown = 16,  // a list as tall as all its rows: no scroll bar
 };
 
 // Top, left, bottom, right in dialog units.
@@ -62,7 +63,8 @@ class DialogTemplateBuilder {
   int AddControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, const char* text,
                  const std::int32_t* extra = nullptr);
   // No text: a width of characters (plus 4 for an edit field) and rows
-  // of the type's height.
+  // of the type's height; a list's rows are those it draws in the table
+  // font, all of them seen without scrolling.
   int AddSizedControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, int rows,
                       const std::int32_t* extra = nullptr);
   // The listed controls (numbers from 1; the list ends at the first below
@@ -92,6 +94,8 @@ class DialogTemplateBuilder {
   TextMeasurer& measurer_;
   PainterFont font_;
   int baseX_;  // the font's horizontal base unit in pixels
+  int baseY_;  // and its vertical one
+  int listRowPixels_;  // a list's row in the table font
   TemplateRect cursor_{10, 10, 0, 0};
   std::int32_t rowTop_ = 10;
   std::vector<DialogTemplateControl> controls_;

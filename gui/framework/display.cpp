@@ -21,13 +21,14 @@ std::uint32_t EDisplay::Colour(ColourRole role) const {
   return window_ ? window_.system->SystemColour(role) : 0xFF000000u;
 }
 
-PainterFont EDisplay::TableFont() const {
-  const int ppi = window_ ? window_.system->PixelsPerInch() : 96;
+PainterFont TableFontAt(int pixelsPerInch) {
   PainterFont font;
   font.face = "Verdana";
-  font.pixelSize = 9.0 * ppi / 72.0;  // 9 points
+  font.pixelSize = 9.0 * pixelsPerInch / 72.0;  // 9 points
   return font;
 }
+
+PainterFont EDisplay::TableFont() const { return TableFontAt(window_ ? window_.system->PixelsPerInch() : 96); }
 
 bool EDisplay::SelectTableFont() {
   if (fontNesting_++ > 0) return false;

@@ -11,6 +11,9 @@
 #include "gui/framework/zone_geometry.h"
 #include "platform/painter/painter.h"
 
+// The font of tables and lists ("Verdana" 9) on a screen of pixelsPerInch.
+PainterFont TableFontAt(int pixelsPerInch);
+
 // How a cell is laid out: alignment 0 left, 1 right, 2 centred, 5 on the
 // decimal point with `decimals` places; border bits 2 left, 4 right, 8
 // top, 1 bottom edge.

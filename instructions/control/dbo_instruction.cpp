@@ -107,7 +107,7 @@ bool HasVariable() { return Interpreter().parameterCount >= 1 && Parameter(1).ty
 // INTEGER (made when the name is new).
 QueryTarget IntegerVariable() {
   if (!HasVariable()) return {};
-  QueryTarget target = TargetOfParameter(1, typeid_::kInteger);
+  QueryTarget target = TargetOfParameter(1, typeid_::kInteger, false);
   if (target.typeId != typeid_::kInteger) RaiseError(kWrongItemVariableError, target.name);
   return target;
 }
@@ -145,7 +145,7 @@ void ReadTextBoxOptions(UserDialogItem& item) {
 
 void AddList(UserDialogItem& item, bool several) {
   item.kind = userdialog::kScrollingList;
-  if (HasVariable()) item.variable = TargetOfParameter(1, typeid_::kInteger);
+  if (HasVariable()) item.variable = TargetOfParameter(1, typeid_::kInteger, false);
   item.several = several || item.variable.typeId == typeid_::kVectorInteger;
   const int widest = ReadChoices(item);
   if (!item.width) item.width = widest + kChoiceWidthMargin;
@@ -214,7 +214,7 @@ bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
     item.disable = CheckedFormula(kOptDis);
   } else if (Switch(kOptEdi)) {
     item.kind = userdialog::kTextBox;
-    if (HasVariable()) item.variable = TargetOfParameter(1, 0);
+    if (HasVariable()) item.variable = TargetOfParameter(1, 0, false);
     if (!item.width) item.width = kTextBoxWidth;
     item.height = 1;
     item.date = Switch(kOptDat);
@@ -230,7 +230,7 @@ bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
     item.disable = CheckedFormula(kOptDis);
   } else if (Switch(kOptCom)) {
     item.kind = userdialog::kComboBox;
-    if (HasVariable()) item.variable = TargetOfParameter(1, 0);
+    if (HasVariable()) item.variable = TargetOfParameter(1, 0, false);
     const int widest = ReadChoices(item);
     if (!item.width) item.width = widest + kChoiceWidthMargin;
     item.height = ChoiceRows(item, 1);

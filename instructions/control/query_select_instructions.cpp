@@ -51,7 +51,7 @@ void ExecuteQUERY() {
   ZOLT_OPTION_ENUM(QueryOption, QUERY_OPTIONS);
   QueryRequest request;
   for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
-    request.targets.push_back(TargetOfParameter(k, 0));
+    request.targets.push_back(TargetOfParameter(k, 0, true));
   request.verify = OptionExpressionText(kOptVerify);
   request.verifyError = OptionString(kOptError);
   const bool offer = Given(kOptInitial) && OptionSwitch(kOptInitial);
@@ -127,7 +127,7 @@ void ExecuteSEL() {
     return;
   }
   const bool several = Interpreter().parameterCount >= 2 && Parameter(2).type != 0;
-  QueryTarget choice = TargetOfParameter(1, typeid_::kInteger);
+  QueryTarget choice = TargetOfParameter(1, typeid_::kInteger, true);
   MATRIX* chosen = nullptr;
   if (several) {
     const ParameterRecord& record = Parameter(2);

@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 
-#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
@@ -79,7 +78,7 @@ void SetRange(SeriesCopy& source) {
 }
 
 // A native file keeps each series' start date in 16 bits: a start it cannot
-// keep is refused (error 1851) before the unit opens the file for writing.
+// keep is refused (error 2000) before the unit opens the file for writing.
 void CheckNativeStarts(const SeriesCopy& source) {
   for (SERIES* s : source.series) {
     EntrySpan defined{kEntryEmpty, kEntryEmpty};
@@ -130,7 +129,6 @@ void ExecuteCOPY() {
                    : OpenDataUnit(unitName, FormatIsBinary(code) ? kFileMode | unitmode::kBinary : kFileMode, code);
   if (!unit) return;
   writer->unit = unit;
-  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
 
   if (Given(kOptPicture)) {
     std::string picture = OptionText(kOptPicture);
@@ -146,13 +144,7 @@ void ExecuteCOPY() {
     writer->blockSize = 0;
   }
   writer->titleLines = OptionSwitch(kOptHeader) ? 1 : 0;
-  try {
-    writer->Copy(source);
-  } catch (...) {
-    if (file) file->Abandon();
-    throw;
-  }
   // The unit stays open for more, with everything written on disk and in
   // place: a DATA of the same file right after sees all of it.
-  if (file && file->PutInPlace() != 0) file->RaiseWriteFailure();
+  WriteInPlace(unit, [&] { writer->Copy(source); });
 }

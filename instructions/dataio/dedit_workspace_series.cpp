@@ -18,7 +18,7 @@ DeditSeries* StoreWorkspaceSeries(Dedit& dedit, const std::string& nameOnFile, S
   range.ApplySmplExclusion();
   if (range.IsMarkedEmpty()) return nullptr;
   const std::int32_t count = range.Check();
-  // The dates come first: a start the file cannot keep (error 1851) leaves
+  // The dates come first: a start the file cannot keep (error 2000) leaves
   // the record of that name as it was.
   CalendarScheme dates;
   if (range.mask) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
 #include "dataio/table_read.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
@@ -120,7 +121,32 @@ int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
   }
 }
 
+void GeneralInput::SelectNamedMatrix(MATRIX& array) {
+  const std::string name = TrimRight(array.Name(), 0);
+  reader_.SetSheetName(name.c_str());
+  const int sheet = reader_.FindSheet();
+  if (sheet < 0 || !reader_.SelectSheet(sheet)) RaiseError(1851, name);
+  reader_.LoadItems();
+  int rows = 0, cols = 0;
+  reader_.GetSheetSize(rows, cols);
+  switch (array.StorageMode()) {
+    case storagemode::kRectangular: array.Dimension(rows, cols); break;
+    case storagemode::kVector:
+      // A row or a column.
+      if (rows > 1 && cols > 1) RaiseError(606, static_cast<long>(rows), static_cast<long>(cols));
+      array.Dimension(rows, cols);
+      break;
+    default:
+      if (rows != cols) RaiseError(603, static_cast<long>(rows), static_cast<long>(cols), name, "square");
+      array.Dimension(rows, rows);
+  }
+}
+
 int GeneralInput::ReadArrayValues(MATRIX& array) {
+  if (mode_ == kNamedMatrices) {
+    SelectNamedMatrix(array);
+    if (array.ElementCount() == 0) return kItemRead;
+  }
   std::int32_t rows = 0, cols = 0;
   array.GetData(&rows, &cols);
   const int element = array.ElementType();
@@ -133,8 +159,9 @@ int GeneralInput::ReadArrayValues(MATRIX& array) {
     }
     return kItemRead;
   }
-  if (storage != storagemode::kVector && storage != storagemode::kRectangular && mode_ == kLines) {
-    // The lower triangle, a line per row.
+  if (storage != storagemode::kVector && storage != storagemode::kRectangular &&
+      (mode_ == kLines || mode_ == kNamedMatrices)) {
+    // The lower triangle, a line per row (of a named matrix, its square).
     for (std::int32_t i = 1; i <= rows; ++i) {
       for (std::int32_t j = 1; j <= i; ++j)
         if (const int code = ReadValue(array.PackedElement(i, j), element, false); code != kItemRead) return code;

@@ -22,6 +22,9 @@ class GeneralInput {
     kBinary = 0,    // array elements in storage order
     kFreeText = 1,  // elements run on across lines
     kLines = 2,     // each matrix row starts a new line
+    // Each array is the file's matrix of its own name (a sheet of the
+    // reader), dimensioned from it; scalars read on from where the reader is.
+    kNamedMatrices = 3,
   };
   // Variable-length reading: off, every value left, the values of one line.
   enum Varying : int { kFixed = 0, kAllValues = 1, kOneLine = 2 };
@@ -42,6 +45,10 @@ class GeneralInput {
   int ReadArrayValues(MATRIX& array);
 
  private:
+  // Named matrices: selects and loads the matrix of the array's name
+  // (error 1851 when the file has none) and dimensions the array to it.
+  void SelectNamedMatrix(MATRIX& array);
+
   // The one vector, dimensioned to the number of values read.
   void ReadVariable(const std::vector<InputVariable>& variables, int varying);
 

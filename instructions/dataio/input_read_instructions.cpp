@@ -127,6 +127,7 @@ void ExecuteREAD() {
     reader->rightColumn = position(kOptRight) > 0 ? position(kOptRight) - 1 : kLastRowOrColumn;
     reader->SetUnit(unit);
     const int mode = code == kFormatBinary                                               ? GeneralInput::kBinary
+                     : code == kFormatMatlab                                              ? GeneralInput::kNamedMatrices
                      : code == kFormatFortran || (code >= kFormatXLS && code <= kFormatWKS) ? GeneralInput::kLines
                                                                                          : GeneralInput::kFreeText;
     done = GeneralInput(*reader, mode, "READ").ReadAll(variables, quiet, varying);

@@ -1,25 +1,25 @@
-// WRITE: the values of its parameters in free format, a scalar a row and
-// an array a row per matrix row.
+// WRITE: the values of its parameters through the table writer of a
+// format, a scalar a row and an array a row per matrix row.
+#include <memory>
 #include <string>
 
-#include "core/io/unit_table.h"
+#include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
-#include "dataio/formats/binary_format.h"
-#include "dataio/formats/free_format.h"
+#include "dataio/table_copy.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/display_matrix.h"
 #include "instructions/dataio/write_matrix.h"
 #include "instructions/fields/data_units.h"
+#include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
-#include "language/expressions/text_values.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
-#include "language/values/type_key.h"
-#include "language/values/type_table.h"
+#include "language/values/matrix_value.h"
 
 namespace {
 
@@ -29,12 +29,32 @@ namespace {
   X(kOptSkip, "SKI", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(WriteOption, WRITE_OPTIONS);
 
-// Free format (any word starting FRE) or native binary (BIN).
-bool HasKey(const std::string& word, const char* key) {
-  if (word.size() < 3) return false;
-  for (int i = 0; i < 3; ++i)
-    if ((word[i] & ~0x20) != key[i]) return false;
-  return true;
+bool Writable(int code) {
+  switch (code) {
+    case kFormatPRN: case kFormatCDF: case kFormatTSD: case kFormatXLS: case kFormatXLSX: case kFormatWKS:
+    case kFormatHTML: case kFormatFree: case kFormatBinary: case kFormatFortran:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A worksheet is one whole file: each WRITE makes it anew.
+bool IsWorksheet(int code) { return code == kFormatXLS || code == kFormatXLSX || code == kFormatWKS; }
+
+void WriteParameters(ETableCopy& writer, bool binary, bool skip) {
+  WriteProcessor cells(writer, binary, skip);
+  writer.BeginFile(0, 0);
+  for (int k = 1; k <= Interpreter().parameterCount; ++k) {
+    const ParameterRecord& record = Parameter(k);
+    if (record.type == 0) break;
+    const int type = EvaluateFieldText(record.type, record.value.pointer);
+    // Values that are neither scalars nor arrays (series, lists, hashes,
+    // formulas) have no cells; nothing is written for them.
+    if (IsBasicValueType(type)) cells.WriteScalar(EvaluationResult());
+    else if (IsArrayType(type)) cells.WriteArray(static_cast<MATRIX*>(EvaluationResult().value.object));
+  }
+  writer.EndFile();
 }
 
 }  // namespace
@@ -43,44 +63,34 @@ constexpr InstructionDeclaration kWriteDeclaration{
     kCodeWrite, "WRITE", {typeid_::kListOf, typeid_::kAny}, ZOLT_OPTION_ROWS(WRITE_OPTIONS), {}};
 
 void ExecuteWRITE() {
-  const int count = Interpreter().parameterCount;
-  if (count < 1) return;
-  const OptionValue* options = Interpreter().optionValues;
-  bool binary = false;
-  if (options[kOptFormat].given) {
-    const std::string format = OptionWord(kOptFormat);
-    binary = HasKey(format, "BIN");
-    if (!binary && !HasKey(format, "FRE")) RaiseError(1843, format);
-  }
-  const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
-  if (binary) {
-    CopyBinary writer;
-    writer.unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kFormatBinary);
-    for (int k = 1; k <= count; ++k) {
-      const ParameterRecord& record = Parameter(k);
-      if (record.type == 0) break;
-      const int type = EvaluateFieldText(record.type, record.value.pointer);
-      if (IsBasicValueType(type)) WriteBinaryCells(writer, EvaluationResult());
-      else if (IsArrayType(type)) WriteBinaryArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object));
-    }
-    writer.EndFile();
+  if (Interpreter().parameterCount < 1) return;
+  const bool given = Interpreter().optionValues[kOptFormat].given != 0;
+  const std::string formatText = given ? OptionWord(kOptFormat) : std::string("FREE");
+  const int code = given ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  if (!Writable(code)) ReportUnknownFormat(formatText.c_str());
+  std::unique_ptr<EBaseCopy> made(RequireDataWriter(code, formatText.c_str()));
+  auto* writer = dynamic_cast<ETableCopy*>(made.get());
+  if (!writer) RaiseError(1551, "Writing", formatText);
+  if (code == kFormatFortran) writer->SetSpecification(formatText.c_str());
+  const std::string unitName =
+      Interpreter().optionValues[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
+  const bool binary = FormatIsBinary(code) != 0;
+  const bool skip = OptionSwitch(kOptSkip);
+  if (IsWorksheet(code)) {
+    // Written beside the old file, which it replaces only once whole.
+    constexpr int kMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace | unitmode::kBinary;
+    UNIT* unit = OpenDataUnit(unitName, kMode, code);
+    if (!unit) return;
+    writer->unit = unit;
+    WriteInPlace(unit, [&] {
+      WriteParameters(*writer, false, skip);
+      writer->CloseOutput();
+    });
     return;
   }
-  CopyFree writer;
-  // A unit whose file does not exist yet creates it, as DISPLAY does.
-  writer.unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate, 0);
-  for (int k = 1; k <= count; ++k) {
-    const ParameterRecord& record = Parameter(k);
-    if (record.type == 0) break;
-    const int type = EvaluateFieldText(record.type, record.value.pointer);
-    // Values that are neither scalars nor arrays (series, lists, hashes,
-    // formulas) have no cells; nothing is written for them.
-    if (IsBasicValueType(type)) {
-      writer.BeginRow(0);
-      WriteValueCells(writer, EvaluationResult());
-      writer.EndRow(0);
-    } else if (IsArrayType(type)) {
-      WriteArray(writer, static_cast<MATRIX*>(EvaluationResult().value.object), options[kOptSkip].value != 0);
-    }
-  }
+  // A unit whose file does not exist yet creates it, as DISPLAY does; what
+  // WRITE writes follows what the unit holds.
+  writer->unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | (binary ? unitmode::kBinary : 0), code);
+  if (!writer->unit) return;
+  WriteParameters(*writer, binary, skip);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// WRITE of values: a scalar's cells, and an array a matrix row per output
-// row (a vector one element per row, a symmetric matrix its lower
-// triangle).
+// WRITE's cells through a table writer: a scalar a row, an array a row per
+// matrix row (a vector one element per row, a symmetric matrix its lower
+// triangle), a binary file every element in storage order.
+#include <cstdint>
+
 #include "language/expressions/value_cell.h"
 
 class ETableCopy;
@@ -9,14 +11,29 @@ class MATRIX;
 
 // INTEGER, REAL, COMPLEX, LABEL and STRING.
 bool IsBasicValueType(int typeId);
-// The cells of a scalar of a basic type: a COMPLEX takes two.
-void WriteValueCells(ETableCopy& writer, const ValueCell& cell);
-// Error 615 for no array, 601 (its name) for an array without data. An
-// array of arrays writes each inner array in turn, with skip a blank row
-// after each block where the writer provides one.
-void WriteArray(ETableCopy& writer, MATRIX* array, bool skip);
 
-// Binary WRITE: the elements of an array in storage order (as a binary
-// READ takes them back), labels as 16 blank-padded bytes.
-void WriteBinaryCells(ETableCopy& writer, const ValueCell& cell);
-void WriteBinaryArray(ETableCopy& writer, MATRIX* array);
+class WriteProcessor {
+ public:
+  // binary: elements in storage order, without rows (as a binary READ
+  // takes them back). skip: a blank row after each inner array of an
+  // array of arrays, where the writer provides one.
+  WriteProcessor(ETableCopy& writer, bool binary, bool skip) : writer_(writer), binary_(binary), skip_(skip) {}
+
+  // A scalar of a basic type on a row of its own.
+  void WriteScalar(const ValueCell& cell);
+  // Error 615 for no array, 601 (its name) for an array without data.
+  void WriteArray(MATRIX* array);
+
+ private:
+  // The next output row; the very first cell stays on row 0.
+  void NewRow();
+  // The cells of one value at the current column: a COMPLEX takes two,
+  // a LABEL is a name cell.
+  void PutValue(const ValueCell& cell);
+  void WriteBinaryElements(MATRIX& m);
+
+  ETableCopy& writer_;
+  bool binary_, skip_;
+  std::int32_t row_ = 0, column_ = 0;
+  bool started_ = false;
+};

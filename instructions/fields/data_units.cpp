@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/io/file_device.h"
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
@@ -102,6 +103,17 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
     RaiseNotOpened(unit, mode, IsWebAddress(unit->FileName()) ? std::string() : OpenFailureReason((mode & unitmode::kWrite) != 0));
   if (!unit->Device()->HasHandle()) RaiseNotOpened(unit, mode);
   return unit;
+}
+
+void WriteInPlace(UNIT* unit, const std::function<void()>& write) {
+  auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
+  try {
+    write();
+  } catch (...) {
+    if (file) file->Abandon();
+    throw;
+  }
+  if (file && file->PutInPlace() != 0) file->RaiseWriteFailure();
 }
 
 UNIT* BindDataUnit(int formatCode, const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The units the data instructions read and write: found or made by name,
 // replaced by their CHANGE target and opened in the mode the format needs.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,11 @@ class UNIT;
 // batch mode a unit without a file, or whose file cannot be opened, is
 // error 1803 naming the file.
 UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode);
+
+// Runs `write` into the unit's file. A file opened to replace an older one
+// (unitmode::kReplace) takes its place only once `write` has ended: an
+// error on the way leaves the old file as it was.
+void WriteInPlace(UNIT* unit, const std::function<void()>& write);
 
 // Opens the unit of that name (or its CHANGE target) for output in the
 // mode given; the unit that does the I/O, or null when no file was opened

@@ -14,6 +14,7 @@
 #include "core/text/char_source.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/executor/procedure_run.h"
 #include "language/expressions/type_conversion.h"
 #include "language/interpreter/field_text.h"
 #include "language/statements/expression_text.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kLabelTextForm = 6;
 constexpr int kFrameVariableError = 1976;
+constexpr int kNoValueToSetError = 2001;
 constexpr std::size_t kStringBytes = 256;
 
 bool IsScalarArrayKind(int type) {
@@ -66,18 +68,23 @@ std::string OptionExpressionText(int index) {
   return std::string(record->Text(), static_cast<std::size_t>(record->length));
 }
 
-QueryTarget TargetOfParameter(int k, int defaultType) {
+QueryTarget TargetOfParameter(int k, int defaultType, bool frameAllowed) {
   QueryTarget target;
   target.name = ParameterText(k);
   char name[kNameLength + 1] = {};
   std::strncpy(name, target.name.c_str(), kNameLength);
   SymbolEntry entry{};
   if (LookupSymbol(name, &entry, symbolscope::kNormal) && IsVariableCode(entry.code)) {
-    // A procedure's parameters, options and locals are bound to slots of
-    // its frame, not to storage the dialogs could write.
-    if (entry.code != symbolcode::kVariable) RaiseError(kFrameVariableError, target.name);
-    target.typeId = entry.typeId;
-    target.value = entry.object;
+    if (entry.code == symbolcode::kVariable) {
+      target.typeId = entry.typeId;
+      target.value = entry.object;
+    } else {
+      // A procedure's parameters, options and locals live in the frame of
+      // the running call, which a dialog shown later may outlive.
+      if (!frameAllowed) RaiseError(kFrameVariableError, target.name);
+      target.value = RunningFrameStorage(entry, target.typeId);
+      if (!target.value) RaiseError(kNoValueToSetError, target.name);
+    }
   } else if (defaultType) {
     target.typeId = defaultType;
     target.value = FindOrCreateVariable(name, defaultType);

@@ -31,10 +31,12 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent);
 int ParseQueryReply(const char* reply);
 // The text of a formula option (VER=, DIS=) as written; empty when absent.
 std::string OptionExpressionText(int index);
-// The global variable parameter k names; one of defaultType is made when
+// The variable parameter k names; a global one of defaultType is made when
 // the name is unknown (0: error 111). A procedure's parameter, option or
-// local is error 1976.
-QueryTarget TargetOfParameter(int k, int defaultType);
+// local is its storage in the running call when frameAllowed (a dialog
+// that ends within the instruction), else error 1976; one that holds no
+// value (an option not given) is error 2001.
+QueryTarget TargetOfParameter(int k, int defaultType, bool frameAllowed);
 // Stores an evaluated value of the target's type in it.
 void StoreReplyValue(const QueryTarget& target, const ValueCell& cell);
 // The reference type through which a reply gives a value of type t.

@@ -172,3 +172,14 @@ void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code,
   // no finished entries.
   DeleteRetiredSource(entry);
 }
+
+void* RunningFrameStorage(const SymbolEntry& entry, int& typeId) {
+  std::int32_t* frame = Evaluator().frame;
+  typeId = 0;
+  if (!frame) return nullptr;
+  const std::int32_t* cell = frame + static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object));
+  void* storage = CellPointer(cell, cellword::kValue);
+  if (!storage || cell[cellword::kActualType] == 0) return nullptr;
+  typeId = cell[cellword::kActualType];
+  return storage;
+}

@@ -9,6 +9,7 @@
 
 class EntryPins;
 class ProcedureUnit;
+struct SymbolEntry;
 
 // Stores a value into a data cell by the cell's declared type. type 0 is
 // an omitted argument. By address the cell points at the caller's object;
@@ -22,3 +23,9 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
 // Pushes the words as the running unit, sets the options not given to
 // their defaults (pinning into `pins` as above) and runs the unit to its end.
 void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins);
+
+// The storage of a procedure's own variable (LOCAL, parameter or option,
+// as its symbol entry names it) in the frame of the running unit, and the
+// type of the value it holds; null when no unit runs or the cell holds no
+// value (an option not given, an argument left out).
+void* RunningFrameStorage(const SymbolEntry& entry, int& typeId);

@@ -4,10 +4,12 @@
 
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
+#include "language/executor/procedure_run.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
+#include "language/values/type_relations.h"
 
 namespace {
 
@@ -17,12 +19,22 @@ std::string TextOf(std::int32_t type, const void* pointer) {
   return std::string(record->Text(), static_cast<std::size_t>(record->length));
 }
 
-// The global variable of that name and type, made when missing (103 for a
-// bad name).
+// The variable of that name and type: inside a procedure its own LOCAL,
+// parameter or option of that name, in the running call; else the global
+// one, made when missing (103 for a bad name).
 void* NamedVariable(const std::string& text, int type) {
   char name[kNameLength + 1] = {};
   std::strncpy(name, text.c_str(), kNameLength);
   if (text.size() > kNameLength || !ValidateName(name)) RaiseError(103);
+  SymbolEntry entry{};
+  if (LookupSymbol(name, &entry, symbolscope::kNormal) && IsVariableCode(entry.code) &&
+      entry.code != symbolcode::kVariable) {
+    int held = 0;
+    void* storage = RunningFrameStorage(entry, held);
+    if (!storage) RaiseError(2001, text);
+    if (held != type) RaiseTypeMismatch(type, held, false, name);
+    return storage;
+  }
   return FindOrCreateVariable(name, type);
 }
 

@@ -139,6 +139,75 @@ TEST_F(InterpreterHooksTest, SelectionListsTheItemsAndGivesThePickedValues) {
   EXPECT_NE(Text(w).find("DISPLAY k\n1 2\n1 2 1 3\n0\n"), std::string::npos) << Text(w);
 }
 
+// A procedure's own variables take the answers: its LOCAL variables and
+// a parameter passed by address, STATUS included; the global variables
+// of the same names keep their values.
+TEST_F(InterpreterHooksTest, QueryAndSelectSetTheLocalVariablesOfAProcedure) {
+  ProgramTextDocument* w = OpenWindow(
+      "PROCEDURE pick n\nTYPE INTEGER *n\nLOCAL INTEGER k p\nLOCAL REAL r\nLOCAL STRING s\n"
+      "LOCAL VECTOR[INTEGER] c\nCOMPUTE k = -1, p = -1\n"
+      "QUERY(STATUS=k) r s n\nDISPLAY \"query\" k r s n\n"
+      "COMPUTE [VECTOR[STRING]] v = ||\"one\",\"two\",\"three\"||\n"
+      "SELECT(STRINGS=v,STATUS=k) p\nDISPLAY \"select\" k p\n"
+      "SELECT(STRINGS=v) p c\nDISPLAY \"several\" p c\n"
+      "END pick\n"
+      "COMPUTE k = 9, p = 9, r = 9, g = 9\n@pick g\nDISPLAY \"globals\" k p r g\n");
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    r.Type(d, 1004, "2.5 \"hi\" 42");
+    r.Press(d, platform::kOkId);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    static_cast<EDialog*>(r.Get(d).handler)->AttachedList(4)->List()->SelectRange(2, 2, 1);
+    r.Press(d, platform::kOkId);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+    EList* items = static_cast<EDialog*>(r.Get(d).handler)->AttachedList(4)->List();
+    items->SelectRange(0, 1, 1);
+    r.Press(d, platform::kOkId);
+  });
+  RunAll(w);
+  const std::string text = Text(w);
+  EXPECT_EQ(text.find("## "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nquery 1           2.5 hi 42\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nselect 1 3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nseveral 2 1 2\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nglobals 9 9 9 42\n"), std::string::npos) << text;
+}
+
+// The list is as tall as its items, up to 20 rows: three are all seen,
+// with no scroll bar; of 25 the first 20, with the bar.
+TEST_F(InterpreterHooksTest, SelectionListIsAsTallAsItsItemsUpToTwentyRows) {
+  struct Case {
+    int items, shown;
+    bool bar;
+  } cases[] = {{3, 3, false}, {25, 20, true}};
+  for (const Case& c : cases) {
+    std::string strings;
+    for (int i = 1; i <= c.items; ++i) strings += std::string(i > 1 ? "," : "") + "\"i" + std::to_string(i) + "\"";
+    // A window of its own for each program.
+    ProgramTextDocument* w = OpenWindow("COMPUTE [VECTOR[STRING]] v = ||" + strings + "||\nSELECT(STRINGS=v) p\n", 1);
+    int lastShownBottom = -1, nextBottom = -1, clientHeight = 0;
+    bool barShown = true;
+    system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId d) {
+      DialogSelectList* list = static_cast<EDialog*>(r.Get(d).handler)->AttachedList(4);
+      const WindowId control = r.ControlWindow(d, 1004);
+      clientHeight = system_.ClientRect(control).height;
+      barShown = system_.Get(control).barShown[static_cast<int>(platform::ScrollBar::kVertical)];
+      lastShownBottom = list->ZonePointToClient(0, list->GetRowRect(c.shown - 1).bottom).y;
+      nextBottom = list->ZonePointToClient(0, list->GetRowRect(c.shown).bottom).y;
+      r.Press(d, platform::kCancelId);
+    });
+    RunAll(w);
+    SCOPED_TRACE(std::to_string(c.items) + " items\n" + Text(w));
+    // Whole inside the one-pixel frame; the row after them is not.
+    EXPECT_LE(lastShownBottom, clientHeight - 1);
+    if (c.shown < c.items) {
+      EXPECT_GT(nextBottom, clientHeight - 1);
+    }
+    EXPECT_EQ(barShown, c.bar);
+  }
+}
+
 TEST_F(InterpreterHooksTest, AUserMenuChoiceEndsTheWaitAndSetsMenuChoice) {
   ProgramTextDocument* w = OpenWindow(
       "USERMENU(ACTION=DEFINE,TITLE=\"Models\",ID=7) 11>>\"First\" 12 13>>\"Third\"\n"

@@ -235,7 +235,10 @@ class RecordingWriter : public ETableCopy {
   void BeginFile(std::int32_t rows, std::int32_t columns) override { Log("BeginFile", rows, columns); }
   void BeginRow(std::int32_t row) override { Log("BeginRow", row); }
   void EndRow(std::int32_t row) override { Log("EndRow", row); }
-  void BeginBlock(std::int32_t row, std::int32_t index) override { Log("BeginBlock", row, index); }
+  bool BeginBlock(std::int32_t row, std::int32_t index) override {
+    Log("BeginBlock", row, index);
+    return false;
+  }
   void WriteSeriesName(std::int32_t column, const char* name, std::int32_t kind, std::int32_t width,
                        const CalendarScheme*) override {
     Log("Name " + std::string(name), column, kind, width);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "gui/framework/display.h"
+#include "platform/dialog_units.h"
 #include "platform/painter/recording_painter.h"
 
 namespace {
@@ -114,8 +117,14 @@ TEST_F(BuilderTest, SizedListsTakeTheirRowsAndEqualizedControlsMoveTheirChains) 
   const int field2 = b_.AddSizedControl(Type::kEdit, kBesideCentred, 4, 1);
   const int digit = b_.TextWidth("0", Type::kStaticText);
   const DialogTemplateControl& l = *b_.GetControl(list + 1);
-  EXPECT_EQ(l.height, 48);
-  EXPECT_EQ(l.cell.bottom - l.cell.top, 48);
+  // Tall enough in pixels for its six rows in the table font and the frame,
+  // and by less than one dialog unit more.
+  const platform::DialogTemplate t;
+  const int unitY = platform::MeasureBaseUnits(measurer_, platform::DialogFont(t, 96)).y;
+  const int rows = 6 * static_cast<int>(std::lround(measurer_.Measure(TableFontAt(96), "Xg").height)) + 2;
+  EXPECT_GE(l.height * unitY, rows * 8);
+  EXPECT_LT((l.height - 1) * unitY, rows * 8);
+  EXPECT_EQ(l.cell.bottom - l.cell.top, l.height);
   EXPECT_EQ(l.width, 20 * digit);
   EXPECT_EQ(b_.GetControl(edit + 1)->width, 5 * digit + 4);
   EXPECT_EQ(b_.GetControl(edit + 1)->position.top, l.position.bottom + 2);

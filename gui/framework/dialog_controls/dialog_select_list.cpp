@@ -13,3 +13,15 @@ void DialogSelectList::OnVScroll(int code, int position) {
   VViewScroll::OnScrollCode(code, position);
   redrawRequest_ = kNoRedraw;
 }
+
+int ChoosingTextSelector::OnMouse(int action, int keys, int x, int y) {
+  const int reported = ListBoxTextSelector::OnMouse(action, keys, x, y);
+  if (reported) chosen_ = action == platform::kMouseDoubleClick;
+  return reported;
+}
+
+int ChoosingTextSelector::OnKey(int message, int key, int isKeyDown) {
+  const int reported = ListBoxTextSelector::OnKey(message, key, isKeyDown);
+  if (reported) chosen_ = key == platform::kVkReturn;
+  return reported;
+}

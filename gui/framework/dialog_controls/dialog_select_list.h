@@ -28,3 +28,18 @@ class ListBoxTextSelector : public DialogSelectList {
  public:
   using DialogSelectList::DialogSelectList;
 };
+
+// A text list that tells whether the pick it last reported was meant as
+// the choice: a double click, or Enter (with list flag 2); a move of the
+// focus by the keys reports a pick that is not.
+class ChoosingTextSelector : public ListBoxTextSelector {
+ public:
+  using ListBoxTextSelector::ListBoxTextSelector;
+
+  int OnMouse(int action, int keys, int x, int y) override;
+  int OnKey(int message, int key, int isKeyDown) override;
+  bool Chosen() const { return chosen_; }
+
+ private:
+  bool chosen_ = false;
+};

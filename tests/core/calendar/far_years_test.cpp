@@ -78,19 +78,19 @@ TEST(FarYears, ConversionsCrossTheYear32767) {
 TEST(FarYears, AStartPastSixteenBitsIsRefused) {
   CalendarScheme quarterly = Quarterly(32767, 1);
   EXPECT_THROW(quarterly.MoveStart(5), InterruptException);
-  EXPECT_EQ(LastMessageNumber(), 1851);
+  EXPECT_EQ(LastMessageNumber(), 2000);
   EXPECT_EQ(quarterly.startYear, 32767) << "the calendar is left as it was";
   EXPECT_EQ(quarterly.startPeriod, 1);
 
   CalendarScheme copy = Monthly(1990, 1);
   EXPECT_THROW(MakeCalendarStartingAt(5, quarterly, copy), InterruptException);
-  EXPECT_EQ(LastMessageNumber(), 1851);
+  EXPECT_EQ(LastMessageNumber(), 2000);
   EXPECT_EQ(copy.startYear, 1990) << "the destination is left as it was";
   EXPECT_EQ(copy.periods, 12);
 
   CalendarScheme daily = MakeCalendar(kSchemeEveryNDays, 1, 2000, 1, 1);
   EXPECT_THROW(daily.SetStartDate({-32769, 12, 31, 0}), InterruptException);
-  EXPECT_EQ(LastMessageNumber(), 1851);
+  EXPECT_EQ(LastMessageNumber(), 2000);
   EXPECT_EQ(daily.startYear, 2000);
 
   // An undated calendar keeps its entries by their serial values: moving

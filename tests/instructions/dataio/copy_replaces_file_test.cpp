@@ -1,7 +1,7 @@
-// COPY writes its file beside the one it replaces and renames it over only
-// once the file is whole: a write that fails, in any format, on a full disk
-// or past a file-size limit, is error 1811 and leaves the old file byte for
-// byte, with nothing left beside it.
+// COPY (and WRITE of a worksheet) writes its file beside the one it
+// replaces and renames it over only once the file is whole: a write that
+// fails, in any format, on a full disk or past a file-size limit, is error
+// 1811 and leaves the old file byte for byte, with nothing left beside it.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -120,6 +120,58 @@ TEST_P(CopyOnAFullDisk, Is1811AndKeepsTheOldFileThenReplacesItWithRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
+
+// WRITE makes a worksheet file anew in the same way: the write fails at
+// each step in turn (the file's sync, its renaming over the old one, the
+// folder's sync), and each time the folder holds the old file or the new
+// one whole, nothing beside it, and the failure is reported.
+class WriteWorksheetOnAFaultyDisk : public CopyOnAFullDisk {};
+
+TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOne) {
+  const Format& f = GetParam();
+  const std::string folder = dir.path() + "/files";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + f.file;
+  const std::string program = "WRITE(FORMAT=" + std::string(f.keyword) + ",UNIT=COPY) 1.5 2.5 3.5\n";
+  UNIT* unit = UnitTable::FindUnit("COPY", UnitTable::kCreate);
+  unit->SetFileName(path);
+  std::string written;
+  for (long at = 1;; ++at) {
+    dir.Write(std::string("files/") + f.file, OldFile());
+    // The run before may have ended at the end of its file.
+    EmptySourceStack();
+    DeleteRetiredSources();
+    FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};
+    sink.lines.clear();
+    const std::string output = RunProgram(program);
+    const bool reached = FileFaults().steps >= at;
+    FileFaults() = FileFaultPlan();
+    unit->Close();
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{f.file}) << f.keyword << " step " << at;
+    const std::string now = testsupport::ReadFile(path);
+    if (!reached) {
+      EXPECT_EQ(output.find("## "), std::string::npos) << f.keyword << " step " << at << "\n" << output;
+      EXPECT_FALSE(now == OldFile()) << f.keyword << " step " << at << "\n" << output;
+      written = now;
+      break;
+    }
+    // Failing before the new file took the old one's place keeps the old
+    // one and says so; a failure after that (the folder's sync) finds the
+    // new file in place.
+    // A workbook's parts go to the temporary folder first (3260), the
+    // workbook then to its own (3261).
+    const std::string failure = std::string(f.keyword) == "XLSX" ? "## 326" : "## 1811 ";
+    if (now == OldFile()) {
+      EXPECT_NE(output.find(failure), std::string::npos) << f.keyword << " step " << at << "\n" << output;
+    }
+    ASSERT_LT(at, 100) << f.keyword;
+  }
+  EXPECT_FALSE(written.empty());
+}
+
+const Format kWorksheets[] = {{"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"}};
+INSTANTIATE_TEST_SUITE_P(EveryWorksheet, WriteWorksheetOnAFaultyDisk, ::testing::ValuesIn(kWorksheets),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
 
 }  // namespace

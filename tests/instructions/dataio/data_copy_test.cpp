@@ -177,7 +177,7 @@ TEST_F(DataCopyTest, ANativeStartPastTheYear32767IsRefusedAndTheFileKept) {
   const std::string before = folder_.Read("keep.zol");
   r = Run(setup + "COPY(FORMAT=ZOL) 9 12 x\n");
   EXPECT_EQ(r.status, 1) << r.output << r.errors;
-  EXPECT_NE(r.output.find("## 1851 A calendar cannot start at 32768:01"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 2000 A calendar cannot start at 32768:01"), std::string::npos) << r.output;
   EXPECT_EQ(folder_.Read("keep.zol"), before) << "the file is left as it was";
 }
 

@@ -233,7 +233,7 @@ TEST_F(DeditFileTest, FailedWriteKeepsThePendingChanges) {
 }
 
 // The file keeps a series' start in 16 bits: a workspace series that starts
-// past the year 32767 is refused (1851) before any record changes.
+// past the year 32767 is refused (2000) before any record changes.
 TEST_F(DeditFileTest, AStartTheFileCannotKeepLeavesTheRecordsAsTheyWere) {
   CalendarScheme quarterly;
   quarterly.scheme = kSchemePeriodsPerYear;
@@ -257,12 +257,12 @@ TEST_F(DeditFileTest, AStartTheFileCannotKeepLeavesTheRecordsAsTheyWere) {
     }
     return 0;
   };
-  EXPECT_EQ(raised("KEPT"), 1851);
+  EXPECT_EQ(raised("KEPT"), 2000);
   const DeditSeries* kept = dedit.FindSeries("KEPT");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->values, (std::vector<double>{1, 2, 3, 4})) << "the values stored before are kept";
   EXPECT_EQ(kept->dates.startYear, 32766);
-  EXPECT_EQ(raised("LATE"), 1851);
+  EXPECT_EQ(raised("LATE"), 2000);
   EXPECT_EQ(dedit.FindSeries("LATE"), nullptr) << "no empty record is left behind";
   SetWorkspaceCalendar(CalendarScheme());
   ClearSeriesState();

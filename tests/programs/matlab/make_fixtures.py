@@ -35,3 +35,21 @@ assert np.array_equal(scipy.io.loadmat("complex4.mat")["z"], z)
 m = np.array([[1.0, 10.0], [2.0, 20.0], [3.0, 30.0]])
 scipy.io.savemat("columns.mat", OrderedDict([("flags", np.array([[True], [False], [True]])), ("m", m)]))
 assert np.array_equal(scipy.io.loadmat("columns.mat")["m"], m)
+
+# Several matrices for READ, which picks each array's matrix by its name:
+# a logical first (never a matrix to read), a 2 x 3 matrix a, a column, a
+# row, a symmetric 3 x 3 and a 2 x 2 that is not square-symmetric.
+a = np.array([[1.0, 2.0, 3.0], [4.0, 5.0, 6.0]])
+named = OrderedDict([
+    ("flags", np.array([[True], [False]])),
+    ("a", a),
+    ("col", np.array([[10.5], [20.5], [30.5]])),
+    ("row", np.array([[-1.0, -2.0, -3.0, -4.0]])),
+    ("sym", np.array([[1.0, 2.0, 4.0], [2.0, 3.0, 5.0], [4.0, 5.0, 6.0]])),
+    ("wide", np.array([[7.0, 8.0, 9.0], [1.0, 2.0, 3.0]])),
+])
+for compressed, name in ((False, "named.mat"), (True, "named_z.mat")):
+    scipy.io.savemat(name, named, do_compression=compressed)
+    back = scipy.io.loadmat(name)
+    for key, value in named.items():
+        assert np.array_equal(back[key], value), (name, key)
