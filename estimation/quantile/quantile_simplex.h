@@ -25,3 +25,10 @@ int QuantilePivot(double* T, std::int64_t rows, std::int32_t columns, std::int32
 // stopped the search) are written. Returns the objective at the final vertex.
 double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, double** tableau,
                             OptimizerState* state, double tau);
+
+// The same solve in a tableau the caller has filled, saving the copy:
+// from QuantileTableau (temporary pool), with the data in the observation
+// rows of each column (T(i, j) at T[j (G + K) + i], i < G, the dependent
+// in column K). The coefficient rows are set here.
+double* QuantileTableau(std::int64_t G, std::int32_t K);
+double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, OptimizerState* state, double tau);

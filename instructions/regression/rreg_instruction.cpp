@@ -65,24 +65,24 @@ constexpr double kInverseRootTwoPi = 0.39894228040143265;
 
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
 
-// The usable rows as the solver's column-major block: K regressor columns,
-// then the dependent. Returns G.
-std::int64_t SolverData(const RegWork& w, double** out) {
+// The solver's tableau with the usable rows in its observation rows: K
+// regressor columns, then the dependent. Returns G.
+std::int64_t SolverTableau(const RegWork& w, double** out) {
   const EntryRange& range = w.range;
   const std::int32_t k = w.regressorCount;
   const std::int64_t G = range.CountIncluded();
-  auto* data = static_cast<double*>(
-      MemAllocTemp(static_cast<std::size_t>(G) * static_cast<std::size_t>(k + 1) + 1, sizeof(double)));
+  const std::int64_t rows = G + k;
+  double* T = QuantileTableau(G, k);
   auto* row = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(k) + 1, sizeof(double)));
   std::int64_t i = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (!Admitted(range, t)) continue;
     FetchObsRow(w.rows, t, row);
-    for (std::int32_t j = 0; j < k; ++j) data[static_cast<std::ptrdiff_t>(j) * G + i] = row[j];
-    data[static_cast<std::ptrdiff_t>(k) * G + i] = w.dependentData[t];
+    for (std::int32_t j = 0; j < k; ++j) T[static_cast<std::ptrdiff_t>(j) * rows + i] = row[j];
+    T[static_cast<std::ptrdiff_t>(k) * rows + i] = w.dependentData[t];
     ++i;
   }
-  *out = data;
+  *out = T;
   return G;
 }
 
@@ -159,10 +159,9 @@ void ExecuteRREG() {
   const std::int32_t iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : 0;
   state.iterations = iterations != 0 ? iterations : std::max(100, 5 * k);
 
-  double* data = nullptr;
-  const std::int64_t G = SolverData(w, &data);
   double* T = nullptr;
-  double F = QuantileSimplexSolve(data, G, k, &T, &state, tau);
+  const std::int64_t G = SolverTableau(w, &T);
+  double F = QuantileSimplexSolveInTableau(T, G, k, &state, tau);
   if (!quantile) F *= 2.0;
   const std::int64_t rows = G + k;
   for (std::int32_t j = 0; j < k; ++j) w.coefficients[j] = -T[static_cast<std::ptrdiff_t>(k) * rows + G + j];

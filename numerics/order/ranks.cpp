@@ -1,21 +1,12 @@
 #include "numerics/order/ranks.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 #include "numerics/order/entry_pointers.h"
-#include "numerics/order/shell_sort.h"
-
-namespace {
-
-// True when a belongs after b: by value, then by entry (address).
-bool GoesAfter(const double* a, const double* b, bool ascending) {
-  if (*a != *b) return ascending ? *a > *b : *a < *b;
-  return a > b;
-}
-
-}  // namespace
 
 const double** SortEntryPointers(const double* data, const SampleRange& range, int ascending, std::int64_t* included,
                                  std::int64_t* valid) {
@@ -31,7 +22,16 @@ const double** SortEntryPointers(const double* data, const SampleRange& range, i
       pointers[kept++] = pointers[i];
   }
   for (std::int64_t i = 0; i < dropped; ++i) pointers[kept + i] = missing[i];
-  ShellSort(pointers, kept, [ascending](const double* a, const double* b) { return GoesAfter(a, b, ascending != 0); });
+  // The order is total (ties go by entry), so any sort gives it; sorting
+  // the values beside their pointers saves a memory access a comparison.
+  using Keyed = std::pair<double, const double*>;
+  auto* keyed = static_cast<Keyed*>(MemAllocTemp(static_cast<std::size_t>(kept) + 1, sizeof(Keyed)));
+  for (std::int64_t i = 0; i < kept; ++i) keyed[i] = {*pointers[i], pointers[i]};
+  std::sort(keyed, keyed + kept, [ascending](const Keyed& x, const Keyed& y) {
+    if (x.first != y.first) return ascending != 0 ? x.first < y.first : x.first > y.first;
+    return std::less<const double*>()(x.second, y.second);
+  });
+  for (std::int64_t i = 0; i < kept; ++i) pointers[i] = keyed[i].second;
   *included = count;
   *valid = kept;
   return pointers;
