@@ -11,6 +11,10 @@
 
 class SERIES;
 
+namespace indexdist {
+inline constexpr std::int32_t kNone = 0, kNormal = 1, kLogistic = 2, kExtremeValue = 3;
+}  // namespace indexdist
+
 // The robust-covariance descriptor (window, lags, weights, clusters).
 struct LagWindowSpec {
   std::int32_t windowType = 0;  // 0 none, 1..10 the LWI choices, -1 user weights, -2 clusters
@@ -71,6 +75,9 @@ struct RegWork {
   std::int32_t dfCorrection = 0;
   std::int32_t rankAdjustment = 0;
   std::int32_t testDistribution = 1;  // 1 t and F, 2 normal and chi-square
+  // The distribution a binary or ordered choice model's index feeds, as
+  // PRJ's DISTRIBUTION numbers them (indexdist).
+  std::int32_t indexDistribution = 0;
   std::int32_t varianceKind = 0;      // 0 concentrated, 1 given in sigmaSq, 2 unit
   std::int32_t leastSquaresFit = 0;
   std::int32_t hasCovariance = 0;

@@ -197,6 +197,10 @@ void ExecuteDDV() {
   const double logL = IsNA(estimate.functionValue) ? NAValue : -estimate.functionValue;
   reg.capabilities = kCapabilities;
   reg.testDistribution = 2;
+  if (type == kBinary || type == kOrdered)
+    reg.indexDistribution = dist == ChoiceDistribution::kLogit          ? indexdist::kLogistic
+                            : dist == ChoiceDistribution::kExtremeValue ? indexdist::kExtremeValue
+                                                                        : indexdist::kNormal;
   reg.varianceKind = 2;
   reg.leastSquaresFit = 0;
   // The multinomial logit fits J - 1 blocks of k coefficients; the

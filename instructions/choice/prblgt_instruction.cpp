@@ -134,6 +134,7 @@ void ExecutePRBLGT(int logit) {
   StoreChoiceEstimate(reg, w, estimate, robust);
   reg.capabilities = kCapabilities;
   reg.testDistribution = 2;
+  reg.indexDistribution = logit ? indexdist::kLogistic : indexdist::kNormal;
   reg.varianceKind = 2;
   reg.dfCorrection = reg.rankAdjustment = 0;
   reg.freeParameters = reg.rank = k;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/messages/errors.h"
-#include "core/text/char_source_classes.h"
 #include "core/text/string_helpers.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/reg_work.h"
@@ -19,26 +18,12 @@
 #include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
 #include "language/values/symbols.h"
-#include "language/values/type_relations.h"
 
 namespace {
 constexpr int kOptEntries = 0, kOptEquation = 1, kOptLast = 2;
 // Capabilities bit of an estimate that LAS may reuse.
 constexpr std::int32_t kReusableTerms = 0x10;
 constexpr int kRangeStartParameter = 2, kRangeEndParameter = 3;
-
-// Parameter k is written as the name of a series (or formula), or as
-// CONSTANT: an INTEGER (the constant series' number) that a regressor
-// card reads as the constant.
-bool NamesSeries(int k) {
-  const std::string text = UpperCaseCopy(ParameterText(k).c_str());
-  if (text == "CONSTANT") return true;
-  if (text.empty() || !charclass::IsLetter(static_cast<unsigned char>(text[0]))) return false;
-  for (char c : text)
-    if (!charclass::IsLetterOrDigit(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
-  SymbolEntry entry{};
-  return LookupSymbol(text.c_str(), &entry, symbolscope::kNormal) && IsSeriesOrFrml(entry.typeId);
-}
 
 // Regressors written on the instruction line (LINREG y constant x) are
 // read as the range's entries: a warning says so before the card is
@@ -47,7 +32,7 @@ bool NamesSeries(int k) {
 void WarnSeriesReadAsRange(const char* instruction) {
   std::string names;
   for (int k = kRangeStartParameter; k <= kRangeEndParameter; ++k) {
-    if (!NamesSeries(k)) continue;
+    if (!NamesSeries(ParameterText(k))) continue;
     if (!names.empty()) names += " and ";
     names += UpperCaseCopy(ParameterText(k).c_str());
   }

@@ -19,6 +19,7 @@
 #include "instructions/fields/series_fields.h"
 #include "instructions/regression/coefficient_selection.h"
 #include "instructions/regression/regression_instructions.h"
+#include "language/executor/reset_session.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
@@ -242,6 +243,23 @@ std::int64_t ProjectRange(const PrjRows& job, std::vector<double>& sum) {
   return used;
 }
 
+bool& DistributionTold() {
+  static bool told = false;
+  static const bool hooked = (AddSessionResetHook([] { told = false; }), true);
+  (void)hooked;
+  return told;
+}
+
+// DISTRIBUTION defaults to the normal whatever model was fitted: after a
+// logit or extreme-value model, results that use it say so once a session.
+void WarnDefaultDistribution(std::int32_t fitted) {
+  if (fitted != indexdist::kLogistic && fitted != indexdist::kExtremeValue) return;
+  if (DistributionTold()) return;
+  DistributionTold() = true;
+  const bool logit = fitted == indexdist::kLogistic;
+  ReportWarning(3392, logit ? "logit" : "extreme-value model", logit ? "LOGIT" : "EXTREME");
+}
+
 }  // namespace
 
 constexpr InstructionDeclaration kPrjDeclaration{
@@ -323,6 +341,8 @@ void ExecutePRJ() {
   const bool top = OptionSwitch(kOptTop);
   const int dist = OptionWritten(kOptDist) ? OptionChoice(kOptDist) : kProbit;
   const bool family = density || cdf || mills || dmills || weight;
+  if (!OptionWritten(kOptDist) && (family || OptionWritten(kOptXvector) || OptionSwitch(kOptAtMean)))
+    WarnDefaultDistribution(saved.indexDistribution);
   const Wanted wanted{density != nullptr, cdf != nullptr, mills || dmills || weight};
   const double S = saved.testDistribution == 1 ? saved.seesq : 1.0;
   const double c = saved.seesq;

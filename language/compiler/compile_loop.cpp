@@ -251,8 +251,10 @@ int StartCompilation() {
   Symbols().mode = interpmode::kCompiling;
   Symbols().currentLine = CurrentInputLine;
   FillSourcePosition(*status);
-  if (code == kCodeWhile || code == kCodeUntil || code == kCodeIf)
+  if (code == kCodeWhile || code == kCodeUntil || code == kCodeIf) {
     status->PushBlock(block::kBegin, block::kNeedsEnd, 0, 0);
+    status->implicitBeginOf = code;
+  }
   TextSource& source = Source();
   const char* word = Interpreter().currentInstructionWord;
   // An option field must stay against the word that it follows.
@@ -284,22 +286,26 @@ const char* BlockWord(int kind) {
 }
 
 // Names the outermost open block (a WHILE, UNTIL or IF rather than the
-// braces its compilation starts with) and the line it began on.
+// braces its compilation starts with) and the line it began on. An IF,
+// WHILE or UNTIL outside a block waits for its END even after the { }
+// block it governs: the message says so.
 [[noreturn]] void RaiseUnclosedBlock() {
   CompilerStatus* outer = CurrentCompiler();
   while (outer->enclosing) outer = outer->enclosing;
-  std::string name;
+  std::string name, tail;
   if (outer->outerKind == block::kProcedure || outer->outerKind == block::kFunction) {
     name = std::string(BlockWord(outer->outerKind)) + " " + TrimmedName(outer->unitName);
-  } else {
-    int kind = outer->depth >= 0 ? outer->blocks[0].kind : block::kBegin;
-    if (kind == block::kBegin && outer->depth >= 1) {
-      const int next = outer->blocks[1].kind;
-      if (next == block::kWhile || next == block::kUntil || next == block::kIf) kind = next;
-    }
+  } else if (outer->implicitBeginOf) {
+    const int kind = outer->implicitBeginOf == kCodeIf      ? block::kIf
+                     : outer->implicitBeginOf == kCodeWhile ? block::kWhile
+                                                            : block::kUntil;
     name = BlockWord(kind);
+    tail = "; outside a block " + name + " needs END after the statement it governs, a { } block included (or " +
+           "BEGIN before it and END after)";
+  } else {
+    name = BlockWord(outer->depth >= 0 ? outer->blocks[0].kind : block::kBegin);
   }
-  RaiseInputError(1028, name, static_cast<std::int32_t>(outer->firstLine));
+  RaiseInputError(1028, name, static_cast<std::int32_t>(outer->firstLine), tail);
 }
 
 // One statement, whose first significant character is c: a label, a data
@@ -331,7 +337,7 @@ void CompileOneStatement(CompilerStatus& status, int c) {
     CompileStatement(status);
     return;
   }
-  RaiseInputError(302);
+  RaiseInputError(302, "");
 }
 
 }  // namespace
@@ -470,7 +476,7 @@ int SkipJumpUnderscores(TextSource& source) {
   source.GetChar();
   if (source.PeekChar() == '_') source.GetChar();
   const int c = source.PeekChar();
-  if (!charclass::IsLetter(c)) RaiseInputError(302);
+  if (!charclass::IsLetter(c)) RaiseInputError(302, "");
   return c;
 }
 

@@ -114,6 +114,9 @@ class CompilerStatus : public EPermObject {
   int depth = -1;
   std::vector<BlockRecord> blocks;
   int outerKind = 0;
+  // IF, WHILE or UNTIL read outside a block: the code whose compilation
+  // began with a BEGIN that only END closes; 0 otherwise.
+  int implicitBeginOf = 0;
   char unitName[kLabelLength + 1] = "loop/block";
   bool pendingLabel = false;
   char labelName[kLabelLength + 1] = {};

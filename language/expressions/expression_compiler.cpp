@@ -477,13 +477,25 @@ std::string ExpressionCompiler::OperatorExpectedHint(int token) const {
   return "; && and || are written .AND. and .OR. here";
 }
 
+// An item of a list that blanks end (DISPLAY x != 3.0) begins with an
+// infix operator: the blank before it ended the item it belongs to.
+std::string ExpressionCompiler::OperandExpectedHint(int tokenClass) const {
+  const bool blankEnds = mode_ == kModeBlankEnds || mode_ == kModeListItem || mode_ == kModeCommaOrBlank ||
+                         mode_ == kModeShiftEnds;
+  const int top = operators_.back().token;
+  const bool atStart = operands_.empty() && (top == tok::kStart || top == tok::kElementWrapper || IsWrapper(top));
+  if (!blankEnds || tokenClass != kInfix || !atStart) return {};
+  return "; a blank ends each item here, so this one begins with an operator: write an expression without "
+         "blanks, as x<>3.0 (or x!=3.0), not x != 3.0";
+}
+
 bool ExpressionCompiler::Push(int token) {
   const PrecedenceRecord* rec = RecordOf(token);
-  if (!rec) RaiseInputError(116);
+  if (!rec) RaiseInputError(116, "");
   const Operator& top = operators_.back();
   if (token != tok::kCloseMatrix) {
     switch (AdjacencyOf(TopClass(), rec->tokenClass)) {
-      case kOperatorMisplaced: RaiseInputError(116);
+      case kOperatorMisplaced: RaiseInputError(116, OperandExpectedHint(rec->tokenClass));
       case kOperandMisplaced: RaiseInputError(117, OperatorExpectedHint(token));
       case kReportName: ReportUndefinedName(top.name);
       default: break;
@@ -504,7 +516,7 @@ bool ExpressionCompiler::Push(int token) {
       if (t.token == tok::kTargetWrapper) {
         // The part before the comma is computed and dropped; the next
         // part is the target's value.
-        if (static_cast<int>(operands_.size()) <= t.operandMark) RaiseInputError(116);
+        if (static_cast<int>(operands_.size()) <= t.operandMark) RaiseInputError(116, "");
         operands_.resize(t.operandMark);
         Emit(op::kPop);
         return false;

@@ -109,6 +109,7 @@ class ExpressionCompiler {
   bool Push(int token);
   // What 117 adds for the token met where an operator was expected.
   std::string OperatorExpectedHint(int token) const;
+  std::string OperandExpectedHint(int tokenClass) const;
   void PushPlain(int token, int info);
   void Finish();
 

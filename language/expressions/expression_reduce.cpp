@@ -429,7 +429,7 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
   const PrecedenceRecord* rec = RecordOf(token);
   const int n = rec->tokenClass == kPrefix ? 1 : token == tok::kSecondColon ? 3 : 2;
   const int first = static_cast<int>(operands_.size()) - n;
-  if (first < 0) RaiseInputError(116);
+  if (first < 0) RaiseInputError(116, "");
   int types[3] = {0, 0, 0};
   for (int i = 0; i < n; ++i) {
     if (operands_[first + i].kind == kOperandUndefined) ReportUndefinedName(operands_[first + i].name);
@@ -646,7 +646,7 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
                    : token == tok::kTargetWrapper    ? 11
                                                      : token - tok::kValueWrapper;
   operators_.pop_back();
-  if (operands_.empty()) RaiseInputError(116);
+  if (operands_.empty()) RaiseInputError(116, "");
   const int index = static_cast<int>(operands_.size()) - 1;
   Operand& o = operands_[index];
   if (o.kind == kOperandUndefined) {

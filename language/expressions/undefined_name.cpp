@@ -1,19 +1,25 @@
 // The report of a name that is not defined where it cannot be created:
-// the nearest defined names and the usual causes.
+// a foreign function's form here, the nearest defined names and the
+// usual causes.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/memory/ehandle.h"
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/format.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/statements/foreign_words.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 
 void ExpressionCompiler::ReportUndefinedName(const char* name) {
   ReportInputMessage(111, name);
   if (IsNormalMessageMode()) {
+    // A function of other packages (mean) first: its form here.
+    const std::string foreign = ForeignFunctionHint(name);
+    if (!foreign.empty()) PrintOutput("%s of other packages is not defined here: %s\n", name, foreign.c_str());
     ETempHandle similar(sizeof(SimilarName));
     const SymbolContext& symbols = Symbols();
     if (symbols.global) symbols.global->FindSimilarNames(name, similar);

@@ -62,7 +62,7 @@ void CompileCardsLine(const int* fieldTypes) {
       words.insert(words.end(), {0, 0});
     } else {
       CompileCardItem(words, cardfield::kEntryNumberType);
-      if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402);
+      if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
       CompileCardItem(words, cardfield::kEntryNumberType);
     }
     count += 2;

@@ -324,7 +324,12 @@ void RunInterpreter() {
       RecoverFromError();
       Symbols().mode = interpmode::kInteractive;
       try {
+        // An assignment as other languages write it (k = 1) is told after
+        // its line has been shown whole.
+        TextSource* source = Interpreter().currentSource;
+        const bool assignment = source && !run.stopFlag.load() && AssignmentFollowsLastWord(*source);
         SkipRestOfLine();
+        if (assignment) ReportAssignmentOfLastWord();
       } catch (const InterruptException&) {
         // The source failed again while its line was skipped; the run
         // goes on with whatever comes next.

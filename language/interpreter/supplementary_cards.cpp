@@ -223,7 +223,7 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
       continue;
     }
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
-    if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402);
+    if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
   }
   source.SkipStatement();

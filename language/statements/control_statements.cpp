@@ -78,6 +78,17 @@ void CompileElse() {
   Source().UngetChar(';');
 }
 
+// LOOP takes no count or index: what other packages write after it
+// (loop i=1..3) would leave a loop without end. A brace on its line is
+// its body's, as it always was.
+void CompileLoopStatement() {
+  CompilerStatus& status = Compiler();
+  TextSource& source = Source();
+  const int c = source.PeekNonBlank();
+  if (!EndsStatement(c) && c != '{') RaiseInputError(2120);
+  status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
+}
+
 void CompileLoopJump(const char* name) {
   if (!Compiler().InsideLoop()) RaiseInputError(1007);
   CompileJumpToLabel(name);
@@ -269,7 +280,7 @@ void CompileControlStatement(int code, bool brace) {
       --status.statementCount;
       return;
     case kCodeLoop:
-      status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
+      CompileLoopStatement();
       return;
     case kCodeMenu:
       CompileMenu();

@@ -74,13 +74,18 @@ InstructionDef ReadInstructionName() {
     word[0] = static_cast<char>(c);
     word[1] = ' ';
   } else {
-    RaiseInputError(302);
+    // # begins a comment in other packages; here a supplementary card.
+    RaiseInputError(302, c == '#' ? "; a comment line begins with * (a line that begins with # is the supplementary "
+                                    "card of the instruction before it)"
+                                  : "");
   }
   ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
   const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
-  if (index < 0)
+  if (index < 0) {
+    NoteForeignInstructionWord(typed, nullptr, 0);
     RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
+  }
   int code = index + 1;
   NoteForeignInstructionWord(typed, foreign, code);
   state.currentInstructionCode = code;

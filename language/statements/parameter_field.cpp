@@ -1,7 +1,9 @@
 #include "language/statements/parameter_field.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/memory/ehandle.h"
 #include "core/messages/errors.h"
@@ -9,7 +11,9 @@
 #include "core/text/char_source_classes.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/field_forms.h"
+#include "language/statements/foreign_words.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/range_field_messages.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_relations.h"
 #include "language/values/type_table.h"
@@ -40,14 +44,49 @@ ParameterRecord& ClearedRecord(int k) {
 
 ParameterRecord& NewRecord() { return ClearedRecord(++Interpreter().parameterCount); }
 
+// The parameters of the field being read as written, in order ("*" for
+// one left out, "/" for a default range): the form a range message
+// proposes is built from them. Each field has its own list (a procedure
+// compiled while an expression is read reads fields of its own).
+std::vector<std::string>*& FieldItems() {
+  static std::vector<std::string>* items = nullptr;
+  return items;
+}
+
+void NoteWritten(std::string text) {
+  if (!FieldItems()) return;
+  // A first parameter that begins with = or <- makes the statement an
+  // assignment as other languages write it (logy = log(y)).
+  if (FieldItems()->empty() && (text.rfind('=', 0) == 0 || text.rfind("<-", 0) == 0)) NoteAssignmentWritten();
+  FieldItems()->push_back(std::move(text));
+}
+
+const std::vector<std::string>& WrittenItems() {
+  static const std::vector<std::string> none;
+  return FieldItems() ? *FieldItems() : none;
+}
+
+class FieldItemsScope {
+ public:
+  FieldItemsScope() : saved_(FieldItems()) { FieldItems() = &items_; }
+  ~FieldItemsScope() { FieldItems() = saved_; }
+  FieldItemsScope(const FieldItemsScope&) = delete;
+  FieldItemsScope& operator=(const FieldItemsScope&) = delete;
+
+ private:
+  std::vector<std::string> items_;
+  std::vector<std::string>* saved_;
+};
+
 // The text of an expression: a record in interactive mode, words in
 // compile mode, where the record's type is the negated result type of the
 // compiled block (what a handler compiling the rest of its statement may
 // need to know of the values before it). Returns false when no expression
 // stands there.
-bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type) {
+bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, std::int32_t& type,
+                    std::string* written = nullptr) {
   const int form = ReferenceForm(typeId);
-  const std::string text = ReadExpressionText(
+  std::string text = ReadExpressionText(
       Source(), {mode, form == kFormLabelText, form == kFormFormula || form == kFormSecondFormula});
   if (text.empty()) return false;
   type = -DereferenceType(typeId);
@@ -58,6 +97,7 @@ bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, s
   } else {
     value.pointer = MakeExpressionText(typeId, mode, text);
   }
+  if (written) *written = std::move(text);
   return true;
 }
 
@@ -93,10 +133,19 @@ void ReadListWithModifiers(int itemType, int modifierType) {
   }
 }
 
+// Series names written for a range's entries: the range's first item
+// among the written ones, and where the range stands.
+struct SeriesInRange {
+  std::size_t at = SIZE_MAX;
+  RangePlace place = RangePlace::kOther;
+};
+
 // An entry range: two entry numbers, "/" for both omitted, or nothing
 // before an equals sign that the list expects next. False when the line
-// ends: the field ends with it.
-bool ReadRange(bool equalsSignFollows) {
+// ends: the field ends with it. Series names written for its entries are
+// noted for the warning.
+bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named) {
+  const bool equalsSignFollows = i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign;
   TextSource& source = Source();
   const int c = source.PeekNonBlank();
   if (EndsLine(c)) return false;
@@ -104,13 +153,17 @@ bool ReadRange(bool equalsSignFollows) {
     if (c == '/') {
       source.GetChar();
       source.UngetChar(' ');
+      NoteWritten("/");
     }
     AddParameterRecord();
     AddParameterRecord();
     return true;
   }
+  const std::size_t at = WrittenItems().size();
   if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
-  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseInputError(402);
+  const RangePlace place = PlaceOfRange(types, count, i);
+  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseRangeEndMissing(WrittenItems(), place, at);
+  if (place != RangePlace::kOther && !SeriesNamedInRange(WrittenItems(), at).empty()) named = SeriesInRange{at, place};
   return true;
 }
 
@@ -149,6 +202,7 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
     source.GetChar();
     source.UngetChar(' ');
     AddParameterRecord();
+    NoteWritten("*");
     return 1;
   }
   ParameterValue value{};
@@ -156,7 +210,9 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
   const int listWord = listFlag == 1 ? kWordListItem : listFlag == 2 ? kWordModifiedItem : 0;
   // An empty expression (a statement break, or << with nothing before
   // it) ends the field like the end of the line.
-  if (!ReadExpression(typeId, mode, listWord, value, type)) return 0;
+  std::string written;
+  if (!ReadExpression(typeId, mode, listWord, value, type, &written)) return 0;
+  NoteWritten(std::move(written));
   ParameterRecord& record = NewRecord();
   record.type = type;
   record.value = value;
@@ -174,6 +230,8 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   handlerReadsRest = 0;
   TextSource& source = Source();
   source.SetUpperCase(0);
+  const FieldItemsScope items;
+  SeriesInRange named;
   for (int i = 0; i < count; ++i) {
     const int t = types[i];
     switch (ReferenceForm(t)) {
@@ -197,11 +255,11 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
         source.GetChar();
         break;
       case kFormRange:
-        if (!ReadRange(i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign)) i = count;
+        if (!ReadRange(types, count, i, named)) i = count;
         break;
       case kFormPairs:
         while (ParseOneParameter(types[i + 1], kExprBlankEnds, 0))
-          if (!ParseOneParameter(types[i + 2], kExprBlankEnds, 0)) RaiseInputError(402);
+          if (!ParseOneParameter(types[i + 2], kExprBlankEnds, 0)) RaiseInputError(402, "");
         i += 2;
         break;
       case kFormList:
@@ -218,6 +276,9 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
     }
   }
   if (Compiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
+  // Series named where the range goes are read as their numbers: said
+  // once the whole field is known, with the form likely meant.
+  if (named.at != SIZE_MAX) WarnSeriesInRange(WrittenItems(), named.place, named.at);
 }
 
 int OptionListType(int typeId) {

@@ -4,7 +4,9 @@
 
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
+#include "core/text/char_source_classes.h"
 #include "core/text/format.h"
+#include "core/text/string_helpers.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_relations.h"
@@ -73,6 +75,16 @@ bool LookupSymbol(const char* name, SymbolEntry* entry, int scope) {
     if (scope == symbolscope::kLocal) return false;
   }
   return FindGlobal(name, entry) != nullptr;
+}
+
+bool NamesSeries(const std::string& text) {
+  const std::string name = UpperCaseCopy(text.c_str());
+  if (name == "CONSTANT") return true;
+  if (name.empty() || !charclass::IsLetter(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name)
+    if (!charclass::IsLetterOrDigit(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
+  SymbolEntry entry{};
+  return LookupSymbol(name.c_str(), &entry, symbolscope::kNormal) && IsSeriesOrFrml(entry.typeId);
 }
 
 int DefineSymbol(const char* name, void* object, int code, int typeId, int scope) {

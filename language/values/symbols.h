@@ -17,6 +17,10 @@ bool LookupSymbol(const char* name, SymbolEntry* entry, int scope);
 // Binds name to object with the code and type id; always 1.
 int DefineSymbol(const char* name, void* object, int code, int typeId, int scope);
 void DeleteGlobalSymbol(const char* name);
+// Whether text, as a parameter was written, is CONSTANT or the name of a
+// series or formula: where an entry number is read, it gives the series'
+// number.
+bool NamesSeries(const std::string& text);
 // The global variable of that type, made (permanent, empty) when absent.
 // Another binding of the name is error 101.
 void* FindOrCreateVariable(const char* name, int typeId);

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Runs the programs of two help pages in batch mode on the published data
 of examples/data and checks what they print against statsmodels: the
-marginal effects after a probit (at the means and averaged, with their
-delta-method standard errors, and a discrete change) against
-Probit.get_margeff and the normal distribution function, and the unit-root
+marginal effects after a probit and after a logit (at the means and
+averaged, with their delta-method standard errors, and a discrete change)
+against Probit.get_margeff and Logit.get_margeff and the normal and
+logistic distribution functions, and the unit-root
 regressions written out with LINREG (each lag's AIC and Dickey-Fuller t,
 the chosen lag and its statistic) against adfuller, whose critical values
 must also round to the page's table.
@@ -16,6 +17,7 @@ import sys
 import numpy as np
 import pandas as pd
 import statsmodels.api as sm
+from scipy.special import expit
 from scipy.stats import norm
 from statsmodels.tsa.stattools import adfuller
 
@@ -56,20 +58,22 @@ def marginal_effects(exe, work, source):
     m = pd.read_csv(os.path.join(data, "mroz.csv"))
     names = ["WE", "KL6", "WA"]
     X = sm.add_constant(m[names].astype(float))
-    fit = sm.Probit(m["LFP"], X).fit(disp=0)
-    at_mean = fit.get_margeff(at="mean")
-    average = fit.get_margeff(at="overall")
-    for i, name in enumerate(names):
-        want = [at_mean.margeff[i], at_mean.margeff_se[i], average.margeff[i], average.margeff_se[i]]
-        got = numbers_after(out, f"{name:<4s}" if len(name) < 3 else name + " ")
-        check(len(got) == 4 and all(abs(a - b) < 1e-6 for a, b in zip(got, want)),
-              f"marginal effects of {name}: {got}, statsmodels {want}")
-    means = X.mean()
-    one, none = means.copy(), means.copy()
-    one["KL6"], none["KL6"] = 1.0, 0.0
-    want = norm.cdf(one @ fit.params) - norm.cdf(none @ fit.params)
-    got = numbers_after(out, "KL6 from 0 to 1:")
-    check(len(got) == 1 and abs(got[0] - want) < 1e-6, f"KL6 from 0 to 1: {got}, from statsmodels {want}")
+    # The probit's lines, then the logit's (each label starting "logit ").
+    for model, cdf, prefix in ((sm.Probit, norm.cdf, ""), (sm.Logit, expit, "logit ")):
+        fit = model(m["LFP"], X).fit(disp=0)
+        at_mean = fit.get_margeff(at="mean")
+        average = fit.get_margeff(at="overall")
+        for i, name in enumerate(names):
+            want = [at_mean.margeff[i], at_mean.margeff_se[i], average.margeff[i], average.margeff_se[i]]
+            got = numbers_after(out, prefix + (f"{name:<4s}" if len(name) < 3 else name + " "))
+            check(len(got) == 4 and all(abs(a - b) < 1e-6 for a, b in zip(got, want)),
+                  f"{prefix}marginal effects of {name}: {got}, statsmodels {want}")
+        means = X.mean()
+        one, none = means.copy(), means.copy()
+        one["KL6"], none["KL6"] = 1.0, 0.0
+        want = cdf(one @ fit.params) - cdf(none @ fit.params)
+        got = numbers_after(out, prefix + "KL6 from 0 to 1:")
+        check(len(got) == 1 and abs(got[0] - want) < 1e-6, f"{prefix}KL6 from 0 to 1: {got}, from statsmodels {want}")
 
 
 def unit_roots(exe, work, source):

@@ -4,8 +4,10 @@ as a gretl command. This runs the page's program (its example blocks in
 order) in batch mode on the published data of examples/data, reads the
 reports of the lines the page pairs with gretl, and, where gretlcli is
 installed, runs each gretl command on the same files and compares the
-numbers to the tolerance the page's claim allows. Without gretl only the
-ZOLT side runs (each paired report must be there).
+numbers to the tolerance the page's claim allows; the BOXJENK and
+UFORECAST pages' figures for gretl's arima standard errors are computed
+again the same way. Without gretl only the ZOLT side runs (each paired
+report must be there).
 Usage: compare_gretl_page.py ZOLTV9_PRO WORK HELP_SOURCE"""
 import os
 import re
@@ -82,6 +84,15 @@ matrix c = $coeff
 matrix s = $stderr
 scalar l = $lnl
 """, coeff=1e-6, se=1e-6, lnl=1e-4),
+    # Clustered: gretl's standard errors carry the factor G/(G-1)(N-1)/(N-K)
+    # that ZOLT's leave out, as the page says.
+    dict(line="LINREG(CLUSTER=WA) LFP", gretl=MROZ + """ols LFP const WE KL6 --cluster=WA --quiet
+scalar G = rows(values(WA))
+scalar f = G/(G-1)*($nobs-1)/($nobs-$ncoeff)
+matrix c = $coeff
+matrix s = $stderr / sqrt(f)
+scalar l = $lnl
+""", coeff=1e-6, se=1e-7, lnl=1e-3),
 ]
 
 PRINT_GRETL = """printf "lnl %.12g\\n", l
@@ -180,6 +191,99 @@ printf "n %.12g\\n", n
             failed.append(f"STATISTICS {name}: ZOLT {got}, from gretl {want}")
 
 
+def table_claim(out, folder, failed):
+    """TABLE / realcons realdpi: gretl's summary's means, standard
+    deviations, minima and maxima."""
+    rows = {}
+    for text in report_of("TABLE / realcons realdpi", out, set()):
+        parts = text.split()
+        if len(parts) == 6 and parts[0] in ("REALCONS", "REALDPI"):
+            rows[parts[0].lower()] = [float(x) for x in parts[2:]]
+    script = MACRO + "".join(f"""printf "mean %.12g\\n", mean({v})
+printf "sd %.12g\\n", sd({v})
+printf "min %.12g\\n", min({v})
+printf "max %.12g\\n", max({v})
+""" for v in ("realcons", "realdpi"))
+    got = [number for _, number in gretl_lines(folder, script)[0]]
+    for i, name in enumerate(("realcons", "realdpi")):
+        want = got[4 * i:4 * i + 4]
+        have = rows.get(name, [])
+        if len(have) != 4 or len(want) != 4 or any(abs(a - b) > 1e-6 * max(1.0, abs(b)) for a, b in zip(have, want)):
+            failed.append(f"TABLE / realcons realdpi: {name} {have} in ZOLT, {want} in gretl")
+
+
+ARIMA_PROGRAM = """CALENDAR(Q) 1950:1
+ALLOCATE 2000:4
+OPEN DATA usmacro.csv
+DATA(FORMAT=CDF,ORG=COLUMNS) / realgdp
+CLOSE DATA
+SET ly = log(realgdp)
+BOXJENK(AR=1,DIFFS=1,MA=1,CONSTANT,MAXL,NOPRINT,DEFINE=eq) ly 1960:3 2000:1
+DISPLAY "short" *.############ %STDERRS
+UFORECAST(EQUATION=eq,STDERRS=se) fc 2000:2 2000:4
+DISPLAY "steps" *.############ se(2000:2) se(2000:3) se(2000:4)
+BOXJENK(AR=1,DIFFS=1,MA=1,CONSTANT,MAXL,NOPRINT) ly
+DISPLAY "whole" *.############ %STDERRS
+"""
+
+ARIMA_GRETL = MACRO + """smpl 1960:3 2000:1
+arima 1 1 1 ; ly --quiet
+matrix s = $stderr
+loop i=1..3 --quiet
+  printf "short %.12g\\n", s[i]
+endloop
+fcast 2000:2 2000:4 --dynamic --quiet
+matrix f = $fcse
+loop i=1..3 --quiet
+  printf "steps %.12g\\n", f[i]
+endloop
+smpl full
+arima 1 1 1 ; ly --quiet
+matrix s = $stderr
+loop i=1..3 --quiet
+  printf "whole %.12g\\n", s[i]
+endloop
+"""
+
+
+def arima_claims(exe, work, source, failed):
+    """What the BOXJENK and UFORECAST pages say of gretl's arima standard
+    errors, and of its forecasts' (the ML variance RSS/N), computed again:
+    ZOLT's numbers and gretl's, and the per cent gaps as the prose states
+    them."""
+    folder = os.path.join(work, "arima_claims")
+    data = os.path.join(source, "..", "examples", "data")
+    result, out = run(exe, folder, ARIMA_PROGRAM.split("\n"), batch_env(folder), data)
+    zolt = {}
+    for tag in ("short", "steps", "whole"):
+        m = re.search(r"^" + tag + r"((?:\s+" + NUMBER + r")+)\s*$", out, re.M)
+        zolt[tag] = [float(x) for x in m.group(1).split()] if m else []
+    gretl = {"short": [], "steps": [], "whole": []}
+    for name, number in gretl_lines(folder, ARIMA_GRETL)[0]:
+        if name in gretl:
+            gretl[name].append(number)
+    if result.returncode != 0 or any(len(zolt[t]) != 3 or len(gretl[t]) != 3 for t in zolt):
+        failed.append(f"arima claims: ZOLT {zolt}, gretl {gretl}")
+        return
+
+    def gap(tag, i):
+        return 100.0 * (1.0 - gretl[tag][i] / zolt[tag][i])
+
+    with open(os.path.join(source, "prose", "13-timeseries.txt"), encoding="utf-8") as f:
+        prose = f.read()
+    boxjenk = (f"are {gap('short', 1):.1f} and {gap('short', 2):.1f} per cent smaller than BOXJENK(MAXL)'s "
+               f"({gretl['short'][1]:.4f} and {gretl['short'][2]:.4f} against {zolt['short'][1]:.4f} and "
+               f"{zolt['short'][2]:.4f}), the constant's {gap('short', 0):.1f} per cent; over all 203 quarters "
+               f"{gap('whole', 1):.1f} and {gap('whole', 2):.1f} per cent")
+    if boxjenk not in prose:
+        failed.append(f"the BOXJENK page should say: {boxjenk}")
+    steps = {f"{gap('steps', i):.2f}" for i in range(3)}
+    forecast = f"{steps.pop()} per cent smaller at every step"
+    if steps or forecast not in prose:
+        failed.append(f"the UFORECAST page should say: {forecast} (the steps' gaps: "
+                      f"{[round(gap('steps', i), 4) for i in range(3)]})")
+
+
 def store_claim(folder, failed):
     """gretl reads the file ZOLT's COPY wrote: quarterly, the same values."""
     script = MACRO + """scalar want = mean(dly)
@@ -232,7 +336,9 @@ def main():
             if "lnl" in case and (z["lnl"] is None or g["lnl"] is None or abs(z["lnl"] - g["lnl"]) > case["lnl"]):
                 failed.append(f"{case['line']}: log L {z['lnl']} in ZOLT, {g['lnl']} in gretl")
         statistics_claims(out, work, failed)
+        table_claim(out, work, failed)
         store_claim(work, failed)
+        arima_claims(exe, work, source, failed)
     for f in failed:
         print(f)
     compared = "compared with gretl" if gretl else "ZOLT side only: gretlcli is not installed"

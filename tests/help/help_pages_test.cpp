@@ -142,6 +142,83 @@ TEST_F(HelpPages, EveryOptionSaysWhatItDoesInPlainWords) {
   EXPECT_GT(rows, 1000);
 }
 
+// What a gretl or R user looks for first, each on the page that should
+// say it: the first lines paired with ZOLT's, END after an IF, WHILE or
+// UNTIL outside a block, LOOP without a count, clustered errors without
+// ROBUSTERRORS, PRJ's distribution after a logit, and how UFORECAST's and
+// BOXJENK's standard errors stand against gretl's.
+TEST_F(HelpPages, NewcomerPagesSayWhatTheFirstLinesNeed) {
+  struct Case {
+    const char* page;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"from-gretl-or-r.html", "<td><code># a comment</code></td><td><code># a comment</code></td><td><code>* a comment</code>"},
+      {"from-gretl-or-r.html", "<td><code>k &lt;- 1</code></td><td><a href=\"compute.html\">COMPUTE</a> k = 1"},
+      {"from-gretl-or-r.html", "<a href=\"set.html\">SET</a> z = log(y)"},
+      {"from-gretl-or-r.html", "<td><code>loop i=1..3</code> ... <code>endloop</code></td>"},
+      {"from-gretl-or-r.html", "<a href=\"do.html\">DO</a> i = 1,3 ... END DO"},
+      {"from-gretl-or-r.html", "<a href=\"if.html\">IF</a> k &gt; 1 { ... }, then END"},
+      {"from-gretl-or-r.html", "<a href=\"table.html\">TABLE</a> / realcons realdpi"},
+      {"from-gretl-or-r.html", "<a href=\"linreg.html\">LINREG</a>(CLUSTER=WA) LFP"},
+      {"from-gretl-or-r.html", "ROBUSTERRORS is not needed with CLUSTER"},
+      {"language.html", "<h2>IF, WHILE and UNTIL outside a block need END</h2>"},
+      {"language.html", "write END after the\nstatement it governs"},
+      {"if.html", "an IF needs END after its statement and any ELSE, braces or not"},
+      {"while.html", "a WHILE needs END after its statement, braces or not"},
+      {"until.html", "an UNTIL needs END after its statement, braces or not"},
+      {"loop.html", "LOOP takes no count and no index"},
+      {"linreg.html", "LINREG(CLUSTER=firm) y\n# CONSTANT x"},
+      {"linreg.html", "ROBUSTERRORS is not needed with CLUSTER"},
+      {"prj.html", "are those of the normal distribution unless DISTRIBUTION names another"},
+      {"prj.html", "PRJ(ATMEAN,DISTRIBUTION=LOGIT) atmean"},
+      {"marginal-effects.html", "PRJ(DISTRIBUTION=LOGIT,ATMEAN,DENSITY=fl,CDF=cl) indexl"},
+      {"marginal-effects.html", "COMPUTE jm = %PRJDENSITY*(%IDENTITY(4) + (1.0 - 2.0*%PRJCDF)*%BETA*TR(xbar))"},
+      {"uforecast.html", "RSS/(N-K) after LINREG and BOXJENK"},
+      {"uforecast.html", "smaller by the factor sqrt((N-K)/N)"},
+      {"boxjenk.html", "are 18.5 and 21.4 per cent smaller than BOXJENK(MAXL)"},
+  };
+  for (const Case& c : cases) EXPECT_NE(Page(c.page).find(c.phrase), std::string::npos) << c.page << ": " << c.phrase;
+}
+
+// The choices of a row that takes one of several keywords.
+std::set<std::string> ChoicesOf(const OptionRow& option) {
+  std::set<std::string> choices;
+  if (option.takes.rfind("one of ", 0) != 0) return choices;
+  for (std::size_t at = 7; at < option.takes.size();) {
+    const std::size_t end = std::min(option.takes.find(", ", at), option.takes.size());
+    choices.insert(option.takes.substr(at, end - at));
+    at = end + 2;
+  }
+  return choices;
+}
+
+// A method's row names only the methods its instruction takes: the line
+// all estimators share lists every method (BOXJENK's PMETHOD once offered
+// BHHH and GRID, which it refuses), so an instruction that takes fewer
+// says its own.
+TEST_F(HelpPages, MethodRowsNameOnlyTheMethodsTheInstructionTakes) {
+  std::vector<std::pair<std::string, OptionRow>> rows;
+  std::set<std::string> methods;
+  ForEachOptionRow([&](const OptionRow& option, const std::string& name, const std::int32_t*, const InstructionDef&, int) {
+    if (option.token != "MET" && option.token != "PME") return;
+    const std::set<std::string> choices = ChoicesOf(option);
+    if (choices.empty()) return;
+    rows.emplace_back(name, option);
+    methods.insert(choices.begin(), choices.end());
+  });
+  ASSERT_GT(rows.size(), 20u);
+  for (const auto& [name, option] : rows) {
+    const std::set<std::string> own = ChoicesOf(option);
+    for (const std::string& method : methods) {
+      if (own.count(method)) continue;
+      const std::regex word("(^|[^A-Z0-9_])" + method + "($|[^A-Z0-9_])");
+      EXPECT_FALSE(std::regex_search(option.meaning, word))
+          << name << " " << option.word << " names " << method << ", which it does not take: " << option.meaning;
+    }
+  }
+}
+
 // The rows of options an instruction keeps without applying say so, in
 // the words of the warning that writing one gives (the option's word is
 // the warning's); no other row says an option does nothing, and so none

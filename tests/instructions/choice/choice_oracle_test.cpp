@@ -119,6 +119,48 @@ TEST_F(ChoiceOracleTest, BinaryProbitAndLogitEqualStatsmodels) {
   EXPECT_EQ(fit[2], 1.0);
 }
 
+// PRJ takes the normal distribution unless told otherwise: after a logit
+// it says so once, and DISTRIBUTION=LOGIT gives the logit's probability
+// and density at the means, its marginal effects there and on average,
+// as statsmodels' Logit does. After a probit nothing is said.
+TEST_F(ChoiceOracleTest, PrjAfterLogitWarnsOnceAndItsLogitFormMatchesStatsmodels) {
+  const std::vector<double> want = Python(
+      "import statsmodels.api as sm\n"
+      "y = (yb != 0).astype(float)\n"
+      "r = sm.Logit(y, X).fit(method='newton', tol=1e-14, maxiter=100, disp=0)\n"
+      "z = X.mean(0) @ r.params\n"
+      "F = 1 / (1 + np.exp(-z))\n"
+      "p = r.predict()\n"
+      "out(stats.norm.cdf(z), stats.norm.pdf(z), F, F * (1 - F), r.get_margeff(at='mean').margeff,\n"
+      "    r.get_margeff(at='overall').margeff, p.mean())\n");
+  ASSERT_EQ(want.size(), 9u);
+  const ProgramResult r = Run(
+      "PRB(NOPRINT) yb\n# CONSTANT x1 x2\n"
+      "PRJ(ATMEAN) index\n"
+      "LGT(NOPRINT) yb\n# CONSTANT x1 x2\n"
+      "PRJ(ATMEAN) index\n"
+      "DISPLAY \"normal\" *.############ %PRJCDF %PRJDENSITY\n"
+      "PRJ(ATMEAN,CDF=p) index\n"
+      "PRJ(ATMEAN,DISTRIBUTION=LOGIT,DENSITY=f,CDF=p) index\n"
+      "DISPLAY \"logit\" *.############ %PRJCDF %PRJDENSITY %PRJDENSITY*%BETA(2) %PRJDENSITY*%BETA(3)\n"
+      "STATISTICS(NOPRINT) f\n"
+      "COMPUTE fbar = %MEAN\n"
+      "STATISTICS(NOPRINT) p\n"
+      "DISPLAY \"average\" *.############ fbar*%BETA(2) fbar*%BETA(3) %MEAN\n");
+  std::size_t warnings = 0;
+  for (std::size_t at = r.output.find("## 3392 "); at != std::string::npos; at = r.output.find("## 3392 ", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u) << r.output;
+  EXPECT_TRUE(Has(r, "## 3392 PRJ uses the normal distribution unless DISTRIBUTION= names another: after a logit "
+                     "write PRJ(DISTRIBUTION=LOGIT,...)"))
+      << r.output;
+  // Said at the PRJ after the logit, not at the one after the probit.
+  EXPECT_GT(r.output.find("## 3392 "), r.output.find("LGT(NOPRINT)")) << r.output;
+  ExpectAllNear(Tagged(r, "normal"), {want[0], want[1]}, 1e-7, 1e-7, "normal at the means");
+  ExpectAllNear(Tagged(r, "logit"), {want[2], want[3], want[4], want[5]}, 1e-7, 1e-7, "logit at the means");
+  ExpectAllNear(Tagged(r, "average"), {want[6], want[7], want[8]}, 1e-7, 1e-7, "logit averaged");
+}
+
 // Ordered probit with three categories: cuts start at 0 and 1, are
 // labelled Cut(1) and Cut(2), and the estimates equal a scipy ML fit.
 TEST_F(ChoiceOracleTest, OrderedProbitEqualsScipy) {

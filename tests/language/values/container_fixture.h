@@ -10,6 +10,9 @@
 #include "language/values/value_kinds.h"
 #include "tests/language/values/values_fixture.h"
 
+// The type id of the key (kind, sub), added when new.
+inline int TypeOf(int kind, int sub) { return CurrentTypeTable().FindOrAdd(kind, sub); }
+
 class ContainerTest : public ValuesTest {
  protected:
   void SetUp() override {

@@ -17,8 +17,6 @@ namespace {
 using ListValueTest = ContainerTest;
 using HashValueTest = ContainerTest;
 
-int TypeOf(int kind, int sub) { return CurrentTypeTable().FindOrAdd(kind, sub); }
-
 ValueCell RealCell(double x) {
   ValueCell c{};
   c.typeId = 2;

@@ -15,8 +15,6 @@ using MatrixValueTest = ContainerTest;
 
 constexpr int kVectorReal = 14, kRectReal = 15, kSymReal = 16, kVectorString = 20;
 
-int TypeOf(int kind, int sub) { return CurrentTypeTable().FindOrAdd(kind, sub); }
-
 TEST_F(MatrixValueTest, TheFactoryMakesMatricesOfTheTypesKind) {
   struct Case {
     int typeId, mode, element;
