@@ -120,6 +120,11 @@ class EBaseRead {
   void FlushOpenPeriod(EDataTarget& target, int entry, ImportCell& cell, int partialMode);
   // Sets currentDate and subPeriod to a file entry.
   void SetObservation(int fileEntry);
+  // The dates of the observations in the order they are read, one after
+  // another from the first (i = 0); false past the last, or where an
+  // observation has no date. Observation i is entry i + 1 of the file
+  // calendar, unless a reader knows their own dates.
+  virtual bool ObservationDate(int i, CalendarDate& date);
 
   // ---- settings, in the order the import dialog and instructions know them
   double value = 0;     // current value (also integers)
@@ -154,10 +159,12 @@ class EBaseRead {
   int labelMode = 0;  // 1 and 2: the first row (or column) holds names
   bool messages = false;
   // DATA's warnings, each given once by a reader: observations dated
-  // before the calendar's first entry (3141), and a compaction that the
-  // program did not ask for by COMPACT= or SELECT= (3142).
+  // before the calendar's first entry (3141), a compaction that the
+  // program did not ask for by COMPACT= or SELECT= (3142), and an
+  // expansion (3351).
   bool warnBeforeCalendar = false;
   bool warnCompaction = false;
+  bool warnExpansion = false;
   // And a first column (or row) whose texts look like dates but do not
   // read as dates in the date order (3291): without it the rows would be
   // placed from the start of the range without a word.
@@ -171,7 +178,7 @@ class EBaseRead {
   // The warnings above, at the setup of a series' conversion.
   void WarnAboutPlacement();
 
-  bool beforeCalendarWarned_ = false, compactionWarned_ = false;
+  bool beforeCalendarWarned_ = false, compactionWarned_ = false, expansionWarned_ = false;
 
   // Day spans for plain dated calendars, so that runs of observations
   // inside one target period neither recompute that period's span nor go

@@ -287,6 +287,11 @@ int ClassifyCellTextView(const char* text, std::size_t length) {
   return ClassifyNormalised(text, length);
 }
 
+bool IsNaNSpelling(std::string_view text) {
+  if (text.size() == 5 && IsQuote(text.front()) && (text.back() == text.front() || text.back() == '\'')) text = text.substr(1, 3);
+  return text.size() == 3 && (text[0] | 0x20) == 'n' && (text[1] | 0x20) == 'a' && (text[2] | 0x20) == 'n';
+}
+
 double ScanCellNumber(const char* text, std::size_t length) {
   const char* dExponent;
   const char* end = ScanReal(text, text + length, &dExponent);

@@ -5,6 +5,7 @@
 // milliseconds, and gives what those patterns give.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/calendar/calendar_scheme.h"
 
@@ -26,6 +27,10 @@ bool ParseDateOrderText(const char* text, DateOrder& order);
 // `room` bytes `text` may hold (one that fills them loses its last
 // character to it). `length` is strlen(text).
 int ClassifyCellText(char* text, std::size_t length, std::size_t room = 256);
+// A missing-value text spelled nan (any case, in quotes or not): a number
+// that is none, which files of other programs hold where a value is
+// missing and which a reader tells once.
+bool IsNaNSpelling(std::string_view text);
 
 // The same for a text that is not normalised (read-only); quoted texts
 // are copied to a local buffer first.

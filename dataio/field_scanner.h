@@ -13,9 +13,12 @@
 // field, and a comma with blanks around it counts as one separator. With
 // `only` set to ',' or '\t', fields are split at that character alone and
 // blanks around a field are dropped (comma- and tab-separated files keep
-// blanks inside fields).
+// blanks inside fields). With `quotedLines`, a field in double quotes runs
+// over line ends to its closing quote, and a doubled quote inside it is
+// one of its characters, as spreadsheets write such fields.
 struct FieldSplitting {
   char only = 0;
+  bool quotedLines = false;
 };
 
 struct FieldResult {
@@ -23,6 +26,12 @@ struct FieldResult {
   std::size_t length = 0;
   int terminator = 0;   // the character that ended the field (-1 end of input)
   bool nul = false;     // the field holds a NUL byte
+  int lineBreaks = 0;   // line ends inside the quotes, kept in the field
+  // With quoted lines: the input ended inside the quotes, or more text
+  // followed the closing quote of a field that ran over line ends. Either
+  // means a quote is missing or stray: what was read is no field.
+  bool openQuote = false;
+  bool textAfterQuote = false;
 };
 
 namespace fieldscan {
@@ -44,23 +53,42 @@ FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipA
   out.clear();
   int c = in.Get();
   while (c >= 0 && IsLeadingBlank(c, rules.only)) c = in.Get();
-  int quote = 0;
-  bool quoted = false;
+  int quote = 0;    // the quote being inside of
+  int opened = 0;   // the quote that opened the field
+  bool spans = false;       // a double-quoted field of quoted lines
+  bool justClosed = false;  // the last character closed the quotes
+  bool closed = false;      // the quotes were closed and not opened again
+  const auto separates = [&](int ch) { return rules.only ? ch == rules.only : (ch == '\t' || ch == ',' || ch == ' '); };
   for (;;) {
-    if (c < 0 || c == '\n') break;
-    if (out.empty() && !quoted && IsQuote(c)) {
-      quote = c;
-      quoted = true;
+    if (c < 0) break;
+    if (c == '\n') {
+      if (!(quote && spans)) break;
+      ++r.lineBreaks;
+    }
+    const bool closedBefore = justClosed;
+    justClosed = false;
+    if (out.empty() && !opened && IsQuote(c)) {
+      quote = opened = c;
+      spans = rules.quotedLines && c == '"';
     } else if (quote && c == quote) {
       quote = 0;
+      justClosed = closed = true;
     } else if (!quote) {
-      if (rules.only ? c == rules.only : (c == '\t' || c == ',' || c == ' ')) break;
+      if (closedBefore && spans && c == opened) {
+        quote = c;  // a doubled quote: the field goes on inside the quotes
+        closed = false;
+      } else {
+        if (separates(c)) break;
+        if (closed && r.lineBreaks > 0 && !IsLeadingBlank(c, rules.only)) r.textAfterQuote = true;
+      }
     }
     r.nul = r.nul || c == 0;
     out.push_back(static_cast<char>(c));
     if constexpr (requires { in.Position(); in.End(); in.MoveTo(in.Position()); }) {
       // Text in memory: a run of bytes that neither end the field nor
-      // close its quote goes over at once.
+      // close its quote goes over at once; not what follows the closing
+      // quote of a field over lines, which is checked character by
+      // character, nor the character that may double a quote.
       const char* p = in.Position();
       const char* q = p;
       const char* end = in.End();
@@ -69,15 +97,18 @@ FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipA
         if (quote) return b != quote;
         return rules.only ? b != static_cast<unsigned char>(rules.only) : b != '\t' && b != ',' && b != ' ';
       };
-      while (q < end && plain(static_cast<unsigned char>(*q))) ++q;
-      if (q > p) {
-        out.append(p, q);
-        in.MoveTo(q);
+      if (!justClosed && !(closed && r.lineBreaks > 0)) {
+        while (q < end && plain(static_cast<unsigned char>(*q))) ++q;
+        if (q > p) {
+          out.append(p, q);
+          in.MoveTo(q);
+        }
       }
     }
     c = in.Get();
   }
   r.terminator = c;
+  r.openQuote = c < 0 && quote && spans;
   if (rules.only) {
     // Blanks around the field are not part of it.
     while (!out.empty() && IsLeadingBlank(static_cast<unsigned char>(out.back()), rules.only)) out.pop_back();

@@ -86,8 +86,22 @@ int CompareDateFrequencies(const CalendarScheme& file, const CalendarScheme& tar
   return kConvertNoDates;
 }
 
+namespace {
+
+// Each entry is one day: nothing of one is spread over another calendar
+// of single days.
+bool OneDayEntries(const CalendarScheme& c) {
+  return c.panelKind == kPanelNone &&
+         (c.scheme == kSchemeDaysPerWeek || (c.scheme == kSchemeEveryNDays && c.periods == 1));
+}
+
+}  // namespace
+
 void EBaseRead::SetupDateConversion() {
-  const int compared = CompareDateFrequencies(fileDates, targetDates);
+  int compared = CompareDateFrequencies(fileDates, targetDates);
+  // Days of a week of fewer days are days of the target: each date goes to
+  // its day, and the days the file has none of stay empty.
+  if (compared == kConvertExpand && OneDayEntries(fileDates) && OneDayEntries(targetDates)) compared = kConvertWithDates;
   conversionMode = compared == kCompactAverage ? compactMethod : compared;
   WarnAboutPlacement();
   if (!messages) return;
@@ -108,6 +122,10 @@ void EBaseRead::WarnAboutPlacement() {
     ReportWarning(3142, fileDates.FrequencyText(false), targetDates.FrequencyText(false),
                   CompactionWords(conversionMode));
   }
+  if (warnExpansion && !expansionWarned_ && conversionMode == kConvertExpand) {
+    expansionWarned_ = true;
+    ReportWarning(3351, fileDates.FrequencyText(false), targetDates.FrequencyText(false));
+  }
   if (!warnBeforeCalendar || beforeCalendarWarned_ || conversionMode == kConvertNoDates ||
       conversionMode == kConvertPanelNoDates || !PlacesByDaySpans(fileDates) || !PlacesByDaySpans(targetDates))
     return;
@@ -116,15 +134,23 @@ void EBaseRead::WarnAboutPlacement() {
   double start = 0, end = 0;
   targetDates.DateSpan(targetDates.EntryToDate(1), start, end);
   long before = 0;
-  for (int i = 1; i <= observations; ++i, ++before) {
+  CalendarDate first, date;
+  for (int i = 0; ObservationDate(i, date); ++i, ++before) {
     double from = 0, to = 0;
-    fileDates.DateSpan(fileDates.EntryToDate(i), from, to);
+    fileDates.DateSpan(date, from, to);
     if (to > start) break;
+    if (before == 0) first = date;
   }
   if (before == 0) return;
   beforeCalendarWarned_ = true;
   ReportWarning(3141, before, before == 1 ? "observation" : "observations", targetDates.EntryToText(1, true),
-                fileDates.EntryToText(1, true));
+                fileDates.EntryToText(fileDates.EntryOfDate(first), true));
+}
+
+bool EBaseRead::ObservationDate(int i, CalendarDate& date) {
+  if (i >= observations) return false;
+  date = fileDates.EntryToDate(i + 1);
+  return true;
 }
 
 void EBaseRead::SetObservation(int fileEntry) {

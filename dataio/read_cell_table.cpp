@@ -1,5 +1,7 @@
 #include "dataio/read_cell_table.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -413,4 +415,14 @@ void ReadCellTable::Swap(int rowA, int columnA, int rowB, int columnB) {
   const std::string textA(a.text), textB(b.text);
   if (b.kind) Put(rowA, columnA, b.kind, b.value, textB); else Erase(rowA, columnA);
   if (a.kind) Put(rowB, columnB, a.kind, a.value, textA); else Erase(rowB, columnB);
+}
+
+std::string PrintedNumber(const CellView& cell) {
+  char buffer[32];
+  if ((cell.kind & 0xFF) == kReadInteger) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", cell.value);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.15g", cell.value);
+  }
+  return buffer;
 }

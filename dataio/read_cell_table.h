@@ -154,3 +154,7 @@ class ReadCellTable {
 
 // Kinds whose text is kept: labels and dates.
 bool CellKeepsText(int kind);
+
+// The printed form of a number cell: the shortest form that gives the
+// value back (the cell table keeps no text for numbers).
+std::string PrintedNumber(const CellView& cell);

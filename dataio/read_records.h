@@ -34,6 +34,10 @@ struct ImportCell {
   double weight = 0;       // summed share of the open period; negative: the period is missing
   std::int32_t state = kCellWanted;
   char name[kNameBytes] = {};
+  // The heading as the file writes it, when the series is offered under
+  // another name (one kept apart from an earlier heading's); a request
+  // for the heading's whole text still finds it.
+  const char* heading = nullptr;
   // Filled by the target when it accepts or creates the series.
   double* storage = nullptr;
   std::int32_t seriesIndex = -1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/text/name16.h"
 #include "dataio/data_target.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_headings.h"
 #include "dataio/table_read.h"
 
 namespace {
@@ -31,12 +33,6 @@ bool IsNumber(int kind) {
   return base == kReadInteger || base == kReadReal;
 }
 
-// The entry of a date in a calendar, by the parts the date has.
-int EntryOf(const CalendarScheme& c, const CalendarDate& date) {
-  if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
-  return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
-}
-
 // The observation's date for messages.
 std::string ObservationText(const CalendarScheme& c, int entry) {
   if (c.IsUndated()) return std::to_string(entry);
@@ -48,14 +44,10 @@ std::string ObservationText(const CalendarScheme& c, int entry) {
 class CutHeadings {
  public:
   // position: the 0-based column (row) of a series whose heading is cut.
-  void Note(int position, const char* heading) {
+  void Note(int position, const std::string& heading) {
     if (count_++ > 0) return;
     position_ = position;
-    Name16 name;
-    NameFromString(name, heading);
-    char text[kNameLength + 1];
-    NameToString(text, name);
-    name_ = text;
+    name_ = HeadingName(heading);
   }
   void Report(const char* what) const {
     if (count_ == 1) ReportWarning(3250, what, static_cast<long>(position_ + 1), name_);
@@ -68,17 +60,57 @@ class CutHeadings {
   std::string name_;
 };
 
-}  // namespace
+// Headings whose series were given names of their own, as two headings
+// would have given one name: told in one warning, each with its column
+// (row) and the name it was given.
+class RenamedHeadings {
+ public:
+  void Note(int position, const std::string& heading, const std::string& name) {
+    if (++count_ > kListed) return;
+    list_.push_back({position, heading, name});
+  }
+  void Report(const char* what) const {
+    if (count_ == 0) return;
+    std::string text;
+    for (const Renamed& r : list_) {
+      if (!text.empty()) text += ", ";
+      text += r.heading + " (" + what + " " + std::to_string(r.position + 1) + ") as " + r.name;
+    }
+    if (count_ > kListed) text += ", and " + std::to_string(count_ - kListed) + " more";
+    ReportWarning(3350, what, text);
+  }
 
-std::string SeriesNameOfLabel(const char* text) {
-  std::string s = text;
-  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
+ private:
+  static constexpr long kListed = 20;
+  struct Renamed {
+    int position;
+    std::string heading, name;
+  };
+  long count_ = 0;
+  std::vector<Renamed> list_;
+};
+
+// A label without the quotes around it.
+std::string_view LabelHeading(std::string_view s) {
+  if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) return s.substr(1, s.size() - 2);
   return s;
 }
 
+}  // namespace
+
+int EntryOfCellDate(const CalendarScheme& c, const CalendarDate& date) {
+  if (date.day != 0) return c.EntryOfYMD(date.year, date.period, date.day);
+  return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
+}
+
+std::string SeriesNameOfLabel(const char* text) { return std::string(LabelHeading(text)); }
+
 void ETableRead::NoteBadCell(long row, const char* series, int observation) {
   if (errorCount++ > 0) return;
-  firstBadCell_ = {SharedText(), series, ObservationText(fileDates, observation), row, false};
+  // A quoted field over lines is told on one line.
+  std::string text = SharedText();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  firstBadCell_ = {text, series, ObservationText(fileDates, observation), row, false};
 }
 
 void ETableRead::ReportBadCells() {
@@ -94,8 +126,10 @@ void ETableRead::ReportBadCells() {
 void ETableRead::RaiseNotADate(int row, int column) {
   // What was read before the bad date is told before the error.
   ReportBadCells();
-  std::string text = SharedText();
-  if (cells_.Get(row, column).kind == 0 || text.empty()) text = "Empty Cell";
+  // The cell's own text: a number keeps none in the shared text.
+  const CellView cell = cells_.Get(row, column);
+  std::string text = IsNumber(cell.kind) ? PrintedNumber(cell) : std::string(SharedText());
+  if (cell.kind == 0 || text.empty()) text = "Empty Cell";
   const int position = organization == kOrganizeRows ? column : row;
   RaiseError(1813, text, static_cast<long>(position + 1));
 }
@@ -130,11 +164,15 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
   const int row = organization == kOrganizeRows ? topRow : position;
   const int column = organization == kOrganizeRows ? position : leftColumn;
   CalendarDate date;
-  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) RaiseNotADate(row, column);
+  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) {
+    // A date cell that holds no date was told when loaded: its row is left out.
+    if (datelessDates_.count({row, column})) return false;
+    RaiseNotADate(row, column);
+  }
   if (conversionMode == kConvertNoDates) return true;
   const long long key = DateOrderKey(date);
   const bool panel = fileDates.panelKind == kPanelIndividuals;
-  const int entry = EntryOf(fileDates, date);
+  const int entry = EntryOfCellDate(fileDates, date);
   // Rows are read in date order, so a date met before is the last one read.
   if (!panel && !firstObservation_ && key == previousDay_) {
     ReportWarning(1859, ObservationText(fileDates, entry), static_cast<long>(position + 1));
@@ -205,6 +243,8 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   loadingFor_ = &target;
   LoadCells();
   loadingFor_ = nullptr;
+  ReportNaNTexts();
+  ReportDatelessDates();
   rows = cells_.Rows();
   columns = cells_.Columns();
 
@@ -264,26 +304,50 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   std::vector<ImportCell> cells(seriesAt.size());
   std::vector<char> accepted(seriesAt.size(), 0);
+  // The names the series' headings give, and the names that keep apart
+  // the series of headings whose names would be one.
+  const bool headed = labels && organization != kOrganizeSeriesOnLines;
+  std::vector<Name16> headingNames;
+  if (headed) {
+    headingNames.resize(seriesAt.size());
+    for (std::size_t i = 0; i < seriesAt.size(); ++i) {
+      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
+      HeadingName16((kind & 0xFF) == kReadLabel ? LabelHeading(SharedText()) : std::string_view(), headingNames[i]);
+    }
+  }
+  const std::vector<std::string> renamed = DistinctNames(headingNames);
+  std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
+  RenamedHeadings renamings;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
-    const char* name = nullptr;
     std::string heading;  // a label that names the series
-    if (labels && organization != kOrganizeSeriesOnLines) {
+    if (headed) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      if ((kind & 0xFF) == kReadLabel) name = SharedText();
-      std::string copy = name ? SeriesNameOfLabel(name) : "";
-      target.SetColumnName(name ? copy.c_str() : nullptr, static_cast<int>(i) + 1);
-      SetSharedText(copy);
-      if (name) heading = copy;
+      const bool named = (kind & 0xFF) == kReadLabel;
+      if (named) heading = SeriesNameOfLabel(SharedText());
+      // A series kept apart is offered under its own name; the heading
+      // still answers a request for it by its whole text.
+      const bool apart = named && !renamed.empty() && !renamed[i].empty();
+      if (apart) cell.heading = heading.c_str();
+      const std::string& name = apart ? renamed[i] : heading;
+      target.SetColumnName(named ? name.c_str() : nullptr, static_cast<int>(i) + 1);
+      SetSharedText(name);
     } else {
       target.GetRequestedName(static_cast<int>(i));
     }
     // A name longer than the cell holds is cut.
     std::snprintf(cell.name, sizeof cell.name, "%.*s", static_cast<int>(sizeof cell.name - 1), SharedText());
     cell.state = kCellNotWanted;
-    if (!target.AcceptSeries(cell, SharedText())) {
+    // What became of a long or repeated heading's name is told where the
+    // series takes the name offered, not where a request names it.
+    const bool longHeading = heading.size() > static_cast<std::size_t>(kNameLength);
+    const bool apartName = !renamed.empty() && !renamed[i].empty();
+    const std::string offered = longHeading || apartName ? SharedText() : std::string();
+    const int taken = target.AcceptSeries(cell, SharedText());
+    cell.heading = nullptr;  // the text lives no longer than this pass
+    if (!taken) {
       // A column refused is read no more: its memory goes before the
       // series are made.
       if (organization == kOrganizeColumns) cells_.DropColumn(seriesAt[i]);
@@ -291,7 +355,10 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     cell.state = kCellWanted;
     accepted[i] = 1;
-    if (heading.size() > static_cast<std::size_t>(kNameLength)) cut.Note(seriesAt[i], heading.c_str());
+    if ((longHeading || apartName) && NamesEqual(cell.name, offered.c_str())) {
+      if (longHeading) cut.Note(seriesAt[i], heading);
+      if (apartName) renamings.Note(seriesAt[i], heading, renamed[i]);
+    }
     if (messages) PrintOutput("Processing %s\n", cell.name);
     target.BeginSeries(cell);
     target.CreateSeries(cell);
@@ -300,6 +367,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   }
 
   cut.Report(organization == kOrganizeRows ? "row" : "column");
+  renamings.Report(organization == kOrganizeRows ? "row" : "column");
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.
@@ -311,6 +379,14 @@ void ETableRead::ReadSeries(EDataTarget& target) {
         for (int c = 0; c < columnsToSwap; ++c) cells_.Swap(a, c, b, c);
       }
     }
+    // The noted date cells that hold no date move with their cells.
+    std::set<std::pair<int, int>> moved;
+    for (auto [r, c] : datelessDates_) {
+      int& along = organization == kOrganizeRows ? c : r;
+      if (along >= firstObservation && along <= lastObservation) along = firstObservation + lastObservation - along;
+      moved.emplace(r, c);
+    }
+    datelessDates_ = std::move(moved);
     descendingDates = false;
   }
 
@@ -420,6 +496,8 @@ int ETableRead::ReadTable(EDataTarget& target) {
   target.reader = this;
   LoadCells();
   ReportCutTexts();
+  ReportNaNTexts();
+  ReportDatelessDates();
   rows = cells_.Rows();
   columns = cells_.Columns();
   const auto declined = [&] {

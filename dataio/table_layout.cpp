@@ -2,11 +2,13 @@
 // range, collects how they are spaced and ordered, and derives the file's
 // calendar from that.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/calendar/day_numbers.h"
+#include "core/calendar/floor_division.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "dataio/shared_text.h"
@@ -22,9 +24,19 @@ bool ETableRead::DateAt(int position, CalendarDate& date) {
   return kind >= kReadYearDate && kind <= kReadYearMonthDayDate && CellDate(date);
 }
 
+bool ETableRead::ObservationDate(int i, CalendarDate& date) {
+  if (!hasDateColumn) return EBaseRead::ObservationDate(i, date);
+  CalendarDate read;
+  if (organization == kOrganizeSeriesOnLines || scanFirst_ + i > scanLast_ || !DateAt(ObservationPosition(scanFirst_ + i), read))
+    return false;
+  date = fileDates.EntryToDate(EntryOfCellDate(fileDates, read));
+  return true;
+}
+
 void ETableRead::ScanDates(int first, int last) {
   stats_ = DateStatistics();
   largestDate_ = CalendarDate();
+  scanDays_.clear();
   for (int p = first; p <= last; ++p) {
     const int at = ObservationPosition(p);
     CalendarDate date;
@@ -48,6 +60,8 @@ void ETableRead::ScanLayout() {
   const int first = acrossRows ? leftColumn : topRow;
   const bool labels = labelMode == 1 || labelMode == 2;
   order_.clear();
+  scanFirst_ = first + (labels ? 1 : 0);
+  scanLast_ = last;
   ScanDates(first, last);
   // Rows out of date order that are not panel data are read in date
   // order: the statistics are those of the rows so ordered.
@@ -116,6 +130,7 @@ void ETableRead::WarnAboutUnreadDates(int first, int last) {
 void ETableRead::AddDate(const CalendarDate& date, int position) {
   DateStatistics& s = stats_;
   const long long d = DateOrderKey(date);
+  if (date.day != 0) scanDays_.push_back(static_cast<std::int32_t>(d));
   ++s.cells;
   ++s.dates;
   s.lastDate = s.cells;
@@ -193,25 +208,11 @@ void ETableRead::ChooseFileDates() {
     f.periods = 1;
     f.SetStartFields({start.year, 1, 1, 0});
   } else {
-    const long long spacing = distinct > 1 ? (s.largest - s.smallest) / (distinct - 1) : 1;
-    if (spacing < 7) {
-      f.scheme = s.longestDayRun <= 5 ? kSchemeDaysPerWeek : kSchemeEveryNDays;
-      f.periods = s.longestDayRun <= 5 ? 5 : 1;
-    } else if (spacing <= 10) {
-      f.scheme = kSchemeEveryNDays;
-      f.periods = 7;
-    } else if (spacing <= 20) {
-      f.scheme = kSchemeEveryNDays;
-      f.periods = 14;
-    } else {
-      f.scheme = kSchemePeriodsPerYear;
-      f.periods = spacing <= 40 ? 12 : spacing <= 120 ? 4 : spacing <= 200 ? 2 : 1;
-    }
+    ChooseDayCalendar(f, distinct);
     f.SetStartDate(start);
   }
   const CalendarDate& top = largestDate_;
-  const int lastEntry = top.day != 0 ? f.EntryOfYMD(top.year, top.period, top.day)
-                                     : f.EntryOfYearPeriod(top.year, f.periods == 1 ? 1 : top.period);
+  const int lastEntry = EntryOfCellDate(f, top);
   stats_.missing = lastEntry - n;
   // Panel data need a positive panel size: dates whose largest falls
   // before the earliest one's entries (a period past the year's count)
@@ -221,4 +222,69 @@ void ETableRead::ChooseFileDates() {
     f.panelSize = lastEntry;
     f.UpdatePanelDigits();
   }
+}
+
+namespace {
+
+// Calendars of day-dated data from the coarsest to the finest: periods per
+// year (1, 2, 4, 12), every 14 and every 7 days, then daily.
+struct DayCalendarChoice {
+  int scheme;
+  int periods;
+};
+constexpr DayCalendarChoice kDayCalendars[] = {{kSchemePeriodsPerYear, 1}, {kSchemePeriodsPerYear, 2},
+                                               {kSchemePeriodsPerYear, 4}, {kSchemePeriodsPerYear, 12},
+                                               {kSchemeEveryNDays, 14},    {kSchemeEveryNDays, 7}};
+constexpr std::size_t kDaily = std::size(kDayCalendars);
+
+}  // namespace
+
+void ETableRead::ChooseDayCalendar(CalendarScheme& f, int observations) {
+  const DateStatistics& s = stats_;
+  const long long spacing = observations > 1 ? (s.largest - s.smallest) / (observations - 1) : 1;
+  std::size_t choice = spacing < 7     ? kDaily
+                       : spacing <= 10 ? 5
+                       : spacing <= 20 ? 4
+                       : spacing <= 40 ? 3
+                       : spacing <= 120 ? 2
+                       : spacing <= 200 ? 1
+                                        : 0;
+  // A coarser calendar is taken only when the dates are spread as data of
+  // its frequency are: each in an entry of its own, and no two closer than
+  // three quarters of an entry (neighbours in date order are compared).
+  // Rows with gaps are then not read as data of a coarser frequency, which
+  // would spread each row over several entries or sum two rows into one.
+  // Rows out of order that are not panel data were scanned in date order;
+  // panel data keep the spacing's calendar.
+  const bool ordered = s.descending == 0 || s.AllDescending();
+  const auto fits = [&](const DayCalendarChoice& c) {
+    const bool months = c.scheme == kSchemePeriodsPerYear;
+    const double least = 0.75 * (months ? 365.25 / c.periods : c.periods);
+    const auto entry = [&](std::int32_t d) -> long long {
+      if (!months) return -FloorDiv(s.smallest - d, c.periods);
+      const YearMonthDay date = DayNumberToDate(d);
+      return FloorDiv(static_cast<long long>(date.year) * 12 + date.month - 1, 12 / c.periods);
+    };
+    long long last = 0;
+    for (std::size_t i = 0; i < scanDays_.size(); ++i) {
+      if (i > 0 && scanDays_[i] == scanDays_[i - 1]) continue;
+      const long long e = entry(scanDays_[i]);
+      if (i > 0 && (e == last || std::abs(scanDays_[i] - scanDays_[i - 1]) < least)) return false;
+      last = e;
+    }
+    return true;
+  };
+  while (ordered && choice < kDaily && !fits(kDayCalendars[choice])) ++choice;
+  if (choice < kDaily) {
+    f.scheme = kDayCalendars[choice].scheme;
+    f.periods = kDayCalendars[choice].periods;
+    return;
+  }
+  // Daily: 5 days a week for runs of at most five consecutive days, unless
+  // a date falls on a weekend (which a week of 5 days has no entry for).
+  const bool weekend =
+      std::any_of(scanDays_.begin(), scanDays_.end(), [](std::int32_t d) { return WeekdayOfDayNumber(d) >= 6; });
+  const bool fiveDays = s.longestDayRun <= 5 && !weekend;
+  f.scheme = fiveDays ? kSchemeDaysPerWeek : kSchemeEveryNDays;
+  f.periods = fiveDays ? 5 : 1;
 }

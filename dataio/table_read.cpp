@@ -19,23 +19,15 @@ bool IsNumberKind(int kind) {
   return base == kReadInteger || base == kReadReal;
 }
 
-// The printed form of a number item: the shortest form that gives the
-// value back (the cell table keeps no text for numbers).
-std::string PrintedNumber(const CellView& cell) {
-  char buffer[32];
-  if ((cell.kind & 0xFF) == kReadInteger) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", cell.value);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", cell.value);
-  }
-  return buffer;
-}
-
 }  // namespace
 
 void ETableRead::CellKind(int& kind) {
   char* text = SharedText();
-  kind = ClassifyCellText(text, std::strlen(text));
+  const std::size_t length = std::strlen(text);
+  kind = ClassifyCellText(text, length);
+  // A number too large for a double is no number: read as one it would be
+  // an infinity, which passes for NA unsaid.
+  if (IsNumberKind(kind & 0xFF) && !std::isfinite(ScanCellNumber(text, length))) kind = kReadLabel;
 }
 
 double ETableRead::CellValue() {
@@ -72,6 +64,7 @@ void ETableRead::LoadCells() {
     }
     lastRow = row;
     const int base = kind & 0xFF;
+    if (base == kReadMissing && IsNaNSpelling(SharedText())) NoteNaNTexts(1, row, column, SharedText());
     const double v = base == kReadMissing ? NAValue : IsNumberKind(kind) ? value : 0.0;
     const std::string_view text = CellKeepsText(kind) ? std::string_view(SharedText()) : std::string_view();
     if (expected > 0) block.Put(row, column, kind, v, text); else cells_.Put(row, column, kind, v, text);
@@ -125,6 +118,9 @@ void ETableRead::ResetRead() {
   order_.clear();
   cells_.Clear();
   cutTexts_ = 0;
+  nanTexts_ = 0;
+  datelessDates_.clear();
+  datelessTold_ = false;
   rows = columns = 0;
 }
 
@@ -144,6 +140,36 @@ void ETableRead::ReportCutTexts() {
   cutTexts_ = 0;
 }
 
+void ETableRead::NoteNaNTexts(long count, int row, int column, std::string_view text) {
+  if (count <= 0) return;
+  if (nanTexts_ == 0) {
+    nanRow_ = row;
+    nanColumn_ = column;
+    nanText_ = text;
+  }
+  nanTexts_ += count;
+}
+
+void ETableRead::ReportNaNTexts() {
+  if (nanTexts_ == 0) return;
+  ReportWarning(3352, nanText_, nanTexts_, static_cast<long>(nanRow_ + 1), static_cast<long>(nanColumn_ + 1));
+  nanTexts_ = 0;
+}
+
+void ETableRead::NoteDatelessDate(int row, int column, const std::string& cell, const std::string& text) {
+  if (datelessDates_.empty()) {
+    datelessCell_ = cell;
+    datelessText_ = text;
+  }
+  datelessDates_.emplace(row, column);
+}
+
+void ETableRead::ReportDatelessDates() {
+  if (datelessDates_.empty() || datelessTold_) return;
+  ReportWarning(3353, static_cast<long>(datelessDates_.size()), datelessCell_, datelessText_);
+  datelessTold_ = true;
+}
+
 int ETableRead::RestartItems() {
   Rewind();
   if (!Open()) return 0;
@@ -153,8 +179,11 @@ int ETableRead::RestartItems() {
 int ETableRead::LoadItems() {
   cells_.Clear();
   cutTexts_ = 0;
+  nanTexts_ = 0;
   LoadCells();
   ReportCutTexts();
+  ReportNaNTexts();
+  ReportDatelessDates();
   itemRow_ = topRow;
   itemColumn_ = leftColumn;
   return 1;

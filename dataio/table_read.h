@@ -2,6 +2,7 @@
 // Readers of sources that are grids of cells: spreadsheets, delimited text,
 // databases, Matlab and Stata files. Besides reading series they read item
 // by item over a cell range (INPUT and READ).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct DateStatistics {
 // Orders dates of one kind: day numbers for dates with days, else year
 // and period.
 long long DateOrderKey(const CalendarDate& date);
+
+// The entry of a date read from a cell (year, period or month, and day
+// when it has one) in a calendar.
+int EntryOfCellDate(const CalendarScheme& c, const CalendarDate& date);
 
 class ETableRead : public EBaseRead {
  public:
@@ -133,6 +138,18 @@ class ETableRead : public EBaseRead {
   // reads that show texts (ReportCutTexts).
   void NoteCutTexts(long count, int row, int column);
   void ReportCutTexts();
+  // Cells spelled nan that a loader read as NA (`count` of them, the
+  // first at a 0-based row and column, `text` as written), told once a
+  // read (ReportNaNTexts).
+  void NoteNaNTexts(long count, int row, int column, std::string_view text);
+  void ReportNaNTexts();
+  // Date cells whose number is no date (a spreadsheet serial before the
+  // first day, the 29 February 1900 that never was, or past 31 December
+  // 9999) read as NA: the loader notes each (`cell` names it, as "B7",
+  // and `text` is its number), the read tells them once (3353), and a row
+  // such a cell dates is left out rather than the read stopped.
+  void NoteDatelessDate(int row, int column, const std::string& cell, const std::string& text);
+  void ReportDatelessDates();
   // The date column's dates run backwards; cleared once the rows are
   // reversed.
   bool descendingDates = false;
@@ -180,7 +197,22 @@ class ETableRead : public EBaseRead {
   int StorePlainRun(EDataTarget& target, int position, long long most, int entry, const std::vector<int>& seriesAt,
                     const std::vector<char>& accepted, std::vector<ImportCell>& cells);
 
+  // An observation's date from the date column, as an entry of the file
+  // calendar gives it.
+  bool ObservationDate(int i, CalendarDate& date) override;
+  // The calendar of day-dated observations: the one their average spacing
+  // calls for, or, where two dates would fall in one entry of it, the
+  // next finer one in which none do (rows with gaps are not read as data
+  // of a coarser frequency); 5 days a week only while no date falls on a
+  // weekend.
+  void ChooseDayCalendar(CalendarScheme& f, int observations);
+
   DateStatistics stats_;
+  // The day-dated dates of the last scan in its order: day numbers, and
+  // months counted from year 0.
+  std::vector<std::int32_t> scanDays_;
+  // The positions of the observations the last scan looked at.
+  int scanFirst_ = 0, scanLast_ = -1;
   // The file's dates are noted once a read, however often the layout is
   // scanned again (an import dialog detects them on request).
   bool datesNoted_ = false;
@@ -204,6 +236,12 @@ class ETableRead : public EBaseRead {
 
   long cutTexts_ = 0;
   int cutRow_ = 0, cutColumn_ = 0;
+  long nanTexts_ = 0;
+  int nanRow_ = 0, nanColumn_ = 0;
+  std::string nanText_;
+  std::set<std::pair<int, int>> datelessDates_;  // row and column
+  std::string datelessCell_, datelessText_;
+  bool datelessTold_ = false;
 
   int itemRow_ = 0;
   int itemColumn_ = 0;

@@ -66,12 +66,14 @@ int TextDataSource::ReadField(int continuation) {
   SharedText()[0] = '\0';
   field_.clear();
   fieldNul_ = false;
+  lastScan_ = FieldResult();
   if (AtEndOfInput()) return 0;
   const int saved = Continuation();
   SetContinuation(continuation);
   SetHold(0);
   const FieldResult r = ScanField(*this, field_, splitting_, true);
   SetContinuation(saved);
+  lastScan_ = r;
   fieldNul_ = r.nul;
   SetSharedText(field_);
   return r.read;

@@ -38,6 +38,8 @@ class TextDataSource : public TextSource {
   // NUL byte.
   const std::string& Field() const { return field_; }
   bool FieldHasNul() const { return fieldNul_; }
+  // What the tokenizer said of the field ReadField last read.
+  const FieldResult& LastScan() const { return lastScan_; }
   // The next field, skipping lines that give none; 0 at the end of input.
   int NextField();
   // The rest of the line (at most 255 characters) into the buffer, then on
@@ -62,6 +64,7 @@ class TextDataSource : public TextSource {
   FieldSplitting splitting_;
   std::string field_;
   bool fieldNul_ = false;
+  FieldResult lastScan_;
 };
 
 // A text-data source over an I/O unit. A UTF-8 byte-order mark at the

@@ -78,6 +78,9 @@ bool CWorkbook::ZipParts(const std::string& archive) {
 }
 
 bool CWorkbook::Save(const std::string& target) {
+  // What killed saves of the target left beside it goes as a save starts,
+  // also when this one fails before its archive is made.
+  RemoveLeftoverReplacements(target);
   bool ok = !folder_.Path().empty() || Fail(FailedFolder::kTemporary, folder_.Error());
   ok = ok && WriteCoreProperties() && WriteAppProperties() && WriteContentTypes() && WriteTheme() &&
        WriteSharedStrings() && WriteStyles() && WriteWorkbook();

@@ -29,7 +29,8 @@ bool IsReplacementName(const char* name, const std::string& base) {
   return true;
 }
 
-// Removes the unlocked replacements of the path lying beside it.
+}  // namespace
+
 void RemoveLeftoverReplacements(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -44,14 +45,12 @@ void RemoveLeftoverReplacements(const std::string& path) {
     struct stat info {};
     // Only a plain file whose maker let go of it: a locked one is a save
     // still under way.
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
       unlinkat(folderFd, entry->d_name, 0);
     close(fd);
   }
   closedir(listing);
 }
-
-}  // namespace
 
 bool CanBeReplaced(const std::string& path) {
   struct stat existing {};
@@ -60,6 +59,9 @@ bool CanBeReplaced(const std::string& path) {
 }
 
 int CreateReplacementFile(const std::string& path, std::string& temporary) {
+  // What killed saves left beside it goes first, not only once a save
+  // completes.
+  RemoveLeftoverReplacements(path);
   struct stat existing {};
   const bool replaces = stat(path.c_str(), &existing) == 0;
   std::random_device random;
@@ -75,8 +77,13 @@ int CreateReplacementFile(const std::string& path, std::string& temporary) {
       return -1;
     }
     // Marks the save as alive; the lock goes with the process. A folder
-    // without locks still takes the file.
-    flock(fd, LOCK_EX | LOCK_NB);
+    // without locks still takes the file. Another save's clean-up that
+    // locked the fresh file first may be removing it: a new name is taken.
+    struct stat made {};
+    if ((flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || (fstat(fd, &made) == 0 && made.st_nlink == 0)) {
+      close(fd);
+      continue;
+    }
     if (replaces && fchmod(fd, existing.st_mode & 07777) != 0) {
       const int failure = errno;
       close(fd);

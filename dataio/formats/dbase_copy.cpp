@@ -18,7 +18,7 @@ namespace {
 // record length.
 constexpr long kMostFields = 2046;
 constexpr long kMostRecordBytes = 65535;
-constexpr std::size_t kNameLength = 10;
+constexpr std::size_t kFieldNameLength = 10;
 constexpr int kDecimals = 6;
 // dBase marks a live record with a blank (a deleted one with "*").
 constexpr unsigned char kRecordFlag = ' ';
@@ -70,7 +70,7 @@ void CopyDBF::WriteSeriesName(std::int32_t column, const char* name, std::int32_
   std::size_t n = name ? std::strlen(name) : 0;
   while (n > 0 && name[n - 1] == ' ') --n;
   f->series.assign(name ? name : "", n);
-  n = std::min(n, kNameLength);
+  n = std::min(n, kFieldNameLength);
   std::memset(f->name, 0, sizeof f->name);
   for (std::size_t i = 0; i < n; ++i) f->name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
   f->length = width;
@@ -164,7 +164,7 @@ void CopyDBF::NameFields() {
     std::string numbered;
     for (int k = 1;; ++k) {
       const std::string suffix = std::to_string(k);
-      numbered = name.substr(0, std::min(name.size(), kNameLength - suffix.size())) + suffix;
+      numbered = name.substr(0, std::min(name.size(), kFieldNameLength - suffix.size())) + suffix;
       if (!natural.count(numbered) && !taken.count(numbered)) break;
     }
     ReportWarning(1866, firstWith[name]->series, f.series, name, numbered);

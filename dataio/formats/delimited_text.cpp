@@ -8,6 +8,7 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "core/text/name16.h"
 #include "core/text/text_encodings.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
@@ -15,6 +16,7 @@
 #include "dataio/format_registry.h"
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_headings.h"
 
 namespace {
 
@@ -53,22 +55,46 @@ int TableBlockRows(int columns) {
   return static_cast<int>(std::clamp<std::size_t>(rows, 4096, ReadCellTable::kLargePageRows));
 }
 
-// What a loader met besides cells: label cells it left out, and texts
-// longer than the cell table keeps (how many; the first, its row counted
-// from the loader's first line).
+// Line ends in [begin, end), a CR LF pair counting once.
+long LineEnds(const char* begin, const char* end) {
+  long n = 0;
+  for (const char* p = begin; p < end; ++p)
+    if (*p == '\n' || (*p == '\r' && (p + 1 >= end || p[1] != '\n'))) ++n;
+  return n;
+}
+
+// What a loader met besides cells: label cells it left out, texts longer
+// than the cell table keeps (how many; the first, its row counted from
+// the loader's first line), line ends inside quoted fields, and where it
+// stopped at a quote that is missing or stray.
 struct ParseNotes {
   char dropped = 0;
   long cutTexts = 0;
   int cutRow = 0, cutColumn = 0;
+  // Missing values spelled nan (the first, its row and column).
+  long nanTexts = 0;
+  int nanRow = 0, nanColumn = 0;
+  std::string nanText;
+  long lineBreaks = 0;
+  // The text ended inside a double-quoted field: the line its record
+  // starts on, and the field.
+  bool openQuote = false;
+  const char* openRecord = nullptr;
+  // A field over lines went on after its closing quote.
+  bool textAfterQuote = false;
+  const char* quoteAt = nullptr;
 };
 
 // Splits the whole lines in [begin, end) into cells of one block; label
-// cells of the columns `drop` marks are left out.
+// cells of the columns `drop` marks are left out. A quoted field over
+// lines that the text ends in, or that goes on after its closing quote,
+// stops the split (the notes say where).
 void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
                 const std::vector<char>* drop, ParseNotes& notes) {
   MemoryText in(begin, end);
   std::string field;
   int row = 0, column = 0;
+  const char* record = begin;
   // Columns are sized from the length of the first lines, and again as
   // the estimate is passed (no pass that counts lines first).
   int estimateAt = 64;
@@ -79,11 +105,22 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       block.Put(row, column++, kind, value, std::string_view());
       continue;
     }
+    const char* at = in.Position();
     const FieldResult r = ScanField(in, field, rules, true);
+    if (r.openQuote || r.textAfterQuote) {
+      notes.openQuote = r.openQuote;
+      notes.textAfterQuote = r.textAfterQuote;
+      notes.openRecord = record;
+      notes.quoteAt = at;
+      block.SetRows(row);
+      return;
+    }
+    notes.lineBreaks += r.lineBreaks;
     if (!r.read) {
       if (!in.SkipLine()) break;
       ++row;
       column = 0;
+      record = in.Position();
       if (row == estimateAt) {
         const int expected = ExpectedRows(row, static_cast<std::size_t>(in.Position() - begin),
                                           static_cast<std::size_t>(end - begin));
@@ -99,6 +136,11 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       notes.dropped = 1;
       continue;
     }
+    if ((kind & 0xFF) == kReadMissing && IsNaNSpelling(field) && notes.nanTexts++ == 0) {
+      notes.nanRow = row;
+      notes.nanColumn = column;
+      notes.nanText = field;
+    }
     const bool text = CellKeepsText(kind);
     if (text && field.size() > ReadCellTable::kTextBytes && notes.cutTexts++ == 0) {
       notes.cutRow = row;
@@ -111,27 +153,46 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
   block.SetRows(lines);
 }
 
+// Calls `label`(index, series name of the label or null) for each field
+// of the first record (the label row, however many lines its quoted
+// fields run over), as the cell table keeps it.
+template <class Label>
+void ForEachFirstRecordLabel(const char* begin, const char* end, FieldSplitting rules, Label label) {
+  MemoryText in(begin, end);
+  std::string field;
+  for (std::size_t i = 0;; ++i) {
+    const FieldResult r = ScanField(in, field, rules, true);
+    if (!r.read || r.openQuote || r.textAfterQuote) break;
+    double value = 0;
+    if ((ClassifyFieldText(field, value) & 0xFF) != kReadLabel) {
+      label(i, nullptr);
+      continue;
+    }
+    field.resize(Utf8CutLength(field, ReadCellTable::kTextBytes));
+    label(i, SeriesNameOfLabel(field.c_str()).c_str());
+  }
+}
+
 // The columns whose label cells a read into `target` can leave out: those
-// whose label on the first line (the label row) no series of the read can
-// take. Empty when none.
+// whose label on the first record (the label row) no series of the read
+// can take. A label whose name an earlier label gives is kept: its series
+// is read under another name. Empty when none.
 std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplitting rules, EDataTarget& target) {
   std::vector<char> drop;
-  const char* line = std::find(begin, end, '\n');
-  MemoryText in(begin, line);
-  std::string field;
   bool any = false;
-  for (;;) {
-    const FieldResult r = ScanField(in, field, rules, true);
-    if (!r.read) break;
-    double value = 0;
-    const int kind = ClassifyFieldText(field, value);
-    // As the cell table keeps it.
-    const std::string label(field, 0, Utf8CutLength(field, ReadCellTable::kTextBytes));
-    const bool unwanted = (kind & 0xFF) == kReadLabel && !target.MayWantColumn(SeriesNameOfLabel(label.c_str()).c_str());
-    drop.push_back(unwanted ? 1 : 0);
-    any = any || unwanted;
-  }
-  if (!any) drop.clear();
+  ForEachFirstRecordLabel(begin, end, rules, [&](std::size_t, const char* name) {
+    drop.push_back(name && !target.MayWantColumn(name) ? 1 : 0);
+    any = any || drop.back();
+  });
+  if (!any) return {};
+  // The labels' names, only now: a row may hold a million.
+  std::vector<Name16> names(drop.size());
+  ForEachFirstRecordLabel(begin, end, rules, [&](std::size_t i, const char* name) {
+    HeadingName16(name ? std::string_view(name) : std::string_view(), names[i]);
+  });
+  const std::vector<char> repeated = RepeatedNames(names);
+  for (std::size_t i = 0; i < drop.size(); ++i)
+    if (repeated[i]) drop[i] = 0;
   return drop;
 }
 
@@ -143,14 +204,15 @@ const char* DataPRN::FormatKeyword() const { return code_ == kFormatCDF ? "CDF" 
 
 FieldSplitting DataPRN::ChooseSplitting() {
   FieldSplitting rules;
+  rules.quotedLines = true;
   const char separator = code_ == kFormatCDF ? ',' : code_ == kFormatTSD ? '\t' : 0;
   if (!separator) return rules;
-  // The separator on the first line, outside double quotes. The line is
-  // read from the file in blocks when there is one: a first line may be
-  // the whole file.
+  // The separator on the first line, outside double quotes (a quoted
+  // heading may hold line ends). The line is read from the file in blocks
+  // when there is one: a first line may be the whole file.
   bool quoted = false;
   const auto ends = [&](int c) {
-    if (c < 0 || c == '\n' || c == '\r') return true;
+    if (c < 0 || ((c == '\n' || c == '\r') && !quoted)) return true;
     if (c == '"') quoted = !quoted;
     if (!quoted && c == separator) rules.only = separator;
     return rules.only != 0;
@@ -184,6 +246,12 @@ int DataPRN::Open() {
   labelMode = 2;
   content_->Bind(unit);
   content_->Reset();
+  // UTF-16 text is no text to the sniff (every other byte is 0), and
+  // not a file of any other kind either: its mark names it.
+  const int b0 = content_->Get(), b1 = content_->Get();
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+    RaiseError(2082, b0 == 0xFF ? "UTF-16LE" : "UTF-16BE", FormatKeyword());
+  content_->Reset();
   const int text = content_->LooksLikeText();
   content_->Reset();
   if (!text) return 0;
@@ -192,6 +260,7 @@ int DataPRN::Open() {
   content_->SetSplitting(splitting_);
   content_->row = 0;
   content_->column = 0;
+  content_->lineBreaks = 0;
   return 1;
 }
 
@@ -199,13 +268,22 @@ int DataPRN::ReadField() { return content_->ReadField(0); }
 
 int DataPRN::NextCell(int& kind, int& row, int& column) {
   CONTENT& c = *content_;
-  int read = c.ReadField(0);
+  const auto readField = [&] {
+    const long line = c.row + c.lineBreaks + 1;
+    const int read = c.ReadField(0);
+    const FieldResult& r = c.LastScan();
+    if (r.openQuote) RaiseError(2080, line);
+    if (r.textAfterQuote) RaiseError(2081, line);
+    c.lineBreaks += r.lineBreaks;
+    return read;
+  };
+  int read = readField();
   while (!read) {
     if (!TextRepeatFlag()) c.SkipLine();
     ++c.row;
     c.column = 0;
     if (c.AtEndOfInput()) return kind = kReadEndOfData;
-    read = c.ReadField(0);
+    read = readField();
   }
   if (c.FieldHasNul()) RaiseError(1819, FormatKeyword());
   row = c.row;
@@ -226,6 +304,11 @@ void DataPRN::LoadCells() {
   device->Rewind();
   std::vector<char> buffer;
   std::size_t held = 0;  // bytes of an unfinished line carried over
+  // The bytes held are a record whose quoted field goes on past them: the
+  // next read is at least as large, so that a long one is split once
+  // for each doubling, not once for every block.
+  bool heldRecord = false;
+  long linesBefore = 0;  // lines of the blocks taken so far
   bool first = true, atEnd = false;
   long blocks = 0;
   std::vector<char> drop;
@@ -237,7 +320,8 @@ void DataPRN::LoadCells() {
   std::size_t readBytes = 0;
   while (!atEnd) {
     long markBytes = 0;
-    const std::size_t size = ReadTextBlock(*device, buffer, held, blockBytes_, first, atEnd, markBytes);
+    const std::size_t want = heldRecord ? std::max(blockBytes_, held) : blockBytes_;
+    const std::size_t size = ReadTextBlock(*device, buffer, held, want, first, atEnd, markBytes);
     const char* begin = buffer.data();
     const char* end = buffer.data() + size;
     // No text holds a NUL byte, wherever it stands.
@@ -256,7 +340,7 @@ void DataPRN::LoadCells() {
       drop = UnwantedColumns(begin, cut, splitting_, *loadingFor_);
     // Pieces of whole lines, one per thread; the first piece of the file,
     // which holds the label row, keeps every cell.
-    const std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
+    std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
     parsed.resize(starts.size() - 1);
     for (ReadCellTable::Block& b : parsed) b.Clear();
     std::vector<ParseNotes> notes(parsed.size());
@@ -270,6 +354,45 @@ void DataPRN::LoadCells() {
                              std::ref(notes[i]));
       for (std::thread& w : workers) w.join();
     }
+    // A piece that ends inside a quoted field was cut between the lines of
+    // one record: the pieces after it started inside the field, and the
+    // rest of the block is split again in one piece. The block's own end
+    // may cut a record too: it then ends before that record, which waits
+    // for the next block.
+    const auto lineOf = [&](std::size_t piece, const char* at) {
+      long line = linesBefore + 1;
+      for (std::size_t j = 0; j < piece; ++j) line += parsed[j].Rows() + notes[j].lineBreaks;
+      return line + LineEnds(starts[piece], at);
+    };
+    bool carried = false;
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+      if (notes[i].textAfterQuote) RaiseError(2081, lineOf(i, notes[i].quoteAt));
+      if (!notes[i].openQuote) continue;
+      if (i + 1 == parsed.size() && starts[i + 1] == cut && atEnd) RaiseError(2080, lineOf(i, notes[i].quoteAt));
+      if (i + 1 == parsed.size() && starts[i + 1] == cut) {
+        // The block ends inside the record.
+        cut = notes[i].openRecord;
+        if (cut == begin) {
+          carried = true;
+          break;
+        }
+      }
+      parsed.resize(i + 1);
+      notes.resize(i + 1);
+      starts.resize(i + 2);
+      starts[i + 1] = cut;
+      parsed[i].Clear();
+      notes[i] = ParseNotes();
+      ParseLines(starts[i], cut, splitting_, parsed[i], dropFor(i), notes[i]);
+      --i;  // looked at again: it may end inside a record once more
+    }
+    if (carried) {
+      held = size;
+      heldRecord = true;
+      continue;
+    }
+    heldRecord = false;
+    for (std::size_t i = 0; i < parsed.size(); ++i) linesBefore += parsed[i].Rows() + notes[i].lineBreaks;
     for (const ParseNotes& n : notes) droppedLabels_ = droppedLabels_ || n.dropped;
     readBytes += static_cast<std::size_t>(cut - begin);
     int spanned = cells_.Spanned();
@@ -280,6 +403,7 @@ void DataPRN::LoadCells() {
                                          : 0;
     for (std::size_t i = 0, firstRow = static_cast<std::size_t>(cells_.Spanned()); i < parsed.size(); ++i) {
       NoteCutTexts(notes[i].cutTexts, static_cast<int>(firstRow) + notes[i].cutRow, notes[i].cutColumn);
+      NoteNaNTexts(notes[i].nanTexts, static_cast<int>(firstRow) + notes[i].nanRow, notes[i].nanColumn, notes[i].nanText);
       firstRow += static_cast<std::size_t>(parsed[i].Rows());
     }
     if (atEnd && cells_.Spanned() == 0 && parsed.size() == 1) {

@@ -13,15 +13,20 @@
 class DataPRN : public ETableRead {
  public:
   // The delimited-text source over the reader's unit and the position of
-  // the next cell.
+  // the next cell; line ends read inside quoted fields, which a row
+  // number does not count.
   struct CONTENT : TextDataUnitSource, ETempObject {
     std::int32_t row = 0;
     std::int32_t column = 0;
+    long lineBreaks = 0;
   };
 
   // code: the format the file was named as (PRN, CDF or TSD; 2 reads as
   // PRN). Comma- and tab-separated files whose first line holds their
-  // separator outside quotes are split at that character alone.
+  // separator outside quotes are split at that character alone. A field
+  // in double quotes may run over lines; one that the file ends in, or
+  // that goes on after its closing quote, stops the read (2080, 2081)
+  // rather than shift the rows after it. A UTF-16 file is refused (2082).
   explicit DataPRN(int code);
 
   // The keyword of the format the file was named as.

@@ -196,16 +196,22 @@ struct FreePiece {
   ReadCellTable::Block block;
   int rows = 0;
   bool regular = true;
+  // Missing values spelled nan: how many, the first and its row and column.
+  long nanTexts = 0;
+  int nanRow = 0, nanColumn = 0;
+  std::string nanText;
 };
 
-// A scanned field, classified, into its cell of a table or block.
+// A scanned field, classified, into its cell of a table or block; true
+// for a missing value spelled nan.
 template <class Cells>
-void PutField(Cells& cells, int row, int column, std::string& field, const FieldResult& r) {
+bool PutField(Cells& cells, int row, int column, std::string& field, const FieldResult& r) {
   double value = 0;
   // A NUL byte ends the text, as it does in the shared text buffer.
   if (r.nul) field.resize(std::strlen(field.c_str()));
   const int kind = ClassifyFieldText(field, value);
   cells.Put(row, column, kind, value, CellKeepsText(kind) ? std::string_view(field) : std::string_view());
+  return (kind & 0xFF) == kReadMissing && IsNaNSpelling(field);
 }
 
 void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece) {
@@ -217,7 +223,12 @@ void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece
     while (column < columns) {
       const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
       if (!r.read) break;
-      PutField(piece.block, piece.rows, column++, field, r);
+      if (PutField(piece.block, piece.rows, column, field, r) && piece.nanTexts++ == 0) {
+        piece.nanRow = piece.rows;
+        piece.nanColumn = column;
+        piece.nanText = field;
+      }
+      ++column;
     }
     if (column > 0 && column < columns) {
       piece.regular = false;
@@ -250,7 +261,8 @@ bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop
       if (!in.SkipLine()) return false;
       continue;
     }
-    PutField(cells_, c.row, c.column++, field, r);
+    if (PutField(cells_, c.row, c.column, field, r)) NoteNaNTexts(1, c.row, c.column, field);
+    ++c.column;
   }
 }
 
@@ -298,6 +310,7 @@ void DataFree::LoadFileCells() {
       for (std::size_t i = 0; i < pieces.size() && !inOrder; ++i) {
         FreePiece& p = pieces[i];
         if (p.regular && (rowCount_ < 0 || rowsSoFar + p.rows < rowCount_)) {
+          NoteNaNTexts(p.nanTexts, static_cast<int>(rowsSoFar) + p.nanRow, p.nanColumn, p.nanText);
           rowsSoFar += p.rows;
           cells_.AppendBlock(std::move(p.block));
           from = starts[i + 1];

@@ -19,18 +19,22 @@ constexpr std::uint64_t kMostInflation = 100;
 constexpr std::uint64_t kFreeBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kChunk = 1 << 16;
 
-// minizip's file functions over the unit's device; the device itself is
-// the stream.
+// minizip's file functions over the unit's device, read through the
+// mended directory; the view is the stream.
 voidpf OpenDevice(voidpf opaque, const void*, int) { return opaque; }
 
 uLong ReadDevice(voidpf, voidpf stream, void* buffer, uLong size) {
-  return static_cast<uLong>(static_cast<UNITDEVICE*>(stream)->Read(buffer, 1, size));
+  auto* view = static_cast<XlsxPackage::DeviceView*>(stream);
+  const long at = view->device->Tell();
+  const std::size_t got = view->device->Read(buffer, 1, size);
+  if (at >= 0) view->overlay->Apply(static_cast<std::uint64_t>(at), static_cast<char*>(buffer), got);
+  return static_cast<uLong>(got);
 }
 
 uLong WriteDevice(voidpf, voidpf, const void*, uLong) { return 0; }
 
 ZPOS64_T TellDevice(voidpf, voidpf stream) {
-  const long at = static_cast<UNITDEVICE*>(stream)->Tell();
+  const long at = static_cast<XlsxPackage::DeviceView*>(stream)->device->Tell();
   return at < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(at);
 }
 
@@ -42,7 +46,7 @@ long SeekDevice(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     case ZLIB_FILEFUNC_SEEK_END: whence = 2; break;
     default: whence = 0; break;
   }
-  return static_cast<UNITDEVICE*>(stream)->Seek(static_cast<long>(offset), whence) == 0 ? 0 : -1;
+  return static_cast<XlsxPackage::DeviceView*>(stream)->device->Seek(static_cast<long>(offset), whence) == 0 ? 0 : -1;
 }
 
 // The unit stays open: its owner closes it.
@@ -55,6 +59,8 @@ void RaiseDamagedXLSX() { RaiseError(1819, "XLSX"); }
 
 bool XlsxPackage::Open(UNITDEVICE& device) {
   Close();
+  overlay_.Build(device);
+  view_ = DeviceView{&device, &overlay_};
   if (device.Seek(0, 0) != 0) return false;
   zlib_filefunc64_def functions{};
   functions.zopen64_file = OpenDevice;
@@ -64,7 +70,7 @@ bool XlsxPackage::Open(UNITDEVICE& device) {
   functions.zseek64_file = SeekDevice;
   functions.zclose_file = CloseDevice;
   functions.zerror_file = DeviceError;
-  functions.opaque = &device;
+  functions.opaque = &view_;
   zip_ = unzOpen2_64("", &functions);
   return zip_ != nullptr;
 }

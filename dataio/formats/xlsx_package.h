@@ -14,6 +14,8 @@
 #include <tinyxml.h>
 #include <unzip.h>
 
+#include "dataio/formats/zip_directory.h"
+
 class UNITDEVICE;
 
 [[noreturn]] void RaiseDamagedXLSX();
@@ -43,7 +45,16 @@ class XlsxPackage {
   std::uint64_t InflationLimit() const { return limit_; }
   std::uint64_t DeclaredSize() const { return declared_; }
 
+  // What minizip reads: the device, with the directory mended where its
+  // entries hold their sizes in zip64 fields.
+  struct DeviceView {
+    UNITDEVICE* device = nullptr;
+    const ZipDirectoryOverlay* overlay = nullptr;
+  };
+
  private:
+  ZipDirectoryOverlay overlay_;
+  DeviceView view_;
   unzFile zip_ = nullptr;
   bool memberOpen_ = false;
   bool memberEnded_ = false;

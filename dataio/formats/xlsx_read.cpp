@@ -87,6 +87,13 @@ bool CellPosition(const char* r, int& row, int& column) {
   return true;
 }
 
+// "B3" for row 2, column 1 (0-based).
+std::string CellReference(int row, int column) {
+  std::string letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
 // How much of a cell text is kept: at most kTextCharacters characters
 // and kTextBytes bytes, cut between UTF-8 characters.
 std::size_t KeptLength(const char* text, std::size_t length) {
@@ -557,9 +564,18 @@ int DataXLSX::DeliverCell(TiXmlElement& cell, int& row, int& column) {
       double serial = 0;
       bool integer = false;
       YearMonthDay date;
-      if (ParseWholeNumber(text, std::strlen(text), serial, integer) && serial >= 0 &&
-          serial < kMaxSpreadsheetSerial + 1.0 &&
-          SpreadsheetSerialToDate(static_cast<long long>(std::floor(serial)), c.system1904, date)) {
+      if (ParseWholeNumber(text, std::strlen(text), serial, integer)) {
+        // Serial 60 of the 1900 system is the 29 February 1900 that never
+        // was; a serial before 0 or past 31 December 9999 is no day either.
+        const bool day = serial >= 0 && serial < kMaxSpreadsheetSerial + 1.0 &&
+                         !(!c.system1904 && std::floor(serial) == 60) &&
+                         SpreadsheetSerialToDate(static_cast<long long>(std::floor(serial)), c.system1904, date);
+        if (!day) {
+          NoteDatelessDate(row, column, CellReference(row, column), text);
+          SharedText()[0] = '\0';
+          value = NAValue;
+          return kReadMissing;
+        }
         char formatted[32];
         if (c.cellFormats[xf] == "y:m")
           std::snprintf(formatted, sizeof formatted, "'%04d:%02d'", date.year, date.month);

@@ -146,11 +146,12 @@ void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
   reader.rightColumn = right > 0 ? right - 1 : kLastRowOrColumn;
   reader.targetDates = WorkspaceCalendar();
   const std::int32_t select = IntegerOr0(kOptSelect);
-  // Data a person may not know were cut or compacted are reported once
-  // (a compaction VERBOSE's mode line names already is not).
+  // Data a person may not know were cut, compacted or expanded are
+  // reported once (a conversion VERBOSE's mode line names already is not).
   reader.warnBeforeCalendar = true;
   reader.warnUnreadDates = true;
   reader.warnCompaction = select == 0 && !Given(kOptCompact) && !OptionSwitch(kOptVerbose);
+  reader.warnExpansion = !OptionSwitch(kOptVerbose);
   if (select != 0) {
     reader.conversionMode = reader.compactMethod = kConvertSelect;
     reader.selectEntry = select;

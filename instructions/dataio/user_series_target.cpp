@@ -112,8 +112,11 @@ int UserSeriesTarget::GetRequestedName(int index) {
 
 namespace {
 
-bool NameAnswers(const UserSeriesTarget::RequestedName& wanted, const char* name) {
-  return wanted.whole ? strcasecmp(wanted.text.c_str(), name) == 0 : NamesEqual(wanted.text.c_str(), name) != 0;
+// heading: the whole heading of a series offered under a name of its own
+// (null: the name is the heading).
+bool NameAnswers(const UserSeriesTarget::RequestedName& wanted, const char* name, const char* heading = nullptr) {
+  return wanted.whole ? strcasecmp(wanted.text.c_str(), heading ? heading : name) == 0
+                      : NamesEqual(wanted.text.c_str(), name) != 0;
 }
 
 // The workspace series for a column when every column is read. A name
@@ -139,11 +142,14 @@ int UserSeriesTarget::MayWantColumn(const char* label) {
 
 int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
   SERIES* series = nullptr;
+  // A series asked for by a heading's whole text goes by its own name.
+  char own[kNameLength + 1] = {};
   for (std::size_t i = 0; i < names.size() && !series; ++i) {
     RequestedName& wanted = names[i];
-    if (wanted.found || !NameAnswers(wanted, name)) continue;
+    if (wanted.found || !NameAnswers(wanted, name, cell.heading)) continue;
     wanted.found = true;
     series = requested[i].series;
+    if (wanted.whole) series->GetName(own);
   }
   if (!series && requestedCount < 0) {
     char text[kSharedTextBytes];
@@ -158,7 +164,7 @@ int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
     return 0;
   }
   cell.state = kCellWanted;
-  std::snprintf(cell.name, sizeof cell.name, "%s", name);
+  std::snprintf(cell.name, sizeof cell.name, "%s", own[0] ? own : name);
   cell.value = 0.0;
   current_ = series;
   cell.storage = nullptr;

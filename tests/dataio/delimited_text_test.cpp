@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -215,10 +216,13 @@ class SmallBlocksPRN : public DataPRN {
 };
 
 std::string RandomDelimitedText(std::mt19937& rng, bool commas) {
-  const char* pieces[] = {"1",   "-2.5",  "1.5D2", "\"a b\"", "'q r'", "NA",     "#N/A", ".",    "1990Q3",
-                          "x y", "  ",    "\t",    ",",       "2000-01-03", "\"\"", "^c^", "abc", "\xC3\xA9"};
+  // Quoted fields over lines, with doubled quotes and separators inside,
+  // cross the loader's blocks and pieces.
+  const std::string pieces[] = {"1",   "-2.5",  "1.5D2", "\"a b\"", "'q r'", "NA",     "#N/A", ".",    "1990Q3",
+                          "x y", "  ",    "\t",    ",",       "2000-01-03", "\"\"", "^c^", "abc", "\xC3\xA9",
+                          "\"m\nl\"", "\"p,\r\n\"\"q\"\"\r\"", "\"" + std::string(1200, 'w') + "\n\""};
   std::string text;
-  std::uniform_int_distribution<int> piece(0, 17), ending(0, 9), length(0, 7);
+  std::uniform_int_distribution<int> piece(0, 20), ending(0, 9), length(0, 7);
   for (int line = 0; line < 400; ++line) {
     const int n = length(rng);
     for (int i = 0; i < n; ++i) {
@@ -255,6 +259,79 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
           ASSERT_EQ(a.value, b.value) << trial << " at " << r << "," << c;
         }
       }
+  }
+}
+
+// A field in double quotes runs over line ends (CR LF, CR or LF, kept as
+// LF) and holds doubled quotes and separators, in the bulk loader over
+// blocks and pieces as cell by cell; the rows after it stay where they
+// are. A quote the file ends inside is error 2080, a field over lines that
+// goes on after its closing quote 2081, each naming the line its field
+// begins on; a UTF-16 file is error 2082.
+TEST_F(DelimitedTextTest, QuotedFieldsRunOverLinesOrStopTheReadNamingTheLine) {
+  for (const int code : {kFormatCDF, kFormatTSD, kFormatPRN}) {
+    const char s = code == kFormatTSD ? '\t' : code == kFormatCDF ? ',' : ' ';
+    std::string file = std::string("A") + s + "B" + s + "C\n";
+    for (int i = 1; i <= 300; ++i) {
+      file += std::to_string(i) + s;
+      file += i % 7 == 3 ? "\"x\r\ny" + std::string(i, 'z') + "\"\"q\"" : std::string("w");
+      file += s + std::to_string(-i) + "\n";
+    }
+    SmallBlocksPRN bulk(code);
+    DataPRN serial(code);
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(file, bulk, serial));
+    for (DataPRN* reader : {static_cast<DataPRN*>(&bulk), &serial}) {
+      ASSERT_EQ(reader->rows, 301) << code;
+      ASSERT_EQ(reader->columns, 3) << code;
+      for (int i = 1; i <= 300; ++i) {
+        const ReadCellTable& cells = reader->Cells();
+        ASSERT_EQ(cells.Get(i, 0).value, i) << code << " row " << i;
+        ASSERT_EQ(cells.Get(i, 2).value, -i) << code << " row " << i;
+        // The quotes made apostrophes, cut to the 255 bytes a text keeps.
+        if (i % 7 == 3) {
+          ASSERT_EQ(cells.Get(i, 1).text, ("'x\ny" + std::string(i, 'z') + "\"\"q'").substr(0, 255)) << i;
+        }
+      }
+    }
+  }
+  struct Bad {
+    std::string text;
+    int number;
+    long line;
+  };
+  std::string longer = "A,B\n";
+  for (int i = 0; i < 200; ++i) longer += "1,2\n";
+  const Bad bad[] = {
+      {"A,B\n1,\"a\n2,3\n4,5\n", 2080, 2},
+      {"A,B\n1,2\n3,\"a\n\nb", 2080, 3},
+      {longer + "1,\"a\nb\"c,2\n3,4\n", 2081, 202},
+      {longer + "\"x\ny\",1\n" + longer + "1,\"open\n" + longer, 2080, 405},
+      {"A,B\n1,\"a\nb\" ,2\n3,\"c\n\" x\n", 2081, 4},
+  };
+  // The number raised, and whether the message it printed names the line.
+  const auto raises = [&](const std::function<void()>& call, int number, long line) {
+    const std::size_t before = Printed().size();
+    EXPECT_EQ(RaisedNumber(call), number);
+    const std::string told = Printed().substr(before);
+    EXPECT_NE(told.find(" line " + std::to_string(line) + " "), std::string::npos) << told;
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.text.substr(b.text.size() > 40 ? b.text.size() - 40 : 0));
+    SmallBlocksPRN bulk(kFormatCDF);
+    bulk.SetUnit(&FileUnit(b.text));
+    ASSERT_EQ(bulk.Open(), 1);
+    raises([&] { bulk.LoadCells(); }, b.number, b.line);
+    DataPRN serial(kFormatCDF);
+    serial.SetUnit(unit_.get());
+    ASSERT_EQ(serial.Open(), 1);
+    raises([&] { serial.ETableRead::LoadCells(); }, b.number, b.line);
+  }
+  for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    DataPRN reader(kFormatCDF);
+    reader.SetUnit(&FileUnit(std::string(mark, 2) + std::string("A\0,\0B\0\n\0", 8)));
+    const std::size_t before = Printed().size();
+    EXPECT_EQ(RaisedNumber([&] { reader.Open(); }), 2082);
+    EXPECT_NE(Printed().substr(before).find(mark[0] == '\xFF' ? "UTF-16LE text" : "UTF-16BE text"), std::string::npos);
   }
 }
 
@@ -511,12 +588,34 @@ TEST_F(DelimitedTextTest, TheDateSpacingChoosesTheCalendar) {
     reader.ScanLayout();
     return std::make_pair(reader.fileDates.scheme, reader.fileDates.periods);
   };
+  const auto of = [&](const std::vector<std::string>& dates) {
+    ScriptedTableReader reader = DateColumn(dates);
+    reader.LoadCells();
+    reader.ScanLayout();
+    return std::make_pair(reader.fileDates.scheme, reader.fileDates.periods);
+  };
   EXPECT_EQ(scheme(1, 65, true), std::make_pair(kSchemeDaysPerWeek, 5));
   EXPECT_EQ(scheme(1, 30, false), std::make_pair(kSchemeEveryNDays, 1));
   EXPECT_EQ(scheme(7, 20, false), std::make_pair(kSchemeEveryNDays, 7));
   EXPECT_EQ(scheme(14, 20, false), std::make_pair(kSchemeEveryNDays, 14));
-  EXPECT_EQ(scheme(91, 12, false), std::make_pair(kSchemePeriodsPerYear, 4));
-  EXPECT_EQ(scheme(365, 12, false), std::make_pair(kSchemePeriodsPerYear, 1));
+  EXPECT_EQ(of({"2000-01-01", "2000-04-01", "2000-07-01", "2000-10-01", "2001-01-01", "2001-04-01"}),
+            std::make_pair(kSchemePeriodsPerYear, 4));
+  // Steps of exactly 91 days put 1 October and 31 December 2001 in one
+  // quarter: not quarterly, which would merge them.
+  EXPECT_EQ(scheme(91, 12, false), std::make_pair(kSchemePeriodsPerYear, 12));
+  // Dates with gaps are read at the frequency their rows have, not at a
+  // coarser one the average spacing would give: each date in an entry of
+  // its own, no two closer than three quarters of one.
+  EXPECT_EQ(of({"2010-07-01", "2011-07-01", "2012-07-01", "2014-07-01"}), std::make_pair(kSchemePeriodsPerYear, 1));
+  EXPECT_EQ(of({"2020-01-06", "2020-01-13", "2020-02-10", "2020-02-17"}), std::make_pair(kSchemeEveryNDays, 7));
+  EXPECT_EQ(of({"2020-01-06", "2020-01-13", "2020-03-09"}), std::make_pair(kSchemeEveryNDays, 7));
+  EXPECT_EQ(of({"2020-01-15", "2020-02-15", "2020-05-15", "2020-06-15"}), std::make_pair(kSchemePeriodsPerYear, 12));
+  EXPECT_EQ(of({"2020-01-31", "2020-02-28", "2020-03-31", "2020-06-30"}), std::make_pair(kSchemePeriodsPerYear, 12));
+  EXPECT_EQ(of({"1900-01-01", "2024-01-01", "2024-01-02"}), std::make_pair(kSchemeDaysPerWeek, 5));
+  EXPECT_EQ(of({"2024-01-05", "2024-01-06", "2024-03-01"}), std::make_pair(kSchemeEveryNDays, 1));
+  // Steps of 365 days put two dates in 2008 (1 January, 31 December):
+  // not annual, which would sum them into one year.
+  EXPECT_EQ(scheme(365, 12, false), std::make_pair(kSchemePeriodsPerYear, 2));
 }
 
 TEST_F(DelimitedTextTest, TwoRunsOfAnnualDatesArePanelData) {

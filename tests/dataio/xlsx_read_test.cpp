@@ -16,6 +16,7 @@
 #include "tests/dataio/compound_builder.h"
 #include "tests/dataio/dataio_doubles.h"
 #include "tests/support/temp_dir.h"
+#include "tests/xlsx/lowered_zip64_limit.h"
 #include "xlsx/zip_writer.h"
 
 namespace {
@@ -115,6 +116,43 @@ TEST_F(XlsxReadTest, CellDatesFromNumberFormatsInBothSystems) {
                                   "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>", properties))));
     EXPECT_EQ(Text(0, 0), "1904:01:01") << flag;
     EXPECT_EQ(Text(0, 1), "1908:01:02") << flag;
+  }
+}
+
+// Date cells whose number is no date (serial 60 of the 1900 system, the
+// 29 February 1900 that never was; a negative serial; one past 31
+// December 9999) read as NA; serial 61 is 1 March 1900, and in the 1904
+// system 60 is a day like any other.
+TEST_F(XlsxReadTest, DateCellsThatHoldNoDateReadAsNA) {
+  const std::string xfs = "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>";
+  std::string rows;
+  const char* serials[] = {"59", "60", "61", "-5", "2958465", "2958466", "60.5"};
+  for (int i = 0; i < 7; ++i)
+    rows += "<row><c r=\"B" + std::to_string(i + 1) + "\" s=\"1\"><v>" + serials[i] + "</v></c></row>";
+  ASSERT_TRUE(Load(Zip(Workbook(rows, "", xfs))));
+  EXPECT_EQ(Text(0, 1), "1900:02:28");
+  EXPECT_EQ(Text(2, 1), "1900:03:01");
+  EXPECT_EQ(Text(4, 1), "9999:12:31");
+  for (int row : {1, 3, 5, 6}) EXPECT_EQ(reader_->Cells().Get(row, 1).kind & 0xFF, kReadMissing) << row;
+  ASSERT_TRUE(Load(Zip(Workbook("<row><c s=\"1\"><v>60</v></c></row>", "", xfs, "<workbookPr date1904=\"1\"/>"))));
+  EXPECT_EQ(Text(0, 0), "1904:03:01");
+}
+
+// A package whose directory entries hold their sizes and offsets in zip64
+// fields (the 32-bit fields all ones), with and without a zip64 end
+// record, reads as any other: minizip of 64-bit systems takes no value
+// from such fields, the reader mends them for it.
+TEST_F(XlsxReadTest, APackageWithZip64DirectoryFieldsReads) {
+  const std::string rows = "<row><c r=\"A1\"><v>1.5</v></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>";
+  for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{200}}) {
+    std::vector<unsigned char> bytes;
+    {
+      LoweredZip64Limit lowered(limit);
+      bytes = Zip(Workbook(rows, "", "<xf numFmtId=\"0\"/>"));
+    }
+    ASSERT_TRUE(Load(bytes)) << limit;
+    EXPECT_EQ(reader_->Cells().Get(0, 0).value, 1.5) << limit;
+    EXPECT_EQ(Text(0, 1), "only") << limit;
   }
 }
 

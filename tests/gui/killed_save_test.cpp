@@ -114,15 +114,16 @@ TEST_F(KilledSaveTest, TheNextSaveOfTheFileRemovesWhatAKilledSaveLeftBesideIt) {
     kind.save(path, 1, false);
     const std::string first = testsupport::ReadFile(path);
     ASSERT_FALSE(first.empty());
-    // Two killed saves in a row: each leaves its own new file.
+    // Two killed saves in a row: each leaves its own new file, and the
+    // second, as it starts, takes away the first's.
     for (int killed = 0; killed < 2; ++killed)
       ASSERT_TRUE(testsupport::RunKilledChild([&] { kind.save(path, 2, true); })) << killed;
-    // The old file whole; the two leftovers beside it.
+    // The old file whole; one leftover beside it.
     EXPECT_EQ(testsupport::ReadFile(path), first);
     std::vector<std::string> files = testsupport::FolderNames(dir_.path());
     EXPECT_EQ(std::count_if(files.begin(), files.end(),
                             [&](const std::string& f) { return f.rfind(std::string(kind.fileName) + ".zolt-", 0) == 0; }),
-              2);
+              1);
     // A file of the user's named like the target is no leftover.
     const std::string keep = dir_.Write(std::string(kind.fileName) + ".backup", "mine");
     kind.save(path, 3, false);

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/io/durable_file.h"
+#include "core/io/replacement_file.h"
 #include "tests/support/killed_child.h"
 #include "tests/support/oracle.h"
 #include "tests/support/temp_dir.h"
@@ -288,6 +291,40 @@ TEST(Workbook, AWriteFailedOrKilledAtAnyStepLeavesTheOldFileAndTheNextSaveNoLeft
     EXPECT_TRUE(FolderEmpty(temp.path()));
     before = testsupport::ReadFile(target);
   }
+}
+
+// A killed save's new file beside the target goes as the next save of the
+// target starts, also when that save then fails (at its first write, in
+// the temporary folder); a living save's new file stays through both.
+TEST(Workbook, AKilledSavesFileGoesAsTheNextSaveStartsEvenOneThatFails) {
+  if (!testsupport::PythonHas({"openpyxl"})) GTEST_SKIP() << "no python3 with openpyxl";
+  TempDir temp, out;
+  ScopedTmpDir scope(temp.path());
+  const std::string target = out.path() + "/book.xlsx";
+  ASSERT_TRUE(SaveTitled(target, "Old"));
+  const std::string old = testsupport::ReadFile(target);
+  std::string living;
+  const int held = CreateReplacementFile(target, living);
+  ASSERT_GE(held, 0);
+  ASSERT_TRUE(testsupport::RunKilledChild([&] {
+    std::string name;
+    if (CreateReplacementFile(target, name) >= 0) testsupport::KillThisProcess();
+  }));
+  ASSERT_EQ(testsupport::FolderNames(out.path()).size(), 3u);
+  FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, 1, 0};
+  EXPECT_FALSE(SaveTitled(target, "New"));
+  FileFaults() = FileFaultPlan();
+  EXPECT_EQ(testsupport::ReadFile(target), old);
+  const std::vector<std::string> left = testsupport::FolderNames(out.path());
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(out.path() + "/" + left[1], living);
+  EXPECT_TRUE(FolderEmpty(temp.path()));
+  ASSERT_TRUE(SaveTitled(target, "New"));
+  EXPECT_TRUE(std::filesystem::exists(living));
+  EXPECT_EQ(SheetNames(target), "['New']\n");
+  ::close(held);
+  ASSERT_TRUE(SaveTitled(target, "Last"));
+  EXPECT_EQ(testsupport::FolderNames(out.path()), std::vector<std::string>{"book.xlsx"});
 }
 
 // A folder of parts that a living save holds is never taken away by

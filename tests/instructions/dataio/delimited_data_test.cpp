@@ -197,4 +197,150 @@ TEST_F(DelimitedDataTest, CopyWritesCsvTsdAndPrnThatPythonReadsBack) {
   EXPECT_EQ(folder_.Read("r.prn"), "\"X\" \"Y\" \n1.000000 2.000000 \n2.000000      NA      \n3.000000 6.000000 \n");
 }
 
+// Every column arrives, as pandas reads it: a heading whose name (its
+// first 16 characters, in any case) an earlier one gives is read under a
+// name of its own, told with its column in warning 3350, and a request
+// by its whole text still finds it. pandas reads the same files by
+// position (renaming a repeated heading x.1).
+TEST_F(DelimitedDataTest, RepeatedAndSixteenCharacterHeadingsEachArriveAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  Python(
+      "heads = ['x', 'y', 'X', 'x_2', 'growth_rate_of_gdp_real', 'growth_rate_of_gdp_nominal', 'x']\n"
+      "with open('h.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f)\n"
+      "    w.writerow(heads)\n"
+      "    for i in range(4):\n"
+      "        w.writerow(['%.2f' % (10 * j + i + 0.25 * j) for j in range(len(heads))])\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "d = pandas.read_csv('h.csv')\n"
+      "print(len(d.columns))\n"
+      "for c in d.columns: print(' '.join(repr(v) for v in d[c]))\n"));
+  ASSERT_EQ(want.size(), 1u + 7 * 4);
+  const char* names[] = {"X", "Y", "X_3", "X_2", "GROWTH_RATE_OF_G", "GROWTH_RATE_OF_2", "X_4"};
+  std::string program = "ALLOCATE 4\nOPEN DATA h.csv\nDATA(FORMAT=CDF,ORG=COL)\n";
+  for (const char* name : names) program += std::string("DISPLAY \"v\" ") + name + "(1) " + name + "(2) " + name + "(3) " + name + "(4)\n";
+  program += "DATA(FORMAT=CDF,ORG=COL) / gn<<\"growth_rate_of_gdp_nominal\" x2<<\"x_2\"\n"
+             "DISPLAY \"w\" gn(1) gn(4) x2(1) x2(4)\n";
+  const ProgramResult r = folder_.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "v"), std::vector<double>(want.begin() + 1, want.end()), 0, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "w"), {want[1 + 5 * 4], want[1 + 5 * 4 + 3], want[1 + 3 * 4], want[1 + 3 * 4 + 3]},
+                0, 0, r.output);
+  EXPECT_NE(r.output.find("## 3350 "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("X (column 3) as X_3, growth_rate_of_gdp_nominal (column 6) as GROWTH_RATE_OF_2, x (column 7) "
+                          "as X_4\n"),
+            std::string::npos)
+      << r.output;
+}
+
+// A quoted field over lines, as spreadsheets and Python's csv module write
+// it (CR LF inside, doubled quotes, separators), is one field: the rows
+// after it stay where they are, as pandas reads them. One that the file
+// ends inside stops the read with error 2080 naming the line it begins on.
+TEST_F(DelimitedDataTest, QuotedFieldsOverLinesLeaveTheRowsAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  Python(
+      "with open('q.csv', 'w', newline='') as f:\n"
+      "    w = csv.writer(f, lineterminator='\\r\\n')\n"
+      "    w.writerow(['id', 'note', 'v'])\n"
+      "    for i in range(40):\n"
+      "        note = 'line one\\r\\nsaid \"%d, then\"\\nend' % i if i % 3 == 1 else 'plain'\n"
+      "        w.writerow([str(i + 1), note, '%.3f' % (i * 1.5 - 7)])\n"
+      "open('open.csv', 'w').write('id,v\\n1,2\\n2,\"3\\n3,4\\n')\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "d = pandas.read_csv('q.csv')\n"
+      "print(len(d))\n"
+      "print(' '.join(repr(v) for v in d['id']))\n"
+      "print(' '.join(repr(v) for v in d['v']))\n"));
+  ASSERT_EQ(want.size(), 81u);
+  ASSERT_EQ(want[0], 40);
+  std::string program = "ALLOCATE 40\nOPEN DATA q.csv\nDATA(FORMAT=CDF,ORG=COL) / ID V\n"
+                        "DO t=1,40\n  DISPLAY \"id\" id(t)\nEND DO\nDO t=1,40\n  DISPLAY \"v\" v(t)\nEND DO\n"
+                        "OPEN DATA open.csv\nDATA(FORMAT=CDF,ORG=COL)\n";
+  const ProgramResult r = folder_.Run(program);
+  EXPECT_EQ(r.status, 1) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, "id"), std::vector<double>(want.begin() + 1, want.begin() + 41), 0, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "v"), std::vector<double>(want.begin() + 41, want.end()), 0, 0, r.output);
+  EXPECT_NE(r.output.find("## 2080 The double quote that opens a field on line 3 "), std::string::npos) << r.output;
+  EXPECT_EQ(Python("import pandas\ntry:\n    pandas.read_csv('open.csv')\nexcept Exception as e:\n    print('refused')\n"),
+            "refused\n");
+}
+
+// Dated rows with gaps go to their own dates, as pandas places them
+// (asfreq): the gaps are NA, nothing is spread into them or summed. Rows
+// of a truly coarser or finer frequency are still converted, with a
+// warning naming both frequencies: monthly rows into quarters are
+// averaged (pandas resample mean), annual rows into quarters repeated in
+// the quarters of their year (a year without a row stays NA). xlsx date
+// cells read the same way (openpyxl writes
+// them, pandas reads them back).
+TEST_F(DelimitedDataTest, DatedRowsWithGapsGoToTheirDatesAsPandasPlacesThem) {
+  if (!testsupport::PythonHas({"pandas", "openpyxl"})) GTEST_SKIP() << "no python3 with pandas and openpyxl";
+  Python(
+      "import datetime, openpyxl\n"
+      "def write(name, rows):\n"
+      "    with open(name, 'w', newline='') as f:\n"
+      "        w = csv.writer(f)\n"
+      "        w.writerow(['date', 'v'])\n"
+      "        w.writerows(rows)\n"
+      "weeks = [0, 1, 5, 6, 7, 9, 12, 13]\n"
+      "write('weekly.csv', [((datetime.date(2020, 1, 6) + datetime.timedelta(weeks=k)).isoformat(), '%.2f' % (k * 1.5 + 1))"
+      " for k in weeks])\n"
+      "days = [0, 1, 2, 6, 9, 10, 30]\n"
+      "write('daily.csv', [((datetime.date(2021, 3, 1) + datetime.timedelta(days=k)).isoformat(), str(k * 10 + 3))"
+      " for k in days])\n"
+      "months = [1, 2, 3, 4, 6, 7, 8, 9, 10, 11]\n"
+      "write('monthly.csv', [('2019-%02d-01' % m, '%.1f' % (m * m / 3.0)) for m in months])\n"
+      "write('annual.csv', [('%d-01-01' % y, str(y - 2000)) for y in (2001, 2002, 2004)])\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.append(['date', 'v'])\n"
+      "for serial, v in ((1, 10.0), (45292, 20.0), (45293, 30.0)):\n"
+      "    ws.append([serial, v])\n"
+      "    ws.cell(row=ws.max_row, column=1).number_format = 'yyyy-mm-dd'\n"
+      "wb.save('serials.xlsx')\n");
+  const std::vector<double> want = testsupport::ParseNumbers(Python(
+      "import pandas\n"
+      "def read(name):\n"
+      "    return pandas.read_csv(name, parse_dates=['date']).set_index('date')['v']\n"
+      "out = []\n"
+      "out += list(read('weekly.csv').asfreq('W-MON'))\n"
+      "out += list(read('daily.csv').asfreq('D'))\n"
+      "out += list(read('monthly.csv').resample('QS').mean())\n"
+      "a = read('annual.csv')\n"
+      "a.index = a.index.to_period('Y')\n"
+      "out += list(a.reindex(pandas.period_range('2001Q1', '2004Q4', freq='Q').asfreq('Y')))\n"
+      "x = pandas.read_excel('serials.xlsx').set_index('date')['v']\n"
+      "out += list(x.asfreq('D').reindex(pandas.date_range('2023-12-30', '2024-01-04')))\n"
+      "print(' '.join(repr(float(v)) for v in out))\n"));
+  ASSERT_EQ(want.size(), 14u + 31 + 4 + 16 + 6);
+  // Each case into a series of its own (a series read again keeps its
+  // entries past the new data's last).
+  const auto read = [](const char* tag, const char* calendar, int n, const char* file, const char* format) {
+    const std::string name = std::string("v") + tag;
+    return std::string(calendar) + "\nALLOCATE " + std::to_string(n) + "\nOPEN DATA " + file + "\nDATA(FORMAT=" + format +
+           ",ORG=COL) / " + name + "<<\"v\"\nDO t=1," + std::to_string(n) + "\n  DISPLAY \"" + tag + "\" *.########## " +
+           name + "(t)\nEND DO\n";
+  };
+  const ProgramResult r = folder_.Run(read("w", "CALENDAR(W) 2020 1 6", 14, "weekly.csv", "CDF") +
+                                      read("d", "CALENDAR(7) 2021 3 1", 31, "daily.csv", "CDF") +
+                                      read("m", "CALENDAR(Q) 2019 1", 4, "monthly.csv", "CDF") +
+                                      read("a", "CALENDAR(Q) 2001 1", 16, "annual.csv", "CDF") +
+                                      read("x", "CALENDAR(7) 2023 12 30", 6, "serials.xlsx", "XLSX"));
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, {"w", "d", "m", "a", "x"}), want, 1e-10, 0, r.output);
+  // Converted data say so; data placed by their dates do not.
+  EXPECT_NE(r.output.find("## 3142 DATA compacts Monthly data to Quarterly by averaging"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 3351 DATA expands Annual data to Quarterly"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 3142 DATA compacts Monthly data to Quarterly"), r.output.rfind("## 3142 "));
+  EXPECT_EQ(r.output.find("## 3351 "), r.output.rfind("## 3351 "));
+  // The one row before the calendar is told as one.
+  EXPECT_NE(r.output.find("## 3141 Not read: 1 observation of the data dated before the calendar's first entry 2023:12:30, "
+                          "the first at 1900:01:01"),
+            std::string::npos)
+      << r.output;
+}
+
 }  // namespace

@@ -2,9 +2,15 @@
 // read back by openpyxl (both modes) and pandas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "tests/support/oracle.h"
 #include "tests/support/program_run.h"
@@ -115,6 +121,53 @@ TEST(XlsxCopyProgram, AWorkbookThatCannotBeSavedIsError3260NamingTheTemporaryFol
             std::string::npos)
       << r.output;
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/x.xlsx"));
+}
+
+// What killed exports of the file left beside it (new files of the
+// target's pattern that no process holds) goes as the next export of the
+// file starts, also when that export then fails (no temporary folder for
+// its parts); one that a living save holds, and files of the user's named
+// like the target, stay.
+TEST(XlsxCopyProgram, AnExportRemovesWhatKilledExportsOfTheFileLeftBesideItAsItStarts) {
+  if (!HaveReaders()) GTEST_SKIP() << "no python3 with openpyxl and pandas";
+  ProgramFolder folder;
+  for (const char* name : {"t.xlsx.zolt-Ab12Cd", "t.xlsx.zolt-zzzzzz", "t.xlsx.zolt-Held01", "t.xlsx.zolt-mine",
+                           "u.xlsx.zolt-Ab12Cd"})
+    folder.Write(name, std::string(4096, 'x'));
+  const int held = ::open((folder.path() + "/t.xlsx.zolt-Held01").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const auto names = [&] {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".xlsx") != std::string::npos) left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+  };
+  const std::string program =
+      "ALLOCATE 3\n"
+      "SET P = T*0.5\n"
+      "OPEN COPY t.xlsx\n"
+      "COPY(FORMAT=XLSX,ORG=COL) / P\n"
+      "CLOSE COPY\n";
+  const char* old = std::getenv("TMPDIR");
+  const std::string kept = old ? old : "";
+  setenv("TMPDIR", (folder.path() + "/no-such-folder").c_str(), 1);
+  const ProgramResult failed = folder.Run(program);
+  if (old) setenv("TMPDIR", kept.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(failed.status, 1) << failed.output << failed.errors;
+  EXPECT_NE(failed.output.find("## 3260 "), std::string::npos) << failed.output;
+  EXPECT_EQ(names(), (std::vector<std::string>{"t.xlsx.zolt-Held01", "t.xlsx.zolt-mine", "u.xlsx.zolt-Ab12Cd"}));
+  // Another killed export, then one that completes.
+  folder.Write("t.xlsx.zolt-Zy98Xw", std::string(4096, 'x'));
+  const ProgramResult r = folder.Run(program);
+  ::close(held);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(names(), (std::vector<std::string>{"t.xlsx", "t.xlsx.zolt-Held01", "t.xlsx.zolt-mine", "u.xlsx.zolt-Ab12Cd"}));
+  EXPECT_EQ(ReadBack(folder, "import pandas\nprint(list(pandas.read_excel('t.xlsx')['P']))\n"), "[0.5, 1.0, 1.5]\n");
 }
 
 }  // namespace

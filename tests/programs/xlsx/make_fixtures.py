@@ -118,3 +118,48 @@ with pandas.ExcelWriter("pandas_xlsxwriter.xlsx", engine="xlsxwriter", date_form
     stamped.to_excel(writer, sheet_name="DMY", index=False)
 with pandas.ExcelWriter("pandas_xlsxwriter_plain.xlsx", engine="xlsxwriter") as writer:
     stamped.to_excel(writer, sheet_name="Stamps", index=False)
+
+# zip64_directory.xlsx: openpyxl_monthly.xlsx's members, each entry of the
+# central directory holding its sizes and local-header offset in a zip64
+# extra field (the 32-bit fields all ones), the local headers their sizes
+# too, and a zip64 end record with its locator, as writers of large
+# archives do; unzip and openpyxl read it as the original.
+import struct
+import zlib
+
+source = zipfile.ZipFile("openpyxl_monthly.xlsx")
+body, central = bytearray(), bytearray()
+for info in source.infolist():
+    data = source.read(info.filename)
+    packer = zlib.compressobj(6, zlib.DEFLATED, -15)
+    packed = packer.compress(data) + packer.flush()
+    crc = zlib.crc32(data)
+    name = info.filename.encode()
+    offset = len(body)
+    local_extra = struct.pack("<HHQQ", 1, 16, len(data), len(packed))
+    body += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45, 0, 8, 0, 0x21, crc, 0xFFFFFFFF, 0xFFFFFFFF, len(name),
+                        len(local_extra)) + name + local_extra + packed
+    central_extra = struct.pack("<HHQQQ", 1, 24, len(data), len(packed), offset)
+    central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 45, 45, 0, 8, 0, 0x21, crc, 0xFFFFFFFF, 0xFFFFFFFF,
+                           len(name), len(central_extra), 0, 0, 0, 0, 0xFFFFFFFF) + name + central_extra
+directory_at = len(body)
+entries = len(source.infolist())
+body += central
+end64_at = len(body)
+body += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, entries, entries, len(central), directory_at)
+body += struct.pack("<IIQI", 0x07064B50, 0, end64_at, 1)
+body += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+open("zip64_directory.xlsx", "wb").write(bytes(body))
+assert openpyxl.load_workbook("zip64_directory.xlsx")["Data"]["B2"].value == back["Data"]["B2"].value
+
+# bad_serials.xlsx: a date column (format 14) of 2001-01-01 .. 2001-01-08
+# whose rows 3, 5 and 7 hold serials that are no date: 60 (the 29
+# February 1900 that never was), -5 and 3000000 (past 9999); X = t.
+serials = openpyxl.Workbook()
+sheet = serials.active
+sheet.append(["Date", "X"])
+for t in range(1, 9):
+    serial = {3: 60, 5: -5, 7: 3000000}.get(t, 36892 + t - 1)
+    sheet.append([serial, t])
+    sheet.cell(row=t + 1, column=1).number_format = "mm-dd-yy"
+serials.save("bad_serials.xlsx")
