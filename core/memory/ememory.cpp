@@ -1,6 +1,7 @@
 #include "core/memory/ememory.h"
 #include "core/memory/system_memory.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,13 +152,18 @@ void MemInitialize() {
   Trace("MemInitialize(%zd)\n", kTempHeaderBytes + kPageSize);
 }
 
-void MemSetTrace(int on) {
+int MemSetTrace(int on) {
+  int failure = 0;
   if (on) {
-    if (!state.traceFile) state.traceFile = std::fopen("zoltmem.deb", "w");
+    if (!state.traceFile) {
+      state.traceFile = std::fopen("zoltmem.deb", "w");
+      if (!state.traceFile) failure = errno != 0 ? errno : EIO;
+    }
     memTraceActive = state.traceFile != nullptr;
   } else {
     memTraceActive = false;
   }
+  return failure;
 }
 
 bool MemTraceOn() { return memTraceActive; }

@@ -52,7 +52,10 @@ void MemSetRequestLimit(std::size_t bytes);
 
 // Set-up and debug.
 void MemInitialize();
-void MemSetTrace(int on);
+// Switching on opens the trace file "zoltmem.deb" in the current folder
+// unless it is open; returns 0, or the error number of the failed open
+// (tracing then stays off).
+int MemSetTrace(int on);
 bool MemTraceOn();
 bool MemCheckGuard(const void* p);
 void MemCheckAllGuards();

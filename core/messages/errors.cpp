@@ -59,9 +59,11 @@ void RaiseErrorArgs(int number, FormatArgs args) {
 }
 
 void ReportWarningArgs(int number, FormatArgs args) {
+  // As for an error: the message first, then where it arose, so that a
+  // location line never stands above a message it does not belong to.
+  ExpandMessage(number, args);
   MessageInterpreterLink& link = CurrentMessageInterpreterLink();
   if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback();
-  ExpandMessage(number, args);
 }
 
 void ReportInputMessageArgs(int number, FormatArgs args) {

@@ -200,6 +200,7 @@ double PowerOfTen(int k) { return powersOfTen[static_cast<std::size_t>(k - kLowe
 
 // The integer part of log10(ax) for 1e-200 < ax, found by comparing with
 // the powers of ten: exact at every power, and cheaper than the logarithm.
+// A smaller ax gives -200, which is all the choice of notation needs.
 int DecimalExponent(double ax) {
   if (!std::isfinite(ax)) return 0;
   int binaryExponent;
@@ -240,7 +241,9 @@ void BuildRuntimeFormat(const Directive& s, const char* sizeLetters, char conver
 char ChooseNotation(const Directive& s, double x) {
   if (!s.hasWidth || s.width <= 0) return s.conversion;
   const double ax = std::fabs(x);
-  const int d = ax <= 1e-200 ? 0 : DecimalExponent(ax);
+  // Only 0 counts as a number of one integer digit: a value however small
+  // printed by a g conversion must show its digits, not 0.00000.
+  const int d = ax == 0.0 ? 0 : DecimalExponent(ax);
   const int sign = x < -1 ? 1 : 0;
   // Without a precision the runtime prints six decimals; judge by those.
   const int precision = s.hasPrecision ? s.precision : 6;

@@ -189,7 +189,16 @@ std::string SubstringCopy(const char* src, int start, int length) {
   if (from >= size) return {};
   long count = length;
   if (count < 0 || count > size - from) count = size - from;
-  return std::string(v.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count)));
+  // Only the characters that lie whole within the bytes asked for: a start
+  // inside a UTF-8 character moves past it, an end inside one before it.
+  std::size_t first = static_cast<std::size_t>(from);
+  const std::size_t inside = Utf8CutLength(v, first);
+  if (inside != first) {
+    char32_t cp = 0;
+    first = inside + DecodeUtf8(v, inside, cp);
+  }
+  const std::size_t last = Utf8CutLength(v, static_cast<std::size_t>(from + count));
+  return last > first ? std::string(v.substr(first, last - first)) : std::string();
 }
 
 void AppendAfterTrim(std::string& s, const char* tail) {

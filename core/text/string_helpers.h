@@ -50,6 +50,8 @@ std::string EscapeChars(const char* src, const char* set, char escape);
 std::string RepeatString(const char* src, int n, std::size_t limit = std::string::npos);
 // A start below 0 counts from the end (then raised to 0); a length below 0
 // or past the end takes the rest; a start at or past the end gives "".
+// Start and length count bytes; a UTF-8 character that does not lie whole
+// within them is left out, never split.
 std::string SubstringCopy(const char* src, int start, int length);
 // Appends tail after the last non-blank of s, keeping one space when s
 // ended in one; 255 characters in all.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/eapplication.h"
+#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/least_squares/scaled_rows.h"
 #include "numerics/kernels/piece_runner.h"
@@ -289,6 +290,10 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
   const std::int64_t total = SumOverPieces(source, range, y, sums, [&](ScaledRows& piece, double* out) {
     AccumulateCrossProducts(piece, k, out, out + kk);
   });
+  // An overflowed sum would give NA coefficients with a fit reported as
+  // exact.
+  for (const double v : sums)
+    if (!std::isfinite(v)) RaiseError(2100, "cross products of the regressors and the dependent variable");
   const std::vector<double> C(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(kk));
   std::vector<double> xy(sums.begin() + static_cast<std::ptrdiff_t>(kk), sums.end());
   // Choleski factor L (lower) in column order; any doubtful pivot sends

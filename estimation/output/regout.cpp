@@ -1,6 +1,7 @@
 #include "estimation/output/regout.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -146,6 +147,7 @@ void REGOUT::WriteDependentLine(const RegWork& w, std::int32_t flags) {
 
 void ComputeFitSums(RegWork& w, const double* residuals, const double* dependentData, const EntryRange& range) {
   w.rss = w.residualSum = w.dependentSum = w.dependentSumSquares = w.sumLogWeights = 0.0;
+  bool moves = false;  // a residual or dependent value that is not 0
   if (range.last >= range.first && residuals) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t) || IsNA(residuals[t])) continue;
@@ -159,13 +161,24 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
       const double e = f * residuals[t];
       w.residualSum += e;
       w.rss += e * e;
+      moves = moves || e != 0.0;
       if (dependentData) {
         const double y = f * dependentData[d];
         w.dependentSum += y;
         w.dependentSumSquares += y * y;
+        moves = moves || y != 0.0;
       }
     }
   }
+  // Squares past the largest double would report an infinite fit as NA
+  // statistics beside coefficients that look right.
+  if (!std::isfinite(w.rss) || !std::isfinite(w.dependentSumSquares))
+    RaiseError(2100, "sums of squares of the fit");
+  // Squares below the smallest full-precision double keep few digits or
+  // none: standard errors shown as 0 or wrong in their leading digits.
+  const bool residualsUnderflow = w.rss < DBL_MIN && w.rss != 0.0;
+  if (moves && (residualsUnderflow || (w.rss == 0.0 && w.dependentSumSquares < DBL_MIN)))
+    ReportWarning(3371);
   w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
   w.seesq = w.degreesOfFreedom != 0 ? w.rss / w.degreesOfFreedom : 0.0;
 }

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/app/window_requests.h"
 #include "core/io/unit_settings.h"
@@ -265,7 +268,13 @@ constexpr InstructionDeclaration kDebDeclaration{
 // Each option acts only when written.
 void ExecuteDEB() {
   ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);
-  if (Given(kOptMemory)) MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0);
+  if (Given(kOptMemory)) {
+    if (const int failure = MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0)) {
+      std::error_code ignored;
+      const std::string path = (std::filesystem::current_path(ignored) / "zoltmem.deb").string();
+      ReportWarning(3370, path.c_str(), std::strerror(failure));
+    }
+  }
   if (Given(kOptCompile)) Debugging().compiledWords = OptionSwitch(kOptCompile);
   if (Given(kOptExecute)) SetExecutionTiming(OptionInteger(kOptExecute) != 0);
   if (Given(kOptSymbols)) Symbols().symbolUseTrace = OptionSwitch(kOptSymbols);

@@ -3,6 +3,7 @@
 #include "core/messages/errors.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
+#include "language/expressions/value_cell.h"
 #include "language/interpreter/card_values.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
@@ -23,7 +24,10 @@ struct Item {
 void AddItems(int k, int parameter, std::vector<Item>& items) {
   const ParameterRecord& record = Parameter(k);
   if (record.type == 0) return;
-  if (EvaluateFieldText(record.type, record.value.pointer) < 0) return;
+  // An array or list of series evaluates to its elements handed out one
+  // by one; any other negative result is no value.
+  const int type = EvaluateFieldText(record.type, record.value.pointer);
+  if (type < 0 && type != kExpandingArrayType) return;
   const ValueCell result = EvaluationResult();
   std::vector<ValueCell> cells;
   if (result.typeId == 0) {

@@ -457,11 +457,14 @@ void ExecuteBOXJENK() {
     }
   }
 
-  // The arrays reach back to what the recursions and filters read; lags
-  // beyond the range's length would only size work for nothing.
+  // The arrays reach back to what the recursions and filters read: into
+  // the series' values before the range (by least squares the range starts
+  // after the AR span), never past its first one.
   const std::int32_t inputReach = InputReach(m);
-  const std::int64_t length = static_cast<std::int64_t>(m.range.last) - m.range.first + 1;
-  if (ModelReach(m) > length) RaiseBeyondTheData(m, length);
+  EntrySpan defined{};
+  const std::int32_t dataFirst = std::min(y->DefinedRange(defined), m.range.first);
+  const std::int64_t available = static_cast<std::int64_t>(m.range.last) - std::max(dataFirst, 1) + 1;
+  if (ModelReach(m) > available) RaiseBeyondTheData(m, available);
   m.difference = BuildDifferencePolynomial(d, seasonalD, s);
   RecordLagExtremes(m.difference);
   m.lo = m.range.first - m.arSpan - m.maSpan - inputReach - 1;
@@ -475,12 +478,20 @@ void ExecuteBOXJENK() {
     std::vector<double> differenced = Differenced(raw, rawFirst, m.lo, m.hi, m.difference, true);
     double sum = 0.0;
     std::int32_t count = 0;
+    double first = 0.0;
+    bool moves = false;
     const double* w = differenced.data() - m.lo;
     for (std::int32_t t = m.range.first; t <= m.range.last; ++t)
       if ((!m.range.mask || m.range.Flag(t)) && !IsNA(w[t])) {
+        if (count == 0) first = w[t];
+        moves = moves || w[t] != first;
         sum += w[t];
         ++count;
       }
+    // A series that never moves (after its differencing) leaves nothing
+    // for the model to describe: any fit of it would be exact. (One
+    // observation is the degrees of freedom's fault, told below.)
+    if (count >= 2 && !moves) RaiseError(1407);
     mean = count > 0 ? sum / count : 0.0;
     m.w = m.differenceInState ? Differenced(raw, rawFirst, m.lo, m.hi, m.difference, false) : std::move(differenced);
   }
@@ -539,6 +550,13 @@ void ExecuteBOXJENK() {
 
   BuildParameters(m, !glsPath);
   std::vector<double>& x = m.parameters;
+  // Parameters that outnumber the observations leave no degrees of freedom:
+  // refused before any work (on the GLS path the regression columns count).
+  const std::int64_t observations = m.range.CountIncluded();
+  const std::int64_t parameters =
+      static_cast<std::int64_t>(x.size()) + (glsPath ? static_cast<std::int64_t>(m.inputs.size()) : 0) +
+      OptionInteger(kBoxDfc);
+  if (observations <= parameters) RaiseError(3211, static_cast<long>(observations), static_cast<long>(parameters));
   const auto armaCount = m.ArmaCount();
   if (OptionWritten(kBoxInitial)) {
     MATRIX* ini = OptionArray(kBoxInitial);

@@ -117,9 +117,34 @@ struct LoopList {
   LoopList(const LoopList&) = delete;
   LoopList& operator=(const LoopList&) = delete;
 
+  // The place of the next pass's value (a list entry, or for an INTEGER
+  // list the loop's own number), the walk kept in the loop record r; null
+  // after the last pass.
+  void* NextPlace(std::int32_t* r) {
+    std::int32_t& cursor = r[dofor::kCursor];
+    if (typeId != typeid_::kInteger) return cursor < entries->Count() ? entries->ItemAddress(cursor++) : nullptr;
+    std::int64_t next;
+    std::memcpy(&next, r + dofor::kNextNumber, sizeof next);
+    for (; static_cast<std::size_t>(cursor) < runs.size(); ++cursor) {
+      const NumberRun& run = runs[static_cast<std::size_t>(cursor)];
+      if (next < run.first) next = run.first;
+      if (next <= run.last) {
+        number = static_cast<std::int32_t>(next++);
+        std::memcpy(r + dofor::kNextNumber, &next, sizeof next);
+        return &number;
+      }
+      next = std::numeric_limits<std::int64_t>::min();
+    }
+    return nullptr;
+  }
+
   int typeId;
   std::size_t valueSize;
+  // The values of every type but INTEGER, whose list is kept as runs: a
+  // range is walked, never made, however long it is.
   EPermHandle* entries;
+  std::vector<NumberRun> runs;
+  std::int32_t number = 0;
   std::deque<std::array<char, kStringValueBytes>> texts;  // never moved
   std::vector<void*> copies;
   void* savedObject = nullptr;  // one of the copies
@@ -291,12 +316,15 @@ std::vector<ValueCell> ExpandNumberedItems(const std::vector<NumberedItem>& item
 void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& loop) {
   const int elementType = loop.typeId;
   const bool numbered = IsNumberedLoopValue(elementType);
+  const bool integers = elementType == typeid_::kInteger;
+  NumberRunBuilder runs;
   std::vector<NumberedItem> items;
   std::vector<ValueCell> values;
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
       ++at;
-      items.push_back({true, ValueCell{}});
+      if (integers) runs.Add(kNumberListTo);
+      else items.push_back({true, ValueCell{}});
       continue;
     }
     const ValueCell& item = Evaluate(code, at);
@@ -304,11 +332,13 @@ void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& 
     AddCardValues(item, elementType, true, values);
     for (const ValueCell& value : values) {
       PinHolders(loop, value);
-      if (numbered) items.push_back({false, value});
+      if (integers) runs.Add(value.value.integer);
+      else if (numbered) items.push_back({false, value});
       else PushItem(loop, value);
     }
   }
-  if (numbered)
+  if (integers) loop.runs = runs.Finish();
+  else if (numbered)
     for (const ValueCell& value : ExpandNumberedItems(items, elementType)) PushItem(loop, value);
 }
 
@@ -388,9 +418,10 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
     std::memcpy(r + dofor::kSavedValue, variable, size);
   }
   StorePointer(r + dofor::kVariable, variable);
-  r[dofor::kRemaining] = static_cast<std::int32_t>(loop->entries->Count());
-  r[dofor::kTotal] = static_cast<std::int32_t>(loop->entries->Count());
-  StorePointer(r + dofor::kCurrent, loop->entries->Buffer());
+  r[dofor::kPass] = 0;
+  r[dofor::kCursor] = 0;
+  const std::int64_t beforeFirstRun = std::numeric_limits<std::int64_t>::min();
+  std::memcpy(r + dofor::kNextNumber, &beforeFirstRun, sizeof beforeFirstRun);
   StorePointer(r + dofor::kWriteBack, SavedPlace(r, *loop));
   StorePointer(r + dofor::kList, loop);
   owner.loop = nullptr;
@@ -399,19 +430,25 @@ std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
 
 std::int32_t DoForNext(std::int32_t* code, std::int32_t record) {
   std::int32_t* r = code + record;
-  if (r[dofor::kRemaining] < 1) return DoForEnd(code, record);
-  --r[dofor::kRemaining];
-  PublishPass(r[dofor::kTotal] - r[dofor::kRemaining]);
   const int typeId = r[dofor::kElementType];
   const auto size = static_cast<std::size_t>(r[dofor::kValueSize]);
   void* variable = LoadPointer(r + dofor::kVariable);
-  auto* entry = static_cast<char*>(LoadPointer(r + dofor::kCurrent));
-  void* place = r[dofor::kByReference] ? LoadPointer(reinterpret_cast<const std::int32_t*>(entry)) : entry;
-  // What the body left in the variable goes back where it came from.
+  // What the body left in the variable goes back where it came from,
+  // before the next value takes the place (an INTEGER list reuses one).
   CopyLoopValue(typeId, LoadPointer(r + dofor::kWriteBack), variable, size);
+  auto* loop = static_cast<LoopList*>(LoadPointer(r + dofor::kList));
+  void* entry = loop->NextPlace(r);
+  if (!entry) {
+    // Written back already: the end's write-back copies the variable onto
+    // itself, which copies nothing.
+    StorePointer(r + dofor::kWriteBack, variable);
+    return DoForEnd(code, record);
+  }
+  r[dofor::kPass] = WrappingAdd(r[dofor::kPass], 1);
+  PublishPass(r[dofor::kPass]);
+  void* place = r[dofor::kByReference] ? LoadPointer(static_cast<const std::int32_t*>(entry)) : entry;
   CopyLoopValue(typeId, variable, place, size);
   StorePointer(r + dofor::kWriteBack, place);
-  StorePointer(r + dofor::kCurrent, entry + r[dofor::kElementSize]);
   return r[dofor::kBody];
 }
 

@@ -36,9 +36,9 @@ inline constexpr int kFixedWords = 8;
 // ...and at run time.
 inline constexpr int kVariable = 8;      // two words
 inline constexpr int kList = 10;         // two words
-inline constexpr int kRemaining = 12;
-inline constexpr int kTotal = 13;
-inline constexpr int kCurrent = 14;      // two words
+inline constexpr int kPass = 12;         // passes begun, wrapping as an INTEGER
+inline constexpr int kCursor = 13;       // the entry, or the run of an INTEGER list, of the next pass
+inline constexpr int kNextNumber = 14;   // two words: the next value of that run
 inline constexpr int kWriteBack = 16;    // two words
 inline constexpr int kSavedValue = 18;
 }  // namespace dofor

@@ -258,10 +258,8 @@ void ReportUserBreak() {
     ReportWarning(3121, line);
     return;
   }
-  // The stop is told first, then where it happened (a warning puts the
-  // traceback before its text).
-  ExpandMessage(3120, FormatArgs());
-  if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback();
+  // The stop is told first, then where it happened.
+  ReportWarning(3120);
 }
 
 bool OnStack(const EExecute* stack, const ESource* wanted) {

@@ -4,41 +4,61 @@
 
 #include "core/messages/errors.h"
 
-bool NumberListBuilder::Add(std::int32_t item) {
+void NumberRunBuilder::Add(std::int32_t item) {
   switch (state_) {
     case kExpectFirst:
       if (item == kNumberListTo) RaiseError(508);
-      out_.push_back(item);
-      start_ = item;
-      state_ = kAfterValue;
-      return false;
+      [[fallthrough]];
     case kAfterValue:
       if (item == kNumberListTo) {
         state_ = kAfterTo;
-      } else {
-        out_.push_back(item);
-        start_ = item;
+        return;
       }
-      return false;
+      runs_.push_back({item, item, false});
+      start_ = item;
+      state_ = kAfterValue;
+      return;
     case kAfterTo:
       if (item == kNumberListTo) RaiseError(508);
       if (item < start_) RaiseError(509, start_, item);
-      end_ = item;
-      state_ = kExpanding;
-      return true;
-    case kExpanding:
-      if (start_ >= end_) {
-        state_ = kExpectFirst;
-        return false;
-      }
-      out_.push_back(++start_);
-      return true;
+      if (item > start_) runs_.push_back({start_ + 1, item, true});
+      // A range ends the run: a TO after it needs a new start.
+      state_ = kExpectFirst;
+      return;
   }
-  return false;
+}
+
+const std::vector<NumberRun>& NumberRunBuilder::Finish() {
+  if (state_ == kAfterTo) RaiseError(508);
+  return runs_;
+}
+
+bool NumberListBuilder::Add(std::int32_t item) {
+  if (expanding_) {
+    if (next_ > end_) {
+      expanding_ = false;
+      return false;
+    }
+    out_.push_back(static_cast<std::int32_t>(next_++));
+    return true;
+  }
+  const std::size_t before = runs_.Runs().size();
+  runs_.Add(item);
+  // A TO, or the end of a range that adds nothing (2 TO 2).
+  if (runs_.Runs().size() == before) return false;
+  const NumberRun& run = runs_.Runs().back();
+  if (!run.range) {
+    out_.push_back(run.first);
+    return false;
+  }
+  expanding_ = true;
+  next_ = run.first;
+  end_ = run.last;
+  return true;
 }
 
 const std::vector<std::int32_t>& NumberListBuilder::Finish() {
-  if (state_ == kAfterTo) RaiseError(508);
+  runs_.Finish();
   return out_;
 }
 

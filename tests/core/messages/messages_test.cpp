@@ -145,6 +145,17 @@ TEST_F(Messages, AnErrorRunsCleanUpsTracesBackRecoversThenUnwinds) {
   EXPECT_EQ(sink.All(), "## Unassigned 77\nin procedure P line 3\n");
 }
 
+// A warning in compiled code says what, then where, as an error does,
+// and goes on: no recovery.
+TEST_F(Messages, AWarningInCompiledCodeIsToldBeforeWhereItAroseAndGoesOn) {
+  RecordingLink link;
+  link.compiled = true;
+  SetMessageInterpreterLink(&link);
+  ReportWarning(78);
+  EXPECT_EQ(link.calls, (std::vector<std::string>{"traceback"}));
+  EXPECT_EQ(sink.All(), "## Unassigned 78\nin procedure P line 3\n");
+}
+
 TEST_F(Messages, AnInputErrorPutsTheMarkerUnderTheInputLine) {
   RecordingLink link;
   link.marker = true;

@@ -113,7 +113,12 @@ TEST(FormatConversion, DoublesChooseFixedOrExponentNotation) {
       {"%12.4lg", {0.1}, "      0.1000"},
       {"%12.4lg", {0.099}, "      0.0990"},  // integer part of -1.004 is -1
       {"%12.4lg", {0.01}, "  1.0000e-02"},
-      {"%12.4lg", {1e-201}, "      0.0000"},   // at most 1e-200 counts as d = 0
+      // Only 0 counts as d = 0: a g conversion shows the digits of a value
+      // however small (down to the smallest subnormal); f prints its zeros.
+      {"%12.4lg", {1e-201}, " 1.0000e-201"},
+      {"%12.5lg", {2.92105e-300}, "2.92105e-300"},
+      {"%12.4lg", {-5e-324}, "-4.9407e-324"},
+      {"%12.5lf", {2.92105e-300}, "     0.00000"},
       {"%10.2lF", {3.14159}, "      3.14"},
       {"%.2lE", {5.0}, "5.00E+00"},
       {"%10.3le", {12345.678}, " 1.235e+04"},

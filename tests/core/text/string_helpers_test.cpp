@@ -138,6 +138,29 @@ TEST(StringHelpers, SubstringCopy) {
     EXPECT_EQ(SubstringCopy("ABCDEF", c.start, c.length), c.expected) << c.start << "," << c.length;
 }
 
+TEST(StringHelpers, SubstringCopyNeverSplitsAUtf8Character) {
+  // e-acute (2 bytes), euro (3), a smiley (4), then a byte that is no part
+  // of a UTF-8 character (kept as it stands).
+  const std::string text = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xE9";
+  struct Case {
+    int start;
+    int length;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 3, "\xC3\xA9"},                   // the euro does not fit whole
+      {0, 5, "\xC3\xA9\xE2\x82\xAC"},         // it does
+      {1, 4, "\xE2\x82\xAC"},               // a start inside e-acute moves past it
+      {6, 4, "\xE9"},                       // inside the smiley: only the byte after it
+      {-3, 3, "\xE9"},                      // the last two bytes ask for part of the smiley
+      {-5, -1, "\xF0\x9F\x98\x80\xE9"},
+      {2, 1, ""},                           // one byte of the euro: nothing
+      {9, 1, "\xE9"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SubstringCopy(text.c_str(), c.start, c.length), c.expected) << c.start << "," << c.length;
+}
+
 TEST(StringHelpers, AppendAfterTrim) {
   struct Case {
     const char* s;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,57 @@ TEST_F(LinregOracleTest, OrdinaryLeastSquaresEqualsNumpyAndTheTextbookStatistics
   EXPECT_TRUE(Has(r, "Degrees of Freedom                         47")) << r.output;
   EXPECT_TRUE(Has(r, "Regression F(2,47)")) << r.output;
   EXPECT_FALSE(Has(r, "Skipped/Missing")) << r.output;
+}
+
+// Data near the ends of the double range. Scaled by 1e-300 the fit is
+// numpy's on the same data scaled back, and the table shows the tiny
+// coefficients with their digits; the squared residuals underflow, so the
+// standard errors are 0 or keep few digits, and a warning says so. Scaled
+// by 1e307 the cross products, and by 1e154 the sums of squares, pass the
+// largest double: a numbered error, never NA coefficients or an exact fit.
+TEST_F(LinregOracleTest, DataAtTheEndsOfTheDoubleRangeAreFitOrRefusedNeverShownAsAnExactFit) {
+  const ProgramResult r = Run(
+      "SET tiny = y*1.0e-300\n"
+      "LINREG tiny\n"
+      "# CONSTANT x1 x2\n"
+      "COMPUTE [VECTOR] back = %BETA*1.0e300\n"
+      "DISPLAY \"beta\" *.################ back(1) back(2) back(3)\n");
+  const std::vector<double> scaled = Python("print(*map(repr, np.linalg.lstsq(X, y, rcond=None)[0]))\n");
+  ExpectAllNear(TaggedNumbers(r.output, "beta"), scaled, 1e-10, 0, r.output);
+  std::vector<double> want;
+  for (const double b : scaled) want.push_back(b * 1e-300);
+  const char* labels[] = {"1.  Constant", "2.  X1", "3.  X2"};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t at = r.output.find(labels[i]);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const double shown = std::strtod(r.output.c_str() + at + 28, nullptr);
+    EXPECT_NEAR(shown / want[static_cast<std::size_t>(i)], 1.0, 1e-4) << labels[i] << "\n" << r.output;
+  }
+  struct Scale {
+    const char* factor;
+    bool warned;  // the squared residuals fall below 2.2e-308
+  };
+  const Scale scales[] = {{"1.0e-300", true}, {"1.0e-160", true}, {"1.0e-140", false}, {"1.0e150", false}};
+  for (const Scale& c : scales) {
+    const ProgramResult fit =
+        folder_.Run(std::string(kLinregLoad) + "SET s = y*" + c.factor + "\nLINREG s\n# CONSTANT x1 x2\n");
+    EXPECT_EQ(fit.status, 0) << fit.output;
+    EXPECT_EQ(Has(fit, "## 3371 The squares of the residuals fall below"), c.warned) << c.factor << fit.output;
+  }
+  struct Case {
+    const char* scale;
+    const char* what;
+  };
+  const Case cases[] = {{"1.0e307", "cross products of the regressors and the dependent variable"},
+                        {"1.0e154", "sums of squares of the fit"}};
+  for (const Case& c : cases) {
+    const ProgramResult refused =
+        folder_.Run(std::string(kLinregLoad) + "SET big = y*" + c.scale + "\nLINREG big\n# CONSTANT x1 x2\n");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_TRUE(Has(refused, std::string("## 2100 The ") + c.what + " pass the largest number a double holds"))
+        << refused.output;
+    EXPECT_FALSE(Has(refused, "Standard Error of Estimate")) << refused.output;
+  }
 }
 
 TEST_F(LinregOracleTest, SpreadAndWeightsAreWeightedLeastSquares) {

@@ -81,6 +81,61 @@ TEST(BoxjenkOracle, LeastSquaresArIsOlsOnLags) {
   EXPECT_EQ(TaggedNumbers(r.output, "COUNT"), std::vector<double>{97.0});
 }
 
+// Data that leave nothing to estimate are refused with their fault, before
+// anything is reported as converged: a series that never moves (itself or
+// after its differencing), and more parameters than observations; a lag
+// that reaches into the data before the range is no fault.
+TEST(BoxjenkPrograms, DegenerateDataAreRefusedWithTheirFault) {
+  const std::string constant = "ALLOCATE 500\nSET c = 5\n";
+  struct Case {
+    std::string program;
+    std::string error;
+  };
+  const Case cases[] = {
+      {constant + "BOXJENK(AR=1,CONSTANT) c\n", "## 1407 "},
+      {constant + "BOXJENK(AR=1) c\n", "## 1407 "},
+      {constant + "BOXJENK(MA=1,MAXL) c\n", "## 1407 "},
+      {constant + "BOXJENK(AR=1,DEMEAN,OUTLIERS=AO) c\n", "## 1407 "},
+      {"ALLOCATE 500\nSET c = 0.5*T\nBOXJENK(AR=1,CONSTANT,DIFFS=1) c\n", "## 1407 "},
+      {constant + "GARCH(P=1,Q=1) / c\n", "## 1407 "},
+      {"ALLOCATE 500\nSEED 5\nSET y = %RAN(1)\nBOXJENK(AR=499) y\n",
+       "## 3211 No degrees of freedom are left: 1 usable observations for 499 parameters"},
+      {"ALLOCATE 500\nSEED 5\nSET y = %RAN(1)\nBOXJENK(AR=2,MA=1,DFC=8) y 1 11\n",
+       "## 3211 No degrees of freedom are left: 9 usable observations for 11 parameters"},
+  };
+  ProgramFolder folder;
+  for (const Case& c : cases) {
+    const ProgramResult r = folder.Run(c.program);
+    EXPECT_EQ(r.status, 1) << c.program << r.output;
+    EXPECT_TRUE(Contains(r.output, c.error)) << c.program << r.output;
+    EXPECT_FALSE(Contains(r.output, "Convergence")) << r.output;
+  }
+}
+
+TEST(BoxjenkOracle, ALagReachesIntoTheDataBeforeTheRange) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy missing";
+  ProgramFolder folder;
+  PythonInFolder(folder,
+                 "rng = np.random.default_rng(3)\n"
+                 "e = rng.normal(size=200); y = e.copy()\n"
+                 "for t in range(150, 200): y[t] += 0.6*y[t-150]\n"
+                 "open('d.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n");
+  const std::vector<double> want = PythonInFolder(folder,
+                                                  "y = np.loadtxt('d.csv', skiprows=1)\n"
+                                                  "x = y[:50]; z = y[150:]\n"
+                                                  "print(x @ z / (x @ x))\n");
+  ASSERT_EQ(want.size(), 1u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 200\nOPEN DATA d.csv\nDATA(FORMAT=CDF,ORG=COL) 1 200 y\n"
+      "BOXJENK(AR=||150||,NOPRINT) y\n"
+      "DISPLAY \"B\" *.############ %BETA(1) %NOBS\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "B");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[0], want[0], 1e-8);
+  EXPECT_EQ(got[1], 50.0);
+}
+
 TEST(BoxjenkOracle, ConditionalLeastSquaresMa) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;

@@ -146,6 +146,25 @@ TEST(HostilePrograms, RequestsBeyondTheDataStopWithANumberedErrorUnderAMemoryCap
   }
 }
 
+// A DOFOR over a TO range walks it: with 1 GB of address space a range of
+// two thousand million values (8 GB made whole) breaks on its third pass
+// and the program goes on.
+TEST(HostilePrograms, ADoforRangeIsWalkedUnderAMemoryCap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space cap cannot be set under AddressSanitizer";
+#endif
+  ProgramFolder folder;
+  folder.LimitMemory(1L << 20);
+  const ProgramResult r = folder.Run(
+      "COMPUTE passes = 0\n"
+      "DOFOR k = 1 TO 2000000000\n  COMPUTE passes = passes + 1\n  IF k==3 ; BREAK\nEND DOFOR\n"
+      "DISPLAY \"passes\" passes\n"
+      "DOFOR k = -2000000000 TO 2000000000\n  IF k>-2000000000 ; BREAK\nEND DOFOR\n"
+      "DISPLAY \"left at\" k %DOFORPASS\n");
+  EXPECT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(TaggedNumbers(r.output, {"passes", "left at"}), (std::vector<double>{3, 0, 2}));
+}
+
 // The output file holds every statement that ran, also when the run is
 // killed: here in an endless loop after the first statement.
 TEST(HostilePrograms, AKilledRunLeavesTheOutputOfTheStatementsThatRan) {

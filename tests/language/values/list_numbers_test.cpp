@@ -40,6 +40,28 @@ TEST_F(NumberListTest, RangesExpandAndMisplacedTosAreErrors) {
   }
 }
 
+TEST_F(NumberListTest, RunsKeepRangesWhole) {
+  NumberRunBuilder b;
+  for (const std::int32_t item : {-2000000000, TO, 2000000000, 5, 7, TO, 7, 8, TO, 2147483647}) b.Add(item);
+  const std::vector<NumberRun>& runs = b.Finish();
+  ASSERT_EQ(runs.size(), 6u);
+  const NumberRun want[] = {{-2000000000, -2000000000, false}, {-1999999999, 2000000000, true}, {5, 5, false},
+                            {7, 7, false}, {8, 8, false}, {9, 2147483647, true}};
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].first, want[i].first) << i;
+    EXPECT_EQ(runs[i].last, want[i].last) << i;
+    EXPECT_EQ(runs[i].range, want[i].range) << i;
+  }
+  NumberRunBuilder open;
+  open.Add(1);
+  open.Add(TO);
+  EXPECT_EQ(RaisedNumber([&] { open.Finish(); }), 508);
+  NumberRunBuilder backwards;
+  backwards.Add(4);
+  backwards.Add(TO);
+  EXPECT_EQ(RaisedNumber([&] { backwards.Add(3); }), 509);
+}
+
 TEST_F(NumberListTest, TheBuilderAsksForTheEndItemAgainWhileExpanding) {
   NumberListBuilder b;
   EXPECT_FALSE(b.Add(5));
