@@ -3,16 +3,21 @@
 #include <atomic>
 
 #include "core/io/unit.h"
+#include "core/text/format.h"
 
 namespace {
 std::atomic<ReportWriterMaker> installedMaker{nullptr};
 }  // namespace
 
 void ReportTableWriter::CloseOutput() {
+  auto* unit = dynamic_cast<UNIT*>(OutputUnit());
+  if (!unit) return;
+  UNIT* io = unit->IoUnit();
+  OutputSink* output = CurrentOutputSink();
+  if (io->InUse() || (output && output->Target() == io)) return;
   // Closing writes what the file's buffer still holds: on a full disk that
   // is where the data are lost.
-  if (auto* unit = dynamic_cast<UNIT*>(OutputUnit()); unit && unit->Close() != 0)
-    unit->Device()->RaiseWriteFailure();
+  if (unit->Close() != 0) unit->Device()->RaiseWriteFailure();
 }
 
 void SetReportWriterMaker(ReportWriterMaker maker) { installedMaker.store(maker); }

@@ -36,7 +36,8 @@ class ReportTableWriter {
   virtual void EndFile() {}
   // Closes the output when it is an I/O unit (captured output has nothing
   // to close); a close that could not write the file's last bytes is the
-  // unit's write error.
+  // unit's write error. The run's own output (its file, or the window the
+  // output goes to) and the fixed devices stay open for what follows.
   virtual void CloseOutput();
 };
 

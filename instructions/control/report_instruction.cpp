@@ -399,7 +399,9 @@ void Show(SPREADREPORT& report) {
     const std::string keyword = OptionWord(kOptFormat);
     const int code = ParseFormatKeyword(keyword.c_str());
     const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
-    UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, 0);
+    // A text format may go to the output as well as to a file.
+    const int mode = unitmode::kWrite | unitmode::kCreate | (FormatIsBinary(code) ? unitmode::kBinary : 0);
+    UNIT* unit = OpenOutputUnit(unitName, mode, 0);
     if (!unit) return;
     if (!report.Export(code, unit)) RaiseError(1551, "Writing", keyword);
     return;

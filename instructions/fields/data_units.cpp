@@ -76,10 +76,10 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
   UNIT* unit = UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit();
   if (CurrentUnitSettings().interactive) {
     if (unit->Open(mode, formatCode) < 1) return nullptr;
-    // A fixed device unit reads without a file: KEYBOARD waits for the
-    // person's next line in the input window.
-    const bool deviceRead = unit->InUse() && !(mode & unitmode::kWrite);
-    if (!deviceRead && !unit->Device()->HasHandle()) return nullptr;
+    // A fixed device unit works without a file: KEYBOARD waits for the
+    // person's next line in the input window, SCREEN writes to the window
+    // the output goes to.
+    if (!unit->InUse() && !unit->Device()->HasHandle()) return nullptr;
     return unit;
   }
   if (unit->Device()->HasHandle()) {

@@ -9,12 +9,14 @@
 #include "core/calendar/calendar_conversion.h"
 #include "core/io/unit_table.h"
 #include "core/text/format.h"
+#include "core/text/name16.h"
 #include "core/text/string_sink.h"
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_read.h"
 #include "gui/framework/alert_errors.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/import/get_name_dialog.h"
@@ -46,6 +48,36 @@ std::string NameInUseText(const char* name) {
   FormatToBuffer(text, sizeof text, "%s is already in use as a %s.\n", name,
                  DescribeSymbolType(entry.code, entry.typeId).c_str());
   return text;
+}
+
+bool IsSeriesName(const std::string& text) {
+  char copy[kSharedTextBytes];
+  std::snprintf(copy, sizeof copy, "%s", text.c_str());
+  return CheckIdentifierText(copy) != 0;
+}
+
+// A name for a heading that is none ("GDP growth", "2nd"): its letters,
+// digits, $ and _ with a _ for each run of anything else, a letter first,
+// as long as a name may be.
+std::string NameForHeading(const std::string& heading) {
+  std::string name;
+  for (const char c : heading) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80 && (std::isalnum(u) || c == '$' || c == '_')) name += c;
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) name.insert(0, "X");
+  name.resize(std::min<std::size_t>(name.size(), kNameLength));
+  return name;
+}
+
+// The DATA line's parameter: the name, tied to the file's heading when the
+// heading is not the name itself.
+std::string NameParameter(const std::string& name, const std::string& heading) {
+  if (heading.empty()) return name;
+  const char quote = heading.find('"') == std::string::npos ? '"' : '\'';
+  return name + "<<" + quote + heading + quote;
 }
 
 // The date form is repeated only when it reads date texts otherwise than
@@ -149,7 +181,14 @@ int DataWiz::BeginTable() {
 }
 
 int DataWiz::SetColumnName(const char* name, int column) {
-  std::string chosen = name ? name : "";
+  // A quoted heading ("air", as R writes it) names the series without its
+  // quotes; a heading that is no name gets one, tied to the heading.
+  std::string chosen = name ? SeriesNameOfLabel(name) : "";
+  std::string heading;
+  if (!chosen.empty() && !IsSeriesName(chosen)) {
+    heading = chosen;
+    chosen = NameForHeading(heading);
+  }
   if (chosen.empty() && column >= 1 && static_cast<int>(names_.size()) >= column)
     chosen = names_[static_cast<std::size_t>(column - 1)];
   for (;;) {
@@ -160,6 +199,7 @@ int DataWiz::SetColumnName(const char* name, int column) {
         return 2;
       }
       chosen = asked;
+      heading.clear();
       // The DATA line names its columns itself from now on.
       if (reader) reader->labelMode = -1;
       if (chosen.empty()) continue;
@@ -171,7 +211,7 @@ int DataWiz::SetColumnName(const char* name, int column) {
     Requests().Alert((inUse + "Please try again.").c_str());
     chosen.clear();
   }
-  parameters_.Add(chosen.c_str());
+  parameters_.Add(NameParameter(chosen, heading).c_str());
   return 0;
 }
 

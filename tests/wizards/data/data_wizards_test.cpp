@@ -161,6 +161,27 @@ TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteGoesFirst) {
   }
 }
 
+// R's write.csv quotes every heading; a heading that is no name ("GDP
+// growth", "2nd") gets one tied to it, so that the DATA line runs as
+// written (tests/programs/delimited/r_quoted_headings runs it).
+TEST_F(DataWizardTest, QuotedHeadingsBecomeNamesTheDataLineAccepts) {
+  // AirPassengers, Jan-May 1949 (R's datasets), written by write.csv.
+  const std::string path = dir_.Write("air.csv",
+                                      "\"date\",\"air\",\"GDP growth\",\"2nd\"\n"
+                                      "\"1949-01\",112,1.5,1\n\"1949-02\",118,1.25,2\n\"1949-03\",132,1,3\n"
+                                      "\"1949-04\",129,0.75,4\n\"1949-05\",121,0.5,5\n");
+  ChooseFile(path, 0);
+  AcceptImport();
+  int written = -1;
+  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(InsertedText(), "OPEN DATA \"" + path +
+                                "\"\nCALENDAR(M) 1949:1\n"
+                                "DATA(FORMAT=PRN,ORG=COLUMNS) 1949:01 1949:05 air GDP_growth<<\"GDP growth\" "
+                                "X2nd<<\"2nd\"\n");
+}
+
 TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
   const std::string path = dir_.Write("notes.xlsx", "this is text, not a workbook\n");
   ChooseXlsx(path);
