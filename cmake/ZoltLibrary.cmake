@@ -74,11 +74,11 @@ endfunction()
 
 # zolt_test(NAME <target> FOLDER <tests subfolder> DEPS <libs...> [OWN_HEADER])
 # One GoogleTest executable per subsystem's test folder. Its files are
-# compiled in batches of sixteen (one translation unit each), so the helpers
-# a test file keeps in its anonymous namespace need names of their own
-# within the folder. OWN_HEADER gives the executable a precompiled header
-# of its own: for tests built with other flags (Qt's position-independent
-# code).
+# compiled in as few translation units as keep each under 48 files (one
+# for most folders, two of even size for the largest), so the helpers a
+# test file keeps in its anonymous namespace need names of their own within
+# the folder. OWN_HEADER gives the executable a precompiled header of its
+# own: for tests built with other flags (Qt's position-independent code).
 function(zolt_test)
   cmake_parse_arguments(ZT "OWN_HEADER" "NAME;FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ZT_FOLDER}/*.cpp)
@@ -102,7 +102,15 @@ function(zolt_test)
   if(NOT ZT_OWN_HEADER AND NOT pch_owner)
     set_property(GLOBAL PROPERTY ZOLT_TEST_PCH_OWNER ${ZT_NAME})
   endif()
-  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # The headers and the templates a test file uses are compiled once per
+  # batch, at -O0 a good part of a batch's time: a whole folder's files in
+  # one batch took a fifth to a third less than batches of sixteen. A
+  # batch of more than 48 would hold back the end of a build on two cores.
+  list(LENGTH sources count)
+  math(EXPR count "${count} + 1")
+  math(EXPR batches "(${count} + 47) / 48")
+  math(EXPR batch_size "(${count} + ${batches} - 1) / ${batches}")
+  set_target_properties(${ZT_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
   # A batch includes its test files, so GCC would take each fixture kept
   # in an anonymous namespace for one declared in a header.
   target_compile_options(${ZT_NAME} PRIVATE -Wno-subobject-linkage)

@@ -116,7 +116,7 @@ std::vector<UnappliedCase> UnappliedCases() {
 std::map<std::string, std::vector<std::string>> UnappliedByInstruction() {
   std::map<std::string, std::vector<std::string>> out;
   for (int code = 1; code <= InstructionCount(); ++code) {
-    const InstructionDef& row = InstructionTable()[code - 1];
+    const InstructionDef& row = ::InstructionTable()[code - 1];
     const std::vector<std::string> words = OptionWordsAt(row.firstOption, row.optionCount);
     const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
     for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d))
@@ -191,7 +191,7 @@ TEST_F(UnappliedOptions, EachWarnsOnceARun) {
 TEST_F(UnappliedOptions, AWordThatIsNoOptionOfTheInstructionIsUnknown) {
   int tried = 0;
   for (int code = kLastControlCode + 1; code <= InstructionCount(); ++code) {
-    const InstructionDef& row = InstructionTable()[code - 1];
+    const InstructionDef& row = ::InstructionTable()[code - 1];
     std::set<std::string> own;
     const std::int32_t* d = OptionDescriptorStream() + row.firstOption;
     for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) own.insert(OptionTokenTable()[d[kDescToken]].text);

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-const double NA = NAValue;
+const double kSpecialNA = NAValue;
 
 std::vector<double> Join(std::vector<double> a, const std::vector<double>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -169,18 +169,18 @@ TEST(SpecialFunctions, ExactLogBeta) {
 
 TEST(SpecialFunctions, MissingAndOutOfDomainGiveMissing) {
   const double results[] = {
-      LogGamma(0),           LogGamma(-2),          LogGamma(NA),
+      LogGamma(0),           LogGamma(-2),          LogGamma(kSpecialNA),
       GammaFunction(-3),     Factorial(-1),         BinomialCoefficient(5, 7),
       BinomialCoefficient(-1, 2), BinomialCoefficient(3, -1), LogBinomial(-1.5, 1),
       Digamma(0),            Trigamma(-1),          IncompleteGamma(0, 1),
-      IncompleteGamma(1, NA), IncompleteBeta(0, 1, 0.5), IncompleteBeta(1, -1, 0.5),
-      BesselI0(NA),          BesselIn(-1, 2),       NormalCdf(NA),
-      InvNormalCdf(0),       InvNormalCdf(1),       InvNormalCdf(NA),
+      IncompleteGamma(1, kSpecialNA), IncompleteBeta(0, 1, 0.5), IncompleteBeta(1, -1, 0.5),
+      BesselI0(kSpecialNA),          BesselIn(-1, 2),       NormalCdf(kSpecialNA),
+      InvNormalCdf(0),       InvNormalCdf(1),       InvNormalCdf(kSpecialNA),
       InvNormalStart(1.5),
   };
   for (size_t i = 0; i < std::size(results); ++i) EXPECT_TRUE(IsNA(results[i])) << i;
   double l = 0, d = 0;
-  MillsRatio(NA, &l, &d);
+  MillsRatio(kSpecialNA, &l, &d);
   EXPECT_TRUE(IsNA(l));
   EXPECT_TRUE(IsNA(d));
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Eigen {
+struct SymEigen {
   std::int32_t code;
   std::vector<double> d, z;
 };
 
-Eigen Decompose(const std::vector<double>& packed, std::int32_t n) {
-  Eigen r{0, std::vector<double>(n), std::vector<double>(n * n)};
+SymEigen Decompose(const std::vector<double>& packed, std::int32_t n) {
+  SymEigen r{0, std::vector<double>(n), std::vector<double>(n * n)};
   std::vector<double> e(n);
   const std::vector<double> before = packed;
   SymTridiagonalize(packed.data(), n, r.z.data(), r.d.data(), e.data());
@@ -31,7 +31,7 @@ double Packed(const std::vector<double>& s, std::int32_t i, std::int32_t j) {
 }
 
 TEST(SymEigen, SmallMatricesWithKnownDecompositions) {
-  Eigen r = Decompose({2, 1, 2}, 2);
+  SymEigen r = Decompose({2, 1, 2}, 2);
   ASSERT_EQ(r.code, 0);
   EXPECT_NEAR(r.d[0], 3, 1e-15);
   EXPECT_NEAR(r.d[1], 1, 1e-15);
@@ -59,7 +59,7 @@ TEST(SymEigen, SmallMatricesWithKnownDecompositions) {
 }
 
 TEST(SymEigen, MissingValuesEndTheIterationWithItsIndex) {
-  const Eigen r = Decompose({1, std::nan(""), 2}, 2);
+  const SymEigen r = Decompose({1, std::nan(""), 2}, 2);
   EXPECT_EQ(r.code, 1);
 }
 
@@ -71,7 +71,7 @@ TEST(SymEigen, RandomMatricesAgreeWithNumpy) {
     for (auto& x : packed) x = normal(rng);
     for (std::int32_t i = 0; i < n; ++i)
       for (std::int32_t j = 0; j < n; ++j) dense[j * n + i] = Packed(packed, i, j);
-    const Eigen r = Decompose(packed, n);
+    const SymEigen r = Decompose(packed, n);
     ASSERT_EQ(r.code, 0);
     // numpy's eigh orders increasingly: reverse to the decreasing order.
     const std::vector<double> expected = testsupport::ParseNumbers(testsupport::RunPython(

@@ -14,19 +14,53 @@
 
 namespace testsupport {
 
+// The environment of a batch run: this process's, without a display and
+// with settings from the folder's own configuration.
+static std::vector<std::string> BatchEnvironment(const std::string& folder) {
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") || entry.starts_with("XDG_CONFIG_HOME="))
+      continue;
+    environment.push_back(entry);
+  }
+  environment.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+  return environment;
+}
+
+// Started straight from here, not through a shell and env(1): hundreds of
+// tests run the program, and each process started costs some milliseconds.
 ProgramResult ProgramFolder::Run(const std::string& text, const std::string& name) {
   dir_.Write(name, text);
   const std::string& d = dir_.path();
-  const std::string limit = memoryLimit_ > 0 ? "ulimit -v " + std::to_string(memoryLimit_) + " && " : "";
-  const std::string command = limit + "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + d +
-                              "/config' '" + BuildDir() + "/zoltv9_pro' -RUN '" + name + "' 2>'" + d +
-                              "/stderr.txt'";
-  const int raw = std::system(command.c_str());
+  const std::string zolt = BuildDir() + "/zoltv9_pro";
+  const std::string errorsPath = d + "/stderr.txt";
+  const std::vector<std::string> environment = BatchEnvironment(d);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  char* const argv[] = {const_cast<char*>(zolt.c_str()), const_cast<char*>("-RUN"), const_cast<char*>(name.c_str()),
+                        nullptr};
+  // ulimit -v: the address space, in kilobytes.
+  const rlimit memory{static_cast<rlim_t>(memoryLimit_) * 1024, static_cast<rlim_t>(memoryLimit_) * 1024};
   ProgramResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(d.c_str()) != 0) _exit(127);
+    const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errors < 0 || dup2(errors, 2) < 0) _exit(127);
+    if (memoryLimit_ > 0 && setrlimit(RLIMIT_AS, &memory) != 0) _exit(127);
+    execve(zolt.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  int raw = 0;
+  if (child > 0 && waitpid(child, &raw, 0) == child) {
+    // As a shell reports it: a process ended by a signal has 128 + its number.
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+  }
   const std::string::size_type dot = name.rfind('.');
   result.output = ReadFile(d + "/" + name.substr(0, dot) + ".out");
-  result.errors = ReadFile(d + "/stderr.txt");
+  result.errors = ReadFile(errorsPath);
   return result;
 }
 

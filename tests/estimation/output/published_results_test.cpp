@@ -182,7 +182,7 @@ bool SummaryValue(const std::string& output, const std::string& label, double& v
   return found == 1;
 }
 
-void ExpectClose(double published, double printed, const std::string& what) {
+void ExpectPublishedClose(double published, double printed, const std::string& what) {
   if (std::isnan(printed)) {
     EXPECT_TRUE(std::isnan(published)) << what << ": printed NA, published " << published;
     return;
@@ -217,7 +217,7 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
   const std::vector<double> all = TaggedNumbers(r.output, "all");
   ASSERT_EQ(all.size(), k) << r.output;
   for (std::size_t i = 0; i < k; ++i)
-    ExpectClose(all[i], rows[i].coefficient, name + " %BETASYS(" + std::to_string(i + 1) + ")");
+    ExpectPublishedClose(all[i], rows[i].coefficient, name + " %BETASYS(" + std::to_string(i + 1) + ")");
 
   const std::vector<double> scalars = TaggedNumbers(r.output, "scalars");
   ASSERT_EQ(scalars.size(), 8u) << r.output;
@@ -228,7 +228,7 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
     ASSERT_GT(regressors, 0u) << r.output;
     ASSERT_LE(regressors, k) << r.output;
     for (std::size_t i = 0; i < regressors; ++i)
-      ExpectClose(beta[i], rows[i].coefficient, name + " %BETA(" + std::to_string(i + 1) + ")");
+      ExpectPublishedClose(beta[i], rows[i].coefficient, name + " %BETA(" + std::to_string(i + 1) + ")");
     EXPECT_EQ(scalars[6], static_cast<double>(regressors)) << name << " %NREG";
   }
 
@@ -240,8 +240,8 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
     ASSERT_EQ(xx.size(), regressors + 1) << r.output;
     for (std::size_t i = 0; i < regressors; ++i) {
       ASSERT_TRUE(rows[i].withErrors) << name << " row " << i + 1;
-      ExpectClose(se[i], rows[i].stdError, name + " %STDERRS(" + std::to_string(i + 1) + ")");
-      ExpectClose(ts[i], rows[i].tStat, name + " %TSTATS(" + std::to_string(i + 1) + ")");
+      ExpectPublishedClose(se[i], rows[i].stdError, name + " %STDERRS(" + std::to_string(i + 1) + ")");
+      ExpectPublishedClose(ts[i], rows[i].tStat, name + " %TSTATS(" + std::to_string(i + 1) + ")");
       // %XX is the covariance the standard errors come from, scaled by
       // %SEESQ for small-sample statistics (where %SEESQ is published).
       const double v = xx[i + 1], se2 = rows[i].stdError * rows[i].stdError;
@@ -263,7 +263,7 @@ TEST_P(PublishedResultsTest, ReservedVariablesEqualTheReport) {
   for (const auto& s : summary) {
     double printed = 0.0;
     if ((c.unpublished & s.needs) == 0 && SummaryValue(report, s.label, printed))
-      ExpectClose(scalars[s.index], printed, name + " " + s.label);
+      ExpectPublishedClose(scalars[s.index], printed, name + " " + s.label);
   }
   // Each estimator sets or clears the %LOGL it owns.
   const std::vector<double> planted = TaggedNumbers(r.output, "planted");

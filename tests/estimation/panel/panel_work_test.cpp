@@ -11,7 +11,7 @@
 
 namespace {
 
-SampleRange Range(std::int32_t first, std::int32_t last, std::vector<std::int32_t>* mask = nullptr) {
+SampleRange PanelRange(std::int32_t first, std::int32_t last, std::vector<std::int32_t>* mask = nullptr) {
   SampleRange r;
   r.first = first;
   r.last = last;
@@ -24,7 +24,7 @@ SampleRange Range(std::int32_t first, std::int32_t last, std::vector<std::int32_
 
 TEST(PanelGroupingTest, StandardAndBlockWalks) {
   PanelWork w;
-  SetupStandardPanelWork(Range(1, 10), 4, w);
+  SetupStandardPanelWork(PanelRange(1, 10), 4, w);
   EXPECT_EQ(w.G1, 3);
   EXPECT_EQ(w.G2, 4);
   EXPECT_EQ(w.dim1.FirstEntry(2), 9);
@@ -34,7 +34,7 @@ TEST(PanelGroupingTest, StandardAndBlockWalks) {
   EXPECT_EQ(w.GroupOf2(7), 2);
 
   PanelWork b;
-  SetupBlockPanelWork(Range(1, 12), 3, false, b);  // blocks are periods
+  SetupBlockPanelWork(PanelRange(1, 12), 3, false, b);  // blocks are periods
   EXPECT_EQ(b.dim1.GroupOf(7), 0);
   EXPECT_EQ(b.dim1.FirstEntry(1), 2);
   EXPECT_EQ(b.dim1.NextEntry(2), 5);
@@ -46,7 +46,7 @@ TEST(PanelGroupingTest, StandardAndBlockWalks) {
 TEST(PanelGroupingTest, ValueGroupsAndSearch) {
   const std::vector<double> data = {0, 3, 1, 3, 2};
   PanelWork w;
-  SetupValuePanelWork(Range(1, 4), data.data(), w);
+  SetupValuePanelWork(PanelRange(1, 4), data.data(), w);
   ASSERT_EQ(w.G1, 3);
   const ValueGroupRecord* r = ValueGroupRecords(*w.dim1.Table());
   const double values[] = {1, 2, 3};
@@ -83,20 +83,20 @@ TEST(PanelGroupingTest, BalancedFlagsAndRanges) {
   std::vector<double> data(10, 1.0);
   std::vector<std::int32_t> mask = {1, 1, 1, 1, 0, 1, 1, 1, 1};
   PanelWork w;
-  SetupStandardPanelWork(Range(1, 9), 3, w);
-  AccumulatePanelGroupSums(data.data(), w, Range(1, 9, &mask));
+  SetupStandardPanelWork(PanelRange(1, 9), 3, w);
+  AccumulatePanelGroupSums(data.data(), w, PanelRange(1, 9, &mask));
   EXPECT_EQ(w.balanced, 0);
-  EXPECT_FALSE(IsBalancedRange(w, Range(1, 9, &mask)));
+  EXPECT_FALSE(IsBalancedRange(w, PanelRange(1, 9, &mask)));
   // An individual with no entries at all keeps the panel balanced.
   std::vector<std::int32_t> empty = {1, 1, 1, 0, 0, 0, 1, 1, 1};
-  AccumulatePanelGroupSums(data.data(), w, Range(1, 9, &empty));
+  AccumulatePanelGroupSums(data.data(), w, PanelRange(1, 9, &empty));
   EXPECT_EQ(w.balanced, 1);
   // The range test asks every individual for the same mask pattern.
-  EXPECT_FALSE(IsBalancedRange(w, Range(1, 9, &empty)));
+  EXPECT_FALSE(IsBalancedRange(w, PanelRange(1, 9, &empty)));
   std::vector<std::int32_t> sameGap = {1, 0, 1, 1, 0, 1, 1, 0, 1};
-  EXPECT_TRUE(IsBalancedRange(w, Range(1, 9, &sameGap)));
-  EXPECT_TRUE(IsBalancedRange(w, Range(1, 9)));
-  EXPECT_FALSE(IsBalancedRange(w, Range(2, 9)));  // starts mid-individual
+  EXPECT_TRUE(IsBalancedRange(w, PanelRange(1, 9, &sameGap)));
+  EXPECT_TRUE(IsBalancedRange(w, PanelRange(1, 9)));
+  EXPECT_FALSE(IsBalancedRange(w, PanelRange(2, 9)));  // starts mid-individual
 }
 
 TEST(PanelGroupingTest, VarianceComponentsDegrees) {
@@ -104,10 +104,10 @@ TEST(PanelGroupingTest, VarianceComponentsDegrees) {
   std::vector<double> data(13);
   for (int e = 1; e <= 12; ++e) data[e] = (e * e) % 7;
   PanelWork w;
-  SetupStandardPanelWork(Range(1, 12), 4, w);
-  AccumulatePanelGroupSums(data.data(), w, Range(1, 12));
+  SetupStandardPanelWork(PanelRange(1, 12), 4, w);
+  AccumulatePanelGroupSums(data.data(), w, PanelRange(1, 12));
   double out[8];
-  PanelVarianceComponents(data.data(), 1, w, 3, 2, out, Range(1, 12));
+  PanelVarianceComponents(data.data(), 1, w, 3, 2, out, PanelRange(1, 12));
   EXPECT_EQ(out[1], 12 - 3 - 2);
   EXPECT_EQ(out[3], 3 - 1);
   EXPECT_EQ(out[7], 12);
@@ -116,7 +116,7 @@ TEST(PanelGroupingTest, VarianceComponentsDegrees) {
   double mean = 0, tss = 0;
   for (int e = 1; e <= 12; ++e) mean += data[e] / 12;
   for (int e = 1; e <= 12; ++e) tss += (data[e] - mean) * (data[e] - mean);
-  PanelVarianceComponents(data.data(), 1, w, 3 | pvcflags::kCentred, 0, out, Range(1, 12));
+  PanelVarianceComponents(data.data(), 1, w, 3 | pvcflags::kCentred, 0, out, PanelRange(1, 12));
   EXPECT_NEAR(out[4], tss, 1e-12);
 }
 
@@ -169,7 +169,7 @@ TEST(PanelFilterTest, DiffuseEffectsGiveWithinResiduals) {
   for (int e = 1; e <= N; ++e) data[e] = std::sin(0.7 * e) + 0.1 * e;
   std::vector<std::int32_t> mask(N, 1);
   for (int e : {3, 8, 14, 20}) mask[static_cast<size_t>(e - 1)] = 0;
-  const SampleRange range = Range(1, N, &mask);
+  const SampleRange range = PanelRange(1, N, &mask);
   PanelWork w;
   SetupStandardPanelWork(range, G2, w);
   AccumulatePanelGroupSums(data.data(), w, range);
@@ -219,11 +219,11 @@ TEST(PanelFilterTest, RandomEffectsMatchTheClosedForm) {
   std::vector<double> data(N + 1);
   for (int e = 1; e <= N; ++e) data[e] = std::cos(1.3 * e) * e;
   PanelWork w;
-  SetupStandardPanelWork(Range(1, N), T, w);
+  SetupStandardPanelWork(PanelRange(1, N), T, w);
   w.single = data.data();
   SizePanelEffects(1, w, 1, nullptr, 3);
   ResetPanelAccumulators(w, s2e, s2u, NAValue);
-  AccumulatePanelCrossProducts(w, Range(1, N));
+  AccumulatePanelCrossProducts(w, PanelRange(1, N));
   EXPECT_EQ(w.diffuseSteps, 0);
   double q = 0, logdet = 0;
   const double lambda = s2e + T * s2u;
@@ -243,7 +243,7 @@ TEST(PanelFilterTest, RandomEffectsMatchTheClosedForm) {
 
   // Zero effect variance: every F is the error variance.
   ResetPanelAccumulators(w, s2e, 0.0, NAValue);
-  AccumulatePanelCrossProducts(w, Range(1, N));
+  AccumulatePanelCrossProducts(w, PanelRange(1, N));
   double raw = 0;
   for (int e = 1; e <= N; ++e) raw += data[static_cast<size_t>(e)] * data[static_cast<size_t>(e)];
   EXPECT_NEAR(w.crossProducts[0], raw / s2e, 1e-10 * raw);

@@ -51,7 +51,7 @@ constexpr Shape kShapes[] = {
     Shape::kOneHeavy,         Shape::kAllStill,         Shape::kOneNaN};
 
 // Direction a and residual r of observation i of G.
-void Fill(Shape shape, std::mt19937_64& e, std::int64_t i, std::int64_t G, double& a, double& r) {
+void FillShape(Shape shape, std::mt19937_64& e, std::int64_t i, std::int64_t G, double& a, double& r) {
   const double position = static_cast<double>(i);
   switch (shape) {
     case Shape::kNormal:
@@ -99,7 +99,7 @@ TEST(QuantileLineSearchTest, StopsWhereTheSortedWalkStops) {
       for (const double tau : {0.5, 0.25, 0.9, 0.1, 0.37}) {
         std::vector<double> a(static_cast<std::size_t>(G)), r(static_cast<std::size_t>(G));
         for (std::int64_t i = 0; i < G; ++i)
-          Fill(shape, engine, i, G, a[static_cast<std::size_t>(i)], r[static_cast<std::size_t>(i)]);
+          FillShape(shape, engine, i, G, a[static_cast<std::size_t>(i)], r[static_cast<std::size_t>(i)]);
         const std::int64_t sorted = QuantileLineSearchBySort(a.data(), r.data(), G, tau, work);
         EXPECT_EQ(QuantileLineSearch(a.data(), r.data(), G, tau, work), sorted)
             << "shape " << static_cast<int>(shape) << ", G " << G << ", tau " << tau;

@@ -26,7 +26,7 @@ EntryRange Over(std::int32_t first, std::int32_t last) {
   return r;
 }
 
-void ExpectRelative(double got, double want, double tolerance, const std::string& what) {
+void ExpectMomentRelative(double got, double want, double tolerance, const std::string& what) {
   EXPECT_NEAR(got, want, tolerance * (1.0 + std::fabs(want))) << what;
 }
 
@@ -79,7 +79,7 @@ TEST_F(MomentsTest, CentralMomentsAndTestsEqualScipyWithMaskAndNA) {
   const double got[] = {m[0], m[1], m[2], m[3], m[4], skew, skewZ, skewLevel, kurt, kurtZ, kurtLevel};
   const char* names[] = {"n", "mean", "m2", "m3", "m4", "skew", "skew z", "skew level", "kurt", "kurt z",
                          "kurt level"};
-  for (int i = 0; i < 11; ++i) ExpectRelative(got[i], want[i], 1e-12, names[i]);
+  for (int i = 0; i < 11; ++i) ExpectMomentRelative(got[i], want[i], 1e-12, names[i]);
 }
 
 TEST_F(MomentsTest, WeightsIndexMapAndMomentsAboutZero) {

@@ -24,29 +24,29 @@ using testsupport::ParseNumbers;
 using testsupport::PythonHas;
 using testsupport::RunPython;
 
-constexpr std::int32_t kRows = 40;
+constexpr std::int32_t kSystemRows = 40;
 
-// Columns by entry 1..kRows: x1, x2 (regressors), z1, z2 (instruments),
+// Columns by entry 1..kSystemRows: x1, x2 (regressors), z1, z2 (instruments),
 // u1, u2 (residuals), y1, y2.
-struct Fixture {
-  std::vector<std::vector<double>> c = std::vector<std::vector<double>>(8, std::vector<double>(kRows + 1, 0.0));
+struct SystemFixture {
+  std::vector<std::vector<double>> c = std::vector<std::vector<double>>(8, std::vector<double>(kSystemRows + 1, 0.0));
   EntryRange range{};
-  Fixture() {
+  SystemFixture() {
     std::uint64_t state = 3333;
     auto next = [&]() {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       return static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
     };
-    for (std::int32_t t = 1; t <= kRows; ++t)
+    for (std::int32_t t = 1; t <= kSystemRows; ++t)
       for (auto& col : c) col[static_cast<std::size_t>(t)] = next() * 2.0;
     range.Init();
     range.first = 1;
-    range.last = kRows;
+    range.last = kSystemRows;
   }
   std::string Text() const {
     std::ostringstream out;
     out.precision(17);
-    for (std::int32_t t = 1; t <= kRows; ++t) {
+    for (std::int32_t t = 1; t <= kSystemRows; ++t) {
       for (const auto& col : c) out << col[static_cast<std::size_t>(t)] << ' ';
       out << '\n';
     }
@@ -54,7 +54,7 @@ struct Fixture {
   }
 };
 
-void ExpectClose(const double* got, const std::vector<double>& want, double tolerance) {
+void ExpectSystemClose(const double* got, const std::vector<double>& want, double tolerance) {
   for (std::size_t i = 0; i < want.size(); ++i)
     EXPECT_NEAR(got[i], want[i], tolerance * (1.0 + std::fabs(want[i]))) << "element " << i;
 }
@@ -64,7 +64,7 @@ class SystemWorkTest : public ::testing::Test {
   void SetUp() override {
     if (!PythonHas({"numpy"})) GTEST_SKIP() << "numpy is not installed";
   }
-  Fixture f;
+  SystemFixture f;
 };
 
 TEST_F(SystemWorkTest, PackedKroneckerProductMatchesNumpy) {
@@ -80,7 +80,7 @@ K = np.kron(A, B)
 print(' '.join(repr(K[i, j]) for i in range(6) for j in range(i + 1)))
 )"));
   ASSERT_EQ(want.size(), out.size());
-  ExpectClose(out.data(), want, 1e-15);
+  ExpectSystemClose(out.data(), want, 1e-15);
 }
 
 TEST_F(SystemWorkTest, NormalEquationsOfStackedEquationsWithASharedCoefficient) {
@@ -89,7 +89,7 @@ TEST_F(SystemWorkTest, NormalEquationsOfStackedEquationsWithASharedCoefficient) 
   std::vector<const double*> data = {nullptr, f.c[0].data(), f.c[1].data(), f.c[6].data(), f.c[7].data()};
   // Term cross products from the data (constant as 1).
   std::vector<double> M(PackedSize(5), 0.0);
-  for (std::int32_t t = 1; t <= kRows; ++t)
+  for (std::int32_t t = 1; t <= kSystemRows; ++t)
     for (std::int32_t i = 0; i < 5; ++i)
       for (std::int32_t j = 0; j <= i; ++j) {
         const double a = data[i] ? data[i][t] : 1.0, b = data[j] ? data[j][t] : 1.0;
@@ -130,8 +130,8 @@ print(' '.join(repr(v) for v in [A[i, j] for i in range(3) for j in range(i + 1)
 )",
                                            f.Text()));
   ASSERT_EQ(want.size(), 9u);
-  ExpectClose(A.data(), {want.begin(), want.begin() + 6}, 1e-12);
-  ExpectClose(c.data(), {want.begin() + 6, want.end()}, 1e-12);
+  ExpectSystemClose(A.data(), {want.begin(), want.begin() + 6}, 1e-12);
+  ExpectSystemClose(c.data(), {want.begin() + 6, want.end()}, 1e-12);
 }
 
 // A SystemWork over the fixture's residuals u1, u2 and instruments z1, z2.
@@ -139,7 +139,7 @@ struct MomentSetup {
   SystemWork s;
   CovWork w;
   LagWindowSpec spec;
-  MomentSetup(Fixture& f, const double* pattern, std::int16_t method, double lag) {
+  MomentSetup(SystemFixture& f, const double* pattern, std::int16_t method, double lag) {
     s.q = 2;
     s.m = 2;
     AllocSystemWork(s);
@@ -162,7 +162,7 @@ TEST_F(SystemWorkTest, MomentMiddleMatricesWithAPatternAndUnderIndependence) {
   ASSERT_EQ(scores.w.n, 3);
   SystemCovBuildMiddle(scores.w, 0, f.range);
   SystemAccumulateScores(scores.s, scores.w, f.range);
-  EXPECT_EQ(scores.s.rows, kRows);
+  EXPECT_EQ(scores.s.rows, kSystemRows);
   MomentSetup lags(f, nullptr, covmethod::kLagProducts, 1.0);
   SystemCovBuildMiddle(lags.w, 0, f.range);
   const auto want = ParseNumbers(RunPython(R"(
@@ -181,9 +181,9 @@ print(' '.join(repr(v) for v in out))
 )",
                                            f.Text()));
   ASSERT_EQ(want.size(), 19u);
-  ExpectClose(scores.w.S, {want.begin(), want.begin() + 6}, 1e-12);
-  ExpectClose(scores.w.g, {want.begin() + 6, want.begin() + 9}, 1e-12);
-  ExpectClose(lags.w.S, {want.begin() + 9, want.end()}, 1e-12);
+  ExpectSystemClose(scores.w.S, {want.begin(), want.begin() + 6}, 1e-12);
+  ExpectSystemClose(scores.w.g, {want.begin() + 6, want.begin() + 9}, 1e-12);
+  ExpectSystemClose(lags.w.S, {want.begin() + 9, want.end()}, 1e-12);
 
   // The plain form: A (x) B over the selected moments.
   const std::vector<double> B = {2.0, 0.5, 1.0};
@@ -193,7 +193,7 @@ print(' '.join(repr(v) for v in out))
   scores.s.second[2] = 4.0;
   std::vector<double> plain(PackedSize(3));
   SystemCovPlainMiddle(scores.w, scores.s, plain.data());
-  ExpectClose(plain.data(), {6.0, 1.5, 3.0, -2.0, -0.5, 8.0}, 1e-15);
+  ExpectSystemClose(plain.data(), {6.0, 1.5, 3.0, -2.0, -0.5, 8.0}, 1e-15);
 }
 
 TEST_F(SystemWorkTest, OneEquationSandwichIsTheSingleEquationEngine) {
@@ -227,7 +227,7 @@ TEST_F(SystemWorkTest, OneEquationSandwichIsTheSingleEquationEngine) {
   w.spec = &spec;
   w.bread = bread.data();
   CovRobustSandwich(f.range, w, singleCov.data(), resid.data());
-  ExpectClose(systemCov.data(), singleCov, 1e-13);
+  ExpectSystemClose(systemCov.data(), singleCov, 1e-13);
 }
 
 TEST_F(SystemWorkTest, LogLikelihoodAndASingularSigma) {

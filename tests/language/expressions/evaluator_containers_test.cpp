@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kVectorInteger = 21, kSymmetric = 16, kVectorReal = 14;
+constexpr int kVectorIntegerId = 21, kSymmetricId = 16, kVectorRealId = 14;
 
 class EvaluatorContainersTest : public EvaluatorValuesTest {
  protected:
@@ -30,12 +30,12 @@ class EvaluatorContainersTest : public EvaluatorValuesTest {
 };
 
 TEST_F(EvaluatorContainersTest, IntegerArraysWidenToRealAndRealOnesToComplex) {
-  MATRIX* k = Var<MATRIX>("K", kVectorInteger);
+  MATRIX* k = Var<MATRIX>("K", kVectorIntegerId);
   auto* x = static_cast<std::int32_t*>(k->Dimension(3, 1));
   x[0] = -2;
   x[1] = 0;
   x[2] = 2147483647;
-  const ValueCell r = Run(BlockBuilder().Variable(k, kVectorInteger).Op(op::kIntegerMatrixToReal));
+  const ValueCell r = Run(BlockBuilder().Variable(k, kVectorIntegerId).Op(op::kIntegerMatrixToReal));
   auto* m = static_cast<MATRIX*>(r.value.object);
   ASSERT_EQ(m->StorageMode(), storagemode::kRectangular);
   ASSERT_EQ(m->Rows(), 3);
@@ -43,7 +43,7 @@ TEST_F(EvaluatorContainersTest, IntegerArraysWidenToRealAndRealOnesToComplex) {
   EXPECT_EQ(std::vector<double>(y, y + 3), (std::vector<double>{-2, 0, 2147483647.0}));
 
   // A SYMMETRIC array keeps its kind and packed order.
-  MATRIX* s = Var<MATRIX>("S", kSymmetric);
+  MATRIX* s = Var<MATRIX>("S", kSymmetricId);
   auto* p = static_cast<double*>(s->Dimension(2, 2));
   p[0] = 1;
   p[1] = 2;
@@ -74,14 +74,14 @@ TEST_F(EvaluatorContainersTest, ListsJoinRemoveAndGrow) {
   EXPECT_TRUE(IsNA(*static_cast<double*>(l->ElementAt(4))));
   EXPECT_TRUE(IsNA(Compute("l(0)").value.real));
   EXPECT_EQ(RaisedNumber([&] { Compute("l(0) = 1.0"); }), 613);
-  MATRIX* v = Var<MATRIX>("V", kVectorReal);
+  MATRIX* v = Var<MATRIX>("V", kVectorRealId);
   Compute("v = l");
   ASSERT_EQ(v->Rows(), 5);
   EXPECT_EQ(*static_cast<double*>(v->VectorElement(5)), 5.0);
 }
 
 TEST_F(EvaluatorContainersTest, ListsOfArraysHoldTheirOwnCopies) {
-  const int vectorReal = kVectorReal;
+  const int vectorReal = kVectorRealId;
   LIST* l = Var<LIST>("LV", CurrentTypeTable().FindOrAdd(typekind::kList, vectorReal));
   MATRIX* v = Var<MATRIX>("W", vectorReal);
   Compute("w = ||1.0,2.0||");
@@ -118,8 +118,8 @@ TEST_F(EvaluatorContainersTest, TheSeriesOfANameIsFoundOrMade) {
 }
 
 TEST_F(EvaluatorContainersTest, AnOverlayOutlivingItsOwnersStorageIsRefused) {
-  MATRIX* owner = Var<MATRIX>("OWNER", kVectorReal);
-  MATRIX* over = Var<MATRIX>("OVER", kVectorReal);
+  MATRIX* owner = Var<MATRIX>("OWNER", kVectorRealId);
+  MATRIX* over = Var<MATRIX>("OVER", kVectorRealId);
   owner->Dimension(4, 1);
   over->AttachData(2, 1, owner->VectorElement(2));
   over->SetAttached(true);
@@ -173,12 +173,12 @@ TEST_F(EvaluatorContainersTest, SeriesInAGrowingListStayOutOfTheSeriesTable) {
 }
 
 TEST_F(EvaluatorContainersTest, AnElementReferenceRecordsItsOwnerAndPlainValuesNone) {
-  MATRIX* v = Var<MATRIX>("OWNEDV", kVectorReal);
+  MATRIX* v = Var<MATRIX>("OWNEDV", kVectorRealId);
   v->Dimension(3, 1);
   const int listReal = CurrentTypeTable().FindOrAdd(typekind::kList, typeid_::kReal);
   LIST* l = Var<LIST>("OWNEDL", listReal);
   Compute("ownedl(2) = 1.0");
-  const ValueCell inArray = Run(BlockBuilder().Variable(v, kVectorReal).Integer(2).Op(op::kElementVector));
+  const ValueCell inArray = Run(BlockBuilder().Variable(v, kVectorRealId).Integer(2).Op(op::kElementVector));
   EXPECT_EQ(inArray.value.object, v->VectorElement(2));
   EXPECT_EQ(inArray.ownerArray, v);
   EXPECT_EQ(inArray.ownerList, nullptr);
@@ -196,7 +196,7 @@ TEST_F(EvaluatorContainersTest, AnElementReferenceRecordsItsOwnerAndPlainValuesN
   // A temporary array's storage lasts as long as its level: no owner.
   MATRIX* temp = NewTemporaryMatrix(typeid_::kReal, storagemode::kVector);
   temp->Dimension(2, 1);
-  EXPECT_EQ(Run(BlockBuilder().Variable(temp, kVectorReal).Integer(1).Op(op::kElementVector)).ownerArray, nullptr);
+  EXPECT_EQ(Run(BlockBuilder().Variable(temp, kVectorRealId).Integer(1).Op(op::kElementVector)).ownerArray, nullptr);
 }
 
 }  // namespace

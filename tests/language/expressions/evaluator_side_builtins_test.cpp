@@ -21,7 +21,7 @@ ValueCell Integer(std::int32_t v) {
   return c;
 }
 
-ValueCell Text(const char* s) {
+ValueCell TextCell(const char* s) {
   ValueCell c{};
   c.typeId = 5;
   c.value.string = s;
@@ -38,7 +38,7 @@ TEST_F(EvaluatorSideBuiltinsTest, ValueReadsTheLeadingDecimalNumber) {
   for (const Case& c : {Case{"12abc", 12}, Case{"  -1.25e2 rest", -125}, Case{"1e", 1}, Case{"1e+x", 1},
                         Case{".5", 0.5}, Case{"5.", 5}, Case{"-.e5", 0}, Case{"", 0}, Case{"inf", 0},
                         Case{"0x10", 0}, Case{"+7", 7}}) {
-    ValueCell a[] = {Text(c.text)};
+    ValueCell a[] = {TextCell(c.text)};
     ASSERT_TRUE(CallTextNumberBuiltin(kValue, a));
     EXPECT_EQ(a[0].typeId, 2);
     EXPECT_EQ(a[0].value.real, c.want) << c.text;
@@ -49,12 +49,12 @@ TEST_F(EvaluatorSideBuiltinsTest, StringValueFollowsThePicture) {
   ValueCell a[2] = {};
   a[0].typeId = 2;
   a[0].value.real = 3.14159;
-  a[1] = Text("##.###");
+  a[1] = TextCell("##.###");
   ASSERT_TRUE(CallTextNumberBuiltin(kStringValue, a));
   EXPECT_STREQ(a[0].value.string, " 3.142");
   a[0].typeId = 2;
   a[0].value.real = 1.0;
-  a[1] = Text("#a#");
+  a[1] = TextCell("#a#");
   EXPECT_EQ(RaisedNumber([&] { CallTextNumberBuiltin(kStringValue, a); }), 1204);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ErrorCase {
+struct SyntaxErrorCase {
   const char* text;
   int mode;
   int error;
@@ -16,7 +16,7 @@ class SyntaxErrorTest : public ExpressionTest {};
 
 TEST_F(SyntaxErrorTest, EachMalformedExpressionRaisesItsNumber) {
   Variable("V", typeid_::kVectorReal);
-  const ErrorCase cases[] = {
+  const SyntaxErrorCase cases[] = {
       {"x = \"abc", kModeLineEnds, 102},
       {"'it", kModeLineEnds, 102},
       {"[REAL x", kModeLineEnds, 110},
@@ -44,7 +44,7 @@ TEST_F(SyntaxErrorTest, EachMalformedExpressionRaisesItsNumber) {
       {"1 | 2", kModeLineEnds, 134},
       {"||1,2|| | 3", kModeLineEnds, 134},
   };
-  for (const ErrorCase& c : cases) EXPECT_EQ(Compile(c.text, typeid_::kAny, c.mode), c.error) << c.text;
+  for (const SyntaxErrorCase& c : cases) EXPECT_EQ(Compile(c.text, typeid_::kAny, c.mode), c.error) << c.text;
 }
 
 TEST_F(SyntaxErrorTest, NestingBeyondTheStacksIsRefused) {
