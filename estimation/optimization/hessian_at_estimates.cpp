@@ -300,10 +300,10 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
 
 }  // namespace
 
-HessianTrouble SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user,
-                                              CovarianceAdvice advice, ParmsetBinding* binding) {
-  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return HessianTrouble::kNone;
-  if (s->hessianAtEstimates) return HessianTrouble::kNone;
+void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice,
+                                    ParmsetBinding* binding) {
+  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
+  if (s->hessianAtEstimates) return;
   const std::int32_t n = s->nParams;
   const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(n));
   HessianTrouble trouble = HessianAt(s, objective, user, nullptr, true);
@@ -324,11 +324,14 @@ HessianTrouble SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn obj
   }
   if (trouble == HessianTrouble::kNone) {
     s->hessianAtEstimates = 1;
-    return trouble;
+    return;
   }
+  // Curving down along a direction no active constraint closes, the
+  // function has no optimum at the estimates: a search whose steps became
+  // too small there has stopped at a saddle, not converged.
+  if (trouble == HessianTrouble::kIndefinite && s->status == 1) s->status = 2;
   const char* why = trouble == HessianTrouble::kNotEvaluable ? "has no value around the estimates"
                     : trouble == HessianTrouble::kInaccurate ? "cannot be differenced accurately there"
                                                              : "shows no optimum at the estimates";
   ReportWarning(3210, why, advice == CovarianceAdvice::kOrBhhh ? ", or use METHOD=BHHH" : "");
-  return trouble;
 }

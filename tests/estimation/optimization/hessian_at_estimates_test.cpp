@@ -100,8 +100,11 @@ TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
     OptimizerState& s = StateAt(c.x, 0.25);
     EXPECT_EQ(InvertHessianAtEstimates(&s, c.objective, nullptr), c.trouble) << c.words;
     EXPECT_EQ(s.invHessian[0], 0.25) << c.words;
+    // A search that met its criterion: only at a saddle has it not converged.
+    s.status = 1;
     SettleVariableMetricCovariance(&s, c.objective, nullptr, CovarianceAdvice::kCheckOptimum);
     EXPECT_EQ(s.hessianAtEstimates, 0) << c.words;
+    EXPECT_EQ(s.status, c.trouble == HessianTrouble::kIndefinite ? 2 : 1) << c.words;
     EXPECT_NE(Output().find("3210"), std::string::npos) << c.words;
   }
 }
