@@ -300,13 +300,16 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
 
 }  // namespace
 
+static_assert(static_cast<int>(HessianTrouble::kNone) == 0, "OptimizerState::hessianTrouble is 0 for none");
+
 void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice,
                                     ParmsetBinding* binding) {
   if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
   if (s->hessianAtEstimates) return;
   const std::int32_t n = s->nParams;
   const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(n));
-  HessianTrouble trouble = HessianAt(s, objective, user, nullptr, true);
+  HessianTrouble trouble = s->hessianTrouble ? static_cast<HessianTrouble>(s->hessianTrouble)
+                                             : HessianAt(s, objective, user, nullptr, true);
   // At a bound that holds the function may curve down across it: what
   // counts is the curvature along the constraints. The inverse of an
   // invertible Hessian projected on them gives it, and is kept projected

@@ -137,6 +137,7 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
   const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user, &g);
   if (trouble != HessianTrouble::kNone) {
     s->status = trouble == HessianTrouble::kIndefinite ? 2 : endStatus;
+    s->hessianTrouble = static_cast<std::int32_t>(trouble);
     return true;
   }
   s->hessianAtEstimates = 1;
@@ -146,8 +147,11 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
       s->status = 1;
       s->criterionValue = step.criterion;
       TakeStep(s, objective, user, step.d);
-      if (Moved(s, start) > kCovarianceShift)
-        s->hessianAtEstimates = InvertHessianAtEstimates(s, objective, user) == HessianTrouble::kNone ? 1 : 0;
+      if (Moved(s, start) > kCovarianceShift) {
+        const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
+        s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
+        s->hessianTrouble = static_cast<std::int32_t>(moved);
+      }
       return true;
     }
     if (steps == kMostNewtonSteps || !TakeStep(s, objective, user, step.d)) break;
