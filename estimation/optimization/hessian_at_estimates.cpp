@@ -309,6 +309,29 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
   return true;
 }
 
+// Whether the projected inverse is a covariance: no variance below 0 and,
+// scaled to unit diagonal (rows of variance 0 left at 0), no eigenvalue
+// below 0 beyond rounding. A diagonal alone can hide a direction the
+// function curves down along the constraints.
+bool IsCovariance(const std::vector<double>& V, std::int32_t n) {
+  constexpr double kRounding = 1e-8;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> scale(size);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double v = V[static_cast<std::size_t>(PackedRow(i) + i)];
+    if (v < 0.0) return false;
+    scale[static_cast<std::size_t>(i)] = v > 0.0 ? 1.0 / std::sqrt(v) : 0.0;
+  }
+  std::vector<double> C(V.size()), z(size * size), d(size), e(size);
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      const auto at = static_cast<std::size_t>(PackedRow(i) + j);
+      C[at] = V[at] * scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
+    }
+  SymTridiagonalize(C.data(), n, z.data(), d.data(), e.data());
+  return SymTridiagonalQL(n, z.data(), d.data(), e.data()) == 0 && d[size - 1] >= -kRounding;
+}
+
 }  // namespace
 
 static_assert(static_cast<int>(HessianTrouble::kNone) == 0, "OptimizerState::hessianTrouble is 0 for none");
@@ -331,9 +354,8 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
                                     projects ? Needed::kDefiniteOrInvertible : Needed::kDefinite, &invertibleOnly);
   if (invertibleOnly) {
     std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
-    if (!ProjectOnConstraints(projected, *binding, n)) trouble = HessianTrouble::kNotPositiveDefinite;
-    for (std::int32_t i = 0; trouble == HessianTrouble::kNone && i < n; ++i)
-      if (projected[static_cast<std::size_t>(PackedRow(i) + i)] < 0.0) trouble = HessianTrouble::kNotPositiveDefinite;
+    if (!ProjectOnConstraints(projected, *binding, n) || !IsCovariance(projected, n))
+      trouble = HessianTrouble::kNotPositiveDefinite;
     if (trouble == HessianTrouble::kNone) std::copy(projected.begin(), projected.end(), s->invHessian);
     else std::copy(approximation.begin(), approximation.end(), s->invHessian);
   }
