@@ -20,11 +20,7 @@ printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n19
 saved_with() { xdotool key ctrl+s; grep -qE -- "$1" session.zpf; }
 import_dialog='^Spreadsheet Import/Conversion$'
 
-"$exe" session.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program session.zpf
 for _ in 1 2 3; do
   focus "$frame"
   open_menu "$pid" alt+d

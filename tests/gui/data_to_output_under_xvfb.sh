@@ -34,11 +34,7 @@ PRT a
 PRT(FORMAT=CDF,UNIT=OUTPUT) a
 DISPLAY "done"
 PRG
-"$exe" run.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program run.zpf
 xdotool key ctrl+a Return
 poll saved_with || { shot not_ended; fail "the program did not run to its end: $(cat -A run.zpf)"; }
 shot ran

@@ -38,10 +38,7 @@ COMPUTE p = 7, k = 7, r = 7
 DISPLAY "global" k p r
 PROGRAM
 start_window_manager
-"$exe" select.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-ready "$(window_named '^Korvane Pro \(32-bit\)$')"
+open_program select.zpf
 xdotool key ctrl+a
 xdotool key Return
 poll has_window '^User Query$' || fail "QUERY showed no User Query"
