@@ -182,6 +182,26 @@ TEST_F(DataWizardTest, QuotedHeadingsBecomeNamesTheDataLineAccepts) {
                                 "X2nd<<\"2nd\"\n");
 }
 
+// Two headings that would give one name read into two series: the later
+// one gets the name the reader gives it (X_2), tied to its heading when
+// the name was made from it.
+TEST_F(DataWizardTest, HeadingsOfOneNameReadIntoSeriesOfTheirOwn) {
+  const std::string path = dir_.Write("twice.csv",
+                                      "\"date\",\"x\",\"x\",\"GDP growth\",\"GDP-growth\"\n"
+                                      "\"1949-01\",1,2,3,4\n\"1949-02\",5,6,7,8\n\"1949-03\",9,10,11,12\n"
+                                      "\"1949-04\",13,14,15,16\n\"1949-05\",17,18,19,20\n");
+  ChooseFile(path, 0);
+  AcceptImport();
+  int written = -1;
+  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(InsertedText(), "OPEN DATA \"" + path +
+                                "\"\nCALENDAR(M) 1949:1\n"
+                                "DATA(FORMAT=PRN,ORG=COLUMNS) 1949:01 1949:05 x X_2 GDP_growth<<\"GDP growth\" "
+                                "GDP_GROWTH_2<<\"GDP-growth\"\n");
+}
+
 TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
   const std::string path = dir_.Write("notes.xlsx", "this is text, not a workbook\n");
   ChooseXlsx(path);
