@@ -208,14 +208,31 @@ FieldSplitting DataPRN::ChooseSplitting() {
   const char separator = code_ == kFormatCDF ? ',' : code_ == kFormatTSD ? '\t' : 0;
   if (!separator) return rules;
   // The separator on the first line, outside double quotes (a quoted
-  // heading may hold line ends). The line is read from the file in blocks
-  // when there is one: a first line may be the whole file.
-  bool quoted = false;
+  // heading may hold line ends). As the fields are read, a double quote
+  // opens one only at its start (blanks before it aside) and a doubled
+  // one stays inside it: one within a heading (5" for inches) is a
+  // character of it. The line is read from the file in blocks when there
+  // is one: a first line may be the whole file.
+  bool quoted = false, fieldStart = true, justClosed = false;
   const auto ends = [&](int c) {
     if (c < 0 || ((c == '\n' || c == '\r') && !quoted)) return true;
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == separator) rules.only = separator;
-    return rules.only != 0;
+    const bool closedBefore = justClosed;
+    justClosed = false;
+    if (quoted) {
+      if (c == '"') quoted = false, justClosed = true;
+      return false;
+    }
+    if (c == '"' && (fieldStart || closedBefore)) {
+      quoted = true;
+      fieldStart = false;
+      return false;
+    }
+    if (c == separator) {
+      rules.only = separator;
+      return true;
+    }
+    fieldStart = fieldStart && fieldscan::IsLeadingBlank(c, separator);
+    return false;
   };
   UNIT* io = unit ? unit->IoUnit() : nullptr;
   if (UNITDEVICE* device = io ? io->Device() : nullptr) {
