@@ -32,6 +32,9 @@ struct FieldResult {
   // means a quote is missing or stray: what was read is no field.
   bool openQuote = false;
   bool textAfterQuote = false;
+  // The field opened with a quote that its line ends before closing, and
+  // took values after a separator into its text: they are no fields.
+  bool unclosedQuote = false;
 };
 
 namespace fieldscan {
@@ -109,6 +112,15 @@ FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipA
   }
   r.terminator = c;
   r.openQuote = c < 0 && quote && spans;
+  if (quote && !spans) {
+    // Past the quote's first separator, anything but blanks and more
+    // separators was a value of its own.
+    const std::size_t at = out.find_first_of(rules.only ? std::string(1, rules.only) : std::string("\t, "), 1);
+    for (std::size_t i = at; i < out.size() && !r.unclosedQuote; ++i) {
+      const unsigned char b = static_cast<unsigned char>(out[i]);
+      r.unclosedQuote = !separates(b) && !IsLeadingBlank(b, rules.only) && b != '\r';
+    }
+  }
   if (rules.only) {
     // Blanks around the field are not part of it.
     while (!out.empty() && IsLeadingBlank(static_cast<unsigned char>(out.back()), rules.only)) out.pop_back();

@@ -60,10 +60,15 @@ class DataPRN : public ETableRead {
  private:
   // The splitting the file's first line calls for.
   FieldSplitting ChooseSplitting();
+  // Warning 2070, once a read, for the first field whose quote (an
+  // apostrophe or a caret, which quote a field to the same character on
+  // its line) takes in values after a separator.
+  void WarnUnclosedQuote(long line, char quote);
 
   int code_;
   FieldSplitting splitting_;
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
+  bool unclosedQuoteTold_ = false;
 };
 
 // The three text writers share the line being built and the trimming of

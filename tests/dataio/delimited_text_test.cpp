@@ -335,6 +335,42 @@ TEST_F(DelimitedTextTest, QuotedFieldsRunOverLinesOrStopTheReadNamingTheLine) {
   }
 }
 
+// A field that opens with an apostrophe or a caret is quoted to the same
+// character on its line. One that its line ends before closing takes in
+// the values after a separator: warning 2070, once a read, names the
+// first such line, in the bulk loader over blocks and pieces as cell by
+// cell. A closed one, or one that takes in only blanks and empty fields,
+// loses nothing and says nothing.
+TEST_F(DelimitedTextTest, AnApostropheItsLineDoesNotCloseIsTold) {
+  for (const int code : {kFormatCDF, kFormatPRN}) {
+    const char s = code == kFormatCDF ? ',' : ' ';
+    std::string file = std::string("A") + s + "B" + s + "C\n";
+    for (int i = 1; i <= 300; ++i) {
+      const std::string first = i == 250 ? "'open" : i == 280 ? "^open" : i % 9 == 4 ? "'shut'" : "w";
+      file += first + s + std::to_string(i) + s + std::to_string(-i) + "\n";
+    }
+    file += std::string("'blank") + s + s + "  \n";
+    SmallBlocksPRN bulk(code);
+    DataPRN serial(code);
+    const std::size_t before = Printed().size();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(file, bulk, serial));
+    const std::string told = Printed().substr(before);
+    const std::size_t first = told.find("## 2070"), last = told.rfind("## 2070");
+    ASSERT_NE(first, std::string::npos) << code << "\n" << told;
+    EXPECT_NE(first, last) << "once for each reader\n" << told;
+    EXPECT_EQ(told.find("## 2070", first + 1), last) << "once a read\n" << told;
+    for (const std::size_t at : {first, last})
+      EXPECT_EQ(told.find("an apostrophe on line 251 ", at), at + 34) << code << "\n" << told;
+    EXPECT_EQ(told.find("caret"), std::string::npos) << told;
+    for (DataPRN* reader : {static_cast<DataPRN*>(&bulk), &serial}) {
+      const ReadCellTable& cells = reader->Cells();
+      EXPECT_EQ(cells.Get(249, 1).value, 249) << code;
+      EXPECT_EQ(cells.Get(250, 0).text, std::string("'open") + s + "250" + s + "-250'") << code;
+      EXPECT_EQ(cells.Get(251, 2).value, -251) << code;
+    }
+  }
+}
+
 // A field runs to its separator however long it is: nothing spills into
 // the next column. The cell table keeps 255 bytes of a text, cut before
 // the character that would not fit; a number keeps every digit.
