@@ -83,9 +83,10 @@ struct ParseNotes {
   // A field over lines went on after its closing quote.
   bool textAfterQuote = false;
   const char* quoteAt = nullptr;
-  // The first field whose quote its line ends before closing.
-  const char* unclosedAt = nullptr;
-  char unclosedQuote = 0;
+  // The first field whose apostrophe or caret took in what followed a
+  // separator, and that character.
+  const char* quoteTookAt = nullptr;
+  char quoteTook = 0;
 };
 
 // Splits the whole lines in [begin, end) into cells of one block; label
@@ -119,9 +120,9 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCe
       return;
     }
     notes.lineBreaks += r.lineBreaks;
-    if (r.unclosedQuote && !notes.unclosedAt) {
-      notes.unclosedAt = at;
-      notes.unclosedQuote = field[0];
+    if (r.quoteTookFields && !notes.quoteTookAt) {
+      notes.quoteTookAt = at;
+      notes.quoteTook = field[0];
     }
     if (!r.read) {
       if (!in.SkipLine()) break;
@@ -285,14 +286,14 @@ int DataPRN::Open() {
   content_->row = 0;
   content_->column = 0;
   content_->lineBreaks = 0;
-  unclosedQuoteTold_ = false;
+  quoteTookTold_ = false;
   return 1;
 }
 
-void DataPRN::WarnUnclosedQuote(long line, char quote) {
-  if (unclosedQuoteTold_) return;
-  unclosedQuoteTold_ = true;
-  ReportWarning(2070, quote == '\'' ? "an apostrophe" : quote == '^' ? "a caret" : "a double quote", line);
+void DataPRN::WarnQuoteTookFields(long line, char quote) {
+  if (quoteTookTold_) return;
+  quoteTookTold_ = true;
+  ReportWarning(2070, quote == '^' ? "a caret" : "an apostrophe", line);
 }
 
 int DataPRN::ReadField() { return content_->ReadField(0); }
@@ -305,7 +306,7 @@ int DataPRN::NextCell(int& kind, int& row, int& column) {
     const FieldResult& r = c.LastScan();
     if (r.openQuote) RaiseError(2080, line);
     if (r.textAfterQuote) RaiseError(2081, line);
-    if (r.unclosedQuote) WarnUnclosedQuote(line, c.Field()[0]);
+    if (r.quoteTookFields) WarnQuoteTookFields(line, c.Field()[0]);
     c.lineBreaks += r.lineBreaks;
     return read;
   };
@@ -425,7 +426,7 @@ void DataPRN::LoadCells() {
     }
     heldRecord = false;
     for (std::size_t i = 0; i < parsed.size(); ++i)
-      if (notes[i].unclosedAt) WarnUnclosedQuote(lineOf(i, notes[i].unclosedAt), notes[i].unclosedQuote);
+      if (notes[i].quoteTookAt) WarnQuoteTookFields(lineOf(i, notes[i].quoteTookAt), notes[i].quoteTook);
     for (std::size_t i = 0; i < parsed.size(); ++i) linesBefore += parsed[i].Rows() + notes[i].lineBreaks;
     for (const ParseNotes& n : notes) droppedLabels_ = droppedLabels_ || n.dropped;
     readBytes += static_cast<std::size_t>(cut - begin);
