@@ -302,6 +302,91 @@ void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRo
   columns_ = std::max(columns_, piece.Columns());
 }
 
+int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRows) {
+  blockRows = std::max(blockRows, 1);
+  const int first = spanned_;
+  const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  for (int left = rows; left > 0;) {
+    if (!lastOpen_ || blocks_.back().Rows() >= blockRows) {
+      firstRows_.push_back(spanned_);
+      blocks_.emplace_back();
+      blocks_.back().ReserveRows(std::clamp(std::max(expectedRows - spanned_, left), 1, blockRows));
+      lastOpen_ = true;
+    }
+    Block& block = blocks_.back();
+    const int n = std::min(left, blockRows - block.Rows());
+    const int end = block.Rows() + n;
+    // The writers store by columns.
+    block.ColumnsFor(Block::kRowBlockRows + 1);
+    if (block.columns_.size() < width) block.columns_.resize(width);
+    for (std::size_t j = 0; j < width; ++j) block.MakeRoom(block.columns_[j], static_cast<std::size_t>(end));
+    block.SetRows(end);
+    spanned_ += n;
+    left -= n;
+  }
+  return first;
+}
+
+ReadCellTable::RowWriter ReadCellTable::WriterFrom(int first) {
+  RowWriter writer;
+  writer.table_ = this;
+  writer.first_ = first;
+  return writer;
+}
+
+bool ReadCellTable::RowWriter::Locate(int row) {
+  if (row == row_) return block_ != nullptr;
+  row_ = row;
+  block_ = nullptr;
+  const int at = first_ + row;
+  const std::vector<int>& starts = table_->firstRows_;
+  if (at < 0 || at >= table_->spanned_ || starts.empty()) return false;
+  const auto b = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+  block_ = &table_->blocks_[b];
+  local_ = static_cast<std::size_t>(at - starts[b]);
+  return true;
+}
+
+void ReadCellTable::RowWriter::Put(int row, int column, int kind, double value, std::string_view text) {
+  if (row < 0 || column < 0) return;
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+  columns_ = std::max(columns_, column + 1);
+  if (!CellKeepsText(kind) && Locate(row) && static_cast<std::size_t>(column) < block_->columns_.size()) {
+    Block::Column& c = block_->columns_[static_cast<std::size_t>(column)];
+    if (local_ < c.length) {
+      c.kind[local_] = StoreKind(kind);
+      c.value[local_] = value;
+      return;
+    }
+  }
+  later_.push_back({row, column, kind, value, std::string(text)});
+}
+
+void ReadCellTable::RowWriter::Skip(int row, int column) {
+  // The position reads empty as it is: only the extent takes it.
+  if (row < 0 || column < 0) return;
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+  columns_ = std::max(columns_, column + 1);
+}
+
+void ReadCellTable::Commit(RowWriter& writer) {
+  for (const RowWriter::Later& cell : writer.later_) Put(writer.first_ + cell.row, cell.column, cell.kind, cell.value, cell.text);
+  writer.later_ = std::vector<RowWriter::Later>();
+  if (writer.used_ == 0) return;
+  const int end = writer.first_ + writer.used_;
+  rows_ = std::max(rows_, end);
+  columns_ = std::max(columns_, writer.columns_);
+  int local = 0;
+  if (!FindBlock(writer.first_, local)) return;
+  for (std::size_t b = lastBlock_; b < blocks_.size() && firstRows_[b] < end; ++b) {
+    Block& block = blocks_[b];
+    block.used_ = std::max(block.used_, std::min(end - firstRows_[b], block.Rows()));
+    block.width_ = std::max(block.width_, writer.columns_);
+  }
+}
+
 const ReadCellTable::Block* ReadCellTable::FindBlock(int row, int& local) const {
   if (blocks_.empty() || row < 0) return nullptr;
   std::size_t b = lastBlock_;
