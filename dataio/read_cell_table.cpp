@@ -44,7 +44,34 @@ std::string_view TextAt(const std::string& texts, double offset) {
 
 }  // namespace
 
-void ReadCellTable::FreeValues::operator()(double* p) const { std::free(p); }
+void ReadCellTable::FreeValues::operator()(double* p) const {
+  if (owned) std::free(p);
+}
+
+void ReadCellTable::Block::FreeSlab::operator()(char* p) const { std::free(p); }
+
+void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
+  // Each column's numbers, then its kinds, on a cache line of their own.
+  const std::size_t stride = (rows * (sizeof(double) + 1) + 63) / 64 * 64;
+  const std::size_t bytes = std::max<std::size_t>(stride * columns, 1);
+  // Fresh memory from the system is zero already: calloc does not write
+  // it, so its pages are first touched by the loaders that fill them.
+  char* p = static_cast<char*>(std::calloc(bytes, 1));
+  if (!p) {
+    NoteRefusedRequest(bytes);
+    throw std::bad_alloc();
+  }
+  AdviseLargePages(p, bytes);
+  slab_.reset(p);
+  if (columns_.size() < columns) columns_.resize(columns);
+  for (std::size_t j = 0; j < columns; ++j) {
+    Column& c = columns_[j];
+    c.value = Values(reinterpret_cast<double*>(p + j * stride), FreeValues{false});
+    c.kind = reinterpret_cast<std::uint8_t*>(c.value.get() + rows);
+    c.length = rows;
+    c.texts.clear();
+  }
+}
 
 ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
   constexpr std::size_t kLarge = std::size_t{2} << 20;
@@ -307,7 +334,8 @@ int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRo
   const int first = spanned_;
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
   for (int left = rows; left > 0;) {
-    if (!lastOpen_ || blocks_.back().Rows() >= blockRows) {
+    // A block of a few rows kept by rows stays so.
+    if (!lastOpen_ || blocks_.back().Rows() >= blockRows || blocks_.back().byRows_) {
       firstRows_.push_back(spanned_);
       blocks_.emplace_back();
       blocks_.back().ReserveRows(std::clamp(std::max(expectedRows - spanned_, left), 1, blockRows));
@@ -318,6 +346,8 @@ int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRo
     const int end = block.Rows() + n;
     // The writers store by columns.
     block.ColumnsFor(Block::kRowBlockRows + 1);
+    if (block.Rows() == 0 && block.columns_.empty() && !block.slab_)
+      block.MakeSlab(width, static_cast<std::size_t>(std::max(block.reserve_, end)));
     if (block.columns_.size() < width) block.columns_.resize(width);
     for (std::size_t j = 0; j < width; ++j) block.MakeRoom(block.columns_[j], static_cast<std::size_t>(end));
     block.SetRows(end);
@@ -360,7 +390,8 @@ void ReadCellTable::RowWriter::Put(int row, int column, int kind, double value, 
       return;
     }
   }
-  later_.push_back({row, column, kind, value, std::string(text)});
+  later_.push_back({row, column, kind, value, texts_.size(), text.size()});
+  texts_.append(text);
 }
 
 void ReadCellTable::RowWriter::Skip(int row, int column) {
@@ -372,8 +403,11 @@ void ReadCellTable::RowWriter::Skip(int row, int column) {
 }
 
 void ReadCellTable::Commit(RowWriter& writer) {
-  for (const RowWriter::Later& cell : writer.later_) Put(writer.first_ + cell.row, cell.column, cell.kind, cell.value, cell.text);
+  for (const RowWriter::Later& cell : writer.later_)
+    Put(writer.first_ + cell.row, cell.column, cell.kind, cell.value,
+        std::string_view(writer.texts_).substr(cell.textAt, cell.textLength));
   writer.later_ = std::vector<RowWriter::Later>();
+  writer.texts_ = std::string();
   if (writer.used_ == 0) return;
   const int end = writer.first_ + writer.used_;
   rows_ = std::max(rows_, end);
@@ -468,7 +502,11 @@ void ReadCellTable::DropColumn(int column) {
       for (Block::Row& row : block.rowCells_)
         if (c < row.kind.size()) row.kind[c] = 0;
     } else if (c < block.columns_.size()) {
-      block.columns_[c] = Block::Column();
+      Block::Column& dropped = block.columns_[c];
+      // A column inside the slab gives its pages back; the slab lives on.
+      if (dropped.value && !dropped.value.get_deleter().owned)
+        ReturnPages(dropped.value.get(), dropped.length * (sizeof(double) + 1));
+      dropped = Block::Column();
     }
   }
 }
@@ -477,6 +515,7 @@ void ReadCellTable::ReleaseRowsBefore(int row) {
   for (std::size_t b = released_; b + 1 < blocks_.size() && firstRows_[b + 1] <= row; ++b) {
     releasedBytes_ += blocks_[b].Bytes();
     blocks_[b].columns_ = std::vector<Block::Column>();
+    blocks_[b].slab_.reset();
     blocks_[b].rowCells_ = std::vector<Block::Row>();
     blocks_[b].rowTexts_ = std::string();
     released_ = b + 1;

@@ -27,6 +27,9 @@ class ReadCellTable {
   // at once, and faulting them in by small pages would cost more than
   // filling them.
   struct FreeValues {
+    FreeValues() : owned(true) {}
+    explicit FreeValues(bool owns) : owned(owns) {}
+    bool owned;  // false for a column inside a block's slab
     void operator()(double* p) const;
   };
   using Values = std::unique_ptr<double[], FreeValues>;
@@ -92,6 +95,14 @@ class ReadCellTable {
     // Keeps the cells by columns from now on when the block is to span
     // `rows` rows, more than a block by rows holds.
     void ColumnsFor(int rows);
+    // Room for all columns of rows spanned by several loaders at once:
+    // one zero-filled allocation on large pages, which the columns given
+    // room in it share.
+    void MakeSlab(std::size_t columns, std::size_t rows);
+    struct FreeSlab {
+      void operator()(char* p) const;
+    };
+    std::unique_ptr<char, FreeSlab> slab_;
     int rows_ = 0;
     int used_ = 0;
     int reserve_ = 0;
@@ -161,9 +172,9 @@ class ReadCellTable {
     // Finds the block of a row (the last one asked for, most often).
     bool Locate(int row);
     struct Later {
-      int row, column, kind;  // kind 0 for a cell left out
+      int row, column, kind;
       double value;
-      std::string text;
+      std::size_t textAt, textLength;  // in texts_
     };
     ReadCellTable* table_ = nullptr;
     int first_ = 0;  // table row of row 0
@@ -172,6 +183,7 @@ class ReadCellTable {
     std::size_t local_ = 0;
     int rows_ = 0, used_ = 0, columns_ = 0;
     std::vector<Later> later_;
+    std::string texts_;
   };
   // Spans `rows` more rows, with room for numbers in `columns` columns,
   // in blocks of at most `blockRows` rows (a new block made long enough at

@@ -63,6 +63,15 @@ long LineEnds(const char* begin, const char* end) {
   return n;
 }
 
+// More than n line feeds in [begin, end).
+bool LineFeedsPast(const char* begin, const char* end, int n) {
+  for (const char* p = begin; n >= 0; --n, ++p) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!p) return false;
+  }
+  return true;
+}
+
 // What a loader met besides cells: label cells it left out, texts longer
 // than the cell table keeps (how many; the first, its row counted from
 // the loader's first line), line ends inside quoted fields, and where it
@@ -357,10 +366,12 @@ void DataPRN::LoadCells() {
         firstRow += rowsOf(i);
       }
     };
-    if (cells_.Spanned() > 0 && !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
+    if (cells_.Spanned() > 0 && LineFeedsPast(begin, cut, ReadCellTable::Block::kRowBlockRows) &&
+        !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
       // No field of this block runs over lines (none is in double quotes):
       // its rows are its lines. Each piece's lines are counted, then its
-      // cells parsed straight into their rows of the table.
+      // cells parsed straight into their rows of the table. A block of a
+      // few long lines is left to the pieces, which keep such rows as rows.
       const std::size_t pieces = starts.size() - 1;
       std::vector<int> lines(pieces);
       OnThreads(pieces, [&](std::size_t i) { lines[i] = CountLines(starts[i], starts[i + 1]); });
