@@ -366,12 +366,14 @@ void DataPRN::LoadCells() {
         firstRow += rowsOf(i);
       }
     };
-    if (cells_.Spanned() > 0 && LineFeedsPast(begin, cut, ReadCellTable::Block::kRowBlockRows) &&
+    if (cells_.Columns() >= straightColumns_ && LineFeedsPast(begin, cut, ReadCellTable::Block::kRowBlockRows) &&
         !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
-      // No field of this block runs over lines (none is in double quotes):
-      // its rows are its lines. Each piece's lines are counted, then its
-      // cells parsed straight into their rows of the table. A block of a
-      // few long lines is left to the pieces, which keep such rows as rows.
+      // A wide table after its first block, whose rows the pieces would
+      // hand over column by column in short runs. No field of this block
+      // runs over lines (none is in double quotes): its rows are its
+      // lines. Each piece's lines are counted, then its cells parsed
+      // straight into their rows of the table. A block of a few long lines
+      // is left to the pieces, which keep such rows as rows.
       const std::size_t pieces = starts.size() - 1;
       std::vector<int> lines(pieces);
       OnThreads(pieces, [&](std::size_t i) { lines[i] = CountLines(starts[i], starts[i + 1]); });

@@ -215,6 +215,9 @@ class SmallBlocksPRN : public DataPRN {
     threadBytes_ = 64;
     tableBlockRows_ = 37;  // pieces cross the table's blocks
   }
+  // Blocks after the first parsed straight into the table's rows however
+  // narrow the table.
+  void ParseStraight() { straightColumns_ = 1; }
 };
 
 // doubleQuotes: false leaves out the fields in double quotes, so that the
@@ -253,6 +256,7 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
     if (trial == 4 || trial == 7) text.pop_back();  // no line end at the end
     const int code = trial < 3 || trial == 6 ? kFormatCDF : trial == 8 ? kFormatTSD : kFormatPRN;
     SmallBlocksPRN bulk(code);
+    if (trial >= 6) bulk.ParseStraight();
     DataPRN serial(code);
     ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     ASSERT_GT(serial.rows, 390) << trial;
