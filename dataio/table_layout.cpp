@@ -2,6 +2,7 @@
 // range, collects how they are spaced and ordered, and derives the file's
 // calendar from that.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -227,28 +228,31 @@ void ETableRead::ChooseFileDates() {
 namespace {
 
 // Calendars of day-dated data from the coarsest to the finest: periods per
-// year (1, 2, 4, 12), every 14 and every 7 days, then daily.
+// year (1, 2, 4, 12), every 14 and every 7 days, then daily; each with the
+// largest average spacing of the dates, in days, that calls for it.
 struct DayCalendarChoice {
   int scheme;
   int periods;
+  long long mostSpacing;
 };
-constexpr DayCalendarChoice kDayCalendars[] = {{kSchemePeriodsPerYear, 1}, {kSchemePeriodsPerYear, 2},
-                                               {kSchemePeriodsPerYear, 4}, {kSchemePeriodsPerYear, 12},
-                                               {kSchemeEveryNDays, 14},    {kSchemeEveryNDays, 7}};
+constexpr DayCalendarChoice kDayCalendars[] = {
+    {kSchemePeriodsPerYear, 1, LLONG_MAX}, {kSchemePeriodsPerYear, 2, 200}, {kSchemePeriodsPerYear, 4, 120},
+    {kSchemePeriodsPerYear, 12, 40},       {kSchemeEveryNDays, 14, 20},     {kSchemeEveryNDays, 7, 10}};
 constexpr std::size_t kDaily = std::size(kDayCalendars);
+// Dates closer on average than this are daily.
+constexpr long long kLeastWeeklySpacing = 7;
 
 }  // namespace
 
 void ETableRead::ChooseDayCalendar(CalendarScheme& f, int observations) {
   const DateStatistics& s = stats_;
   const long long spacing = observations > 1 ? (s.largest - s.smallest) / (observations - 1) : 1;
-  std::size_t choice = spacing < 7     ? kDaily
-                       : spacing <= 10 ? 5
-                       : spacing <= 20 ? 4
-                       : spacing <= 40 ? 3
-                       : spacing <= 120 ? 2
-                       : spacing <= 200 ? 1
-                                        : 0;
+  // The finest calendar the dates' average spacing does not pass.
+  std::size_t choice = kDaily;
+  if (spacing >= kLeastWeeklySpacing) {
+    choice = kDaily - 1;
+    while (choice > 0 && spacing > kDayCalendars[choice].mostSpacing) --choice;
+  }
   // A coarser calendar is taken only when the dates are spread as data of
   // its frequency are: each in an entry of its own, and no two closer than
   // three quarters of an entry (neighbours in date order are compared).

@@ -19,6 +19,12 @@ bool IsNumberKind(int kind) {
   return base == kReadInteger || base == kReadReal;
 }
 
+// Only a number with an exponent, or of more than 308 digits, can pass the
+// largest double: the rest need not be read a second time to know.
+bool MayOverflow(const char* text, std::size_t length) {
+  return length > 308 || std::strpbrk(text, "eEdD") != nullptr;
+}
+
 }  // namespace
 
 void ETableRead::CellKind(int& kind) {
@@ -27,7 +33,7 @@ void ETableRead::CellKind(int& kind) {
   kind = ClassifyCellText(text, length);
   // A number too large for a double is no number: read as one it would be
   // an infinity, which passes for NA unsaid.
-  if (IsNumberKind(kind & 0xFF) && !std::isfinite(ScanCellNumber(text, length))) kind = kReadLabel;
+  if (IsNumberKind(kind) && MayOverflow(text, length) && !std::isfinite(ScanCellNumber(text, length))) kind = kReadLabel;
 }
 
 double ETableRead::CellValue() {

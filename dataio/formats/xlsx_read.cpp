@@ -17,6 +17,7 @@
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
 #include "dataio/xml_nesting.h"
+#include "xlsx/cell_reference.h"
 
 namespace {
 
@@ -85,13 +86,6 @@ bool CellPosition(const char* r, int& row, int& column) {
   row = static_cast<int>(n - 1);
   column = static_cast<int>(c - 1);
   return true;
-}
-
-// "B3" for row 2, column 1 (0-based).
-std::string CellReference(int row, int column) {
-  std::string letters;
-  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return letters + std::to_string(row + 1);
 }
 
 // How much of a cell text is kept: at most kTextCharacters characters
@@ -571,7 +565,7 @@ int DataXLSX::DeliverCell(TiXmlElement& cell, int& row, int& column) {
                          !(!c.system1904 && std::floor(serial) == 60) &&
                          SpreadsheetSerialToDate(static_cast<long long>(std::floor(serial)), c.system1904, date);
         if (!day) {
-          NoteDatelessDate(row, column, CellReference(row, column), text);
+          NoteDatelessDate(row, column, CellReference(column, row + 1), text);
           SharedText()[0] = '\0';
           value = NAValue;
           return kReadMissing;

@@ -190,11 +190,18 @@ bool CurvesDown(Line& line, const std::vector<double>& scaled, const std::vector
   return second.value < 0.0 && second.error < -second.value;
 }
 
-// The Hessian at x and its inverse into invHessian; with `definite` it must
-// be positive definite, else only invertible (at a bound that holds, the
-// function may curve down across it).
+// What the Hessian at x must be for its inverse to serve.
+enum class Needed {
+  kDefinite,
+  // Positive definite, or else only invertible (at a bound that holds the
+  // function may curve down across it); `invertibleOnly` tells which.
+  kDefiniteOrInvertible
+};
+
+// The Hessian at x and its inverse into invHessian.
 HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, GradientAtEstimates* gradient,
-                         bool definite) {
+                         Needed needed, bool* invertibleOnly = nullptr) {
+  const bool definite = needed == Needed::kDefinite;
   const std::int32_t n = s->nParams;
   if (n <= 0) return HessianTrouble::kNone;
   const double f0 = objective(s->x, user);
@@ -245,12 +252,16 @@ HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, G
       scaled[static_cast<std::size_t>(PackedRow(i) + j)] = direction * (second.value - axes) / 2.0;
     }
   }
-  if (definite) {
-    const std::vector<double> hessian = scaled;
-    if (SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) < n)
+  const std::vector<double> hessian = scaled;
+  bool factored = true;
+  for (std::int32_t i = 0; i < n && factored; ++i) factored = sign[static_cast<std::size_t>(i)] > 0.0;
+  factored = factored && SymPackedFactor(scaled.data(), n, kPackedInverse, nullptr, nullptr) == n;
+  if (!factored) {
+    if (definite)
       return CurvesDown(line, hessian, root, f0) ? HessianTrouble::kIndefinite : HessianTrouble::kNotPositiveDefinite;
-  } else if (!InvertSymmetric(scaled, n)) {
-    return HessianTrouble::kNotPositiveDefinite;
+    scaled = hessian;
+    if (!InvertSymmetric(scaled, n)) return HessianTrouble::kNotPositiveDefinite;
+    *invertibleOnly = true;
   }
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t j = 0; j <= i; ++j)
@@ -263,7 +274,7 @@ HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, G
 
 HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient) {
-  return HessianAt(s, objective, user, gradient, true);
+  return HessianAt(s, objective, user, gradient, Needed::kDefinite);
 }
 
 namespace {
@@ -298,37 +309,66 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
   return true;
 }
 
+// Whether the projected inverse is a covariance: no variance below 0 and,
+// scaled to unit diagonal (rows of variance 0 left at 0), no eigenvalue
+// below 0 beyond rounding. A diagonal alone can hide a direction the
+// function curves down along the constraints.
+bool IsCovariance(const std::vector<double>& V, std::int32_t n) {
+  constexpr double kRounding = 1e-8;
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<double> scale(size);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double v = V[static_cast<std::size_t>(PackedRow(i) + i)];
+    if (v < 0.0) return false;
+    scale[static_cast<std::size_t>(i)] = v > 0.0 ? 1.0 / std::sqrt(v) : 0.0;
+  }
+  std::vector<double> C(V.size()), z(size * size), d(size), e(size);
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      const auto at = static_cast<std::size_t>(PackedRow(i) + j);
+      C[at] = V[at] * scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
+    }
+  SymTridiagonalize(C.data(), n, z.data(), d.data(), e.data());
+  return SymTridiagonalQL(n, z.data(), d.data(), e.data()) == 0 && d[size - 1] >= -kRounding;
+}
+
 }  // namespace
 
-HessianTrouble SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user,
-                                              CovarianceAdvice advice, ParmsetBinding* binding) {
-  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return HessianTrouble::kNone;
-  if (s->hessianAtEstimates) return HessianTrouble::kNone;
+static_assert(static_cast<int>(HessianTrouble::kNone) == 0, "OptimizerState::hessianTrouble is 0 for none");
+
+void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, void* user, CovarianceAdvice advice,
+                                    ParmsetBinding* binding) {
+  if (s->method != kMethodBFGS && s->method != kMethodBFGSInequalities) return;
+  if (s->hessianAtEstimates) return;
   const std::int32_t n = s->nParams;
   const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(n));
-  HessianTrouble trouble = HessianAt(s, objective, user, nullptr, true);
   // At a bound that holds the function may curve down across it: what
   // counts is the curvature along the constraints. The inverse of an
   // invertible Hessian projected on them gives it, and is kept projected
   // (a later projection leaves it as it is).
-  if ((trouble == HessianTrouble::kNotPositiveDefinite || trouble == HessianTrouble::kIndefinite) && binding &&
-      binding->nActive > 0) {
-    trouble = HessianAt(s, objective, user, nullptr, false);
+  const bool projects = binding && binding->nActive > 0;
+  bool invertibleOnly = false;
+  HessianTrouble trouble =
+      s->hessianTrouble ? static_cast<HessianTrouble>(s->hessianTrouble)
+                        : HessianAt(s, objective, user, nullptr,
+                                    projects ? Needed::kDefiniteOrInvertible : Needed::kDefinite, &invertibleOnly);
+  if (invertibleOnly) {
     std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
-    if (trouble == HessianTrouble::kNone && !ProjectOnConstraints(projected, *binding, n))
+    if (!ProjectOnConstraints(projected, *binding, n) || !IsCovariance(projected, n))
       trouble = HessianTrouble::kNotPositiveDefinite;
-    for (std::int32_t i = 0; trouble == HessianTrouble::kNone && i < n; ++i)
-      if (projected[static_cast<std::size_t>(PackedRow(i) + i)] < 0.0) trouble = HessianTrouble::kNotPositiveDefinite;
     if (trouble == HessianTrouble::kNone) std::copy(projected.begin(), projected.end(), s->invHessian);
     else std::copy(approximation.begin(), approximation.end(), s->invHessian);
   }
   if (trouble == HessianTrouble::kNone) {
     s->hessianAtEstimates = 1;
-    return trouble;
+    return;
   }
+  // Curving down along a direction no active constraint closes, the
+  // function has no optimum at the estimates: a search whose steps became
+  // too small there has stopped at a saddle, not converged.
+  if (trouble == HessianTrouble::kIndefinite && s->status == 1) s->status = 2;
   const char* why = trouble == HessianTrouble::kNotEvaluable ? "has no value around the estimates"
                     : trouble == HessianTrouble::kInaccurate ? "cannot be differenced accurately there"
                                                              : "shows no optimum at the estimates";
   ReportWarning(3210, why, advice == CovarianceAdvice::kOrBhhh ? ", or use METHOD=BHHH" : "");
-  return trouble;
 }

@@ -47,7 +47,8 @@ enum class CovarianceAdvice { kCheckOptimum, kOrBhhh };
 // approximation stays and why. With constraints active at the estimates
 // (`binding`), a Hessian that is only invertible serves when its inverse
 // projected on the constraints (AdjustCovarianceForConstraints) is a
-// covariance. Nothing for the other methods. Returns the trouble (kNone
-// when the Hessian at the estimates serves or was taken already).
-HessianTrouble SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
-                                              CovarianceAdvice advice, ParmsetBinding* binding = nullptr);
+// covariance. A Hessian that curves down where no active constraint
+// closes the way turns a converged status into a stalled one (2): the
+// search stopped at a saddle. Nothing for the other methods.
+void SettleVariableMetricCovariance(OptimizerState* state, ObjectiveFn objective, void* user,
+                                    CovarianceAdvice advice, ParmsetBinding* binding = nullptr);

@@ -71,6 +71,10 @@ struct OptimizerState : NLPARSettings {
   // Set when invHessian was replaced by the inverse of the Hessian taken
   // at the estimates (SettleVariableMetricCovariance).
   std::int32_t hessianAtEstimates = 0;
+  // What kept the end of a search from taking that Hessian where the
+  // estimates are (a HessianTrouble; 0: nothing), so that the covariance
+  // warns of it without differencing the function there again.
+  std::int32_t hessianTrouble = 0;
   double cosine = 0.0;
   double slope = 0.0;
   double adjustedGradientNorm = 0.0;

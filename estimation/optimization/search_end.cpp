@@ -130,11 +130,14 @@ void GoOn(OptimizerState* s) {
 bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus) {
   const std::vector<double> start(s->x, s->x + s->nParams);
   GradientAtEstimates g;
-  // Where the Hessian cannot be formed (or shows no minimum) the search's
-  // own word stands, which a stalled search never turns into convergence;
-  // the covariance's warning says why.
-  if (InvertHessianAtEstimates(s, objective, user, &g) != HessianTrouble::kNone) {
-    s->status = endStatus;
+  // Where the Hessian cannot be formed the search's own word stands, which
+  // a stalled search never turns into convergence; the covariance's
+  // warning says why. Where it curves down the search has stopped at a
+  // saddle, short of any optimum.
+  const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user, &g);
+  if (trouble != HessianTrouble::kNone) {
+    s->status = trouble == HessianTrouble::kIndefinite ? 2 : endStatus;
+    s->hessianTrouble = static_cast<std::int32_t>(trouble);
     return true;
   }
   s->hessianAtEstimates = 1;
@@ -144,8 +147,11 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
       s->status = 1;
       s->criterionValue = step.criterion;
       TakeStep(s, objective, user, step.d);
-      if (Moved(s, start) > kCovarianceShift)
-        s->hessianAtEstimates = InvertHessianAtEstimates(s, objective, user) == HessianTrouble::kNone ? 1 : 0;
+      if (Moved(s, start) > kCovarianceShift) {
+        const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
+        s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
+        s->hessianTrouble = static_cast<std::int32_t>(moved);
+      }
       return true;
     }
     if (steps == kMostNewtonSteps || !TakeStep(s, objective, user, step.d)) break;

@@ -17,7 +17,8 @@
 //   differences' errors could account for) is taken and the search has
 //   converged; a point short of that gets up to three Newton steps, then
 //   goes back to the search, on central differences, with that Hessian.
-// Where the Hessian cannot be formed the search's own word stands.
+// Where the Hessian cannot be formed the search's own word stands; where
+// it curves down the search has stalled at a saddle (status 2).
 #include "estimation/optimization/optimizer_state.h"
 
 // After an iteration of the BFGS method (code 1) that set a status: true

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calendar/calendar_scheme.h"
@@ -497,8 +497,7 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
   // infinite there.
   const bool exactFit = table.testDistribution == 1 && (table.scale == 0.0 || zeroCount == n);
   if (!zeroRows.empty() && !table.noOutput && !exactFit) {
-    const std::size_t warned = std::hash<std::string>{}(zeroRows);
-    if (warned != zeroRowsWarned_) ReportWarning(3321, zeroRows.c_str(), table.zeroRowReason);
-    zeroRowsWarned_ = warned;
+    if (zeroRows != zeroRowsWarned_) ReportWarning(3321, zeroRows.c_str(), table.zeroRowReason);
+    zeroRowsWarned_ = std::move(zeroRows);
   }
 }

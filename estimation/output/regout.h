@@ -4,8 +4,8 @@
 // summary block (dependent line, fit sums, observation lines, function
 // value, statistics, log likelihood, J-specification, Durbin-Watson, Q),
 // then the coefficient table.
-#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/report/spread_report.h"
 
@@ -121,7 +121,7 @@ class REGOUT : public SPREADREPORT_TEMP {
   int printFlag_;
   // The rows warning 3321 last named, so that the tables of a system's
   // equations with the same regressors warn once.
-  std::size_t zeroRowsWarned_ = 0;
+  std::string zeroRowsWarned_;
 };
 
 // Fit sums over the range: RSS, residual, dependent sums (weighted), the

@@ -64,8 +64,7 @@ DialogTemplateBuilder::DialogTemplateBuilder(TextMeasurer& measurer, int pixelsP
   const platform::DialogBaseUnits base = platform::MeasureBaseUnits(measurer_, font_);
   baseX_ = std::max(1, base.x);
   baseY_ = std::max(1, base.y);
-  // As the list measures its rows.
-  listRowPixels_ = static_cast<int>(std::lround(measurer_.Measure(TableFontAt(pixelsPerInch), "Xg").height));
+  listRowPixels_ = LineHeight(measurer_, TableFontAt(pixelsPerInch));
 }
 
 int DialogTemplateBuilder::TextWidth(const char* text, TemplateControlType type) const {

@@ -28,6 +28,10 @@ PainterFont TableFontAt(int pixelsPerInch) {
   return font;
 }
 
+int LineHeight(TextMeasurer& measurer, const PainterFont& font) {
+  return static_cast<int>(std::lround(measurer.Measure(font, "Xg").height));
+}
+
 PainterFont EDisplay::TableFont() const { return TableFontAt(window_ ? window_.system->PixelsPerInch() : 96); }
 
 bool EDisplay::SelectTableFont() {
@@ -53,8 +57,7 @@ DisplayFontMetrics EDisplay::GetFontMetrics() {
   // The average width is that of a lower-case x, the widest that of W.
   const int average = static_cast<int>(std::lround(measurer.Measure(font, "x").width));
   const int widest = static_cast<int>(std::lround(measurer.Measure(font, "W").width));
-  const int line = static_cast<int>(std::lround(measurer.Measure(font, "Xg").height));
-  return {(average + widest + 1) / 2, line};
+  return {(average + widest + 1) / 2, LineHeight(measurer, font)};
 }
 
 int EDisplay::RepeatedCharWidth(int n, char character) {

@@ -13,6 +13,9 @@
 
 // The font of tables and lists ("Verdana" 9) on a screen of pixelsPerInch.
 PainterFont TableFontAt(int pixelsPerInch);
+// A line of the font in pixels, from the capitals' top to the descenders'
+// bottom: the row of a table or list in the table font.
+int LineHeight(TextMeasurer& measurer, const PainterFont& font);
 
 // How a cell is laid out: alignment 0 left, 1 right, 2 centred, 5 on the
 // decimal point with `decimals` places; border bits 2 left, 4 right, 8

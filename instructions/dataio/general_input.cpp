@@ -1,9 +1,12 @@
 #include "instructions/dataio/general_input.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/messages/errors.h"
+#include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "dataio/table_read.h"
 #include "language/expressions/type_conversion.h"
@@ -142,6 +145,27 @@ void GeneralInput::SelectNamedMatrix(MATRIX& array) {
   }
 }
 
+void GeneralInput::WarnAboutUpperTriangle(MATRIX& array, std::int32_t rows) {
+  // Element (i, j) of the file's matrix, from 1, and its text.
+  const auto cell = [&](std::int32_t i, std::int32_t j) {
+    reader_.GetCell(reader_.topRow + i - 1, reader_.leftColumn + j - 1);
+    return reader_.value;
+  };
+  const auto text = [](double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", v);
+    return IsNA(v) ? std::string("NA") : std::string(buffer);
+  };
+  for (std::int32_t i = 1; i <= rows; ++i)
+    for (std::int32_t j = i + 1; j <= rows; ++j) {
+      const double lower = cell(j, i), upper = cell(i, j);
+      if (upper == lower || (IsNA(upper) && IsNA(lower))) continue;
+      ReportWarning(3360, TrimRight(array.Name(), 0), static_cast<long>(i), static_cast<long>(j), text(upper),
+                    static_cast<long>(j), static_cast<long>(i), text(lower));
+      return;
+    }
+}
+
 int GeneralInput::ReadArrayValues(MATRIX& array) {
   if (mode_ == kNamedMatrices) {
     SelectNamedMatrix(array);
@@ -167,6 +191,7 @@ int GeneralInput::ReadArrayValues(MATRIX& array) {
         if (const int code = ReadValue(array.PackedElement(i, j), element, false); code != kItemRead) return code;
       reader_.NextLine();
     }
+    if (mode_ == kNamedMatrices && storage == typekind::kSymmetric) WarnAboutUpperTriangle(array, rows);
     return kItemRead;
   }
   auto* data = static_cast<unsigned char*>(array.Data());

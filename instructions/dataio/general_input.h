@@ -3,6 +3,7 @@
 // item interface: INPUT and READ. Scalars take one item each; arrays take
 // their elements in the order the reading mode lays them out.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class GeneralInput {
   // Named matrices: selects and loads the matrix of the array's name
   // (error 1851 when the file has none) and dimensions the array to it.
   void SelectNamedMatrix(MATRIX& array);
+  // Named matrices: a SYMMETRIC array keeps the lower triangle of the
+  // file's matrix; an upper triangle that differs from it is told (3360,
+  // its first difference) rather than lost unsaid.
+  void WarnAboutUpperTriangle(MATRIX& array, std::int32_t rows);
 
   // The one vector, dimensioned to the number of values read.
   void ReadVariable(const std::vector<InputVariable>& variables, int varying);

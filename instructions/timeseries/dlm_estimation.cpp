@@ -311,12 +311,7 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
   } else if (s->method == kMethodBFGSInequalities) {
     RunConstrainedPass(s, pass, &memo);
     if (result) {
-      const HessianTrouble trouble =
-          SettleVariableMetricCovariance(s, ObjectiveCall, &memo, CovarianceAdvice::kCheckOptimum, &pass.bound->binding);
-      // Steps too small to meet the criterion where the likelihood curves
-      // up along some direction (a saddle or the side of a ridge) have
-      // stopped short of the optimum: that is no convergence.
-      if (s->status == 1 && trouble == HessianTrouble::kIndefinite) s->status = 2;
+      SettleVariableMetricCovariance(s, ObjectiveCall, &memo, CovarianceAdvice::kCheckOptimum, &pass.bound->binding);
       result->covariance.assign(static_cast<std::size_t>(PackedSize(n)), 0.0);
       AdjustCovarianceForConstraints(result->covariance.data(), &pass.bound->binding, s);
     }

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kLabelTextForm = 6;
 constexpr int kFrameVariableError = 1976;
-constexpr int kNoValueToSetError = 2001;
 constexpr std::size_t kStringBytes = 256;
 
 bool IsScalarArrayKind(int type) {
@@ -82,8 +81,7 @@ QueryTarget TargetOfParameter(int k, int defaultType, bool frameAllowed) {
       // A procedure's parameters, options and locals live in the frame of
       // the running call, which a dialog shown later may outlive.
       if (!frameAllowed) RaiseError(kFrameVariableError, target.name);
-      target.value = RunningFrameStorage(entry, target.typeId);
-      if (!target.value) RaiseError(kNoValueToSetError, target.name);
+      target.value = RunningFrameStorage(entry, target.name, target.typeId);
     }
   } else if (defaultType) {
     target.typeId = defaultType;

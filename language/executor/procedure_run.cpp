@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/memory/ememory.h"
+#include "core/messages/errors.h"
 
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
@@ -26,6 +27,8 @@
 #include "language/values/value_factory.h"
 
 namespace {
+
+constexpr int kNoValueToSetError = 2001;
 
 bool IsArrayKind(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
 
@@ -173,13 +176,12 @@ void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code,
   DeleteRetiredSource(entry);
 }
 
-void* RunningFrameStorage(const SymbolEntry& entry, int& typeId) {
+void* RunningFrameStorage(const SymbolEntry& entry, const std::string& name, int& typeId) {
   std::int32_t* frame = Evaluator().frame;
-  typeId = 0;
-  if (!frame) return nullptr;
-  const std::int32_t* cell = frame + static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object));
-  void* storage = CellPointer(cell, cellword::kValue);
-  if (!storage || cell[cellword::kActualType] == 0) return nullptr;
+  const std::int32_t* cell =
+      frame ? frame + static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object)) : nullptr;
+  void* storage = cell ? CellPointer(cell, cellword::kValue) : nullptr;
+  if (!storage || cell[cellword::kActualType] == 0) RaiseError(kNoValueToSetError, name);
   typeId = cell[cellword::kActualType];
   return storage;
 }

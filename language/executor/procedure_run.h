@@ -3,6 +3,7 @@
 // the data cells of a copy of its words, which then runs as a compiled
 // source with its own option and parameter arrays.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "language/expressions/value_cell.h"
@@ -24,8 +25,8 @@ void StoreCellValue(std::int32_t* cell, const ValueCell& value, int type, EntryP
 // their defaults (pinning into `pins` as above) and runs the unit to its end.
 void RunProcedureUnit(const ProcedureUnit& unit, std::vector<std::int32_t> code, EntryPins& pins);
 
-// The storage of a procedure's own variable (LOCAL, parameter or option,
-// as its symbol entry names it) in the frame of the running unit, and the
-// type of the value it holds; null when no unit runs or the cell holds no
-// value (an option not given, an argument left out).
-void* RunningFrameStorage(const SymbolEntry& entry, int& typeId);
+// The storage of a procedure's own variable `name` (LOCAL, parameter or
+// option, as its symbol entry names it) in the frame of the running unit,
+// and the type of the value it holds; error 2001 when no unit runs or the
+// cell holds no value (an option not given, an argument left out).
+void* RunningFrameStorage(const SymbolEntry& entry, const std::string& name, int& typeId);

@@ -475,7 +475,6 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
   if (KeepsVectorShape(*row, types, n)) CoerceOperand(first, typeid_::kVectorReal);
 }
 
-
 // A * TR(A) and TR(A) * A of one array are its cross products AA' and
 // A'A: symmetric by construction, so they are computed as such, without
 // the transposed copy and the general product.

@@ -51,6 +51,16 @@ bool Plain(const OperandView& v) {
   return v.elementType == typeid_::kReal && (v.kind == 1 || (v.kind == 2 && !v.transposed));
 }
 
+// Vectors combined element by element (with each other or a scalar) are
+// typed VECTOR by the compiler: made one at once, the conversion after the
+// operation copies nothing.
+int ElementwiseKind(const OperandView* operands, int count, bool asVector) {
+  if (!asVector) return 0;
+  for (int k = 0; k < count; ++k)
+    if (operands[k].kind != storagemode::kVector || operands[k].transposed) return 0;
+  return storagemode::kVector;
+}
+
 // The result's element (i, j): a VECTOR output holds a row or a column.
 double* OutAt(const OperandView& o, std::int32_t i, std::int32_t j) {
   if (o.kind == storagemode::kVector) return static_cast<double*>(o.data) + std::max(i, j);
@@ -152,10 +162,11 @@ void CombineStored(const double* x, const double* y, double* out, std::size_t n)
 
 }  // namespace
 
-MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored) {
+MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored, bool asVector) {
   const OperandView views[2] = {MakeOperandView(a), MakeOperandView(b)};
   CheckConformable(views[0], views[1], conform::kSameShapeOrVectors, kOperationNames[operation]);
   ResultRequest r;
+  r.kind = ElementwiseKind(views, 2, asVector);
   r.rows = views[0].rows;
   r.cols = views[0].cols;
   MATRIX* out = AcquireResult(r, storeTarget, views, 2, true, stored);
@@ -185,9 +196,11 @@ MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget
   return out;
 }
 
-MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored) {
+MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored,
+                    bool asVector) {
   const OperandView v = MakeOperandView(a);
   ResultRequest r;
+  r.kind = ElementwiseKind(&v, 1, asVector);
   r.rows = v.rows;
   r.cols = v.cols;
   MATRIX* out = AcquireResult(r, storeTarget, &v, 1, true, stored);

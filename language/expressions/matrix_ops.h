@@ -39,8 +39,11 @@ namespace matop {
 inline constexpr int kAdd = 0, kSubtract = 1, kElementProduct = 2, kElementQuotient = 3;
 }
 // a op b element by element for shapes that conform (a row and a column
-// vector of one length also do); the result has a's shape.
-MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored);
+// vector of one length also do); the result has a's shape. asVector: the
+// compiler types the result VECTOR (a conversion to VECTOR follows), and
+// of two vectors it is made one at once.
+MATRIX* CombineMatrices(MATRIX* a, MATRIX* b, int operation, MATRIX* storeTarget, bool* stored,
+                        bool asVector = false);
 // a * b; error 602 unless a's columns equal b's rows.
 MATRIX* MultiplyMatrices(MATRIX* a, MATRIX* b, MATRIX* storeTarget, bool* stored);
 namespace scalarop {
@@ -49,7 +52,9 @@ inline constexpr int kAdd = 0, kSubtract = 1, kMultiply = 2, kPower = 3;
 // Every element of a with the scalar x: a + x, a - x, a * x, a .^ x, or,
 // with scalarFirst, x + a, x - a, x * a (a / x is a times 1 / x). The
 // result has a's shape; REAL missing-value rules apply to each element.
-MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored);
+// asVector as for CombineMatrices.
+MATRIX* ApplyScalar(MATRIX* a, double x, int operation, bool scalarFirst, MATRIX* storeTarget, bool* stored,
+                    bool asVector = false);
 // a ^ n: the n-th matrix power of a square a in a's kind (n = 0 the
 // identity; a negative n powers the inverse); error 603 for a matrix that
 // is not square, 614 for a singular one that is not SYMMETRIC.

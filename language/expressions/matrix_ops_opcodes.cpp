@@ -155,8 +155,9 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
                             : code == op::kSubMatrix       ? matop::kSubtract
                             : code == op::kElementProduct  ? matop::kElementProduct
                                                            : matop::kElementQuotient;
+      const bool asVector = *pc == op::kToVector;
       return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
-        return CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), operation, target, stored);
+        return CombineMatrices(MatrixOf(cells[sp - 1]), MatrixOf(top), operation, target, stored, asVector);
       });
     }
     case op::kJoinAcross:
@@ -179,8 +180,9 @@ bool RunMatrixOpcode(int code, ValueCell* cells, int& sp, const std::int32_t*& p
       if (code == op::kSubMatrixReal || code == op::kSubRealMatrix) operation = scalarop::kSubtract;
       if (code == op::kElementPower) operation = scalarop::kPower;
       if (code == op::kDivMatrixReal) x = scalar::Divide(1.0, x);
+      const bool asVector = *pc == op::kToVector;
       return RunBinary(cells, sp, pc, [&](MATRIX* target, bool* stored) {
-        return ApplyScalar(m, x, operation, scalarFirst, target, stored);
+        return ApplyScalar(m, x, operation, scalarFirst, target, stored, asVector);
       });
     }
     case op::kPowMatrix:

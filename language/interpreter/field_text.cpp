@@ -30,8 +30,7 @@ void* NamedVariable(const std::string& text, int type) {
   if (LookupSymbol(name, &entry, symbolscope::kNormal) && IsVariableCode(entry.code) &&
       entry.code != symbolcode::kVariable) {
     int held = 0;
-    void* storage = RunningFrameStorage(entry, held);
-    if (!storage) RaiseError(2001, text);
+    void* storage = RunningFrameStorage(entry, text, held);
     if (held != type) RaiseTypeMismatch(type, held, false, name);
     return storage;
   }

@@ -60,6 +60,8 @@ PendingForeignWord& Pending() {
   return pending;
 }
 
+constexpr std::size_t kMostBlanksLookedAt = 64;
+
 // The word of the last statement read, and the instruction it was read as.
 PendingForeignWord& LastWord() {
   static PendingForeignWord last;
@@ -114,7 +116,9 @@ bool AssignmentFollowsLastWord(TextSource& source) {
   std::vector<int> read;
   int c = source.GetChar();
   read.push_back(c);
-  while (c == ' ' || c == '\t') {
+  // What is read goes back onto the source's push-back stack, which holds
+  // a few hundred characters: a longer run of blanks is no assignment.
+  while ((c == ' ' || c == '\t') && read.size() < kMostBlanksLookedAt) {
     c = source.GetChar();
     read.push_back(c);
   }

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr const char* kWhatARangeIs = "a range is a first and a last entry, or / for the default range";
+
 // The instruction as programs write it (LINREG, not LIN).
 std::string CurrentInstructionWord() {
   const InterpreterState& state = Interpreter();
@@ -62,11 +64,8 @@ void WarnSeriesInRange(const std::vector<std::string>& written, RangePlace place
 
 void RaiseRangeEndMissing(const std::vector<std::string>& written, RangePlace place, std::size_t at) {
   const std::string lone = at < written.size() ? written[at] : std::string();
-  if (!NamesSeries(lone)) RaiseInputError(402, "; a range is a first and a last entry, or / for the default range");
+  if (!NamesSeries(lone)) RaiseInputError(402, std::string("; ") + kWhatARangeIs);
   const std::string name = UpperCaseCopy(lone.c_str());
-  if (place == RangePlace::kOther)
-    RaiseInputError(402, "; " + name +
-                             " is a series, not an entry number: a range is a first and a last entry, or / for "
-                             "the default range");
-  RaiseInputError(402, "; " + name + " is a series, not an entry number: " + RangeAdvice(written, place, at));
+  RaiseInputError(402, "; " + name + " is a series, not an entry number: " +
+                           (place == RangePlace::kOther ? std::string(kWhatARangeIs) : RangeAdvice(written, place, at)));
 }

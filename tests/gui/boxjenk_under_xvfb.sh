@@ -16,11 +16,7 @@ exe=$build/zoltv9_pro
 saved_with() { xdotool key ctrl+s; grep -q "$1" box.zpf; }
 
 printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\n' >box.zpf
-"$exe" box.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program box.zpf
 xdotool key ctrl+a
 xdotool key Return
 screen_settled

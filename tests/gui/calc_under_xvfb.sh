@@ -16,10 +16,7 @@ has_line() { grep -qx "$1" "$2"; }
 saved_with() { xdotool key ctrl+s; has_line "$1" calc.zpf; }
 
 printf 'COMPUTE x = 6*7\nDISPLAY x\n' >calc.zpf
-"$exe" calc.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-ready "$(window_named '^Korvane Pro \(32-bit\)$')"
+open_program calc.zpf
 xdotool key ctrl+a
 xdotool key Return
 poll saved_with ' *42' || fail "Ctrl+A, Enter, Ctrl+S wrote: $(cat -A calc.zpf)"

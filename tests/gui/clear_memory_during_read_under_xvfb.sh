@@ -23,11 +23,7 @@ INPUT x
 DISPLAY "q defined" %CHECKNAME("q")
 DISPLAY "after clearing" 6*7
 ZPF
-"$exe" run.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(frame_id)
-ready "$frame"
+open_program run.zpf
 xdotool key ctrl+Home
 xdotool key Return
 poll saved_with '^COMPUTE q = 5$' || fail "Ctrl+S wrote nothing: $(cat -A run.zpf)"
@@ -40,7 +36,7 @@ xdotool key Up Up
 shot clear_memory_item
 xdotool key Return
 screen_settled
-running || fail "the workbench ended at Clear Memory: $(cat start.log)"
+running || fail "the workbench ended at Clear Memory: $(cat run.zpf.log)"
 # The caret stands on the line after INPUT's: Enter runs it, then the next.
 xdotool key Return
 poll saved_with '^q defined +0$' || fail "q survived Clear Memory, or the line was read as data: $(cat -A run.zpf)"
@@ -48,6 +44,6 @@ xdotool key Return
 poll saved_with '^after clearing +42$' || fail "the last line did not run: $(cat -A run.zpf)"
 shot cleared
 grep -q '^## ' run.zpf && fail "an error was printed: $(cat run.zpf)"
-running || fail "the workbench ended: $(cat start.log)"
+running || fail "the workbench ended: $(cat run.zpf.log)"
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -16,11 +16,7 @@ has_line() { grep -qx "$1" "$2"; }
 saved_with() { xdotool key ctrl+s; has_line "$1" tr.zpf; }
 
 printf 'ALLOCATE 6\n' >tr.zpf
-"$exe" tr.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program tr.zpf
 xdotool key ctrl+a
 xdotool key Return
 screen_settled

@@ -7,7 +7,13 @@
 # on at start). "Spreadsheet file contains dates." then stands once in the
 # window, and the caret below it: the next typed lines run as typed (SET
 # and DISPLAY of a difference, checked against the file's numbers).
-# Screenshots are left in WORK_DIR (import.png, read.png, typed.png).
+# Then, in a second session, a file written by R's write.csv without row
+# names: every heading quoted, one with a blank and one that starts with
+# a digit. Read undated (the question answered Yes), its DATA line names
+# the series air, GDP_growth<<"GDP growth" and X2nd<<"2nd", and runs:
+# the values are the file's. Both under openbox, as on a desktop.
+# Screenshots are left in WORK_DIR (import.png, read.png, typed.png,
+# r_import.png, r_read.png).
 # Usage: data_file_wizard_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -17,27 +23,31 @@ exe=$build/zoltv9_pro
 
 printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n1991Q2,145\n' >gdp.csv
 : >session.zpf
-saved_with() { xdotool key ctrl+s; grep -qE -- "$1" session.zpf; }
+session=session.zpf
+saved_with() { xdotool key ctrl+s; grep -qE -- "$1" "$session"; }
 import_dialog='^Spreadsheet Import/Conversion$'
 
-"$exe" session.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
-for _ in 1 2 3; do
-  focus "$frame"
-  open_menu "$pid" alt+d
-  xdotool key d
-  within 5 has_window '^Select Data File$' && break
-  xdotool key Escape Escape
-done
-has_window '^Select Data File$' || { import -window root no_dialog.png; kill "$pid"; fail "no Select Data File dialog"; }
-focus "$(window_named '^Select Data File$')"
-xdotool type --delay 20 "$work/gdp.csv"
-xdotool key Return
-poll has_window "$import_dialog" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
-focus "$(window_named "$import_dialog")"
+# Data/Graphics, Data (Other Formats), the file $1 typed in Select Data
+# File: the import dialog is left with the keyboard.
+choose_data_file() {
+  for _ in 1 2 3; do
+    focus "$frame"
+    open_menu "$pid" alt+d
+    xdotool key d
+    within 5 has_window '^Select Data File$' && break
+    xdotool key Escape Escape
+  done
+  has_window '^Select Data File$' || { import -window root no_dialog.png; kill "$pid"; fail "no Select Data File dialog"; }
+  focus "$(window_named '^Select Data File$')"
+  xdotool type --delay 20 "$work/$1"
+  xdotool key Return
+  poll has_window "$import_dialog" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
+  focus "$(window_named "$import_dialog")"
+}
+
+start_window_manager
+open_program session.zpf
+choose_data_file gdp.csv
 xdotool key alt+f
 screen_settled
 shot import
@@ -60,4 +70,29 @@ grep -n '^## ' session.zpf && fail "an error: $(cat session.zpf)"
   fail "the note is not said once: $(cat session.zpf)"
 grep -qx 'SET dgdp = gdp - gdp{1}' session.zpf || fail "the typed line was changed: $(cat session.zpf)"
 grep -qx 'CALENDAR(Q) 1990:1' session.zpf || fail "no CALENDAR line: $(cat session.zpf)"
+
+# write.csv(data.frame(air, `GDP growth`, `2nd`, check.names=FALSE),
+# "r.csv", row.names=FALSE), as R 4 writes it.
+printf '"air","GDP growth","2nd"\n112,1.5,1\n118,1.25,2\n132,1,3\n129,0.75,4\n121,0.5,5\n' >r.csv
+session=r.zpf
+: >"$session"
+open_program "$session"
+choose_data_file r.csv
+screen_settled
+shot r_import
+xdotool key Return
+# The target has no dates: the question, answered Yes.
+await_focus_away "$(window_named "$import_dialog")" "OK in the import dialog"
+xdotool key y
+poll no_window "$import_dialog" || { kill "$pid"; fail "the import dialog stayed after the question"; }
+focus "$frame"
+poll saved_with '^DATA\(' || { kill "$pid"; fail "no DATA line: $(cat "$session")"; }
+run_line 'DISPLAY "r" air(2) GDP_growth(2) X2nd(5)'
+poll saved_with '^ *r +118(\.0*)? +1\.25(0*)? +5(\.0*)? *$' ||
+  { shot r_not_read; kill "$pid"; fail "the series were not read: $(cat "$session")"; }
+shot r_read
+kill "$pid"; wait "$pid" 2>/dev/null
+grep -n '^## ' "$session" && fail "an error: $(cat "$session")"
+grep -qE '^DATA\(FORMAT=PRN,ORG=COLUMNS\) 1 5 air GDP_growth<<"GDP growth" X2nd<<"2nd"$' "$session" ||
+  fail "the DATA line does not name the series as expected: $(cat "$session")"
 echo "1 passed, 0 failed"

@@ -3,7 +3,8 @@
 # window that is both input and output runs, by Ctrl+A and Enter, COPY in
 # a table format and in free format, REPORT in a table format, and PRT of
 # the edited file, portable and comma separated; Ctrl+S writes the window,
-# which must hold the data each one wrote, in order, and no error.
+# which must hold the data each one wrote, in order, and no error. Under
+# openbox, as on a desktop; ran.png shows the window after the run.
 # Usage: data_to_output_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -34,11 +35,8 @@ PRT a
 PRT(FORMAT=CDF,UNIT=OUTPUT) a
 DISPLAY "done"
 PRG
-"$exe" run.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+start_window_manager
+open_program run.zpf
 xdotool key ctrl+a Return
 poll saved_with || { shot not_ended; fail "the program did not run to its end: $(cat -A run.zpf)"; }
 shot ran

@@ -17,13 +17,6 @@ exe=$build/zoltv9_pro
 has_line() { grep -qx -- "$1" "$2"; }
 saved_with() { xdotool key ctrl+s; has_line "$1" "$2"; }
 
-start() {
-  "$exe" "$1" >"$1.log" 2>&1 &
-  pid=$!
-  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
-  frame=$(window_named '^Korvane Pro \(32-bit\)$')
-  ready "$frame"
-}
 # Opens a menu item until the dialog titled $1 shows; the command after it
 # chooses the item.
 open_wizard() {
@@ -46,7 +39,7 @@ click_menu_row() {
 
 # ---- Transformations
 printf 'ALLOCATE 10\nSET Y = T+1\n' >transform.zpf
-start transform.zpf
+open_program transform.zpf
 xdotool key ctrl+a Return
 screen_settled
 xdotool key ctrl+End
@@ -76,7 +69,7 @@ kill "$pid"; wait "$pid" 2>/dev/null
 
 # ---- Monte Carlo/Gibbs skeleton
 : >mc.zpf
-start mc.zpf
+open_program mc.zpf
 # Help: Contents, Update Procedures..., Find in Files..., then the
 # Pseudo-Code Generator whose first item is Monte Carlo/Gibbs Loop...
 open_wizard "Monte Carlo/Gibbs Pseudo-code Generator" xdotool key alt+h Down Down Down Right Return ||

@@ -26,10 +26,7 @@ DBO(EDI,FOC,VER=level>0) level
 DBO(ACT=RUN,STA=status)
 DISPLAY "result" status flag level
 PROGRAM
-"$exe" dbo.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-ready "$(window_named '^Korvane Pro \(32-bit\)$')"
+open_program dbo.zpf
 xdotool key ctrl+a
 xdotool key Return
 poll has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog did not open"; }

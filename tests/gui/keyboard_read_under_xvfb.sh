@@ -27,10 +27,7 @@ END
 DISPLAY "source done"
 SRC
 printf 'SOURCE ask.src\n' >run.zpf
-"$exe" run.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-ready "$(window_named '^Korvane Pro \(32-bit\)$')"
+open_program run.zpf
 xdotool key ctrl+Home
 xdotool key Return
 # The file waits for the person: once the screen has settled, nothing it

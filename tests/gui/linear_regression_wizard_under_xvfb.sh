@@ -29,11 +29,7 @@ saved_with() { to_program; xdotool key ctrl+s; grep -qE "$1" regress.zpf; }
 
 printf 'ALLOCATE 40\nSET X = SIN(T)+0.05*T\nSET Y = 1.5+2.0*X+0.3*COS(3*T)\nLINREG Y 1 20\n# CONSTANT X\nDISPLAY "ran" %%NOBS\n' \
   >regress.zpf
-"$exe" regress.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program regress.zpf
 program_band=$(active_document)
 read -r program_left program_top _ program_bottom <<<"$program_band"
 [ -n "${program_bottom:-}" ] || fail "the program window is not the active window"

@@ -32,11 +32,7 @@ wizard='^Panel Regression Wizard$'
 printf '%s\n' 'CALENDAR(PANELOBS=20)' 'ALLOCATE 10//20' 'OPEN DATA grunfeld.csv' \
   'DATA(FORMAT=CDF,ORG=COL) 1//1 10//20 invest value kstock' 'PREG(METHOD=FIXED) invest' '# value kstock' \
   'DISPLAY "fixed" %NREG' >panel.zpf
-"$exe" panel.zpf >start.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat start.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
+open_program panel.zpf
 read -r program_left program_top _ program_bottom <<<"$(active_document)"
 [ -n "${program_bottom:-}" ] || fail "the program window is not the active window"
 xdotool key ctrl+a Return

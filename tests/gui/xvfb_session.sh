@@ -159,6 +159,18 @@ click_frame_close() {
   xdotool mousemove $((left + width - 10)) $((top - decoration / 2)) click 1
 }
 
+# Starts the workbench ($exe) on the program file $1, whose window is the
+# input and output window, and gives its frame the keyboard once it has
+# settled: sets pid and frame. What the program says on standard output
+# and error goes to $1.log.
+open_program() {
+  "$exe" "$1" >"$1.log" 2>&1 &
+  pid=$!
+  poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
+  frame=$(frame_id)
+  ready "$frame"
+}
+
 # Starts the workbench ($exe) with a new window per instruction and the
 # work folder as its folder, and gives its frame the keyboard once it has
 # settled: sets pid and frame.

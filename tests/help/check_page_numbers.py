@@ -7,7 +7,8 @@ against Probit.get_margeff and Logit.get_margeff and the normal and
 logistic distribution functions, and the unit-root
 regressions written out with LINREG (each lag's AIC and Dickey-Fuller t,
 the chosen lag and its statistic) against adfuller, whose critical values
-must also round to the page's table.
+must also round to the page's table; and the DLM page's log likelihoods
+of the Nile against UnobservedComponents' exact diffuse one.
 Usage: check_page_numbers.py ZOLTV9_PRO WORK HELP_SOURCE"""
 import os
 import re
@@ -101,15 +102,51 @@ def unit_roots(exe, work, source):
         check(stated == want, f"critical values with a {row}: page {stated}, statsmodels {want}")
 
 
+def dlm_likelihood(exe, work, source):
+    """The DLM page's figures for the Nile local level: ZOLT's log
+    likelihood at the variances it names, statsmodels' exact diffuse one,
+    and the gap between them, 1/2 log 2 pi for the one diffuse state."""
+    with open(os.path.join(source, "prose", "13-timeseries.txt"), encoding="utf-8") as f:
+        prose = f.read()
+    m = re.search(r"by (\d+\.\d+) for each diffuse state: (-\d+\.\d+) against (-\d+\.\d+) for the Nile "
+                  r"local level with variances (\d+\.?\d*) and (\d+\.?\d*)", prose)
+    check(m is not None, "the DLM page no longer states its Nile figures in the words this check reads")
+    if m is None:
+        return
+    gap, stated_zolt, stated_exact, sw, sv = m.groups()
+    folder, data = os.path.join(work, "dlm"), os.path.join(work, "dlm_data")
+    os.makedirs(data)
+    nile = os.path.join(source, "..", "tests", "instructions", "timeseries", "data", "nile.csv")
+    with open(nile, encoding="utf-8") as f:
+        rows = [line for line in f if not line.startswith("#")]
+    with open(os.path.join(data, "nile.csv"), "w", encoding="utf-8") as f:
+        f.writelines(rows)
+    program = ["CALENDAR(A) 1871", "ALLOCATE 1970:1", "OPEN DATA nile.csv",
+               "DATA(FORMAT=CDF,ORG=COL) 1871:1 1970:1 nile",
+               f"DLM(A=1.0,C=1.0,Y=nile,SW={float(sw)},SV={float(sv)},PRESAMPLE=DIFFUSE,NOPRINT)",
+               'DISPLAY "logl" *.######## %LOGL']
+    result, out = run(exe, folder, program, batch_env(folder), data)
+    check(result.returncode == 0, f"DLM of the Nile: exit status {result.returncode}")
+    got = numbers_after(out, "logl")
+    y = np.array([float(r) for r in rows[1:]])
+    fit = sm.tsa.UnobservedComponents(y, "llevel", use_exact_diffuse=True).smooth([float(sv), float(sw)])
+    check(fit.nobs_diffuse == 1, f"the Nile local level has {fit.nobs_diffuse} diffuse states")
+    check(len(got) == 1 and f"{got[0]:.4f}" == stated_zolt, f"DLM's log likelihood {got}, the page {stated_zolt}")
+    check(f"{fit.llf:.4f}" == stated_exact, f"statsmodels' log likelihood {fit.llf}, the page {stated_exact}")
+    check(len(got) == 1 and abs(got[0] - fit.llf - 0.5 * np.log(2 * np.pi)) < 1e-6 and
+          f"{0.5 * np.log(2 * np.pi):.4f}" == gap, f"the gap: DLM {got}, statsmodels {fit.llf}, the page {gap}")
+
+
 def main():
     exe, work, source = sys.argv[1:4]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     marginal_effects(exe, work, source)
     unit_roots(exe, work, source)
+    dlm_likelihood(exe, work, source)
     for f in failures:
         print(f)
-    print(f"2 pages checked against statsmodels, {len(failures)} failed")
+    print(f"3 pages checked against statsmodels, {len(failures)} failed")
     return 1 if failures else 0
 
 

@@ -16,6 +16,7 @@
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_headings.h"
 #include "dataio/table_read.h"
 #include "gui/framework/alert_errors.h"
 #include "gui/framework/file_dialogs.h"
@@ -70,6 +71,17 @@ std::string NameForHeading(const std::string& heading) {
   if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) name.insert(0, "X");
   name.resize(std::min<std::size_t>(name.size(), kNameLength));
   return name;
+}
+
+// The name a heading gives beside the names given before it: its own, or
+// the one the reader gives a heading whose name an earlier column already
+// gives (X_2), so that no two columns read into one series.
+std::string DistinctFrom(const std::vector<std::string>& given, const std::string& name) {
+  std::vector<Name16> names(given.size() + 1);
+  for (std::size_t i = 0; i < given.size(); ++i) NameFromString(names[i], given[i].c_str());
+  NameFromString(names.back(), name.c_str());
+  const std::vector<std::string> renamed = DistinctNames(names);
+  return renamed.empty() || renamed.back().empty() ? name : renamed.back();
 }
 
 // The DATA line's parameter: the name, tied to the file's heading when the
@@ -175,6 +187,7 @@ int DataWiz::ConfirmDates() {
 }
 
 int DataWiz::BeginTable() {
+  given_.clear();
   parameters_.Add("");
   parameters_.Add("");
   return 1;
@@ -189,6 +202,7 @@ int DataWiz::SetColumnName(const char* name, int column) {
     heading = chosen;
     chosen = NameForHeading(heading);
   }
+  if (!chosen.empty()) chosen = DistinctFrom(given_, chosen);
   if (chosen.empty() && column >= 1 && static_cast<int>(names_.size()) >= column)
     chosen = names_[static_cast<std::size_t>(column - 1)];
   for (;;) {
@@ -212,6 +226,7 @@ int DataWiz::SetColumnName(const char* name, int column) {
     chosen.clear();
   }
   parameters_.Add(NameParameter(chosen, heading).c_str());
+  given_.push_back(chosen);
   return 0;
 }
 

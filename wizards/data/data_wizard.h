@@ -31,6 +31,7 @@ class DataWiz : public EDataTarget {
   WindowHost& host_;
   StringArray& parameters_;
   std::vector<std::string> names_;  // the series-names dialog's list
+  std::vector<std::string> given_;  // the names of the DATA line so far
 };
 
 // The file types offered, in order.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "numerics/matrix/sym_packed.h"
@@ -100,10 +101,46 @@ TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
     OptimizerState& s = StateAt(c.x, 0.25);
     EXPECT_EQ(InvertHessianAtEstimates(&s, c.objective, nullptr), c.trouble) << c.words;
     EXPECT_EQ(s.invHessian[0], 0.25) << c.words;
+    // A search that met its criterion: only at a saddle has it not converged.
+    s.status = 1;
     SettleVariableMetricCovariance(&s, c.objective, nullptr, CovarianceAdvice::kCheckOptimum);
     EXPECT_EQ(s.hessianAtEstimates, 0) << c.words;
+    EXPECT_EQ(s.status, c.trouble == HessianTrouble::kIndefinite ? 2 : 1) << c.words;
     EXPECT_NE(Output().find("3210"), std::string::npos) << c.words;
   }
+}
+
+// With x0 held at a bound that holds (the function falls across it) the
+// covariance is the inverse of the Hessian in x1 and x2, with a row and
+// column of 0 for x0. Where x1 and x2 curve up along each axis but down
+// along x1 = x2, the inverse, [[1, 2], [2, 1]] / 3, has a positive
+// diagonal and still no covariance: the approximation stays.
+double BoundBowl(const double* x, void*) { return -x[0] * x[0] + x[1] * x[1] + x[2] * x[2] + x[1] * x[2]; }
+double BoundSaddle(const double* x, void*) { return -x[0] * x[0] - 0.5 * (x[1] * x[1] + x[2] * x[2]) + 2.0 * x[1] * x[2]; }
+
+TEST_F(HessianAtEstimates, AtABoundTheInverseAlongTheConstraintsMustBeACovariance) {
+  double jacobian[3] = {1.0, 0.0, 0.0};
+  ParmsetBinding binding;
+  binding.nParams = 3;
+  binding.nActive = 1;
+  binding.jacobian = jacobian;
+  OptimizerState& s = StateAt({0.0, 0.0, 0.0}, 0.25);
+  s.method = kMethodBFGSInequalities;
+  s.status = 1;
+  SettleVariableMetricCovariance(&s, BoundBowl, nullptr, CovarianceAdvice::kCheckOptimum, &binding);
+  EXPECT_EQ(s.hessianAtEstimates, 1);
+  EXPECT_EQ(s.status, 1);
+  // The inverse of [[2, 1], [1, 2]] is [[2, -1], [-1, 2]] / 3.
+  const double want[6] = {0.0, 0.0, 2.0 / 3.0, 0.0, -1.0 / 3.0, 2.0 / 3.0};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(s.invHessian[k], want[k], 1e-7) << k;
+  EXPECT_EQ(Output(), "");
+
+  OptimizerState& t = StateAt({0.0, 0.0, 0.0}, 0.25);
+  t.method = kMethodBFGSInequalities;
+  SettleVariableMetricCovariance(&t, BoundSaddle, nullptr, CovarianceAdvice::kCheckOptimum, &binding);
+  EXPECT_EQ(t.hessianAtEstimates, 0);
+  for (std::int32_t i = 0; i < 3; ++i) EXPECT_EQ(t.invHessian[PackedRow(i) + i], 0.25) << i;
+  EXPECT_NE(Output().find("3210"), std::string::npos);
 }
 
 // Only the BFGS methods have an approximation to replace; after it is

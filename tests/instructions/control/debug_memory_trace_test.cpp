@@ -28,7 +28,8 @@ TEST(DebugMemoryTrace, ATraceFileThatCannotBeCreatedIsTold) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string told = "## 3370 DEBUG(MEMORY) traces nothing: the allocation trace file " +
                            std::filesystem::canonical(folder.path()).string() +
-                           "/zoltmem.deb cannot be created (Is a directory)\n";
+                           "/zoltmem.deb cannot be created (Is a directory); start the program in a folder where that file "
+                           "can be written\n";
   EXPECT_NE(run.output.find(told), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("after 1\n"), std::string::npos) << run.output;
 }

@@ -106,6 +106,16 @@ TEST(FirstLines, EndWordsOfOtherPackagesAreToldAtOnce) {
   }
 }
 
+// The look for = after an unknown word goes back onto the input: a line
+// of more blanks than its push-back stack holds is told as unknown, with
+// no push-back error.
+TEST(FirstLines, AnUnknownWordBeforeAThousandBlanksIsToldAlone) {
+  const Outcome r = RunBounded("k" + std::string(1000, ' ') + "= 1\n");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("## 301 Unknown instruction K"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 1521"), std::string::npos) << r.output;
+}
+
 // LOOP refuses a count, but a brace on its line stays its body's.
 TEST(FirstLines, LoopWithItsBraceOnTheLineStillRuns) {
   const Outcome r = RunBounded("COMPUTE k = 0\nLOOP {\nCOMPUTE k = k+1\nIF k>=3 ; BREAK\n}\nDISPLAY \"k\" k\n");

@@ -53,3 +53,8 @@ for compressed, name in ((False, "named.mat"), (True, "named_z.mat")):
     back = scipy.io.loadmat(name)
     for key, value in named.items():
         assert np.array_equal(back[key], value), (name, key)
+
+# A square matrix that is not symmetric, read into a SYMMETRIC array.
+asym = np.array([[1.0, 9.0, 4.0], [2.0, 3.0, 5.0], [4.0, 5.0, 6.0]])
+scipy.io.savemat("asym.mat", {"asym": asym})
+assert np.array_equal(scipy.io.loadmat("asym.mat")["asym"], asym)

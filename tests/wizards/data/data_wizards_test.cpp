@@ -163,23 +163,41 @@ TEST_F(DataWizardTest, EachFileTypeWritesItsFormatAndTheNoteGoesFirst) {
 
 // R's write.csv quotes every heading; a heading that is no name ("GDP
 // growth", "2nd") gets one tied to it, so that the DATA line runs as
-// written (tests/programs/delimited/r_quoted_headings runs it).
+// written (tests/programs/delimited/r_quoted_headings runs it). Two
+// headings that would give one name read into two series: the later one
+// gets the name the reader gives it (X_2), tied to its heading when the
+// name was made from it.
 TEST_F(DataWizardTest, QuotedHeadingsBecomeNamesTheDataLineAccepts) {
-  // AirPassengers, Jan-May 1949 (R's datasets), written by write.csv.
-  const std::string path = dir_.Write("air.csv",
-                                      "\"date\",\"air\",\"GDP growth\",\"2nd\"\n"
-                                      "\"1949-01\",112,1.5,1\n\"1949-02\",118,1.25,2\n\"1949-03\",132,1,3\n"
-                                      "\"1949-04\",129,0.75,4\n\"1949-05\",121,0.5,5\n");
-  ChooseFile(path, 0);
-  AcceptImport();
-  int written = -1;
-  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
-  EXPECT_TRUE(alerts.empty()) << (alerts.empty() ? "" : alerts[0]);
-  EXPECT_EQ(written, 1);
-  EXPECT_EQ(InsertedText(), "OPEN DATA \"" + path +
-                                "\"\nCALENDAR(M) 1949:1\n"
-                                "DATA(FORMAT=PRN,ORG=COLUMNS) 1949:01 1949:05 air GDP_growth<<\"GDP growth\" "
-                                "X2nd<<\"2nd\"\n");
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* names;
+  };
+  const Case cases[] = {
+      // AirPassengers, Jan-May 1949 (R's datasets), written by write.csv.
+      {"air.csv",
+       "\"date\",\"air\",\"GDP growth\",\"2nd\"\n"
+       "\"1949-01\",112,1.5,1\n\"1949-02\",118,1.25,2\n\"1949-03\",132,1,3\n"
+       "\"1949-04\",129,0.75,4\n\"1949-05\",121,0.5,5\n",
+       "air GDP_growth<<\"GDP growth\" X2nd<<\"2nd\""},
+      {"twice.csv",
+       "\"date\",\"x\",\"x\",\"GDP growth\",\"GDP-growth\"\n"
+       "\"1949-01\",1,2,3,4\n\"1949-02\",5,6,7,8\n\"1949-03\",9,10,11,12\n"
+       "\"1949-04\",13,14,15,16\n\"1949-05\",17,18,19,20\n",
+       "x X_2 GDP_growth<<\"GDP growth\" GDP_GROWTH_2<<\"GDP-growth\""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_.Write(c.file, c.text);
+    ChooseFile(path, 0);
+    AcceptImport();
+    int written = -1;
+    const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+    EXPECT_TRUE(alerts.empty()) << c.file << ": " << (alerts.empty() ? "" : alerts[0]);
+    EXPECT_EQ(written, 1) << c.file;
+    EXPECT_EQ(InsertedText(), "OPEN DATA \"" + path + "\"\nCALENDAR(M) 1949:1\n" +
+                                  "DATA(FORMAT=PRN,ORG=COLUMNS) 1949:01 1949:05 " + c.names + "\n")
+        << c.file;
+  }
 }
 
 TEST_F(DataWizardTest, ATextFileIsNotAWorkbook) {
