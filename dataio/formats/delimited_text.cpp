@@ -63,15 +63,6 @@ long LineEnds(const char* begin, const char* end) {
   return n;
 }
 
-// More than n line feeds in [begin, end).
-bool LineFeedsPast(const char* begin, const char* end, int n) {
-  for (const char* p = begin; n >= 0; --n, ++p) {
-    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    if (!p) return false;
-  }
-  return true;
-}
-
 // What a loader met besides cells: label cells it left out, texts longer
 // than the cell table keeps (how many; the first, its row counted from
 // the loader's first line), line ends inside quoted fields, and where it
@@ -366,19 +357,26 @@ void DataPRN::LoadCells() {
         firstRow += rowsOf(i);
       }
     };
-    if (cells_.Columns() >= straightColumns_ && LineFeedsPast(begin, cut, ReadCellTable::Block::kRowBlockRows) &&
-        !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
-      // A wide table after its first block, whose rows the pieces would
-      // hand over column by column in short runs. No field of this block
-      // runs over lines (none is in double quotes): its rows are its
-      // lines. Each piece's lines are counted, then its cells parsed
-      // straight into their rows of the table. A block of a few long lines
-      // is left to the pieces, which keep such rows as rows.
-      const std::size_t pieces = starts.size() - 1;
-      std::vector<int> lines(pieces);
-      OnThreads(pieces, [&](std::size_t i) { lines[i] = CountLines(starts[i], starts[i + 1]); });
-      int total = 0;
+    // A wide table's rows the pieces would hand over column by column in
+    // short runs: after the table's first block, a block in which no field
+    // runs over lines (none is in double quotes) has its lines for rows,
+    // and those of each piece, counted first, are parsed straight into the
+    // table's rows. Not a block of a few long lines, which the pieces keep
+    // as rows, nor one of rows far narrower than the table (a wide label
+    // row over short lines), whose room would mostly go unused: a row as
+    // wide as the table takes a byte a cell at least.
+    std::vector<int> lines;
+    int total = 0;
+    if (cells_.Columns() >= straightColumns_ && !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
+      lines.resize(starts.size() - 1);
+      OnThreads(lines.size(), [&](std::size_t i) { lines[i] = CountLines(starts[i], starts[i + 1]); });
       for (int n : lines) total += n;
+      if (total <= ReadCellTable::Block::kRowBlockRows ||
+          static_cast<double>(total) * cells_.Columns() > static_cast<double>(cut - begin))
+        lines.clear();
+    }
+    if (!lines.empty()) {
+      const std::size_t pieces = lines.size();
       readBytes += static_cast<std::size_t>(cut - begin);
       const int blockRows = tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(cells_.Columns());
       const int firstRow = cells_.SpanRows(total, cells_.Columns(), blockRows, expectedRows(cells_.Spanned() + total));

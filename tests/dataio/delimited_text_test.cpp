@@ -222,7 +222,7 @@ class SmallBlocksPRN : public DataPRN {
 
 // doubleQuotes: false leaves out the fields in double quotes, so that the
 // loader's blocks after the first go straight into the table's rows, and
-// now and then makes a line far wider than the lines before it.
+// now and then makes a line wider than the lines before it.
 std::string RandomDelimitedText(std::mt19937& rng, bool commas, bool doubleQuotes = true) {
   // Quoted fields over lines, with doubled quotes and separators inside,
   // cross the loader's blocks and pieces.
@@ -235,7 +235,7 @@ std::string RandomDelimitedText(std::mt19937& rng, bool commas, bool doubleQuote
   std::string text;
   std::uniform_int_distribution<int> piece(0, doubleQuotes ? 20 : 18), ending(0, 9), length(0, 7);
   for (int line = 0; line < 400; ++line) {
-    const int n = !doubleQuotes && line % 61 == 30 ? 40 : length(rng);
+    const int n = !doubleQuotes && line % 61 == 30 ? 8 + line / 61 : length(rng);
     for (int i = 0; i < n; ++i) {
       text += pieces[piece(rng)];
       text += commas ? "," : " ";
