@@ -51,8 +51,11 @@ void ReadCellTable::FreeValues::operator()(double* p) const {
 void ReadCellTable::Block::FreeSlab::operator()(char* p) const { std::free(p); }
 
 void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
-  // Each column's numbers, then its kinds, on a cache line of their own.
-  const std::size_t stride = (rows * (sizeof(double) + 1) + 63) / 64 * 64;
+  // Each column's numbers, then its kinds, on cache lines of their own.
+  // Columns an odd number of lines apart fall in different cache sets: the
+  // loaders write a row across all columns at once, which at a stride of
+  // a power of two times a few lines would keep evicting one another.
+  const std::size_t stride = (((rows * (sizeof(double) + 1) + 63) / 64) | 1) * 64;
   const std::size_t bytes = std::max<std::size_t>(stride * columns, 1);
   // Fresh memory from the system is zero already: calloc does not write
   // it, so its pages are first touched by the loaders that fill them.
