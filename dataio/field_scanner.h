@@ -13,7 +13,9 @@
 // field, and a comma with blanks around it counts as one separator. With
 // `only` set to ',' or '\t', fields are split at that character alone and
 // blanks around a field are dropped (comma- and tab-separated files keep
-// blanks inside fields). With `quotedLines`, a field in double quotes runs
+// blanks inside fields), and only a double quote quotes a field (an
+// apostrophe or a caret there is a character, as in ^GSPC). With
+// `quotedLines`, a field in double quotes runs
 // over line ends to its closing quote, and a doubled quote inside it is
 // one of its characters, as spreadsheets write such fields.
 struct FieldSplitting {
@@ -32,6 +34,11 @@ struct FieldResult {
   // means a quote is missing or stray: what was read is no field.
   bool openQuote = false;
   bool textAfterQuote = false;
+  // An apostrophe or a caret quoted the field past a separator to its next
+  // one, after which the field went on, or to the line's end: what stood
+  // after the separator was taken into the field's text, no fields of its
+  // own.
+  bool quoteTookFields = false;
 };
 
 namespace fieldscan {
@@ -67,7 +74,7 @@ FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipA
     }
     const bool closedBefore = justClosed;
     justClosed = false;
-    if (out.empty() && !opened && IsQuote(c)) {
+    if (out.empty() && !opened && IsQuote(c) && (!rules.only || c == '"')) {
       quote = opened = c;
       spans = rules.quotedLines && c == '"';
     } else if (quote && c == quote) {
@@ -109,6 +116,22 @@ FieldResult ScanField(In& in, std::string& out, FieldSplitting rules, bool skipA
   }
   r.terminator = c;
   r.openQuote = c < 0 && quote && spans;
+  if (opened && !spans) {
+    // A separator within the quotes took what follows it into the field
+    // when the closing quote has more text after it, or when the line
+    // ended the quotes and some of what followed was more than blanks and
+    // separators.
+    const char only[2] = {rules.only, '\0'};
+    const std::size_t separator = out.find_first_of(rules.only ? only : "\t, ", 1);
+    std::size_t length = out.size();
+    while (length > 0 && out[length - 1] == '\r') --length;
+    const std::size_t close = quote ? length : out.find(static_cast<char>(opened), 1);
+    if (!quote) r.quoteTookFields = separator < close && close + 1 < length;
+    for (std::size_t i = separator; quote && i < length && !r.quoteTookFields; ++i) {
+      const unsigned char b = static_cast<unsigned char>(out[i]);
+      r.quoteTookFields = !separates(b) && !IsLeadingBlank(b, rules.only);
+    }
+  }
   if (rules.only) {
     // Blanks around the field are not part of it.
     while (!out.empty() && IsLeadingBlank(static_cast<unsigned char>(out.back()), rules.only)) out.pop_back();

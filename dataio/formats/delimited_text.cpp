@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "core/app/window_requests.h"
@@ -83,6 +82,10 @@ struct ParseNotes {
   // A field over lines went on after its closing quote.
   bool textAfterQuote = false;
   const char* quoteAt = nullptr;
+  // The first field whose apostrophe or caret took in what followed a
+  // separator, and that character.
+  const char* quoteTookAt = nullptr;
+  char quoteTook = 0;
 };
 
 // Splits the whole lines in [begin, end) into cells of a block, or of a
@@ -117,6 +120,10 @@ void ParseLines(const char* begin, const char* end, FieldSplitting rules, Cells&
       return;
     }
     notes.lineBreaks += r.lineBreaks;
+    if (r.quoteTookFields && !notes.quoteTookAt) {
+      notes.quoteTookAt = at;
+      notes.quoteTook = field[0];
+    }
     if (!r.read) {
       if (!in.SkipLine()) break;
       ++row;
@@ -209,14 +216,31 @@ FieldSplitting DataPRN::ChooseSplitting() {
   const char separator = code_ == kFormatCDF ? ',' : code_ == kFormatTSD ? '\t' : 0;
   if (!separator) return rules;
   // The separator on the first line, outside double quotes (a quoted
-  // heading may hold line ends). The line is read from the file in blocks
-  // when there is one: a first line may be the whole file.
-  bool quoted = false;
+  // heading may hold line ends). As the fields are read, a double quote
+  // opens one only at its start (blanks before it aside) and a doubled
+  // one stays inside it: one within a heading (5" for inches) is a
+  // character of it. The line is read from the file in blocks when there
+  // is one: a first line may be the whole file.
+  bool quoted = false, fieldStart = true, justClosed = false;
   const auto ends = [&](int c) {
     if (c < 0 || ((c == '\n' || c == '\r') && !quoted)) return true;
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == separator) rules.only = separator;
-    return rules.only != 0;
+    const bool closedBefore = justClosed;
+    justClosed = false;
+    if (quoted) {
+      if (c == '"') quoted = false, justClosed = true;
+      return false;
+    }
+    if (c == '"' && (fieldStart || closedBefore)) {
+      quoted = true;
+      fieldStart = false;
+      return false;
+    }
+    if (c == separator) {
+      rules.only = separator;
+      return true;
+    }
+    fieldStart = fieldStart && fieldscan::IsLeadingBlank(c, separator);
+    return false;
   };
   UNIT* io = unit ? unit->IoUnit() : nullptr;
   if (UNITDEVICE* device = io ? io->Device() : nullptr) {
@@ -262,7 +286,14 @@ int DataPRN::Open() {
   content_->row = 0;
   content_->column = 0;
   content_->lineBreaks = 0;
+  quoteTookTold_ = false;
   return 1;
+}
+
+void DataPRN::WarnQuoteTookFields(long line, char quote) {
+  if (quoteTookTold_) return;
+  quoteTookTold_ = true;
+  ReportWarning(2070, quote == '^' ? "a caret" : "an apostrophe", line);
 }
 
 int DataPRN::ReadField() { return content_->ReadField(0); }
@@ -275,6 +306,7 @@ int DataPRN::NextCell(int& kind, int& row, int& column) {
     const FieldResult& r = c.LastScan();
     if (r.openQuote) RaiseError(2080, line);
     if (r.textAfterQuote) RaiseError(2081, line);
+    if (r.quoteTookFields) WarnQuoteTookFields(line, c.Field()[0]);
     c.lineBreaks += r.lineBreaks;
     return read;
   };
@@ -388,6 +420,9 @@ void DataPRN::LoadCells() {
         ParseLines(starts[i], starts[i + 1], splitting_, writers[i], dropFor(i), notes[i]);
       });
       for (ReadCellTable::RowWriter& w : writers) cells_.Commit(w);
+      for (std::size_t i = 0, line = static_cast<std::size_t>(linesBefore) + 1; i < pieces; line += lines[i++])
+        if (notes[i].quoteTookAt)
+          WarnQuoteTookFields(static_cast<long>(line) + LineEnds(starts[i], notes[i].quoteTookAt), notes[i].quoteTook);
       linesBefore += total;
       takeNotes(notes, firstRow, [&](std::size_t i) { return lines[i]; });
     } else {
@@ -435,6 +470,8 @@ void DataPRN::LoadCells() {
         continue;
       }
       heldRecord = false;
+      for (std::size_t i = 0; i < parsed.size(); ++i)
+        if (notes[i].quoteTookAt) WarnQuoteTookFields(lineOf(i, notes[i].quoteTookAt), notes[i].quoteTook);
       for (std::size_t i = 0; i < parsed.size(); ++i) linesBefore += parsed[i].Rows() + notes[i].lineBreaks;
       readBytes += static_cast<std::size_t>(cut - begin);
       int spanned = cells_.Spanned();

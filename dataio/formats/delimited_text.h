@@ -23,10 +23,12 @@ class DataPRN : public ETableRead {
 
   // code: the format the file was named as (PRN, CDF or TSD; 2 reads as
   // PRN). Comma- and tab-separated files whose first line holds their
-  // separator outside quotes are split at that character alone. A field
-  // in double quotes may run over lines; one that the file ends in, or
-  // that goes on after its closing quote, stops the read (2080, 2081)
-  // rather than shift the rows after it. A UTF-16 file is refused (2082).
+  // separator outside quotes are split at that character alone, where only
+  // a double quote quotes a field. A field in double quotes may run over
+  // lines; one that the file ends in, or that goes on after its closing
+  // quote, stops the read (2080, 2081) rather than shift the rows after
+  // it. An apostrophe or a caret that quotes separators into a field is
+  // told (2070). A UTF-16 file is refused (2082).
   explicit DataPRN(int code);
 
   // The keyword of the format the file was named as.
@@ -64,10 +66,15 @@ class DataPRN : public ETableRead {
  private:
   // The splitting the file's first line calls for.
   FieldSplitting ChooseSplitting();
+  // Warning 2070, once a read, for the first field whose apostrophe or
+  // caret (which quote a field of blank-separated text to the same
+  // character on its line) took in what followed a separator.
+  void WarnQuoteTookFields(long line, char quote);
 
   int code_;
   FieldSplitting splitting_;
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
+  bool quoteTookTold_ = false;
 };
 
 // The three text writers share the line being built and the trimming of

@@ -27,6 +27,7 @@
 #include "language/values/series_value.h"
 #include "language/values/series_walk.h"
 #include "language/values/symbols.h"
+#include "language/values/type_table.h"
 #include "language/values/type_key.h"
 
 namespace {
@@ -128,6 +129,10 @@ void ExecuteSEL() {
   }
   const bool several = Interpreter().parameterCount >= 2 && Parameter(2).type != 0;
   QueryTarget choice = TargetOfParameter(1, typeid_::kInteger, true);
+  // Only an INTEGER can hold the choice: told before the list is shown,
+  // not after a choice that would be dropped with STATUS 1.
+  if (choice.typeId != typeid_::kInteger)
+    RaiseError(122, CurrentTypeTable().TypeName(choice.typeId), "INTEGER", "");
   MATRIX* chosen = nullptr;
   if (several) {
     const ParameterRecord& record = Parameter(2);
@@ -136,6 +141,6 @@ void ExecuteSEL() {
   }
   std::int32_t value = 0;
   const int result = SelectListHook(OptionString(kOptPrompt).c_str(), items, &value, chosen, several ? 1 : 0);
-  if (result == 1 && choice.typeId == typeid_::kInteger) std::memcpy(choice.value, &value, sizeof value);
+  if (result == 1) std::memcpy(choice.value, &value, sizeof value);
   StoreIntegerOption(kOptStatus, result);
 }

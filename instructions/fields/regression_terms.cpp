@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/messages/errors.h"
-#include "core/text/string_helpers.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/regressors/term_ranges.h"
@@ -14,10 +13,10 @@
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/field_text.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/range_field_messages.h"
 #include "language/values/equation_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
-#include "language/values/symbols.h"
 
 namespace {
 constexpr int kOptEntries = 0, kOptEquation = 1, kOptLast = 2;
@@ -30,12 +29,8 @@ constexpr int kRangeStartParameter = 2, kRangeEndParameter = 3;
 // looked for, so that a missing card or a range outside the data is
 // understood.
 void WarnSeriesReadAsRange(const char* instruction) {
-  std::string names;
-  for (int k = kRangeStartParameter; k <= kRangeEndParameter; ++k) {
-    if (!NamesSeries(ParameterText(k))) continue;
-    if (!names.empty()) names += " and ";
-    names += UpperCaseCopy(ParameterText(k).c_str());
-  }
+  const std::string names =
+      SeriesNamedInRange({ParameterText(kRangeStartParameter), ParameterText(kRangeEndParameter)}, 0);
   if (!names.empty()) ReportWarning(3140, instruction, names);
 }
 

@@ -323,7 +323,7 @@ void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& 
   for (int i = 0; i < count; ++i) {
     if (code[at] == dofor::kRangeMarker) {
       ++at;
-      if (integers) runs.Add(kNumberListTo);
+      if (integers) runs.AddTo();
       else items.push_back({true, ValueCell{}});
       continue;
     }
@@ -332,7 +332,7 @@ void BuildList(const std::int32_t* code, std::int32_t& at, int count, LoopList& 
     AddCardValues(item, elementType, true, values);
     for (const ValueCell& value : values) {
       PinHolders(loop, value);
-      if (integers) runs.Add(value.value.integer);
+      if (integers) runs.AddValue(value.value.integer);
       else if (numbered) items.push_back({false, value});
       else PushItem(loop, value);
     }

@@ -485,8 +485,12 @@ std::string ExpressionCompiler::OperandExpectedHint(int tokenClass) const {
   const int top = operators_.back().token;
   const bool atStart = operands_.empty() && (top == tok::kStart || top == tok::kElementWrapper || IsWrapper(top));
   if (!blankEnds || tokenClass != kInfix || !atStart) return {};
-  return "; a blank ends each item here, so this one begins with an operator: write an expression without "
-         "blanks, as x<>3.0 (or x!=3.0), not x != 3.0";
+  // The example is written with the operator as typed.
+  const std::string op(consumed_.begin(), consumed_.end());
+  if (op.empty()) return {};
+  return "; a blank ends each item here, so this one begins with the operator " + op +
+         ": write an expression without blanks, as x" + op + "3.0" + (op == "!=" ? " or x<>3.0" : "") + ", not x " +
+         op + " 3.0";
 }
 
 bool ExpressionCompiler::Push(int token) {

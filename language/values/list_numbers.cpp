@@ -5,27 +5,27 @@
 #include "core/messages/errors.h"
 
 void NumberRunBuilder::Add(std::int32_t item) {
-  switch (state_) {
-    case kExpectFirst:
-      if (item == kNumberListTo) RaiseError(508);
-      [[fallthrough]];
-    case kAfterValue:
-      if (item == kNumberListTo) {
-        state_ = kAfterTo;
-        return;
-      }
-      runs_.push_back({item, item, false});
-      start_ = item;
-      state_ = kAfterValue;
-      return;
-    case kAfterTo:
-      if (item == kNumberListTo) RaiseError(508);
-      if (item < start_) RaiseError(509, start_, item);
-      if (item > start_) runs_.push_back({start_ + 1, item, true});
-      // A range ends the run: a TO after it needs a new start.
-      state_ = kExpectFirst;
-      return;
+  if (item == kNumberListTo) AddTo();
+  else AddValue(item);
+}
+
+void NumberRunBuilder::AddTo() {
+  // First, twice, or right after a range.
+  if (state_ != kAfterValue) RaiseError(508);
+  state_ = kAfterTo;
+}
+
+void NumberRunBuilder::AddValue(std::int32_t value) {
+  if (state_ == kAfterTo) {
+    if (value < start_) RaiseError(509, start_, value);
+    if (value > start_) runs_.push_back({start_ + 1, value, true});
+    // A range ends the run: a TO after it needs a new start.
+    state_ = kExpectFirst;
+    return;
   }
+  runs_.push_back({value, value, false});
+  start_ = value;
+  state_ = kAfterValue;
 }
 
 const std::vector<NumberRun>& NumberRunBuilder::Finish() {

@@ -21,7 +21,12 @@ struct NumberRun {
 // Finish), 509 (start, end) for a range that runs backwards.
 class NumberRunBuilder {
  public:
+  // An item of a list read as numbers: kNumberListTo is TO.
   void Add(std::int32_t item);
+  // A list whose TOs are told apart from its values (DOFOR's INTEGER
+  // values) takes any number as a value, -32766 included.
+  void AddValue(std::int32_t value);
+  void AddTo();
   const std::vector<NumberRun>& Runs() const { return runs_; }
   // Ends the list: a TO without its end is error 508.
   const std::vector<NumberRun>& Finish();

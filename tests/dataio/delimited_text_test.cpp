@@ -408,6 +408,58 @@ TEST_F(DelimitedTextTest, QuotedFieldsRunOverLinesOrStopTheReadNamingTheLine) {
   }
 }
 
+// In blank-separated text a field that opens with an apostrophe or a
+// caret is quoted to the same character on its line. One whose quote
+// takes in what follows a separator (its line ends first, or the field
+// goes on after the closing quote, as ^A ^B) is told by warning 2070,
+// once a read, naming the first such line, in the bulk loader over blocks
+// and pieces as cell by cell; a closed one ('shut' 'a b'), or one that
+// takes in only blanks, says nothing. Split at commas alone, only a
+// double quote quotes: ^GSPC and 'open are characters, every value is read.
+TEST_F(DelimitedTextTest, AnApostropheOrCaretThatQuotesSeparatorsIsTold) {
+  for (const int code : {kFormatPRN, kFormatCDF}) {
+    const bool commas = code == kFormatCDF;
+    const char s = commas ? ',' : ' ';
+    std::string file = std::string("A") + s + "B" + s + "C\n";
+    for (int i = 1; i <= 300; ++i) {
+      const std::string first = i == 250 ? "'open" : i == 280 ? "^GSPC" : i % 9 == 4 ? "'shut'" : i % 9 == 5 ? "'a b'" : "w";
+      file += first + s + std::to_string(i) + s + std::to_string(-i) + (i == 280 ? " ^DJI\n" : "\n");
+    }
+    file += "'blank  \n";
+    SmallBlocksPRN bulk(code);
+    DataPRN serial(code);
+    const std::size_t before = Printed().size();
+    ASSERT_NO_FATAL_FAILURE(LoadBoth(file, bulk, serial));
+    const std::string told = Printed().substr(before);
+    const std::size_t first = told.find("## 2070"), last = told.rfind("## 2070");
+    for (DataPRN* reader : {static_cast<DataPRN*>(&bulk), &serial}) {
+      const ReadCellTable& cells = reader->Cells();
+      EXPECT_EQ(cells.Get(249, 1).value, 249) << code;
+      EXPECT_EQ(cells.Get(251, 2).value, -251) << code;
+      // Blank-separated, the quote took these values into the first field.
+      EXPECT_EQ(cells.Get(250, 1).value == 250, commas) << code;
+      EXPECT_EQ(cells.Get(280, 1).value == 280, commas) << code;
+    }
+    if (commas) {
+      EXPECT_EQ(first, std::string::npos) << told;
+      continue;
+    }
+    ASSERT_NE(first, std::string::npos) << told;
+    EXPECT_NE(first, last) << "once for each reader\n" << told;
+    EXPECT_EQ(told.find("## 2070", first + 1), last) << "once a read\n" << told;
+    for (const std::size_t at : {first, last})
+      EXPECT_EQ(told.find("an apostrophe on line 251 ", at), at + 34) << told;
+  }
+  // A caret that takes in a separator and goes on after it is told too.
+  DataPRN reader(kFormatPRN);
+  reader.SetUnit(&FileUnit("D ^GSPC ^DJI X\n1 2 3 4\n"));
+  ASSERT_EQ(reader.Open(), 1);
+  const std::size_t before = Printed().size();
+  reader.LoadCells();
+  EXPECT_NE(Printed().find("## 2070 The field that opens with a caret on line 1 ", before), std::string::npos)
+      << Printed().substr(before);
+}
+
 // A field runs to its separator however long it is: nothing spills into
 // the next column. The cell table keeps 255 bytes of a text, cut before
 // the character that would not fit; a number keeps every digit.

@@ -125,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kForm
 // WRITE makes a worksheet file anew in the same way: the write fails at
 // each step in turn (the file's sync, its renaming over the old one, the
 // folder's sync), and each time the folder holds the old file or the new
-// one whole, nothing beside it, and the failure is reported.
+// one whole (as the write without a fault makes it: a workbook's time
+// stamps aside, of its size and with its zip end record), nothing beside
+// it, and the failure is reported.
 class WriteWorksheetOnAFaultyDisk : public CopyOnAFullDisk {};
 
 TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOne) {
@@ -137,6 +139,7 @@ TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOn
   UNIT* unit = UnitTable::FindUnit("COPY", UnitTable::kCreate);
   unit->SetFileName(path);
   std::string written;
+  std::vector<std::string> newAfterFailure;  // what failed steps left that is not the old file
   for (long at = 1;; ++at) {
     dir.Write(std::string("files/") + f.file, OldFile());
     // The run before may have ended at the end of its file.
@@ -164,10 +167,22 @@ TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOn
     const std::string failure = std::string(f.keyword) == "XLSX" ? "## 326" : "## 1811 ";
     if (now == OldFile()) {
       EXPECT_NE(output.find(failure), std::string::npos) << f.keyword << " step " << at << "\n" << output;
+    } else {
+      newAfterFailure.push_back(now);
     }
     ASSERT_LT(at, 100) << f.keyword;
   }
-  EXPECT_FALSE(written.empty());
+  ASSERT_FALSE(written.empty());
+  EXPECT_FALSE(newAfterFailure.empty()) << f.keyword << ": no step failed after the new file took the old one's place";
+  constexpr std::size_t kZipEndRecord = 22;
+  const bool stamped = std::string(f.keyword) == "XLSX";
+  for (const std::string& now : newAfterFailure) {
+    ASSERT_EQ(now.size(), written.size()) << f.keyword;
+    if (stamped)
+      EXPECT_EQ(now.substr(now.size() - kZipEndRecord), written.substr(written.size() - kZipEndRecord)) << f.keyword;
+    else
+      EXPECT_TRUE(now == written) << f.keyword;
+  }
 }
 
 const Format kWorksheets[] = {{"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"}};

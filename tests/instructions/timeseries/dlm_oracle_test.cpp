@@ -405,7 +405,12 @@ TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
 // sw >= 0 the level's variance stops at 0 and BFGS with inequalities
 // reaches the optimum that statsmodels' UnobservedComponents (exact
 // diffuse start) finds: its log likelihood counts 0.5 log 2 pi for each
-// diffuse observation, which DLM's leaves out.
+// diffuse observation, which DLM's leaves out. On the bound the level is
+// a constant: the diffuse likelihood is that of the regression of the
+// flow on a constant and the dam, its variance taken over n - 1
+// observations, and its information in (sv, beta) at the optimum is
+// diagonal, so the standard errors are sv sqrt(2 / (n - 1)) and
+// sqrt(sv / sum (dam - mean)^2), with 0 for sw on its bound.
 TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
   if (!testsupport::PythonHas({"numpy", "statsmodels"})) GTEST_SKIP() << "no python3 with statsmodels";
   ProgramFolder folder;
@@ -421,8 +426,12 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
       "r = m.fit(start_params=[15000.0, 100.0, -250.0], method='nm', maxiter=20000, disp=False)\n"
       "r = m.fit(start_params=r.params, method='bfgs', gtol=1e-10, maxiter=2000, disp=False)\n"
       "print(repr(r.llf + 0.5 * np.log(2 * np.pi) * r.nobs_diffuse), repr(r.params[1]), repr(r.params[0]), "
-      "repr(r.params[2]))\n");
-  ASSERT_EQ(want.size(), 4u);
+      "repr(r.params[2]))\n"
+      "X = np.column_stack([np.ones(100), dam])\n"
+      "e = y - X @ np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "sv = e @ e / 99\n"
+      "print(repr(sv * np.sqrt(2.0 / 99)), repr(np.sqrt(sv / ((dam - dam.mean())**2).sum())))\n");
+  ASSERT_EQ(want.size(), 6u);
   // statsmodels' own search must end on the bound for the comparison to stand.
   ASSERT_LT(want[1], 1e-6);
   const ProgramResult r = folder.Run(
@@ -439,7 +448,7 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
       "NONLIN sw sv beta sw>=0.0\n"
       "COMPUTE sw = 1000.0, sv = 10000.0, beta = 0.0\n"
       "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS)\n"
-      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED\n"
+      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
       // From here the search stalls on the side of a ridge, short of the
       // optimum, where the likelihood curves up along one direction.
       "COMPUTE sw = 1.0, sv = 1.0, beta = -100.0\n"
@@ -454,10 +463,12 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
   ASSERT_EQ(free.size(), 1u) << r.output;
   EXPECT_LT(free[0], 0.0) << r.output;
   EXPECT_NE(r.output.find("DLM - Estimation by BFGS with inequalities"), std::string::npos) << r.output;
-  ASSERT_EQ(bound.size(), 4u) << r.output;
+  ASSERT_EQ(bound.size(), 7u) << r.output;
   EXPECT_EQ(bound[3], 1.0) << r.output;
   ExpectAllNear({bound[0]}, {want[0]}, 0, 1e-6, "log likelihood");
   ExpectAllNear({bound[1], bound[2]}, {want[2], want[3]}, 1e-5, 0, "sv and beta");
+  EXPECT_EQ(bound[4], 0.0) << "sw on its bound\n" << r.output;
+  ExpectAllNear({bound[5], bound[6]}, {want[4], want[5]}, 1e-5, 0, "standard errors of sv and beta on the bound");
   // Short of the optimum the search must not call itself converged.
   const std::vector<double> far = TaggedNumbers(r.output, "far");
   ASSERT_EQ(far.size(), 2u) << r.output;

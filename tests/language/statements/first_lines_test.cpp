@@ -70,6 +70,7 @@ TEST(FirstLines, EachOtherPackagesLineStopsAtOnceNamingTheZoltForm) {
       {"for (i in 1:3) {\nDISPLAY i\n}\n", "## 3290 FOR is read as FORECAST", "DO i = 1,3 ... END DO"},
       {"quit\n", "## 3391 QUIT is not what other packages mean by it", "HALT"},
       {"COMPUTE x = 3.0\nDISPLAY x != 3.0\n", "## 116 An operand is expected here", "x<>3.0"},
+      {"COMPUTE x = 3.0\nDISPLAY x == 3.0\n", "## 116 An operand is expected here", "as x==3.0, not x == 3.0"},
       {"ALLOCATE 5\nSET y = t\nDISPLAY mean(y)\n", "MEAN of other packages is not defined here", "%AVG(y)"},
       {"ALLOCATE 5\nSET y = t\nDISPLAY mean(y)\n", "MEAN of other packages is not defined here", "STATISTICS y"},
       {"endif\n", "## 3290 ENDIF is read as END", "IF k > 1 { ... } then END"},

@@ -62,6 +62,25 @@ TEST_F(NumberListTest, RunsKeepRangesWhole) {
   EXPECT_EQ(RaisedNumber([&] { backwards.Add(3); }), 509);
 }
 
+// Where TO is told apart, the number that stands for it in-band is a
+// value like any other.
+TEST_F(NumberListTest, RunsTakeTheNumberOfToAsAValueWhenTold) {
+  NumberRunBuilder b;
+  b.AddValue(1);
+  b.AddValue(TO);
+  b.AddTo();
+  b.AddValue(TO + 2);
+  const std::vector<NumberRun>& runs = b.Finish();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].first, 1);
+  EXPECT_EQ(runs[1].first, TO);
+  EXPECT_FALSE(runs[1].range);
+  EXPECT_EQ(runs[2].first, TO + 1);
+  EXPECT_EQ(runs[2].last, TO + 2);
+  NumberRunBuilder first;
+  EXPECT_EQ(RaisedNumber([&] { first.AddTo(); }), 508);
+}
+
 TEST_F(NumberListTest, TheBuilderAsksForTheEndItemAgainWhileExpanding) {
   NumberListBuilder b;
   EXPECT_FALSE(b.Add(5));
