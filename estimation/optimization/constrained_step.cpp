@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/precision/relative_precision.h"
@@ -57,6 +58,93 @@ double ActiveSquares(const ParmsetBinding* b) {
   double p = 0.0;
   for (std::int32_t k = 0; k < b->nActive; ++k) p += b->activeValues[k] * b->activeValues[k];
   return p;
+}
+
+// Whether inequality i is passed at its value v (equalities are the
+// penalty's to meet).
+bool Passed(const ParmsetBinding* b, std::int32_t i, double v) {
+  return (b->kinds[i] == kConstraintAtLeast && v < 0.0) || (b->kinds[i] == kConstraintAtMost && v > 0.0);
+}
+
+// The one parameter constraint i moves with around x, or -1 (none, or
+// several). values: room for every constraint's value.
+std::int32_t SoleParameter(ParmsetBinding* b, std::int32_t i, std::vector<double>& x, std::vector<double>& values) {
+  b->constraintValues(x.data(), values.data(), b->constraintUser);
+  const double base = values[static_cast<std::size_t>(i)];
+  std::int32_t sole = -1;
+  for (std::int32_t j = 0; j < b->nParams; ++j) {
+    const double xj = x[static_cast<std::size_t>(j)];
+    x[static_cast<std::size_t>(j)] = xj + 0.0001 * std::max(1.0, std::fabs(xj));
+    b->constraintValues(x.data(), values.data(), b->constraintUser);
+    x[static_cast<std::size_t>(j)] = xj;
+    if (values[static_cast<std::size_t>(i)] == base) continue;
+    if (sole >= 0) return -1;
+    sole = j;
+  }
+  return sole;
+}
+
+// The penalty lets a converged search end on either side of a bound that
+// binds, within its criterion: a variance bounded by 0 would be reported
+// a little below it. Each bound on one parameter that x passes by no more
+// than the criterion allows is met by halving the way to a point just
+// inside it, ending on the bound itself where a double holds it (0, not
+// -1.6e-6). The point is taken only where every inequality then holds
+// and the function has a value; *f and the function value follow it.
+void SettleOnPassedBounds(double* f, ObjectiveFn objective, OptimizerState* s, ParmsetBinding* b, void* user) {
+  const std::int32_t n = s->nParams;
+  const std::int32_t m = b->nConstraints;
+  std::vector<double> x(s->x, s->x + n), values(static_cast<std::size_t>(std::max(m, 1)));
+  bool moved = false;
+  for (std::int32_t i = 0; i < m; ++i) {
+    b->constraintValues(x.data(), values.data(), b->constraintUser);
+    if (!Passed(b, i, values[static_cast<std::size_t>(i)])) continue;
+    const std::int32_t j = SoleParameter(b, i, x, values);
+    if (j < 0) continue;
+    double& xj = x[static_cast<std::size_t>(j)];
+    const double reach = 100.0 * s->cvCrit * std::max(1.0, std::fabs(xj));
+    // An end inside the bound within reach, found by doubling the way.
+    double out = xj, in = xj;
+    bool inside = false;
+    for (double step = reach / 1024.0; step <= reach && !inside; step *= 2.0)
+      for (const double sign : {1.0, -1.0}) {
+        xj = out + sign * step;
+        b->constraintValues(x.data(), values.data(), b->constraintUser);
+        if (!Passed(b, i, values[static_cast<std::size_t>(i)])) {
+          in = xj;
+          inside = true;
+          break;
+        }
+      }
+    xj = out;
+    if (!inside) continue;
+    for (;;) {
+      const double mid = 0.5 * (out + in);
+      if (mid == out || mid == in) break;
+      xj = mid;
+      b->constraintValues(x.data(), values.data(), b->constraintUser);
+      (Passed(b, i, values[static_cast<std::size_t>(i)]) ? out : in) = mid;
+    }
+    xj = in;
+    moved = true;
+  }
+  if (moved) {
+    b->constraintValues(x.data(), values.data(), b->constraintUser);
+    for (std::int32_t i = 0; i < m && moved; ++i) moved = !Passed(b, i, values[static_cast<std::size_t>(i)]);
+  }
+  const double value = moved ? objective(x.data(), user) : NAValue;
+  if (moved && !IsNA(value) && std::isfinite(value)) {
+    ++s->functionCalls;
+    std::copy(x.begin(), x.end(), s->x);
+    b->functionValue = value;
+    CollectActiveConstraintValues(b, s->x);
+    b->penaltyValue = ActiveSquares(b) / b->normalizer;
+    *f = value;
+    return;
+  }
+  // The parameters go back to x (the callbacks store what they evaluate).
+  if (moved) objective(s->x, user);
+  b->constraintValues(s->x, b->work, b->constraintUser);
 }
 
 }  // namespace
@@ -255,6 +343,7 @@ void ConstrainedStep(double* f, ObjectiveFn objective, OptimizerState* s, Parmse
   if (s->bestStep < 0.25) s->diagnostic += 0.3;
   ConvergenceTest(s);
   *f = b->functionValue;
+  if (s->status == 1) SettleOnPassedBounds(f, objective, s, b, user);
 }
 
 void UpdateConstrainedBFGS(OptimizerState* s, ParmsetBinding* b) {

@@ -309,16 +309,23 @@ bool ProjectOnConstraints(std::vector<double>& H, const ParmsetBinding& b, std::
   return true;
 }
 
-// Whether the projected inverse is a covariance: no variance below 0 and,
-// scaled to unit diagonal (rows of variance 0 left at 0), no eigenvalue
-// below 0 beyond rounding. A diagonal alone can hide a direction the
-// function curves down along the constraints.
-bool IsCovariance(const std::vector<double>& V, std::int32_t n) {
+// Whether the projected inverse V is a covariance: no variance below 0
+// and, scaled to unit diagonal (rows of variance 0 left at 0), no
+// eigenvalue below 0 beyond rounding. A diagonal alone can hide a
+// direction the function curves down along the constraints. The variance
+// of a parameter a constraint fixes is 0 but for the rounding of the
+// projection, of either sign: within that of its variance before
+// (`unprojected`) its row and column are made 0.
+bool IsCovariance(std::vector<double>& V, const double* unprojected, std::int32_t n) {
   constexpr double kRounding = 1e-8;
   const auto size = static_cast<std::size_t>(n);
   std::vector<double> scale(size);
   for (std::int32_t i = 0; i < n; ++i) {
     const double v = V[static_cast<std::size_t>(PackedRow(i) + i)];
+    if (std::fabs(v) <= kRounding * std::fabs(unprojected[PackedRow(i) + i])) {
+      for (std::int32_t j = 0; j < n; ++j) V[static_cast<std::size_t>(PackedIndex(i, j))] = 0.0;
+      continue;
+    }
     if (v < 0.0) return false;
     scale[static_cast<std::size_t>(i)] = v > 0.0 ? 1.0 / std::sqrt(v) : 0.0;
   }
@@ -354,7 +361,7 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
                                     projects ? Needed::kDefiniteOrInvertible : Needed::kDefinite, &invertibleOnly);
   if (invertibleOnly) {
     std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
-    if (!ProjectOnConstraints(projected, *binding, n) || !IsCovariance(projected, n))
+    if (!ProjectOnConstraints(projected, *binding, n) || !IsCovariance(projected, s->invHessian, n))
       trouble = HessianTrouble::kNotPositiveDefinite;
     if (trouble == HessianTrouble::kNone) std::copy(projected.begin(), projected.end(), s->invHessian);
     else std::copy(approximation.begin(), approximation.end(), s->invHessian);

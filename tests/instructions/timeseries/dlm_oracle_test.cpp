@@ -448,7 +448,7 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
       "NONLIN sw sv beta sw>=0.0\n"
       "COMPUTE sw = 1000.0, sv = 10000.0, beta = 0.0\n"
       "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS)\n"
-      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED %STDERRS(1) %STDERRS(2) %STDERRS(3)\n"
+      "DISPLAY \"bound\" *.############ %LOGL sv beta %CONVERGED %STDERRS(1) %STDERRS(2) %STDERRS(3) sw\n"
       // From here the search stalls on the side of a ridge, short of the
       // optimum, where the likelihood curves up along one direction.
       "COMPUTE sw = 1.0, sv = 1.0, beta = -100.0\n"
@@ -463,12 +463,15 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
   ASSERT_EQ(free.size(), 1u) << r.output;
   EXPECT_LT(free[0], 0.0) << r.output;
   EXPECT_NE(r.output.find("DLM - Estimation by BFGS with inequalities"), std::string::npos) << r.output;
-  ASSERT_EQ(bound.size(), 7u) << r.output;
+  ASSERT_EQ(bound.size(), 8u) << r.output;
   EXPECT_EQ(bound[3], 1.0) << r.output;
   ExpectAllNear({bound[0]}, {want[0]}, 0, 1e-6, "log likelihood");
   ExpectAllNear({bound[1], bound[2]}, {want[2], want[3]}, 1e-5, 0, "sv and beta");
   EXPECT_EQ(bound[4], 0.0) << "sw on its bound\n" << r.output;
   ExpectAllNear({bound[5], bound[6]}, {want[4], want[5]}, 1e-5, 0, "standard errors of sv and beta on the bound");
+  // The level's variance ends on its bound, not within the criterion of it
+  // on the far side (a negative variance).
+  EXPECT_EQ(bound[7], 0.0) << r.output;
   // Short of the optimum the search must not call itself converged.
   const std::vector<double> far = TaggedNumbers(r.output, "far");
   ASSERT_EQ(far.size(), 2u) << r.output;
