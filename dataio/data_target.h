@@ -48,6 +48,9 @@ class EDataTarget {
   // n values of one series into the entries from `entry` on, as n calls of
   // StoreValue would store them.
   virtual void StoreRun(int /*entry*/, ImportCell& /*cell*/, const double* /*values*/, int /*n*/) {}
+  // True when StoreRun and FilterValue may run for different series at
+  // once, on several threads.
+  virtual bool StoresRunsConcurrently() { return false; }
   virtual void BeginSeries(ImportCell& /*cell*/) {}
   // Layout check over the reader; 0 cancels.
   virtual int ConfirmImport() = 0;

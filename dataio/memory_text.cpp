@@ -15,6 +15,13 @@
 
 int CountLines(const char* begin, const char* end) {
   int lines = 0;
+  if (begin < end && !std::memchr(begin, '\r', static_cast<std::size_t>(end - begin))) {
+    // Line feeds alone end the lines: counted the fast way.
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+      ++lines;
+    return end[-1] != '\n' ? lines + 1 : lines;
+  }
   for (const char* p = begin; p < end; ++p) {
     if (*p == '\n') {
       ++lines;

@@ -4,6 +4,7 @@
 // with it.
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 class UNITDEVICE;
@@ -70,6 +71,18 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd, std::s
 std::vector<const char*> LinePieces(const char* begin, const char* cut, std::size_t least);
 // The threads that split a file's pieces in parallel (1 to 8).
 unsigned LoaderThreads();
+// Runs job(i) for i from 0 to n - 1, each on a thread of its own when
+// there are several.
+template <class Job>
+void OnThreads(std::size_t n, Job job) {
+  if (n == 1) {
+    job(std::size_t{0});
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < n; ++i) workers.emplace_back(job, i);
+  for (std::thread& w : workers) w.join();
+}
 
 // Reads the next block of a file into `buffer` behind the `held` bytes
 // carried over from the last block and returns the bytes now held; the

@@ -44,7 +44,37 @@ std::string_view TextAt(const std::string& texts, double offset) {
 
 }  // namespace
 
-void ReadCellTable::FreeValues::operator()(double* p) const { std::free(p); }
+void ReadCellTable::FreeValues::operator()(double* p) const {
+  if (owned) std::free(p);
+}
+
+void ReadCellTable::Block::FreeSlab::operator()(char* p) const { std::free(p); }
+
+void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
+  // Each column's numbers, then its kinds, on cache lines of their own.
+  // Columns an odd number of lines apart fall in different cache sets: the
+  // loaders write a row across all columns at once, which at a stride of
+  // a power of two times a few lines would keep evicting one another.
+  const std::size_t stride = (((rows * (sizeof(double) + 1) + 63) / 64) | 1) * 64;
+  const std::size_t bytes = std::max<std::size_t>(stride * columns, 1);
+  // Fresh memory from the system is zero already: calloc does not write
+  // it, so its pages are first touched by the loaders that fill them.
+  char* p = static_cast<char*>(std::calloc(bytes, 1));
+  if (!p) {
+    NoteRefusedRequest(bytes);
+    throw std::bad_alloc();
+  }
+  AdviseLargePages(p, bytes);
+  slab_.reset(p);
+  if (columns_.size() < columns) columns_.resize(columns);
+  for (std::size_t j = 0; j < columns; ++j) {
+    Column& c = columns_[j];
+    c.value = Values(reinterpret_cast<double*>(p + j * stride), FreeValues{false});
+    c.kind = reinterpret_cast<std::uint8_t*>(c.value.get() + rows);
+    c.length = rows;
+    c.texts.clear();
+  }
+}
 
 ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
   constexpr std::size_t kLarge = std::size_t{2} << 20;
@@ -302,6 +332,98 @@ void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRo
   columns_ = std::max(columns_, piece.Columns());
 }
 
+int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRows) {
+  blockRows = std::max(blockRows, 1);
+  const int first = spanned_;
+  const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  for (int left = rows; left > 0;) {
+    // A block of a few rows kept by rows stays so.
+    if (!lastOpen_ || blocks_.back().Rows() >= blockRows || blocks_.back().byRows_) {
+      firstRows_.push_back(spanned_);
+      blocks_.emplace_back();
+      blocks_.back().ReserveRows(std::clamp(std::max(expectedRows - spanned_, left), 1, blockRows));
+      lastOpen_ = true;
+    }
+    Block& block = blocks_.back();
+    const int n = std::min(left, blockRows - block.Rows());
+    const int end = block.Rows() + n;
+    // The writers store by columns.
+    block.ColumnsFor(Block::kRowBlockRows + 1);
+    if (block.Rows() == 0 && block.columns_.empty() && !block.slab_)
+      block.MakeSlab(width, static_cast<std::size_t>(std::max(block.reserve_, end)));
+    if (block.columns_.size() < width) block.columns_.resize(width);
+    for (std::size_t j = 0; j < width; ++j) block.MakeRoom(block.columns_[j], static_cast<std::size_t>(end));
+    block.SetRows(end);
+    spanned_ += n;
+    left -= n;
+  }
+  return first;
+}
+
+ReadCellTable::RowWriter ReadCellTable::WriterFrom(int first) {
+  RowWriter writer;
+  writer.table_ = this;
+  writer.first_ = first;
+  return writer;
+}
+
+bool ReadCellTable::RowWriter::Locate(int row) {
+  if (row == row_) return block_ != nullptr;
+  row_ = row;
+  block_ = nullptr;
+  const int at = first_ + row;
+  const std::vector<int>& starts = table_->firstRows_;
+  if (at < 0 || at >= table_->spanned_ || starts.empty()) return false;
+  const auto b = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+  block_ = &table_->blocks_[b];
+  local_ = static_cast<std::size_t>(at - starts[b]);
+  return true;
+}
+
+void ReadCellTable::RowWriter::Put(int row, int column, int kind, double value, std::string_view text) {
+  if (row < 0 || column < 0) return;
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+  columns_ = std::max(columns_, column + 1);
+  if (!CellKeepsText(kind) && Locate(row) && static_cast<std::size_t>(column) < block_->columns_.size()) {
+    Block::Column& c = block_->columns_[static_cast<std::size_t>(column)];
+    if (local_ < c.length) {
+      c.kind[local_] = StoreKind(kind);
+      c.value[local_] = value;
+      return;
+    }
+  }
+  later_.push_back({row, column, kind, value, texts_.size(), text.size()});
+  texts_.append(text);
+}
+
+void ReadCellTable::RowWriter::Skip(int row, int column) {
+  // The position reads empty as it is: only the extent takes it.
+  if (row < 0 || column < 0) return;
+  SetRows(row + 1);
+  used_ = std::max(used_, row + 1);
+  columns_ = std::max(columns_, column + 1);
+}
+
+void ReadCellTable::Commit(RowWriter& writer) {
+  for (const RowWriter::Later& cell : writer.later_)
+    Put(writer.first_ + cell.row, cell.column, cell.kind, cell.value,
+        std::string_view(writer.texts_).substr(cell.textAt, cell.textLength));
+  writer.later_ = std::vector<RowWriter::Later>();
+  writer.texts_ = std::string();
+  if (writer.used_ == 0) return;
+  const int end = writer.first_ + writer.used_;
+  rows_ = std::max(rows_, end);
+  columns_ = std::max(columns_, writer.columns_);
+  int local = 0;
+  if (!FindBlock(writer.first_, local)) return;
+  for (std::size_t b = lastBlock_; b < blocks_.size() && firstRows_[b] < end; ++b) {
+    Block& block = blocks_[b];
+    block.used_ = std::max(block.used_, std::min(end - firstRows_[b], block.Rows()));
+    block.width_ = std::max(block.width_, writer.columns_);
+  }
+}
+
 const ReadCellTable::Block* ReadCellTable::FindBlock(int row, int& local) const {
   if (blocks_.empty() || row < 0) return nullptr;
   std::size_t b = lastBlock_;
@@ -383,7 +505,11 @@ void ReadCellTable::DropColumn(int column) {
       for (Block::Row& row : block.rowCells_)
         if (c < row.kind.size()) row.kind[c] = 0;
     } else if (c < block.columns_.size()) {
-      block.columns_[c] = Block::Column();
+      Block::Column& dropped = block.columns_[c];
+      // A column inside the slab gives its pages back; the slab lives on.
+      if (dropped.value && !dropped.value.get_deleter().owned)
+        ReturnPages(dropped.value.get(), dropped.length * (sizeof(double) + 1));
+      dropped = Block::Column();
     }
   }
 }
@@ -392,6 +518,7 @@ void ReadCellTable::ReleaseRowsBefore(int row) {
   for (std::size_t b = released_; b + 1 < blocks_.size() && firstRows_[b + 1] <= row; ++b) {
     releasedBytes_ += blocks_[b].Bytes();
     blocks_[b].columns_ = std::vector<Block::Column>();
+    blocks_[b].slab_.reset();
     blocks_[b].rowCells_ = std::vector<Block::Row>();
     blocks_[b].rowTexts_ = std::string();
     released_ = b + 1;

@@ -20,12 +20,16 @@ struct CellView {
 
 class ReadCellTable {
  public:
+  class RowWriter;
   // The numbers of a column, with room behind them for the kind bytes of
   // as many cells, so that a column is one block of memory. A column of
   // 2 MB or more is placed on large pages: bulk loaders fill such columns
   // at once, and faulting them in by small pages would cost more than
   // filling them.
   struct FreeValues {
+    FreeValues() : owned(true) {}
+    explicit FreeValues(bool owns) : owned(owns) {}
+    bool owned;  // false for a column inside a block's slab
     void operator()(double* p) const;
   };
   using Values = std::unique_ptr<double[], FreeValues>;
@@ -73,6 +77,7 @@ class ReadCellTable {
 
    private:
     friend class ReadCellTable;
+    friend class RowWriter;
     struct Column {
       Values value;                  // number, or offset of the text; not zero-filled
       std::uint8_t* kind = nullptr;  // stored kind, 0 empty; behind the numbers, in value's block
@@ -90,6 +95,14 @@ class ReadCellTable {
     // Keeps the cells by columns from now on when the block is to span
     // `rows` rows, more than a block by rows holds.
     void ColumnsFor(int rows);
+    // Room for all columns of rows spanned by several loaders at once:
+    // one zero-filled allocation on large pages, which the columns given
+    // room in it share.
+    void MakeSlab(std::size_t columns, std::size_t rows);
+    struct FreeSlab {
+      void operator()(char* p) const;
+    };
+    std::unique_ptr<char, FreeSlab> slab_;
     int rows_ = 0;
     int used_ = 0;
     int reserve_ = 0;
@@ -136,6 +149,50 @@ class ReadCellTable {
   void AppendRows(const Block& piece, int blockRows, int expectedRows);
   // Rows the blocks span, blank lines at the end included.
   int Spanned() const { return spanned_; }
+
+  // Several loaders filling counted rows after those spanned at once,
+  // each its own rows: a number goes straight to its place in the
+  // table's blocks, with no copy after it is parsed. What needs the
+  // table's bookkeeping (a text, a column past those given room) waits
+  // for Commit.
+  class RowWriter {
+   public:
+    // row counts from the writer's first row.
+    void Put(int row, int column, int kind, double value, std::string_view text);
+    void Skip(int row, int column);
+    void SetRows(int rows) {
+      if (rows > rows_) rows_ = rows;
+    }
+    // The room was made before the writer began.
+    void ReserveRows(int) {}
+    int Rows() const { return rows_; }
+
+   private:
+    friend class ReadCellTable;
+    // Finds the block of a row (the last one asked for, most often).
+    bool Locate(int row);
+    struct Later {
+      int row, column, kind;
+      double value;
+      std::size_t textAt, textLength;  // in texts_
+    };
+    ReadCellTable* table_ = nullptr;
+    int first_ = 0;  // table row of row 0
+    int row_ = -1;   // the row block_ and local_ locate
+    Block* block_ = nullptr;
+    std::size_t local_ = 0;
+    int rows_ = 0, used_ = 0, columns_ = 0;
+    std::vector<Later> later_;
+    std::string texts_;
+  };
+  // Spans `rows` more rows, with room for numbers in `columns` columns,
+  // in blocks of at most `blockRows` rows (a new block made long enough at
+  // once for the table to span `expectedRows`): the first of them.
+  int SpanRows(int rows, int columns, int blockRows, int expectedRows);
+  // A writer of the spanned rows from `first` on.
+  RowWriter WriterFrom(int first);
+  // Puts what a writer left waiting, and takes its extent.
+  void Commit(RowWriter& writer);
 
  private:
   Block& BlockOf(int row, int& local);

@@ -17,6 +17,7 @@
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
 #include "dataio/data_target.h"
+#include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
 #include "dataio/table_headings.h"
 #include "dataio/table_read.h"
@@ -206,25 +207,48 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
     const int base = stored & 0x7F;
     return base == 0 || IsNumber(base) || base == kReadMissing || (base >= kReadEmpty && base <= kReadEmptyOther);
   };
-  CalendarDate date;
-  int rows = 0;
-  for (; rows < n; ++rows) {
-    bool good = true;
-    for (const ReadCellTable::ColumnRun& run : runs) good = good && (rows >= run.stored || plain(run.kinds[rows]));
-    if (!good || (hasDateColumn && (!IsDateKind(GetCell(position + rows, leftColumn)) || !CellDate(date)))) break;
-  }
-  if (rows == 0) return 0;
-  runValues_.resize(static_cast<std::size_t>(rows));
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < seriesAt.size(); ++i) {
-    if (!accepted[i]) continue;
-    const ReadCellTable::ColumnRun& run = runs[next++];
+  int rows = n;
+  for (const ReadCellTable::ColumnRun& run : runs) {
     const int stored = std::min(rows, run.stored);
     for (int r = 0; r < stored; ++r)
-      runValues_[static_cast<std::size_t>(r)] = IsNumber(run.kinds[r] & 0x7F) ? target.FilterValue(run.values[r]) : NAValue;
-    std::fill(runValues_.begin() + stored, runValues_.end(), NAValue);
-    target.StoreRun(entry, cells[i], runValues_.data(), rows);
+      if (!plain(run.kinds[r])) {
+        rows = r;
+        break;
+      }
   }
+  CalendarDate date;
+  if (hasDateColumn)
+    for (int r = 0; r < rows; ++r)
+      if (!IsDateKind(GetCell(position + r, leftColumn)) || !CellDate(date)) {
+        rows = r;
+        break;
+      }
+  if (rows == 0) return 0;
+  std::vector<std::size_t> series;
+  for (std::size_t i = 0; i < seriesAt.size(); ++i)
+    if (accepted[i]) series.push_back(i);
+  // The series of the run in parts, one a thread, when the target takes
+  // them so and the run is large enough to gain by it.
+  constexpr std::size_t kCellsAThread = std::size_t{1} << 18;
+  const std::size_t cellCount = static_cast<std::size_t>(rows) * series.size();
+  std::size_t parts = 1;
+  if (target.StoresRunsConcurrently())
+    parts = std::max<std::size_t>(1, std::min({cellCount / kCellsAThread, std::size_t{LoaderThreads()}, series.size()}));
+  const bool filters = target.FiltersValues();
+  runValues_.resize(static_cast<std::size_t>(rows) * parts);
+  OnThreads(parts, [&](std::size_t part) {
+    double* values = runValues_.data() + part * static_cast<std::size_t>(rows);
+    for (std::size_t k = series.size() * part / parts; k < series.size() * (part + 1) / parts; ++k) {
+      const ReadCellTable::ColumnRun& run = runs[k];
+      const int stored = std::min(rows, run.stored);
+      for (int r = 0; r < stored; ++r) {
+        const double x = run.values[r];
+        values[r] = IsNumber(run.kinds[r] & 0x7F) ? (filters ? target.FilterValue(x) : x) : NAValue;
+      }
+      std::fill(values + stored, values + rows, NAValue);
+      target.StoreRun(entry, cells[series[k]], values, rows);
+    }
+  });
   return rows;
 }
 

@@ -245,5 +245,5 @@ class ETableRead : public EBaseRead {
 
   int itemRow_ = 0;
   int itemColumn_ = 0;
-  std::vector<double> runValues_;  // one series' values of a plain run
+  std::vector<double> runValues_;  // a plain run's values of one series, one such buffer a thread
 };

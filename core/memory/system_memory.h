@@ -10,3 +10,7 @@ std::size_t SystemMemoryBytes();
 // to be written whole, large pages cut that cost many times over. Asks for
 // them over the block's whole 2 MB pages (no effect elsewhere).
 void AdviseLargePages(void* block, std::size_t bytes);
+// Gives the whole pages inside a block back to the system, which then
+// reads zero there; for memory no longer looked at inside a block that
+// lives on.
+void ReturnPages(void* block, std::size_t bytes);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "core/app/window_requests.h"
@@ -89,12 +88,13 @@ struct ParseNotes {
   char quoteTook = 0;
 };
 
-// Splits the whole lines in [begin, end) into cells of one block; label
-// cells of the columns `drop` marks are left out. A quoted field over
-// lines that the text ends in, or that goes on after its closing quote,
-// stops the split (the notes say where).
-void ParseLines(const char* begin, const char* end, FieldSplitting rules, ReadCellTable::Block& block,
-                const std::vector<char>* drop, ParseNotes& notes) {
+// Splits the whole lines in [begin, end) into cells of a block, or of a
+// writer of the table's rows; label cells of the columns `drop` marks are
+// left out. A quoted field over lines that the text ends in, or that goes
+// on after its closing quote, stops the split (the notes say where).
+template <class Cells>
+void ParseLines(const char* begin, const char* end, FieldSplitting rules, Cells& block, const std::vector<char>* drop,
+                ParseNotes& notes) {
   MemoryText in(begin, end);
   std::string field;
   int row = 0, column = 0;
@@ -374,82 +374,120 @@ void DataPRN::LoadCells() {
     // Pieces of whole lines, one per thread; the first piece of the file,
     // which holds the label row, keeps every cell.
     std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);
-    parsed.resize(starts.size() - 1);
-    for (ReadCellTable::Block& b : parsed) b.Clear();
-    std::vector<ParseNotes> notes(parsed.size());
     const auto dropFor = [&](std::size_t i) { return drop.empty() || (firstBlock && i == 0) ? nullptr : &drop; };
-    if (parsed.size() == 1) {
-      ParseLines(starts[0], starts[1], splitting_, parsed[0], dropFor(0), notes[0]);
-    } else {
-      std::vector<std::thread> workers;
-      for (std::size_t i = 0; i < parsed.size(); ++i)
-        workers.emplace_back(ParseLines, starts[i], starts[i + 1], splitting_, std::ref(parsed[i]), dropFor(i),
-                             std::ref(notes[i]));
-      for (std::thread& w : workers) w.join();
-    }
-    // A piece that ends inside a quoted field was cut between the lines of
-    // one record: the pieces after it started inside the field, and the
-    // rest of the block is split again in one piece. The block's own end
-    // may cut a record too: it then ends before that record, which waits
-    // for the next block.
-    const auto lineOf = [&](std::size_t piece, const char* at) {
-      long line = linesBefore + 1;
-      for (std::size_t j = 0; j < piece; ++j) line += parsed[j].Rows() + notes[j].lineBreaks;
-      return line + LineEnds(starts[piece], at);
-    };
-    bool carried = false;
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-      if (notes[i].textAfterQuote) RaiseError(2081, lineOf(i, notes[i].quoteAt));
-      if (!notes[i].openQuote) continue;
-      if (i + 1 == parsed.size() && starts[i + 1] == cut && atEnd) RaiseError(2080, lineOf(i, notes[i].quoteAt));
-      if (i + 1 == parsed.size() && starts[i + 1] == cut) {
-        // The block ends inside the record.
-        cut = notes[i].openRecord;
-        if (cut == begin) {
-          carried = true;
-          break;
-        }
-      }
-      parsed.resize(i + 1);
-      notes.resize(i + 1);
-      starts.resize(i + 2);
-      starts[i + 1] = cut;
-      parsed[i].Clear();
-      notes[i] = ParseNotes();
-      ParseLines(starts[i], cut, splitting_, parsed[i], dropFor(i), notes[i]);
-      --i;  // looked at again: it may end inside a record once more
-    }
-    if (carried) {
-      held = size;
-      heldRecord = true;
-      continue;
-    }
-    heldRecord = false;
-    for (std::size_t i = 0; i < parsed.size(); ++i)
-      if (notes[i].quoteTookAt) WarnQuoteTookFields(lineOf(i, notes[i].quoteTookAt), notes[i].quoteTook);
-    for (std::size_t i = 0; i < parsed.size(); ++i) linesBefore += parsed[i].Rows() + notes[i].lineBreaks;
-    for (const ParseNotes& n : notes) droppedLabels_ = droppedLabels_ || n.dropped;
-    readBytes += static_cast<std::size_t>(cut - begin);
-    int spanned = cells_.Spanned();
-    for (const ReadCellTable::Block& b : parsed) spanned += b.Rows();
     // Once the file is read the rows are known: no room is made for more.
-    const int expected = atEnd          ? spanned
-                         : fileBytes > 0 ? ::ExpectedRows(spanned, readBytes, static_cast<std::size_t>(fileBytes))
-                                         : 0;
-    for (std::size_t i = 0, firstRow = static_cast<std::size_t>(cells_.Spanned()); i < parsed.size(); ++i) {
-      NoteCutTexts(notes[i].cutTexts, static_cast<int>(firstRow) + notes[i].cutRow, notes[i].cutColumn);
-      NoteNaNTexts(notes[i].nanTexts, static_cast<int>(firstRow) + notes[i].nanRow, notes[i].nanColumn, notes[i].nanText);
-      firstRow += static_cast<std::size_t>(parsed[i].Rows());
+    const auto expectedRows = [&](int spanned) {
+      return atEnd ? spanned
+                   : fileBytes > 0 ? ::ExpectedRows(spanned, readBytes, static_cast<std::size_t>(fileBytes)) : 0;
+    };
+    // The notes of the pieces, whose rows follow from `firstRow` on.
+    const auto takeNotes = [&](const std::vector<ParseNotes>& notes, int firstRow, const auto& rowsOf) {
+      for (std::size_t i = 0; i < notes.size(); ++i) {
+        NoteCutTexts(notes[i].cutTexts, firstRow + notes[i].cutRow, notes[i].cutColumn);
+        NoteNaNTexts(notes[i].nanTexts, firstRow + notes[i].nanRow, notes[i].nanColumn, notes[i].nanText);
+        droppedLabels_ = droppedLabels_ || notes[i].dropped;
+        firstRow += rowsOf(i);
+      }
+    };
+    // A wide table's rows the pieces would hand over column by column in
+    // short runs: after the table's first block, a block in which no field
+    // runs over lines (none is in double quotes) has its lines for rows,
+    // and those of each piece, counted first, are parsed straight into the
+    // table's rows. Not a block of a few long lines, which the pieces keep
+    // as rows, nor one of rows far narrower than the table (a wide label
+    // row over short lines), whose room would mostly go unused: a row as
+    // wide as the table takes a byte a cell at least.
+    std::vector<int> lines;
+    int total = 0;
+    if (cells_.Columns() >= straightColumns_ && !std::memchr(begin, '"', static_cast<std::size_t>(cut - begin))) {
+      lines.resize(starts.size() - 1);
+      OnThreads(lines.size(), [&](std::size_t i) { lines[i] = CountLines(starts[i], starts[i + 1]); });
+      for (int n : lines) total += n;
+      if (total <= ReadCellTable::Block::kRowBlockRows ||
+          static_cast<double>(total) * cells_.Columns() > static_cast<double>(cut - begin))
+        lines.clear();
     }
-    if (atEnd && cells_.Spanned() == 0 && parsed.size() == 1) {
-      // The whole file in one piece (a small file, or one long line): the
-      // table takes the piece as it is, not a copy beside it.
-      cells_.AppendBlock(std::move(parsed[0]));
+    if (!lines.empty()) {
+      const std::size_t pieces = lines.size();
+      readBytes += static_cast<std::size_t>(cut - begin);
+      const int blockRows = tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(cells_.Columns());
+      const int firstRow = cells_.SpanRows(total, cells_.Columns(), blockRows, expectedRows(cells_.Spanned() + total));
+      std::vector<ReadCellTable::RowWriter> writers;
+      for (int i = 0, at = firstRow; i < static_cast<int>(pieces); at += lines[static_cast<std::size_t>(i++)])
+        writers.push_back(cells_.WriterFrom(at));
+      std::vector<ParseNotes> notes(pieces);
+      OnThreads(pieces, [&](std::size_t i) {
+        ParseLines(starts[i], starts[i + 1], splitting_, writers[i], dropFor(i), notes[i]);
+      });
+      for (ReadCellTable::RowWriter& w : writers) cells_.Commit(w);
+      for (std::size_t i = 0, line = static_cast<std::size_t>(linesBefore) + 1; i < pieces; line += lines[i++])
+        if (notes[i].quoteTookAt)
+          WarnQuoteTookFields(static_cast<long>(line) + LineEnds(starts[i], notes[i].quoteTookAt), notes[i].quoteTook);
+      linesBefore += total;
+      takeNotes(notes, firstRow, [&](std::size_t i) { return lines[i]; });
     } else {
-      for (const ReadCellTable::Block& b : parsed) {
-        const int blockRows =
-            tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(std::max(cells_.Columns(), b.Columns()));
-        cells_.AppendRows(b, blockRows, expected);
+      parsed.resize(starts.size() - 1);
+      for (ReadCellTable::Block& b : parsed) b.Clear();
+      std::vector<ParseNotes> notes(parsed.size());
+      OnThreads(parsed.size(), [&](std::size_t i) {
+        ParseLines(starts[i], starts[i + 1], splitting_, parsed[i], dropFor(i), notes[i]);
+      });
+      // A piece that ends inside a quoted field was cut between the lines of
+      // one record: the pieces after it started inside the field, and the
+      // rest of the block is split again in one piece. The block's own end
+      // may cut a record too: it then ends before that record, which waits
+      // for the next block.
+      const auto lineOf = [&](std::size_t piece, const char* at) {
+        long line = linesBefore + 1;
+        for (std::size_t j = 0; j < piece; ++j) line += parsed[j].Rows() + notes[j].lineBreaks;
+        return line + LineEnds(starts[piece], at);
+      };
+      bool carried = false;
+      for (std::size_t i = 0; i < parsed.size(); ++i) {
+        if (notes[i].textAfterQuote) RaiseError(2081, lineOf(i, notes[i].quoteAt));
+        if (!notes[i].openQuote) continue;
+        if (i + 1 == parsed.size() && starts[i + 1] == cut && atEnd) RaiseError(2080, lineOf(i, notes[i].quoteAt));
+        if (i + 1 == parsed.size() && starts[i + 1] == cut) {
+          // The block ends inside the record.
+          cut = notes[i].openRecord;
+          if (cut == begin) {
+            carried = true;
+            break;
+          }
+        }
+        parsed.resize(i + 1);
+        notes.resize(i + 1);
+        starts.resize(i + 2);
+        starts[i + 1] = cut;
+        parsed[i].Clear();
+        notes[i] = ParseNotes();
+        ParseLines(starts[i], cut, splitting_, parsed[i], dropFor(i), notes[i]);
+        --i;  // looked at again: it may end inside a record once more
+      }
+      if (carried) {
+        held = size;
+        heldRecord = true;
+        continue;
+      }
+      heldRecord = false;
+      for (std::size_t i = 0; i < parsed.size(); ++i)
+        if (notes[i].quoteTookAt) WarnQuoteTookFields(lineOf(i, notes[i].quoteTookAt), notes[i].quoteTook);
+      for (std::size_t i = 0; i < parsed.size(); ++i) linesBefore += parsed[i].Rows() + notes[i].lineBreaks;
+      readBytes += static_cast<std::size_t>(cut - begin);
+      int spanned = cells_.Spanned();
+      for (const ReadCellTable::Block& b : parsed) spanned += b.Rows();
+      const int expected = expectedRows(spanned);
+      takeNotes(notes, cells_.Spanned(), [&](std::size_t i) { return parsed[i].Rows(); });
+      if (atEnd && cells_.Spanned() == 0 && parsed.size() == 1) {
+        // The whole file in one piece (a small file, or one long line): the
+        // table takes the piece as it is, not a copy beside it.
+        cells_.AppendBlock(std::move(parsed[0]));
+      } else {
+        for (const ReadCellTable::Block& b : parsed) {
+          const int blockRows =
+              tableBlockRows_ > 0 ? tableBlockRows_ : TableBlockRows(std::max(cells_.Columns(), b.Columns()));
+          cells_.AppendRows(b, blockRows, expected);
+        }
       }
     }
     if (++blocks % 4 == 0) {

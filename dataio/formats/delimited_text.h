@@ -58,6 +58,10 @@ class DataPRN : public ETableRead {
   std::size_t threadBytes_ = 1u << 20;
   // Rows of the cell table's blocks; 0 sizes them by the table's width.
   int tableBlockRows_ = 0;
+  // Columns from which the blocks of a table after its first are parsed
+  // straight into the table's rows: narrower rows are handed over from
+  // the pieces in long runs, which costs less.
+  int straightColumns_ = 64;
 
  private:
   // The splitting the file's first line calls for.

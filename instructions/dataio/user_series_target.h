@@ -42,6 +42,8 @@ class UserSeriesTarget : public EDataTarget {
   // Without a sample mask every entry to the range's end is stored as read.
   int PlainRunEnd(int entry) override { return range.mask ? entry - 1 : range.last; }
   void StoreRun(int entry, ImportCell& cell, const double* values, int n) override;
+  // Each series' run touches its own storage and fill only.
+  bool StoresRunsConcurrently() override { return true; }
   int ConfirmImport() override;
   int ConfirmDates() override;
   // DATEFORM: the reader reads its date-order text.

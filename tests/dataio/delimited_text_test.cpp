@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "dataio/formats/delimited_text.h"
 #include "dataio/text_data_source.h"
 #include "tests/dataio/dataio_doubles.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -213,18 +215,27 @@ class SmallBlocksPRN : public DataPRN {
     threadBytes_ = 64;
     tableBlockRows_ = 37;  // pieces cross the table's blocks
   }
+  // Blocks after the first parsed straight into the table's rows however
+  // narrow the table.
+  void ParseStraight() { straightColumns_ = 1; }
 };
 
-std::string RandomDelimitedText(std::mt19937& rng, bool commas) {
+// doubleQuotes: false leaves out the fields in double quotes, so that the
+// loader's blocks after the first go straight into the table's rows, and
+// now and then makes a line wider than the lines before it.
+std::string RandomDelimitedText(std::mt19937& rng, bool commas, bool doubleQuotes = true) {
   // Quoted fields over lines, with doubled quotes and separators inside,
   // cross the loader's blocks and pieces.
-  const std::string pieces[] = {"1",   "-2.5",  "1.5D2", "\"a b\"", "'q r'", "NA",     "#N/A", ".",    "1990Q3",
+  const std::string quoted[] = {"1",   "-2.5",  "1.5D2", "\"a b\"", "'q r'", "NA",     "#N/A", ".",    "1990Q3",
                           "x y", "  ",    "\t",    ",",       "2000-01-03", "\"\"", "^c^", "abc", "\xC3\xA9",
                           "\"m\nl\"", "\"p,\r\n\"\"q\"\"\r\"", "\"" + std::string(1200, 'w') + "\n\""};
+  const std::string unquoted[] = {"1", "-2.5", "1.5D2", "'q r'", "NA", "#N/A", ".", "1990Q3", "x y", "  ",
+                                  "\t", ",", "2000-01-03", "^c^", "abc", "\xC3\xA9", "1e400", "nan", "7"};
+  const std::string* pieces = doubleQuotes ? quoted : unquoted;
   std::string text;
-  std::uniform_int_distribution<int> piece(0, 20), ending(0, 9), length(0, 7);
+  std::uniform_int_distribution<int> piece(0, doubleQuotes ? 20 : 18), ending(0, 9), length(0, 7);
   for (int line = 0; line < 400; ++line) {
-    const int n = length(rng);
+    const int n = !doubleQuotes && line % 61 == 30 ? 8 + line / 61 : length(rng);
     for (int i = 0; i < n; ++i) {
       text += pieces[piece(rng)];
       text += commas ? "," : " ";
@@ -238,13 +249,14 @@ std::string RandomDelimitedText(std::mt19937& rng, bool commas) {
 
 TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
   std::mt19937 rng(20251212);
-  for (int trial = 0; trial < 6; ++trial) {
+  for (int trial = 0; trial < 10; ++trial) {
     const bool commas = trial % 2 == 0;
-    std::string text = RandomDelimitedText(rng, commas);
+    std::string text = RandomDelimitedText(rng, commas, trial < 6);
     if (trial == 2) text = "\xEF\xBB\xBF" + text;
-    if (trial == 4) text.pop_back();  // no line end at the end
-    const int code = trial < 3 ? kFormatCDF : kFormatPRN;
+    if (trial == 4 || trial == 7) text.pop_back();  // no line end at the end
+    const int code = trial < 3 || trial == 6 ? kFormatCDF : trial == 8 ? kFormatTSD : kFormatPRN;
     SmallBlocksPRN bulk(code);
+    if (trial >= 6) bulk.ParseStraight();
     DataPRN serial(code);
     ASSERT_NO_FATAL_FAILURE(LoadBoth(text, bulk, serial));
     ASSERT_GT(serial.rows, 390) << trial;
@@ -260,6 +272,67 @@ TEST_F(DelimitedTextTest, BulkLoadEqualsCellByCellReading) {
         }
       }
   }
+}
+
+// A wide file read in many blocks, each split among threads, holds every
+// cell where pandas puts it: numbers of many sizes, integers, a few empty
+// cells (NA to pandas), and a short last line without a line end.
+class WideBlocksPRN : public DataPRN {
+ public:
+  WideBlocksPRN() : DataPRN(kFormatCDF) {
+    blockBytes_ = 256u << 10;
+    threadBytes_ = 16u << 10;
+  }
+};
+
+TEST_F(DelimitedTextTest, AWideFileReadInBlocksHoldsEveryCellAsPandasReadsIt) {
+  if (!testsupport::PythonHas({"numpy", "pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  constexpr int kRows = 300, kColumns = 2000;
+  const std::string text = testsupport::RunPython(
+      "import sys\n"
+      "import numpy as np\n"
+      "rng = np.random.default_rng(2060)\n"
+      "rows, cols = 300, 2000\n"
+      "x = rng.normal(size=(rows, cols)) * 10.0 ** rng.integers(-4, 6, size=(rows, cols))\n"
+      "lines = [','.join('V%d' % (j + 1) for j in range(cols))]\n"
+      "for i in range(rows):\n"
+      "    cells = ['%d' % round(v) if j % 7 == 3 else '%.6f' % v for j, v in enumerate(x[i])]\n"
+      "    for j in rng.integers(0, cols, size=3): cells[j] = ''\n"
+      "    lines.append(','.join(cells[:1500] if i == rows - 1 else cells))\n"
+      "sys.stdout.write('\\n'.join(lines))\n");
+  ASSERT_GT(text.size(), 4u << 20);
+  ASSERT_NE(text.back(), '\n');
+  const std::vector<double> want = testsupport::ParseNumbers(testsupport::RunPython(
+      "import sys\n"
+      "import pandas\n"
+      "d = pandas.read_csv(sys.stdin, float_precision='round_trip')\n"
+      "assert list(d.columns) == ['V%d' % (j + 1) for j in range(2000)]\n"
+      "print(' '.join(repr(float(v)) for v in d.to_numpy(dtype=float).ravel()))\n",
+      text));
+  ASSERT_EQ(want.size(), static_cast<std::size_t>(kRows) * kColumns);
+  WideBlocksPRN prn;
+  prn.SetUnit(&FileUnit(text));
+  ASSERT_EQ(prn.Open(), 1);
+  prn.LoadCells();
+  ASSERT_EQ(prn.rows, kRows + 1);
+  ASSERT_EQ(prn.columns, kColumns);
+  int empty = 0;
+  for (int c = 0; c < kColumns; ++c) ASSERT_EQ(prn.Cells().Get(0, c).text, "V" + std::to_string(c + 1));
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      const CellView cell = prn.Cells().Get(r, c);
+      const double x = want[static_cast<std::size_t>(r - 1) * kColumns + static_cast<std::size_t>(c)];
+      const int base = cell.kind & 0xFF;
+      const bool number = base == kReadInteger || base == kReadReal;
+      if (std::isnan(x)) {
+        ASSERT_FALSE(number) << r << "," << c;
+        ++empty;
+      } else {
+        ASSERT_TRUE(number) << r << "," << c;
+        ASSERT_EQ(cell.value, x) << r << "," << c;
+      }
+    }
+  EXPECT_GT(empty, kColumns - 1500 + kRows);
 }
 
 // A field in double quotes runs over line ends (CR LF, CR or LF, kept as
