@@ -89,12 +89,16 @@ std::int32_t SoleParameter(ParmsetBinding* b, std::int32_t i, std::vector<double
 // a little below it. Each bound on one parameter that x passes by no more
 // than the criterion allows is met by halving the way to a point just
 // inside it, ending on the bound itself where a double holds it (0, not
-// -1.6e-6). The point is taken only where every inequality then holds
-// and the function has a value; *f and the function value follow it.
+// -1.6e-6). The point is taken only where every inequality then holds,
+// no equality holds worse, and the function has a value; *f and the
+// function value follow it.
 void SettleOnPassedBounds(double* f, ObjectiveFn objective, OptimizerState* s, ParmsetBinding* b, void* user) {
   const std::int32_t n = s->nParams;
   const std::int32_t m = b->nConstraints;
   std::vector<double> x(s->x, s->x + n), values(static_cast<std::size_t>(std::max(m, 1)));
+  b->constraintValues(x.data(), values.data(), b->constraintUser);
+  // An equality on a parameter moved must hold no worse than it did.
+  const std::vector<double> before = values;
   bool moved = false;
   for (std::int32_t i = 0; i < m; ++i) {
     b->constraintValues(x.data(), values.data(), b->constraintUser);
@@ -130,7 +134,10 @@ void SettleOnPassedBounds(double* f, ObjectiveFn objective, OptimizerState* s, P
   }
   if (moved) {
     b->constraintValues(x.data(), values.data(), b->constraintUser);
-    for (std::int32_t i = 0; i < m && moved; ++i) moved = !Passed(b, i, values[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = 0; i < m && moved; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      moved = b->kinds[i] == kConstraintEqual ? std::fabs(values[at]) <= std::fabs(before[at]) : !Passed(b, i, values[at]);
+    }
   }
   const double value = moved ? objective(x.data(), user) : NAValue;
   if (moved && !IsNA(value) && std::isfinite(value)) {
