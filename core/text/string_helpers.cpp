@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kAppendLimit = 255;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char StringHelpersUpper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
@@ -71,15 +71,15 @@ int CompareStrings(const char* a, const char* b) {
 int CompareNoCase(const char* a, const char* b) {
   const char* p = a ? a : "";
   const char* q = b ? b : "";
-  while (*p && Upper(*p) == Upper(*q)) ++p, ++q;
-  return static_cast<unsigned char>(Upper(*p)) - static_cast<unsigned char>(Upper(*q));
+  while (*p && StringHelpersUpper(*p) == StringHelpersUpper(*q)) ++p, ++q;
+  return static_cast<unsigned char>(StringHelpersUpper(*p)) - static_cast<unsigned char>(StringHelpersUpper(*q));
 }
 
 std::uint32_t HashNoCase(const char* s) {
   // FNV-1a over the upper-cased bytes.
   std::uint32_t h = 2166136261u;
   for (const char* p = s ? s : ""; *p; ++p) {
-    h ^= static_cast<unsigned char>(Upper(*p));
+    h ^= static_cast<unsigned char>(StringHelpersUpper(*p));
     h *= 16777619u;
   }
   return h;
@@ -87,7 +87,7 @@ std::uint32_t HashNoCase(const char* s) {
 
 std::string UpperCaseCopy(const char* src) {
   std::string s(View(src));
-  for (char& c : s) c = Upper(c);
+  for (char& c : s) c = StringHelpersUpper(c);
   return s;
 }
 
@@ -130,7 +130,7 @@ const char* FindSubstring(const char* s, const char* part, bool ignoreCase) {
   const std::string_view w = View(part);
   for (const char* p = s;; ++p) {
     std::size_t i = 0;
-    while (i < w.size() && p[i] != '\0' && (ignoreCase ? Upper(p[i]) == Upper(w[i]) : p[i] == w[i])) ++i;
+    while (i < w.size() && p[i] != '\0' && (ignoreCase ? StringHelpersUpper(p[i]) == StringHelpersUpper(w[i]) : p[i] == w[i])) ++i;
     if (i == w.size()) return p;
     if (*p == '\0') return nullptr;
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kChunk = 1u << 16;
+constexpr std::size_t kBinaryFormatChunk = 1u << 16;
 
 template <class T>
 T FromLittleEndian(const unsigned char* p) {
@@ -40,9 +40,9 @@ void AppendLittleEndian(std::vector<unsigned char>& out, T x) {
   out.insert(out.end(), b, b + sizeof(T));
 }
 
-UNITDEVICE* DeviceOf(UNIT* u) { return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr; }
+UNITDEVICE* BinaryFormatDeviceOf(UNIT* u) { return u && u->IoUnit() ? u->IoUnit()->Device() : nullptr; }
 
-UNITDEVICE* DeviceOf(OutputSink* sink) { return DeviceOf(dynamic_cast<UNIT*>(sink)); }
+UNITDEVICE* BinaryFormatDeviceOf(OutputSink* sink) { return BinaryFormatDeviceOf(dynamic_cast<UNIT*>(sink)); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void DataBinary::LoadCells() {
 }
 
 void DataBinary::LoadFileCells() {
-  UNITDEVICE* device = DeviceOf(unit);
+  UNITDEVICE* device = BinaryFormatDeviceOf(unit);
   if (!device || columnCount_ <= 0 || held_ != at_) return ETableRead::LoadCells();
   const std::size_t width = static_cast<std::size_t>(columnCount_);
   const std::size_t rowBytes = 8u * width;
@@ -123,11 +123,11 @@ void DataBinary::LoadFileCells() {
 bool DataBinary::NextDouble(double& x) {
   if (held_ - at_ < 8 && !atEnd_) {
     // Keep the bytes left over and fill the rest of the buffer.
-    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
+    if (buffer_.size() < kBinaryFormatChunk) buffer_.resize(kBinaryFormatChunk);
     std::memmove(buffer_.data(), buffer_.data() + at_, held_ - at_);
     held_ -= at_;
     at_ = 0;
-    UNITDEVICE* device = DeviceOf(unit);
+    UNITDEVICE* device = BinaryFormatDeviceOf(unit);
     const std::size_t got = device ? device->Read(buffer_.data() + held_, 1, buffer_.size() - held_) : 0;
     if (got == 0) atEnd_ = true;
     held_ += got;
@@ -154,7 +154,7 @@ int DataBinary::NextCell(int& kind, int& row, int& column) {
 }
 
 bool DataBinary::ReadBytes(void* bytes, std::size_t n) {
-  UNITDEVICE* device = DeviceOf(unit);
+  UNITDEVICE* device = BinaryFormatDeviceOf(unit);
   return device && device->Read(bytes, 1, n) == n;
 }
 
@@ -203,12 +203,12 @@ int DataBinary::ReadString(std::string& out) {
 void CopyBinary::Put(const void* bytes, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(bytes);
   pending_.insert(pending_.end(), p, p + n);
-  if (pending_.size() >= kChunk) Send();
+  if (pending_.size() >= kBinaryFormatChunk) Send();
 }
 
 void CopyBinary::Send() {
   if (pending_.empty()) return;
-  UNITDEVICE* device = DeviceOf(unit);
+  UNITDEVICE* device = BinaryFormatDeviceOf(unit);
   const bool written = device && device->Write(pending_.data(), 1, pending_.size()) == pending_.size();
   pending_.clear();
   if (!device) RaiseError(1506);
@@ -233,17 +233,17 @@ void CopyBinary::WriteNameCell(std::int32_t, std::int32_t, const char* name) {
 void CopyBinary::WriteReal(std::int32_t, std::int32_t, double value, const char*) {
   if (IsNA(value)) return WriteNA(0, 0);
   AppendLittleEndian(pending_, value);
-  if (pending_.size() >= kChunk) Send();
+  if (pending_.size() >= kBinaryFormatChunk) Send();
 }
 
 void CopyBinary::WriteInteger(std::int32_t, std::int32_t, std::int32_t value) {
   AppendLittleEndian(pending_, value);
-  if (pending_.size() >= kChunk) Send();
+  if (pending_.size() >= kBinaryFormatChunk) Send();
 }
 
 void CopyBinary::WriteNA(std::int32_t, std::int32_t) {
   AppendLittleEndian(pending_, std::bit_cast<double>(0xFFF8000000000000ULL));
-  if (pending_.size() >= kChunk) Send();
+  if (pending_.size() >= kBinaryFormatChunk) Send();
 }
 
 void CopyBinary::EndFile() { Send(); }

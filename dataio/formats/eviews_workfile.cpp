@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kWorkfile = "EViews WF1";
-constexpr std::int64_t kEntryBytes = 70;
+constexpr std::int64_t kEviewsWorkfileEntryBytes = 70;
 constexpr std::int64_t kBlockHeadBytes = 22;
 constexpr int kSeriesType = 44;
 
@@ -77,7 +77,7 @@ int DataWF1::Open() {
   // The directory must lie within the file.
   if (c.directory < 0 || c.entriesLeft < 0 || c.observations < 0 ||
       c.observations > std::numeric_limits<int>::max() - 1 || c.directory > bytes_.Size() ||
-      c.entriesLeft > (bytes_.Size() - c.directory) / kEntryBytes)
+      c.entriesLeft > (bytes_.Size() - c.directory) / kEviewsWorkfileEntryBytes)
     Refuse();
 
   // Every series block is checked now, and the rows end at the last
@@ -87,7 +87,7 @@ int DataWF1::Open() {
   std::int64_t lastHeld = 0;
   for (std::int64_t i = 0; i < c.entriesLeft; ++i) {
     bool series = false;
-    if (!ReadEntry(c.directory + i * kEntryBytes, series)) Refuse();
+    if (!ReadEntry(c.directory + i * kEviewsWorkfileEntryBytes, series)) Refuse();
     if (series) lastHeld = std::max(lastHeld, c.last);
   }
   c.rows = lastHeld;
@@ -116,7 +116,7 @@ int DataWF1::ExpectedRows() { return static_cast<int>(content_.rows) + 1; }
 
 bool DataWF1::ReadEntry(std::int64_t at, bool& series) {
   CONTENT& c = content_;
-  unsigned char entry[kEntryBytes];
+  unsigned char entry[kEviewsWorkfileEntryBytes];
   if (!bytes_.Seek(at) || !bytes_.Read(entry, sizeof entry)) return false;
   series = Int16At(entry + 64) == kSeriesType;
   if (!series) return true;
@@ -138,7 +138,7 @@ bool DataWF1::NextSeries() {
     --c.entriesLeft;
     bool series = false;
     if (!ReadEntry(c.directory, series)) Refuse();
-    c.directory += kEntryBytes;
+    c.directory += kEviewsWorkfileEntryBytes;
     if (series) return true;
   }
   return false;

@@ -15,7 +15,7 @@ namespace {
 // Record types.
 constexpr unsigned kBOF = 0, kEOF = 1;
 // 14 NUMBER and 23 NUMBER lie between the cell types named here.
-constexpr unsigned kInteger = 13, kLabel = 15, kFormula = 16;
+constexpr unsigned kLotusReadInteger = 13, kLotusReadLabel = 15, kFormula = 16;
 constexpr unsigned kFormat3 = 19, kLabel3 = 22, kSmallNumber3 = 24, kFormula3 = 25;
 
 constexpr std::uint16_t kNoDate = 0x7FFF;
@@ -135,7 +135,7 @@ int DataWKS::NextCellWK1(int& kind, int& row, int& column) {
     c.type = LittleEndian16(header);
     c.length = LittleEndian16(header + 2);
     if (c.type == kEOF) return kind = kReadEndOfData;
-    if (c.type < kInteger || c.type > kFormula || c.length < 5) {
+    if (c.type < kLotusReadInteger || c.type > kFormula || c.length < 5) {
       if (!c.bytes.Skip(c.length)) RaiseNotLotus();
       continue;
     }
@@ -145,17 +145,17 @@ int DataWKS::NextCellWK1(int& kind, int& row, int& column) {
     c.column = LittleEndian16(cell + 1);
     c.row = LittleEndian16(cell + 3);
     const std::size_t rest = c.length - 5u;
-    if (c.type == kLabel) {
+    if (c.type == kLotusReadLabel) {
       ReadLabel(rest);
       return Cell(kind, row, column, kReadLabel);
     }
-    const std::size_t width = c.type == kInteger ? 2 : 8;
+    const std::size_t width = c.type == kLotusReadInteger ? 2 : 8;
     if (rest < width) {
       if (!c.bytes.Skip(rest)) RaiseNotLotus();
       continue;
     }
     if (!c.bytes.Read(cell, width) || !c.bytes.Skip(rest - width)) RaiseNotLotus();
-    value = c.type == kInteger ? static_cast<double>(static_cast<std::int16_t>(LittleEndian16(cell)))
+    value = c.type == kLotusReadInteger ? static_cast<double>(static_cast<std::int16_t>(LittleEndian16(cell)))
                                : LittleEndianDouble(cell);
     if (IsDateFormat(c.format & 0x7F) && ValueAsDate()) return Cell(kind, row, column, kReadLabel);
     return Cell(kind, row, column, kReadReal);

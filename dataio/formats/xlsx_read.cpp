@@ -22,8 +22,8 @@
 namespace {
 
 // The largest worksheet: column XFD, row 1,048,576.
-constexpr int kMostColumns = 16384;
-constexpr int kMostRows = 1048576;
+constexpr int kXlsxReadMostColumns = 16384;
+constexpr int kXlsxReadMostRows = 1048576;
 // Cell texts are kept to 250 characters, and to what the shared text
 // buffer holds with room for the classification's normalising.
 constexpr std::size_t kTextCharacters = 250;
@@ -74,13 +74,13 @@ bool CellPosition(const char* r, int& row, int& column) {
   const char* p = r;
   for (; *p && std::isalpha(static_cast<unsigned char>(*p)); ++p) {
     c = c * 26 + (std::toupper(static_cast<unsigned char>(*p)) - 'A' + 1);
-    if (c > kMostColumns) RaiseDamagedXLSX();
+    if (c > kXlsxReadMostColumns) RaiseDamagedXLSX();
   }
   if (p == r) return false;
   const char* digits = p;
   for (; *p >= '0' && *p <= '9'; ++p) {
     n = n * 10 + (*p - '0');
-    if (n > kMostRows) RaiseDamagedXLSX();
+    if (n > kXlsxReadMostRows) RaiseDamagedXLSX();
   }
   if (p == digits || n == 0) return false;
   row = static_cast<int>(n - 1);
@@ -124,7 +124,7 @@ std::size_t FindElement(const std::string& text, std::size_t from, const std::st
 
 // The shared strings one after another in one text: a part of millions of
 // short strings takes a few bytes for each, not a string object.
-class SharedStringTable {
+class XlsxSharedStrings {
  public:
   void Clear() {
     text_.clear();
@@ -147,7 +147,7 @@ class SharedStringTable {
 
 struct DataXLSX::CONTENT {
   XlsxPackage package;
-  SharedStringTable sharedStrings;
+  XlsxSharedStrings sharedStrings;
   std::unordered_map<std::string, std::string> numberFormats;  // numFmtId -> date pattern
   std::vector<std::string> cellFormats;                        // per xf of cellXfs
   bool system1904 = false;
@@ -507,10 +507,10 @@ bool DataXLSX::NextRow() {
     int number = c.rowNumber + 1;
     if (const char* r = row->Attribute("r")) {
       const long long n = std::atoll(r);
-      if (n > kMostRows) RaiseDamagedXLSX();
+      if (n > kXlsxReadMostRows) RaiseDamagedXLSX();
       if (n >= 1) number = static_cast<int>(n - 1);
     }
-    if (number >= kMostRows) RaiseDamagedXLSX();
+    if (number >= kXlsxReadMostRows) RaiseDamagedXLSX();
     c.rowNumber = number;
     c.nextColumn = 0;
     c.cell = row->FirstChildElement(c.cellName.c_str());
@@ -529,7 +529,7 @@ int DataXLSX::DeliverCell(TiXmlElement& cell, int& row, int& column) {
       column = c.nextColumn;
     }
   }
-  if (column >= kMostColumns) RaiseDamagedXLSX();
+  if (column >= kXlsxReadMostColumns) RaiseDamagedXLSX();
   c.rowNumber = row;
   c.nextColumn = column + 1;
   const char* type = cell.Attribute("t");

@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int kEndOfListing = 13;  // also: no such object
-constexpr int kFameSeries = 1;
-constexpr int kTypeNumeric = 1, kTypeBoolean = 3, kTypePrecision = 5;
-constexpr int kFrequencyCase = 232;
+constexpr int kFameReadFameSeries = 1;
+constexpr int kTypeNumeric = 1, kTypeBoolean = 3, kFameReadTypePrecision = 5;
+constexpr int kFameReadFrequencyCase = 232;
 constexpr int kReadOnly = 1;
 constexpr int kMaxTextLength = 1 << 20;
 
@@ -33,7 +33,7 @@ int CheckedCount(const char* function, const char* what, int n) {
 }
 
 bool IsReadableSeries(int objectClass, int type, int frequency) {
-  return objectClass == kFameSeries && (type == kTypeNumeric || type == kTypeBoolean || type == kTypePrecision) &&
+  return objectClass == kFameReadFameSeries && (type == kTypeNumeric || type == kTypeBoolean || type == kFameReadTypePrecision) &&
          frequency != 0;
 }
 
@@ -72,7 +72,7 @@ int DescribeObject(int dbKey, const char* name, FameObject& o) {
 // The range of the object and its observation count (-1 when the library
 // gives none, which CheckedCount refuses).
 int SetRange(const FameObject& o, int range[3]) {
-  int firstYear = o.firstYear, firstPeriod = o.frequency == kFrequencyCase ? 1 : o.firstPeriod;
+  int firstYear = o.firstYear, firstPeriod = o.frequency == kFameReadFrequencyCase ? 1 : o.firstPeriod;
   int lastYear = o.lastYear, lastPeriod = o.lastPeriod;
   int count = -1, status = 0;
   Fame().srng(&status, o.frequency, &firstYear, &firstPeriod, &lastYear, &lastPeriod, range, &count);
@@ -108,7 +108,7 @@ void SetCalendar(const FameObject& o, CalendarScheme& c) {
   }
   c.panelKind = kPanelNone;
   c.panelSize = 1;
-  const int firstPeriod = o.frequency == kFrequencyCase ? 1 : o.firstPeriod;
+  const int firstPeriod = o.frequency == kFameReadFrequencyCase ? 1 : o.firstPeriod;
   if (c.scheme == kSchemeUndatedAlt) {
     c.periods = 1;
     c.SetStartFields({0, firstPeriod, 0, 0});
@@ -271,7 +271,7 @@ int DataFAME::LoadValues(SeriesHeader& /*header*/) {
   c.real8.clear();
   c.word4.clear();
   void* buffer = nullptr;
-  if (c.type == kTypePrecision) {
+  if (c.type == kFameReadTypePrecision) {
     c.real8.assign(c.count, 0);
     buffer = c.real8.data();
   } else {
@@ -304,7 +304,7 @@ int DataFAME::NextValue() {
   CONTENT& c = *content_;
   if (c.taken >= c.count) return 0;
   const std::size_t i = c.taken++;
-  if (c.type == kTypePrecision) {
+  if (c.type == kFameReadTypePrecision) {
     const std::uint64_t bits = c.real8[i];
     value = std::bit_cast<double>(bits);
     for (unsigned long long missing : kFameMissingReal8)

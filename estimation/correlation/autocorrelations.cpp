@@ -15,13 +15,13 @@
 
 namespace {
 
-double* TempDoubles(std::int64_t n) {
+double* AutocorrelationsTempDoubles(std::int64_t n) {
   return static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(double)));
 }
 
 // The lags x lags Toeplitz matrix acf[|i - j|], packed.
 double* ToeplitzPacked(const double* acf, std::int32_t lags) {
-  double* R = TempDoubles(PackedSize(lags));
+  double* R = AutocorrelationsTempDoubles(PackedSize(lags));
   for (std::int32_t i = 0; i < lags; ++i)
     for (std::int32_t j = 0; j <= i; ++j) R[PackedRow(i) + j] = acf[i - j];
   return R;
@@ -65,7 +65,7 @@ void PartialAutocorrelations(const double* acf, std::int32_t lags, double* pacf)
 
 void InverseAutocorrelations(double* iacf, int covariance, double c0, const double* acf, std::int32_t lags) {
   MemPushTemp();
-  double* a = TempDoubles(lags + 1);
+  double* a = AutocorrelationsTempDoubles(lags + 1);
   a[0] = -1.0;
   if (lags >= 1) {
     double* Rinv = ToeplitzPacked(acf, lags);
@@ -89,7 +89,7 @@ int ComputeAutocorrelations(const double* data, const SampleRange& range, std::i
   const std::int64_t length = static_cast<std::int64_t>(range.last) - range.first + 1;
   const double mean = removeMean ? MomentsOf(data, range, false).mean : 0.0;
   MemPushTemp();
-  double* e = TempDoubles(length);
+  double* e = AutocorrelationsTempDoubles(length);
   std::int32_t n = 0;
   for (std::int64_t i = 0; i < length; ++i) {
     const auto t = static_cast<std::int32_t>(range.first + i);
@@ -102,7 +102,7 @@ int ComputeAutocorrelations(const double* data, const SampleRange& range, std::i
     }
   }
   if (usable) *usable = n;
-  double* sums = TempDoubles(lags + 1);
+  double* sums = AutocorrelationsTempDoubles(lags + 1);
   LagProducts(e, length, lags, sums);
   const double c0 = n > 0 ? sums[0] / n : 0.0;
   const double scale = c0 != 0.0 ? 1.0 / sums[0] : 0.0;
@@ -128,8 +128,8 @@ int BurgAutocorrelations(const double* data, const SampleRange& range, std::int3
   const double m = moments.mean;
   const double w = moments.second;
   if (usable) *usable = moments.count;
-  if (!acf) acf = TempDoubles(lags + 1);
-  if (!pacf) pacf = TempDoubles(lags + 1);
+  if (!acf) acf = AutocorrelationsTempDoubles(lags + 1);
+  if (!pacf) pacf = AutocorrelationsTempDoubles(lags + 1);
 
   if (moments.count == 0 || w == 0.0 || std::fabs(w) <= 1e-12 * m * m) {
     ReportWarning(1407);
@@ -145,10 +145,10 @@ int BurgAutocorrelations(const double* data, const SampleRange& range, std::int3
   const double centre = removeMean ? m : 0.0;
   // f holds the forward errors, g the backward errors one step behind.
   const std::int64_t pairs0 = length - 1;
-  double* f = TempDoubles(pairs0);
-  double* g = TempDoubles(pairs0);
-  double* a = TempDoubles(lags + 1);
-  double* previous = TempDoubles(lags + 1);
+  double* f = AutocorrelationsTempDoubles(pairs0);
+  double* g = AutocorrelationsTempDoubles(pairs0);
+  double* a = AutocorrelationsTempDoubles(lags + 1);
+  double* previous = AutocorrelationsTempDoubles(lags + 1);
   auto deviation = [&](std::int64_t i) {
     const auto t = static_cast<std::int32_t>(range.first + i);
     const double x = data[t];

@@ -24,7 +24,7 @@ constexpr long double kDropRatio = 1e-20L;
 // lose nothing in the cross products: no refinement pass.
 constexpr double kRefineBelowRcond = 0.5;
 
-void YieldOnce() {
+void WeightedFitYieldOnce() {
   if (EApplication* app = EApplication::Instance()) app->Yield(0);
 }
 
@@ -192,7 +192,7 @@ WeightedFitResult ExtendedFit(ScaledRows& rows, std::int32_t k, double* coeffici
       r[static_cast<std::size_t>(k)] = yb[static_cast<std::size_t>(i)];
       RotateRowIn(T.data(), m, r.data());
     }
-    YieldOnce();
+    WeightedFitYieldOnce();
   }
   WeightedFitResult result =
       SolveByOrthogonalFactor(T.data(), m, m, k, norms.data(), coefficients, inverse, extended);
@@ -283,7 +283,7 @@ WeightedFitResult FitWeightedLeastSquares(const ObsRowSource& source, const Entr
     empty.firstDropped = k > 0 ? 1 : 0;
     return empty;
   }
-  YieldOnce();
+  WeightedFitYieldOnce();
   // Cross products X'X (lower, column-major) and X'y by blocks of rows.
   const std::size_t kk = static_cast<std::size_t>(k) * k;
   std::vector<double> sums(kk + static_cast<std::size_t>(k), 0.0);

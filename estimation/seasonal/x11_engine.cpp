@@ -15,7 +15,7 @@
 
 namespace {
 
-double* NewSeries(std::int32_t count) {
+double* X11EngineNewSeries(std::int32_t count) {
   auto* p = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(count), sizeof(double)));
   std::memset(p, 0, static_cast<std::size_t>(count) * sizeof(double));
   return p;
@@ -91,13 +91,13 @@ void FinalPart() {
 void X11AllocateWork(bool withPriorFactors) {
   X11State& g = X11Global();
   const std::int32_t n = g.count;
-  g.O = NewSeries(n);
-  g.PF = withPriorFactors ? NewSeries(n) : nullptr;
+  g.O = X11EngineNewSeries(n);
+  g.PF = withPriorFactors ? X11EngineNewSeries(n) : nullptr;
   for (double** s : {&g.A, &g.W, &g.T, &g.SI, &g.S, &g.I, &g.Wt, &g.R, &g.SA, &g.TD, &g.D8, &g.CF, &g.scratch})
-    *s = NewSeries(n);
+    *s = X11EngineNewSeries(n);
   const std::int32_t years = n / g.periods + 2;
-  g.yearValues = NewSeries(years);
-  g.yearSmooth = NewSeries(years);
+  g.yearValues = X11EngineNewSeries(years);
+  g.yearSmooth = X11EngineNewSeries(years);
   g.firstPeriod = g.calendar.PeriodOfEntry(g.first) - 1;
 }
 

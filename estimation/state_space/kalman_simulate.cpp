@@ -14,7 +14,7 @@
 namespace kalman {
 namespace {
 
-double* TempDoubles(std::ptrdiff_t count) {
+double* KalmanSimulateTempDoubles(std::ptrdiff_t count) {
   return static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(double)));
 }
 
@@ -36,13 +36,13 @@ void SimulateRange(KalmanWork& w, const SampleRange& range) {
   w.dataEnd = w.dataLimit > 0 ? range.first - 1 + w.dataLimit : range.last + 1;
   if (range.last < range.first) return;
   Presample(w, range.first);
-  double* z = TempDoubles(std::max(n, std::max(w.shockCount, p)) + 1);
-  double* swFactor = TempDoubles(PackedSize(std::max(n, w.shockCount)));
-  double* svFactor = TempDoubles(PackedSize(p));
-  double* shock = TempDoubles(std::max(n, w.shockCount));
-  double* noise = TempDoubles(p);
+  double* z = KalmanSimulateTempDoubles(std::max(n, std::max(w.shockCount, p)) + 1);
+  double* swFactor = KalmanSimulateTempDoubles(PackedSize(std::max(n, w.shockCount)));
+  double* svFactor = KalmanSimulateTempDoubles(PackedSize(p));
+  double* shock = KalmanSimulateTempDoubles(std::max(n, w.shockCount));
+  double* noise = KalmanSimulateTempDoubles(p);
   if (w.presampleMode != kPresampleDiffuse) {
-    double* L = TempDoubles(PackedSize(n));
+    double* L = KalmanSimulateTempDoubles(PackedSize(n));
     Pack(w.P, L, n);
     SymPackedFactor(L, n, kPackedFactor, nullptr, nullptr);
     DrawNormals(z, n);
@@ -156,14 +156,14 @@ void KalmanConditionalSimulate(KalmanWork* work, const SampleRange& range) {
   EntryStorage simulated[3], smoothed[3], observations;
   for (int k = 0; k < 3; ++k) {
     for (EntryStorage* s : {&simulated[k], &smoothed[k]}) {
-      s->data = TempDoubles(count * sizes[k]);
+      s->data = KalmanSimulateTempDoubles(count * sizes[k]);
       s->first = range.first;
       s->last = range.last;
       s->size = sizes[k];
       for (std::ptrdiff_t i = 0; i < count * sizes[k]; ++i) s->data[i] = NAValue;
     }
   }
-  observations.data = TempDoubles(count * std::max(p, 1));
+  observations.data = KalmanSimulateTempDoubles(count * std::max(p, 1));
   observations.first = range.first;
   observations.last = range.last;
   observations.size = std::max(p, 1);

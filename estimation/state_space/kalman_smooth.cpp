@@ -13,7 +13,7 @@
 namespace kalman {
 namespace {
 
-double* TempDoubles(std::ptrdiff_t count) {
+double* KalmanSmoothTempDoubles(std::ptrdiff_t count) {
   return static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(double)));
 }
 
@@ -30,17 +30,17 @@ struct Backward {
   void Allocate(std::int32_t order) {
     n = order;
     const std::ptrdiff_t nn = static_cast<std::ptrdiff_t>(n) * n;
-    r0 = TempDoubles(n);
-    r1 = TempDoubles(n);
-    N0 = TempDoubles(nn);
-    N1 = TempDoubles(nn);
-    N2 = TempDoubles(nn);
-    t1 = TempDoubles(n);
-    t2 = TempDoubles(n);
-    m1 = TempDoubles(nn);
-    m2 = TempDoubles(nn);
-    m3 = TempDoubles(nn);
-    sc = TempDoubles(2 * static_cast<std::ptrdiff_t>(n));
+    r0 = KalmanSmoothTempDoubles(n);
+    r1 = KalmanSmoothTempDoubles(n);
+    N0 = KalmanSmoothTempDoubles(nn);
+    N1 = KalmanSmoothTempDoubles(nn);
+    N2 = KalmanSmoothTempDoubles(nn);
+    t1 = KalmanSmoothTempDoubles(n);
+    t2 = KalmanSmoothTempDoubles(n);
+    m1 = KalmanSmoothTempDoubles(nn);
+    m2 = KalmanSmoothTempDoubles(nn);
+    m3 = KalmanSmoothTempDoubles(nn);
+    sc = KalmanSmoothTempDoubles(2 * static_cast<std::ptrdiff_t>(n));
     Zero(r0, n);
     Zero(r1, n);
     Zero(N0, nn);
@@ -403,12 +403,12 @@ void SmoothRange(KalmanWork& w, const SampleRange& range) {
                          w.outputs[kOutMeasureVariance].Installed() || w.smoothHook;
   Backward b;
   b.Allocate(n);
-  double* P = TempDoubles(nn);
-  double* Pinf = TempDoubles(nn);
-  double* rPlus = TempDoubles(n);
-  double* NPlus = TempDoubles(nn);
-  double* xs = TempDoubles(n);
-  double* vs = TempDoubles(nn);
+  double* P = KalmanSmoothTempDoubles(nn);
+  double* Pinf = KalmanSmoothTempDoubles(nn);
+  double* rPlus = KalmanSmoothTempDoubles(n);
+  double* NPlus = KalmanSmoothTempDoubles(nn);
+  double* xs = KalmanSmoothTempDoubles(n);
+  double* vs = KalmanSmoothTempDoubles(nn);
   for (std::int32_t t = range.last; t >= range.first; --t) {
     const double* record = w.records + static_cast<std::ptrdiff_t>(t - range.first) * layout.size;
     const std::int32_t m = static_cast<std::int32_t>(record[layout.count]);

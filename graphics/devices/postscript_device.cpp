@@ -16,7 +16,7 @@ namespace {
 constexpr int kPageWidth = 3600, kPageHeight = 2400;
 constexpr int kReferenceWidth = 720, kReferenceHeight = 576;
 // Output is handed to the file in pieces of about this size.
-constexpr std::size_t kFlushSize = 1 << 16;
+constexpr std::size_t kPostscriptDeviceFlushSize = 1 << 16;
 
 int Lighten(int channel, double r) { return static_cast<int>(channel * (1 - r) + 255 * r); }
 
@@ -39,7 +39,7 @@ std::string PostScript::TakeOutput() {
 
 PostScript::Point PostScript::Map(double x, double y) {
   // Every drawing maps a point first: the file gets the text in pieces.
-  if (out_.size() >= kFlushSize) Flush();
+  if (out_.size() >= kPostscriptDeviceFlushSize) Flush();
   if (changed) {
     changed = 0;
     for (const DevicePoint corner : {MapToDevice(0, 1), MapToDevice(1, 0)}) box_.Widen(corner.x, corner.y);

@@ -23,10 +23,10 @@ constexpr const char* kCompactionMethods =
 int lastCompaction = 0;
 
 // The range fields with their spin buttons.
-struct RangeField {
+struct ImportRangeField {
   int field, spin;
 };
-constexpr RangeField kRangeFields[] = {{kImportHeaderRows, kImportHeaderRowsSpin},
+constexpr ImportRangeField kImportRangeFields[] = {{kImportHeaderRows, kImportHeaderRowsSpin},
                                        {kImportSkipColumns, kImportSkipColumnsSpin},
                                        {kImportBottomRow, kImportBottomRowSpin},
                                        {kImportRightColumn, kImportRightColumnSpin}};
@@ -67,7 +67,7 @@ void ImportDialogClass::InitDialog() {
   rows_ = reader_.rows;
   columns_ = reader_.columns;
   const bool limits = reader_.CanLimitCellRange() != 0;
-  for (const RangeField& r : kRangeFields) {
+  for (const ImportRangeField& r : kImportRangeFields) {
     EnableControl(r.field, limits);
     EnableControl(r.spin, limits);
   }
@@ -189,12 +189,12 @@ void ImportDialogClass::UpdateCompaction() {
 
 int ImportDialogClass::OnControl(int control, int message, int code) {
   if (message == kControlStep) {
-    for (const RangeField& r : kRangeFields)
+    for (const ImportRangeField& r : kImportRangeFields)
       if (r.spin == control) StepRangeField(r.field, code);
     ShowRangeInPreview();
     return 1;
   }
-  for (const RangeField& r : kRangeFields)
+  for (const ImportRangeField& r : kImportRangeFields)
     if (r.field == control && code == platform::kNotifyChange) ShowRangeInPreview();
   switch (control) {
     case kImportByColumns:

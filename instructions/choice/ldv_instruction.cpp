@@ -27,31 +27,31 @@
 namespace {
 
 #define LDV_OPTIONS(X) \
-  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, kOptInitial, \
-      kOptUnravel, kOptCvcrit, kOptSubiters) \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptUpper, "UPP", typeid_::kFormulaReal, 0) \
-  X(kOptLower, "LOW", typeid_::kFormulaReal, 0) \
-  X(kOptTruncate, "TRU", kChoiceOption, 1, "NEI LOW UPP BOT") \
-  X(kOptCensor, "CEN", kChoiceOption, 1, "NEI LOW UPP BOT") \
-  X(kOptInterval, "INT", kSwitchOption, 0) \
-  X(kOptSigma, "SIG", typeid_::kReal, 0) \
-  X(kOptGresids, "GRE", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
-  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptDerives, "DER", typeid_::kVarRectangularSeriesReal, 0)
-ZOLT_OPTION_ENUM(Option, LDV_OPTIONS);
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kLdvEntries, kLdvIters, kLdvTrace, kLdvPrint, kLdvVcv, kLdvSmpl, kLdvInitial, \
+      kLdvUnravel, kLdvCvcrit, kLdvSubiters) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kLdvRobust, kLdvLags, kLdvLwindow, kLdvLwform, kLdvDamp) \
+  X(kLdvUpper, "UPP", typeid_::kFormulaReal, 0) \
+  X(kLdvLower, "LOW", typeid_::kFormulaReal, 0) \
+  X(kLdvTruncate, "TRU", kChoiceOption, 1, "NEI LOW UPP BOT") \
+  X(kLdvCensor, "CEN", kChoiceOption, 1, "NEI LOW UPP BOT") \
+  X(kLdvInterval, "INT", kSwitchOption, 0) \
+  X(kLdvSigma, "SIG", typeid_::kReal, 0) \
+  X(kLdvGresids, "GRE", typeid_::kSeriesRealByAddress, 0) \
+  X(kLdvTitle, "TIT", typeid_::kString, 0) \
+  X(kLdvEquation, "EQU", typeid_::kEquation, 0) \
+  X(kLdvCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kLdvWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kLdvSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kLdvLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kLdvDerives, "DER", typeid_::kVarRectangularSeriesReal, 0)
+ZOLT_OPTION_ENUM(LdvOption, LDV_OPTIONS);
 
-constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
-                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
-                             kOptEquation, kOptCluster, kOptWeight};
+constexpr ChoiceSlots kLdvSlots{kLdvEntries, kLdvIters, kLdvTrace,   kLdvSmpl,     kLdvInitial, kLdvCvcrit,
+                             kLdvSubiters, kLdvRobust, kLdvLags, kLdvLwindow, kLdvLwform, kLdvDamp,
+                             kLdvEquation, kLdvCluster, kLdvWeight};
 
-constexpr std::int32_t kCapabilities = 0x1f;
-constexpr std::int32_t kPublishFlags = 0x65;
+constexpr std::int32_t kLdvCapabilities = 0x1f;
+constexpr std::int32_t kLdvPublishFlags = 0x65;
 
 // NEI, LOW, UPP, BOT as limit bits.
 std::int32_t LimitBits(int slot) { return OptionChoice(slot) - 1; }
@@ -87,22 +87,22 @@ constexpr InstructionDeclaration kLdvDeclaration{
     {"UNR", "SPR", "LIK", "DER"}};
 
 void ExecuteLDV() {
-  const ChoiceTerms terms = ReadChoiceTerms(kSlots, "LDV");
-  EntryRange range = ChoiceRange(terms, kSlots);
-  double* clusters = ChoiceClusters(range, kSlots);
+  const ChoiceTerms terms = ReadChoiceTerms(kLdvSlots, "LDV");
+  EntryRange range = ChoiceRange(terms, kLdvSlots);
+  double* clusters = ChoiceClusters(range, kLdvSlots);
   range.Check();
 
   LdvWork w;
   LoadChoiceRows(w, terms, range);
   w.y = ValuesOfRows(w, terms.dependent, range);
-  w.upper = LimitOfRows(w, range, kOptUpper);
-  w.lower = LimitOfRows(w, range, kOptLower);
-  w.interval = OptionSwitch(kOptInterval);
-  w.truncation = LimitBits(kOptTruncate);
-  w.censoring = LimitBits(kOptCensor);
+  w.upper = LimitOfRows(w, range, kLdvUpper);
+  w.lower = LimitOfRows(w, range, kLdvLower);
+  w.interval = OptionSwitch(kLdvInterval);
+  w.truncation = LimitBits(kLdvTruncate);
+  w.censoring = LimitBits(kLdvCensor);
 
   const std::int32_t k = terms.count;
-  const double sigmaGiven = OptionWritten(kOptSigma) ? OptionReal(kOptSigma) : NAValue;
+  const double sigmaGiven = OptionWritten(kLdvSigma) ? OptionReal(kLdvSigma) : NAValue;
   w.thetaFixed = !IsNA(sigmaGiven);
   const std::int32_t n = w.thetaFixed ? k : k + 1;
   RegWork reg;
@@ -110,9 +110,9 @@ void ExecuteLDV() {
   SetupChoiceRecord(reg, terms, n - k);
   if (!w.thetaFixed) FormatToBuffer(LabelAt(reg, k), kLabelBytes, "SIGMA");
   reg.range = range;
-  const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
+  const bool robust = ChoiceRobustRequested(reg, kLdvSlots, clusters, range);
 
-  SERIES* gre = OptionSeries(kOptGresids);
+  SERIES* gre = OptionSeries(kLdvGresids);
   if (gre) gre->FillWithMissing();
   w.generalized = PrepareForWriteOrTemp(gre, {range.first, range.last});
   w.n = n;
@@ -121,7 +121,7 @@ void ExecuteLDV() {
   UseLimitedModel(w);
 
   std::vector<double> start(static_cast<std::size_t>(n), 0.0);
-  ApplyInitialValues(kSlots, start.data(), k);
+  ApplyInitialValues(kLdvSlots, start.data(), k);
   if (w.thetaFixed) {
     w.theta = 1.0 / sigmaGiven;
   } else {
@@ -130,7 +130,7 @@ void ExecuteLDV() {
     start[static_cast<std::size_t>(k)] = 1.0 / std::sqrt(moments[2]);
   }
 
-  const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kSlots));
+  const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kLdvSlots));
   StoreChoiceEstimate(reg, w, estimate, robust);
   // Residuals y - x'beta while the parameters are still (gamma, theta).
   std::vector<double> residualBlock(static_cast<std::size_t>(range.last - range.first) + 1, NAValue);
@@ -142,7 +142,7 @@ void ExecuteLDV() {
   const double f = estimate.functionValue;
   const double logL = IsNA(f) ? NAValue : -f;
   const double sigmaSq = 1.0 / (w.theta * w.theta);
-  reg.capabilities = kCapabilities;
+  reg.capabilities = kLdvCapabilities;
   reg.testDistribution = 2;
   reg.varianceKind = 2;
   reg.dfCorrection = reg.rankAdjustment = 0;
@@ -151,8 +151,8 @@ void ExecuteLDV() {
   reg.logLikelihood = logL;
   reg.functionValue = f;
 
-  const bool print = OptionSwitch(kOptPrint);
-  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : ModelName(w);
+  const bool print = OptionSwitch(kLdvPrint);
+  const std::string title = OptionWritten(kLdvTitle) ? OptionText(kLdvTitle) : ModelName(w);
   auto* report = new REGOUT(print ? 1 : 0);
   WriteChoiceHeader(report, reg, w.state, print, title.c_str());
   report->WriteDependentLine(reg, 0);
@@ -161,7 +161,7 @@ void ExecuteLDV() {
   WriteChoiceTable(report, reg, 0, n, true, print);
 
   PublishReservedReal("%LOGL", logL);
-  PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
+  PublishRegressionResults(reg, OptionSwitch(kLdvVcv) ? 1 : 0, kLdvPublishFlags);
   PublishOptimizerResults(&w.state, nullptr);
   PublishReservedReal("%SEESQ", sigmaSq);
   PublishReservedReal("%SIGMASQ", sigmaSq);

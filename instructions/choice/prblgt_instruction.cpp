@@ -28,22 +28,22 @@ namespace {
 
 // PROBIT and LOGIT.
 #define PRBLGT_OPTIONS(X)                                                                            \
-  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kOptEntries, kOptIters, kOptTrace, kOptPrint, kOptVcv, kOptSmpl, \
-                                 kOptInitial, kOptUnravel, kOptCvcrit, kOptSubiters)                 \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp)         \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0)                                                      \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)                                                    \
-  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)                                         \
-  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0)                                            \
-  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
-ZOLT_OPTION_ENUM(Option, PRBLGT_OPTIONS);
+  ZOLT_CHOICE_ESTIMATION_OPTIONS(X, kPrblgtEntries, kPrblgtIters, kPrblgtTrace, kPrblgtPrint, kPrblgtVcv, kPrblgtSmpl, \
+                                 kPrblgtInitial, kPrblgtUnravel, kPrblgtCvcrit, kPrblgtSubiters)                 \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kPrblgtRobust, kPrblgtLags, kPrblgtLwindow, kPrblgtLwform, kPrblgtDamp)         \
+  X(kPrblgtEquation, "EQU", typeid_::kEquation, 0)                                                      \
+  X(kPrblgtCluster, "CLU", typeid_::kFormulaReal, 0)                                                    \
+  X(kPrblgtLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)                                         \
+  X(kPrblgtDerives, "DER", typeid_::kVarVectorSeriesReal, 0)                                            \
+  X(kPrblgtShuffle, "SHU", typeid_::kSeriesInteger, 0)
+ZOLT_OPTION_ENUM(PrblgtOption, PRBLGT_OPTIONS);
 
-constexpr ChoiceSlots kSlots{kOptEntries, kOptIters, kOptTrace,   kOptSmpl,     kOptInitial, kOptCvcrit,
-                             kOptSubiters, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp,
-                             kOptEquation, kOptCluster, -1};
+constexpr ChoiceSlots kPrblgtSlots{kPrblgtEntries, kPrblgtIters, kPrblgtTrace,   kPrblgtSmpl,     kPrblgtInitial, kPrblgtCvcrit,
+                             kPrblgtSubiters, kPrblgtRobust, kPrblgtLags, kPrblgtLwindow, kPrblgtLwform, kPrblgtDamp,
+                             kPrblgtEquation, kPrblgtCluster, -1};
 
-constexpr std::int32_t kCapabilities = 0x1f;
-constexpr std::int32_t kPublishFlags = 0x65;
+constexpr std::int32_t kPrblgtCapabilities = 0x1f;
+constexpr std::int32_t kPrblgtPublishFlags = 0x65;
 
 // The fit rows at the final coefficients; the probability of the observed
 // outcome by entry into `fitted`.
@@ -96,11 +96,11 @@ constexpr InstructionDeclaration kLogitDeclaration{
     {"UNR", "LIK"}};
 
 void ExecutePRBLGT(int logit) {
-  const ChoiceTerms terms = ReadChoiceTerms(kSlots, "Lgt/Prbit");
-  EntryRange range = ChoiceRange(terms, kSlots);
-  double* clusters = ChoiceClusters(range, kSlots);
+  const ChoiceTerms terms = ReadChoiceTerms(kPrblgtSlots, "Lgt/Prbit");
+  EntryRange range = ChoiceRange(terms, kPrblgtSlots);
+  double* clusters = ChoiceClusters(range, kPrblgtSlots);
   range.Check();
-  ApplyRegressionEntryMap(range, kOptShuffle);
+  ApplyRegressionEntryMap(range, kPrblgtShuffle);
 
   LdvWork w;
   LoadChoiceRows(w, terms, range);
@@ -118,8 +118,8 @@ void ExecutePRBLGT(int logit) {
   InitRegWork(reg);
   SetupChoiceRecord(reg, terms, 0);
   reg.range = range;
-  const bool robust = ChoiceRobustRequested(reg, kSlots, clusters, range);
-  const bool derives = OptionWritten(kOptDerives);
+  const bool robust = ChoiceRobustRequested(reg, kPrblgtSlots, clusters, range);
+  const bool derives = OptionWritten(kPrblgtDerives);
 
   std::vector<double> generalized(static_cast<std::size_t>(range.last - range.first) + 1, NAValue);
   w.generalized = generalized.data() - range.first;
@@ -128,18 +128,18 @@ void ExecutePRBLGT(int logit) {
   PrepareLdvWork(w);
   UseBinaryModel(w, logit ? ChoiceDistribution::kLogit : ChoiceDistribution::kProbit);
   std::vector<double> start(static_cast<std::size_t>(k), 0.0);
-  ApplyInitialValues(kSlots, start.data(), k);
+  ApplyInitialValues(kPrblgtSlots, start.data(), k);
 
-  const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kSlots));
+  const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kPrblgtSlots));
   StoreChoiceEstimate(reg, w, estimate, robust);
-  reg.capabilities = kCapabilities;
+  reg.capabilities = kPrblgtCapabilities;
   reg.testDistribution = 2;
   reg.indexDistribution = logit ? indexdist::kLogistic : indexdist::kNormal;
   reg.varianceKind = 2;
   reg.dfCorrection = reg.rankAdjustment = 0;
   reg.freeParameters = reg.rank = k;
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kPrblgtPrint);
   auto* report = new REGOUT(print ? 1 : 0);
   WriteChoiceHeader(report, reg, w.state, print, logit ? "Logit" : "Probit");
   report->WriteDependentLine(reg, 0);
@@ -149,11 +149,11 @@ void ExecutePRBLGT(int logit) {
   WriteBinaryChoiceFit(report, reg, w, logit != 0, fitted);
   WriteChoiceTable(report, reg, 0, k, true, print);
 
-  PublishRegressionResults(reg, OptionSwitch(kOptVcv) ? 1 : 0, kPublishFlags);
+  PublishRegressionResults(reg, OptionSwitch(kPrblgtVcv) ? 1 : 0, kPrblgtPublishFlags);
   PublishOptimizerResults(&w.state, nullptr);
   if (SERIES* target = SeriesField(4)) WriteChoiceSeries(target, fitted, range);
   if (derives) {
-    auto* list = static_cast<MATRIX*>(OptionField(kOptDerives));
+    auto* list = static_cast<MATRIX*>(OptionField(kPrblgtDerives));
     if (!list) RaiseMissingObject();
     list->Dimension(k, 1);
     std::vector<double> scoreBlock(generalized.size(), NAValue);

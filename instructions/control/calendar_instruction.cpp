@@ -6,6 +6,7 @@
 
 #include "core/calendar/day_numbers.h"
 #include "core/messages/errors.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
@@ -36,9 +37,8 @@ namespace {
   X(kOptSave, "SAV", typeid_::kVarVectorInteger, 0)
 ZOLT_OPTION_ENUM(CalendarOption, CALENDAR_OPTIONS);
 
-bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
-bool On(int index) { return Given(index) && OptionSwitch(index); }
-std::int32_t IntegerOr0(int index) { return Given(index) ? OptionInteger(index) : 0; }
+bool On(int index) { return OptionWritten(index) && OptionSwitch(index); }
+std::int32_t IntegerOr0(int index) { return OptionWritten(index) ? OptionInteger(index) : 0; }
 
 // Parameters through the last one written.
 int ParametersGiven() {
@@ -72,12 +72,12 @@ CalendarScheme Build() {
   const std::int32_t p1 = IntegerParameter(1, 0), p2 = IntegerParameter(2, 0), p3 = IntegerParameter(3, 0);
   const bool fourth = given >= 4 && Parameter(4).type != 0;
   const std::int32_t p4 = IntegerParameter(4, 0);
-  const std::int32_t perYear = Given(kOptPeriodsPerYear) ? OptionInteger(kOptPeriodsPerYear) : p3;
+  const std::int32_t perYear = OptionWritten(kOptPeriodsPerYear) ? OptionInteger(kOptPeriodsPerYear) : p3;
   const std::int32_t yearsPer = IntegerOr0(kOptYearsPerPeriod), perWeek = IntegerOr0(kOptDaysPerWeek);
   const bool annual = On(kOptAnnual), quarterly = On(kOptQuarterly), monthly = On(kOptMonthly),
              daily = On(kOptDaily), weekly = On(kOptWeekly), everyDay = On(kOptEveryDay),
              biweekly = On(kOptBiweekly);
-  const bool dayOption = daily || everyDay || weekly || biweekly || Given(kOptDaysPerWeek) || Given(kOptDaysPerPeriod);
+  const bool dayOption = daily || everyDay || weekly || biweekly || OptionWritten(kOptDaysPerWeek) || OptionWritten(kOptDaysPerPeriod);
   const bool dayForm = dayOption || (given == 4 && !annual && !quarterly && !monthly);
   if (dayOption && given < 3) RaiseError(1201);
   if (dayForm) {
@@ -90,7 +90,7 @@ CalendarScheme Build() {
       c.periods = daily && !fourth ? 5 : perWeek > 0 ? perWeek : p4;
     } else {
       c.scheme = kSchemeEveryNDays;
-      const std::int32_t count = Given(kOptDaysPerPeriod) ? OptionInteger(kOptDaysPerPeriod) : p4;
+      const std::int32_t count = OptionWritten(kOptDaysPerPeriod) ? OptionInteger(kOptDaysPerPeriod) : p4;
       c.periods = weekly ? 7 : biweekly ? 14 : everyDay ? 1 : count;
     }
   } else if (given >= 1) {
@@ -104,7 +104,7 @@ CalendarScheme Build() {
     c.base = 1;
     c.periods = 1;
     c.startYear = 1;
-    c.scheme = Given(kOptPanel) || Given(kOptPeriodsPerDay) || On(kOptUndated) ? kSchemeUndatedAlt : kSchemeUndated;
+    c.scheme = OptionWritten(kOptPanel) || OptionWritten(kOptPeriodsPerDay) || On(kOptUndated) ? kSchemeUndatedAlt : kSchemeUndated;
   }
   const std::int32_t panel = IntegerOr0(kOptPanel), perDay = IntegerOr0(kOptPeriodsPerDay);
   if (panel != 0) {
@@ -139,12 +139,12 @@ constexpr InstructionDeclaration kCalendarDeclaration{
      {"YEA", "YPP"}}};
 
 void ExecuteCALENDAR() {
-  if (Given(kOptRecall)) {
+  if (OptionWritten(kOptRecall)) {
     LoadSaved();
     return;
   }
   const CalendarScheme calendar = Build();
-  if (Given(kOptSave)) {
+  if (OptionWritten(kOptSave)) {
     MATRIX& v = RequireMatrix(OptionArray(kOptSave));
     const SavedCalendar saved = calendar.Save();
     std::memcpy(v.Dimension(9, 1), saved.data(), sizeof saved);

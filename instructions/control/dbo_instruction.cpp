@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/format.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/control/select_items.h"
 #include "instructions/control/table_labels.h"
@@ -38,41 +39,41 @@
 namespace {
 
 #define DBOX_OPTIONS(X) \
-  X(kOptAct, "ACT", kChoiceOption, 2, "DEF MOD RUN") \
-  X(kOptTit, "TIT", typeid_::kString, 0) \
-  X(kOptDef, "DEF", typeid_::kInteger, 0) \
-  X(kOptVer, "VER", typeid_::kFormulaReal, 0) \
-  X(kOptDis, "DIS", typeid_::kFormulaReal, 0) \
-  X(kOptSte, "STE", typeid_::kString, 0) \
-  X(kOptChe, "CHE", typeid_::kString, 0) \
-  X(kOptRad, "RAD", typeid_::kString, 0) \
-  X(kOptSpe, "SPE", kChoiceOption, 0, "SAM GAP NEW") \
-  X(kOptScr, "SCR", kSwitchOption, 0) \
-  X(kOptPop, "POP", kSwitchOption, 0) \
-  X(kOptCom, "COM", kSwitchOption, 0) \
-  X(kOptEdi, "EDI", kSwitchOption, 0) \
-  X(kOptSer, "SER", kSwitchOption, 0) \
-  X(kOptStr, "STR", typeid_::kVectorStringByAddress, 0) \
-  X(kOptLis, "LIS", typeid_::kVectorInteger, 0) \
-  X(kOptReg, "REG", kSwitchOption, 0) \
-  X(kOptIni, "INI", kSwitchOption, 0) \
-  X(kOptWid, "WID", typeid_::kInteger, 0) \
-  X(kOptHei, "HEI", typeid_::kInteger, 0) \
-  X(kOptOpt, "OPT", kSwitchOption, 0) \
-  X(kOptSta, "STA", typeid_::kVarInteger, 0) \
-  X(kOptDyn, "DYN", kSwitchOption, 0) \
-  X(kOptSpi, "SPI", kSwitchOption, 0) \
-  X(kOptLow, "LOW", typeid_::kInteger, 0) \
-  X(kOptUpp, "UPP", typeid_::kInteger, 0) \
-  X(kOptDat, "DAT", kSwitchOption, 0) \
-  X(kOptMat, "MAT", kSwitchOption, 0) \
-  X(kOptMse, "MSE", kChoiceOption, 0, "ROW ONE BYR BYC") \
-  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
-  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
-  X(kOptPic, "PIC", typeid_::kString, 0) \
-  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
-  X(kOptFoc, "FOC", kSwitchOption, 0) \
-  X(kOptErr, "ERR", typeid_::kString, 0)
+  X(kDboAct, "ACT", kChoiceOption, 2, "DEF MOD RUN") \
+  X(kDboTit, "TIT", typeid_::kString, 0) \
+  X(kDboDef, "DEF", typeid_::kInteger, 0) \
+  X(kDboVer, "VER", typeid_::kFormulaReal, 0) \
+  X(kDboDis, "DIS", typeid_::kFormulaReal, 0) \
+  X(kDboSte, "STE", typeid_::kString, 0) \
+  X(kDboChe, "CHE", typeid_::kString, 0) \
+  X(kDboRad, "RAD", typeid_::kString, 0) \
+  X(kDboSpe, "SPE", kChoiceOption, 0, "SAM GAP NEW") \
+  X(kDboScr, "SCR", kSwitchOption, 0) \
+  X(kDboPop, "POP", kSwitchOption, 0) \
+  X(kDboCom, "COM", kSwitchOption, 0) \
+  X(kDboEdi, "EDI", kSwitchOption, 0) \
+  X(kDboSer, "SER", kSwitchOption, 0) \
+  X(kDboStr, "STR", typeid_::kVectorStringByAddress, 0) \
+  X(kDboLis, "LIS", typeid_::kVectorInteger, 0) \
+  X(kDboReg, "REG", kSwitchOption, 0) \
+  X(kDboIni, "INI", kSwitchOption, 0) \
+  X(kDboWid, "WID", typeid_::kInteger, 0) \
+  X(kDboHei, "HEI", typeid_::kInteger, 0) \
+  X(kDboOpt, "OPT", kSwitchOption, 0) \
+  X(kDboSta, "STA", typeid_::kVarInteger, 0) \
+  X(kDboDyn, "DYN", kSwitchOption, 0) \
+  X(kDboSpi, "SPI", kSwitchOption, 0) \
+  X(kDboLow, "LOW", typeid_::kInteger, 0) \
+  X(kDboUpp, "UPP", typeid_::kInteger, 0) \
+  X(kDboDat, "DAT", kSwitchOption, 0) \
+  X(kDboMat, "MAT", kSwitchOption, 0) \
+  X(kDboMse, "MSE", kChoiceOption, 0, "ROW ONE BYR BYC") \
+  X(kDboHla, "HLA", typeid_::kVectorString, 0) \
+  X(kDboVla, "VLA", typeid_::kVectorString, 0) \
+  X(kDboPic, "PIC", typeid_::kString, 0) \
+  X(kDboSel, "SEL", typeid_::kVarVectorInteger, 0) \
+  X(kDboFoc, "FOC", kSwitchOption, 0) \
+  X(kDboErr, "ERR", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(DboxOption, DBOX_OPTIONS);
 
 // ACT's and SPE's choices, counted from 1.
@@ -97,10 +98,7 @@ constexpr int kWideTableWidth = 60;
 constexpr int kTallTableRows = 18;
 constexpr int kTallTableHeight = 20;
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
-bool Switch(int index) { return Given(index) && OptionSwitch(index); }
-std::int32_t IntegerOr(int index, std::int32_t absent) { return Given(index) ? OptionInteger(index) : absent; }
+std::int32_t IntegerOr(int index, std::int32_t absent) { return OptionWritten(index) ? OptionInteger(index) : absent; }
 bool HasVariable() { return Interpreter().parameterCount >= 1 && Parameter(1).type != 0; }
 
 // Parameter 1 of a check box, radio button or drop-down list: none, or an
@@ -126,9 +124,9 @@ std::string CheckedFormula(int index) {
 // length.
 int ReadChoices(UserDialogItem& item) {
   std::vector<std::string> strings;
-  if (Given(kOptStr)) strings = OptionStrings(kOptStr);
-  MATRIX* integers = Given(kOptLis) ? OptionArray(kOptLis) : nullptr;
-  return BuildSelectItems(Given(kOptStr) ? &strings : nullptr, integers, Switch(kOptSer), Switch(kOptReg), 0,
+  if (OptionWritten(kDboStr)) strings = OptionStrings(kDboStr);
+  MATRIX* integers = OptionWritten(kDboLis) ? OptionArray(kDboLis) : nullptr;
+  return BuildSelectItems(OptionWritten(kDboStr) ? &strings : nullptr, integers, OptionSwitchWritten(kDboSer), OptionSwitchWritten(kDboReg), 0,
                           item.choices);
 }
 
@@ -137,10 +135,10 @@ int ChoiceRows(const UserDialogItem& item, int extra) {
 }
 
 void ReadTextBoxOptions(UserDialogItem& item) {
-  item.showCurrent = Switch(kOptIni);
-  item.optional = Switch(kOptOpt);
-  item.verify = CheckedFormula(kOptVer);
-  if (Given(kOptErr)) item.error = OptionString(kOptErr).substr(0, kMostTitleCharacters);
+  item.showCurrent = OptionSwitchWritten(kDboIni);
+  item.optional = OptionSwitchWritten(kDboOpt);
+  item.verify = CheckedFormula(kDboVer);
+  if (OptionWritten(kDboErr)) item.error = OptionString(kDboErr).substr(0, kMostTitleCharacters);
 }
 
 void AddList(UserDialogItem& item, bool several) {
@@ -149,7 +147,7 @@ void AddList(UserDialogItem& item, bool several) {
   item.several = several || item.variable.typeId == typeid_::kVectorInteger;
   const int widest = ReadChoices(item);
   if (!item.width) item.width = widest + kChoiceWidthMargin;
-  item.height = IntegerOr(kOptHei, 0) > 0 ? OptionInteger(kOptHei) : ChoiceRows(item, 0);
+  item.height = IntegerOr(kDboHei, 0) > 0 ? OptionInteger(kDboHei) : ChoiceRows(item, 0);
 }
 
 // A matrix table over parameter 1, a REAL array (error 1216 otherwise).
@@ -163,12 +161,12 @@ void AddTable(UserDialogItem& item) {
     RaiseError(kNotRealArrayError);
   MATRIX& shown = RequireMatrix(static_cast<MATRIX*>(EvaluationResult().value.object));
   const std::string format =
-      Given(kOptPic) ? MatrixPictureFormat(OptionString(kOptPic)) : matrixwindow::kDefaultCellFormat;
+      OptionWritten(kDboPic) ? MatrixPictureFormat(OptionString(kDboPic)) : matrixwindow::kDefaultCellFormat;
   auto table = std::make_shared<MatrixWindowRequest>(MatrixWindowRequestFor(shown, kind, format));
   table->cellFormat = format;
-  table->columnLabels = CopyTableLabels(kOptHla, table->columns);
-  table->rowLabels = CopyTableLabels(kOptVla, table->rows);
-  const int selection = Given(kOptMse) ? static_cast<int>(Option(kOptMse).value) : kMseNone;
+  table->columnLabels = CopyTableLabels(kDboHla, table->columns);
+  table->rowLabels = CopyTableLabels(kDboVla, table->rows);
+  const int selection = OptionWritten(kDboMse) ? static_cast<int>(OptionAt(kDboMse).value) : kMseNone;
   MATRIX* target = nullptr;
   switch (selection) {
     case kMseRow: table->pickStyle = matrixwindow::kRows; break;
@@ -179,8 +177,8 @@ void AddTable(UserDialogItem& item) {
   }
   if (selection != kMseNone) {
     item.tableMode = selection == kMseRow ? userdialog::kPickRows : userdialog::kPickCells;
-    if (Given(kOptSel)) target = &RequireMatrix(OptionArray(kOptSel));
-    item.showCurrent = Switch(kOptIni);
+    if (OptionWritten(kDboSel)) target = &RequireMatrix(OptionArray(kDboSel));
+    item.showCurrent = OptionSwitchWritten(kDboIni);
     if (target && item.showCurrent && item.tableMode == userdialog::kPickCells && target->Data()) {
       const auto* picks = static_cast<const std::int32_t*>(target->Data());
       table->initialPicks.assign(picks, picks + target->ElementCount());
@@ -192,7 +190,7 @@ void AddTable(UserDialogItem& item) {
   if (!item.width)
     item.width = table->columns < kWideTableColumns ? kTableColumnWidth * table->columns + kTableTitleWidth
                                                     : kWideTableWidth;
-  item.height = IntegerOr(kOptHei, 0) > 0 ? OptionInteger(kOptHei)
+  item.height = IntegerOr(kDboHei, 0) > 0 ? OptionInteger(kDboHei)
                 : table->rows < kTallTableRows ? table->rows + 2
                                                : kTallTableHeight;
   item.table = std::move(table);
@@ -201,55 +199,55 @@ void AddTable(UserDialogItem& item) {
 // Builds the item the first item option given asks for; false when none
 // is given.
 bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
-  item.width = std::max(IntegerOr(kOptWid, 0), 0);
-  if (Given(kOptSte)) {
+  item.width = std::max(IntegerOr(kDboWid, 0), 0);
+  if (OptionWritten(kDboSte)) {
     item.kind = userdialog::kStaticText;
-    item.text = OptionString(kOptSte);
-  } else if (Given(kOptChe) || Given(kOptRad)) {
-    const bool check = Given(kOptChe);
+    item.text = OptionString(kDboSte);
+  } else if (OptionWritten(kDboChe) || OptionWritten(kDboRad)) {
+    const bool check = OptionWritten(kDboChe);
     item.kind = check ? userdialog::kCheckBox : userdialog::kRadioButton;
-    item.text = OptionString(check ? kOptChe : kOptRad);
+    item.text = OptionString(check ? kDboChe : kDboRad);
     item.variable = IntegerVariable();
-    item.initialChoice = IntegerOr(kOptDef, 0);
-    item.disable = CheckedFormula(kOptDis);
-  } else if (Switch(kOptEdi)) {
+    item.initialChoice = IntegerOr(kDboDef, 0);
+    item.disable = CheckedFormula(kDboDis);
+  } else if (OptionSwitchWritten(kDboEdi)) {
     item.kind = userdialog::kTextBox;
     if (HasVariable()) item.variable = TargetOfParameter(1, 0, false);
     if (!item.width) item.width = kTextBoxWidth;
     item.height = 1;
-    item.date = Switch(kOptDat);
-    item.disable = CheckedFormula(kOptDis);
+    item.date = OptionSwitchWritten(kDboDat);
+    item.disable = CheckedFormula(kDboDis);
     ReadTextBoxOptions(item);
-  } else if (Switch(kOptPop)) {
+  } else if (OptionSwitchWritten(kDboPop)) {
     item.kind = userdialog::kDropDownList;
     item.variable = IntegerVariable();
     const int widest = ReadChoices(item);
     if (!item.width) item.width = widest + kChoiceWidthMargin;
     item.height = ChoiceRows(item, 1);
-    item.initialChoice = IntegerOr(kOptDef, 0);
-    item.disable = CheckedFormula(kOptDis);
-  } else if (Switch(kOptCom)) {
+    item.initialChoice = IntegerOr(kDboDef, 0);
+    item.disable = CheckedFormula(kDboDis);
+  } else if (OptionSwitchWritten(kDboCom)) {
     item.kind = userdialog::kComboBox;
     if (HasVariable()) item.variable = TargetOfParameter(1, 0, false);
     const int widest = ReadChoices(item);
     if (!item.width) item.width = widest + kChoiceWidthMargin;
     item.height = ChoiceRows(item, 1);
-    item.disable = CheckedFormula(kOptDis);
+    item.disable = CheckedFormula(kDboDis);
     ReadTextBoxOptions(item);
-  } else if (Switch(kOptScr)) {
+  } else if (OptionSwitchWritten(kDboScr)) {
     AddList(item, false);
-    item.disable = CheckedFormula(kOptDis);
-  } else if (Switch(kOptMat)) {
+    item.disable = CheckedFormula(kDboDis);
+  } else if (OptionSwitchWritten(kDboMat)) {
     AddTable(item);
-  } else if (Switch(kOptDyn)) {
+  } else if (OptionSwitchWritten(kDboDyn)) {
     AddList(item, true);
-    item.disable = CheckedFormula(kOptDis);
-  } else if (Switch(kOptSpi)) {
+    item.disable = CheckedFormula(kDboDis);
+  } else if (OptionSwitchWritten(kDboSpi)) {
     item.kind = userdialog::kSpinButton;
     item.width = kSpinButtonWidth;
     item.height = 1;
-    item.low = IntegerOr(kOptLow, userdialog::kNoBound);
-    item.high = IntegerOr(kOptUpp, userdialog::kNoBound);
+    item.low = IntegerOr(kDboLow, userdialog::kNoBound);
+    item.high = IntegerOr(kDboUpp, userdialog::kNoBound);
     if (definition.items.empty() || definition.items.back().kind != userdialog::kTextBox)
       PrintOutput("SPINBUTTON must follow TEXTBOX item\n");
     item.placement = userdialog::kBesideTight;
@@ -257,12 +255,12 @@ bool BuildItem(UserDialogItem& item, const UserDialogDefinition& definition) {
   } else {
     return false;
   }
-  switch (Given(kOptSpe) ? static_cast<int>(Option(kOptSpe).value) : 0) {
+  switch (OptionWritten(kDboSpe) ? static_cast<int>(OptionAt(kDboSpe).value) : 0) {
     case kSpeSame: item.placement = userdialog::kSameRow; break;
     case kSpeGap: item.placement = userdialog::kGapRow; break;
     default: item.placement = userdialog::kNewRow; break;
   }
-  if (Switch(kOptFoc)) item.placement |= userdialog::kFocus;
+  if (OptionSwitchWritten(kDboFoc)) item.placement |= userdialog::kFocus;
   return true;
 }
 
@@ -273,11 +271,11 @@ constexpr InstructionDeclaration kDboxDeclaration{
 
 void ExecuteDBO() {
   std::unique_ptr<UserDialogDefinition>& definition = CurrentUserDialog();
-  const int action = Given(kOptAct) ? static_cast<int>(Option(kOptAct).value) : kActModify;
+  const int action = OptionWritten(kDboAct) ? static_cast<int>(OptionAt(kDboAct).value) : kActModify;
   if (action == kActDefine) definition.reset();
   if (!definition) {
     definition = std::make_unique<UserDialogDefinition>();
-    if (action == kActDefine && Given(kOptTit)) definition->title = OptionString(kOptTit).substr(0, kMostTitleCharacters);
+    if (action == kActDefine && OptionWritten(kDboTit)) definition->title = OptionString(kDboTit).substr(0, kMostTitleCharacters);
   }
   if (action == kActModify) {
     UserDialogItem item;
@@ -286,6 +284,6 @@ void ExecuteDBO() {
     // Discarded whatever the dialog's end.
     const std::unique_ptr<UserDialogDefinition> shown = std::move(definition);
     const int result = UserDialogHook() ? UserDialogHook()(*shown) : 0;
-    StoreIntegerOption(kOptSta, result);
+    StoreIntegerOption(kDboSta, result);
   }
 }

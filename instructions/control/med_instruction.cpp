@@ -33,16 +33,16 @@
 namespace {
 
 #define MEDIT_OPTIONS(X) \
-  X(kOptMod, "MOD", kSwitchOption, 0) \
-  X(kOptEdi, "EDI", kSwitchOption, 1) \
-  X(kOptWin, "WIN", typeid_::kString, 0) \
-  X(kOptHla, "HLA", typeid_::kVectorString, 0) \
-  X(kOptVla, "VLA", typeid_::kVectorString, 0) \
-  X(kOptSel, "SEL", typeid_::kVarVectorInteger, 0) \
-  X(kOptPic, "PIC", typeid_::kString, 0) \
-  X(kOptPro, "PRO", typeid_::kString, 0) \
-  X(kOptSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
-  X(kOptIni, "INI", kSwitchOption, 0)
+  X(kMedMod, "MOD", kSwitchOption, 0) \
+  X(kMedEdi, "EDI", kSwitchOption, 1) \
+  X(kMedWin, "WIN", typeid_::kString, 0) \
+  X(kMedHla, "HLA", typeid_::kVectorString, 0) \
+  X(kMedVla, "VLA", typeid_::kVectorString, 0) \
+  X(kMedSel, "SEL", typeid_::kVarVectorInteger, 0) \
+  X(kMedPic, "PIC", typeid_::kString, 0) \
+  X(kMedPro, "PRO", typeid_::kString, 0) \
+  X(kMedSty, "STY", kChoiceOption, 1, "ROW ONE BYR BYC") \
+  X(kMedIni, "INI", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(MeditOption, MEDIT_OPTIONS);
 
 // STY's choices in their order, as pick styles.
@@ -56,7 +56,7 @@ bool MedGiven(int index) { return Interpreter().optionValues[index].given != 0; 
 
 // The cell format of PIC, or the default when PIC is absent or malformed.
 std::string MedCellFormat() {
-  return MedGiven(kOptPic) ? MatrixPictureFormat(OptionString(kOptPic)) : matrixwindow::kDefaultCellFormat;
+  return MedGiven(kMedPic) ? MatrixPictureFormat(OptionString(kMedPic)) : matrixwindow::kDefaultCellFormat;
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ void ExecuteMED() {
   const std::string cellFormat = MedCellFormat();
   MATRIX* target = nullptr;
   int pickStyle = matrixwindow::kDisplay;
-  if (MedGiven(kOptSel)) {
-    target = &RequireMatrix(OptionArray(kOptSel));
-    const auto choice = static_cast<std::size_t>(Interpreter().optionValues[kOptSty].value);
+  if (MedGiven(kMedSel)) {
+    target = &RequireMatrix(OptionArray(kMedSel));
+    const auto choice = static_cast<std::size_t>(Interpreter().optionValues[kMedSty].value);
     pickStyle = kMedPickStyles[choice >= 1 && choice <= std::size(kMedPickStyles) ? choice - 1 : 0];
   }
   for (int k = 1; k <= count; ++k) {
@@ -88,17 +88,17 @@ void ExecuteMED() {
     MATRIX& shown = RequireMatrix(static_cast<MATRIX*>(EvaluationResult().value.object));
 
     MatrixWindowRequest request = MatrixWindowRequestFor(shown, kind, cellFormat);
-    if (MedGiven(kOptWin)) request.title = OptionString(kOptWin);
+    if (MedGiven(kMedWin)) request.title = OptionString(kMedWin);
     request.pickStyle = pickStyle;
-    request.editable = pickStyle == matrixwindow::kDisplay && OptionSwitch(kOptEdi);
-    request.waits = pickStyle != matrixwindow::kDisplay || OptionSwitch(kOptMod);
-    if (MedGiven(kOptPro)) {
-      std::string text = OptionString(kOptPro).substr(0, kMedCaptionLength);
+    request.editable = pickStyle == matrixwindow::kDisplay && OptionSwitch(kMedEdi);
+    request.waits = pickStyle != matrixwindow::kDisplay || OptionSwitch(kMedMod);
+    if (MedGiven(kMedPro)) {
+      std::string text = OptionString(kMedPro).substr(0, kMedCaptionLength);
       request.captionLines = BreakIntoLines(text.c_str(), request.caption, kMedCaptionStep);
     }
-    request.columnLabels = CopyTableLabels(kOptHla, request.columns);
-    request.rowLabels = CopyTableLabels(kOptVla, request.rows);
-    if (target && pickStyle != matrixwindow::kRows && MedGiven(kOptIni) && OptionSwitch(kOptIni) && target->Data()) {
+    request.columnLabels = CopyTableLabels(kMedHla, request.columns);
+    request.rowLabels = CopyTableLabels(kMedVla, request.rows);
+    if (target && pickStyle != matrixwindow::kRows && MedGiven(kMedIni) && OptionSwitch(kMedIni) && target->Data()) {
       const auto* picks = static_cast<const std::int32_t*>(target->Data());
       request.initialPicks.assign(picks, picks + target->ElementCount());
     }

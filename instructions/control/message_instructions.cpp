@@ -17,6 +17,7 @@
 #include "core/messages/errors.h"
 #include "core/text/format.h"
 #include "estimation/optimization/diagnostic_trace.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/field_values_text.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
-bool Switch(int index) { return Given(index) && OptionSwitch(index); }
 bool Batch() { return !CurrentUnitSettings().interactive; }
 
 // The STRING of parameter 1; empty when left out.
@@ -86,20 +84,20 @@ std::string BreakMessageLines(std::string text) {
 }
 
 #define MES_OPTIONS(X) \
-  X(kOptStyle, "STY", kChoiceOption, 1, "ALE OKC YES YNC") \
-  X(kOptButtons, "BUT", typeid_::kVectorLabel, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptDefault, "DEF", typeid_::kInteger, 1)
+  X(kMessageStyle, "STY", kChoiceOption, 1, "ALE OKC YES YNC") \
+  X(kMessageButtons, "BUT", typeid_::kVectorLabel, 0) \
+  X(kMessageStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kMessageDefault, "DEF", typeid_::kInteger, 1)
 
 constexpr InstructionDeclaration kMesDeclaration{
     kCodeMessage, "MESSAGE", {typeid_::kString}, ZOLT_OPTION_ROWS(MES_OPTIONS), {}, {}, {"BUT"}};
 
 void ExecuteMES() {
-  ZOLT_OPTION_ENUM(MesOption, MES_OPTIONS);
+  ZOLT_OPTION_ENUM(MessageMesOption, MES_OPTIONS);
   enum { kAlert = 1, kOkCancel = 2, kYesNo = 3, kYesNoCancel = 4 };
   const std::string text = BreakMessageLines(MessageParameter());
-  const int style = static_cast<int>(Option(kOptStyle).value);
-  const int defaultYes = (Given(kOptDefault) ? OptionInteger(kOptDefault) : 1) == 1;
+  const int style = static_cast<int>(OptionAt(kMessageStyle).value);
+  const int defaultYes = (OptionWritten(kMessageDefault) ? OptionInteger(kMessageDefault) : 1) == 1;
   int result = 0;
   if (Batch()) {
     // Printed where the run's output goes; the box answers by default.
@@ -116,29 +114,29 @@ void ExecuteMES() {
         break;
     }
   }
-  StoreIntegerOption(kOptStatus, result);
+  StoreIntegerOption(kMessageStatus, result);
 }
 
 #define CNT_OPTIONS(X) \
-  X(kOptUse, "USE", kSwitchOption, 0) \
-  X(kOptClear, "CLE", kSwitchOption, 0) \
-  X(kOptPage, "PAG", kSwitchOption, 0) \
-  X(kOptPause, "PAU", kSwitchOption, 0) \
-  X(kOptInterrupt, "INT", kSwitchOption, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0)
+  X(kMessageUse, "USE", kSwitchOption, 0) \
+  X(kMessageClear, "CLE", kSwitchOption, 0) \
+  X(kMessagePage, "PAG", kSwitchOption, 0) \
+  X(kMessagePause, "PAU", kSwitchOption, 0) \
+  X(kMessageInterrupt, "INT", kSwitchOption, 0) \
+  X(kMessageTrace, "TRA", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kCntDeclaration{
     kCodeCntrl, "CNTRL", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(CNT_OPTIONS), {}, {}, {"CLE", "INT", "TRA"}};
 
 void ExecuteCNT() {
-  ZOLT_OPTION_ENUM(CntOption, CNT_OPTIONS);
+  ZOLT_OPTION_ENUM(MessageCntOption, CNT_OPTIONS);
   std::string message = MessageParameter();
   if (message.empty()) message = "Pausing";
-  if (Switch(kOptPause) && !Batch()) Requests().Alert(message.c_str());
-  if (Switch(kOptPage)) {
+  if (OptionSwitchWritten(kMessagePause) && !Batch()) Requests().Alert(message.c_str());
+  if (OptionSwitchWritten(kMessagePage)) {
     if (UNIT* output = UnitTable::FindUnit("OUTPUT", UnitTable::kIfPresent)) output->IoUnit()->Device()->Put(4, "\f");
   }
-  if (Switch(kOptUse)) {
+  if (OptionSwitchWritten(kMessageUse)) {
     UNIT* keyboard = UnitTable::FindUnit("KEYBOARD", UnitTable::kIfPresent);
     // Nobody types in a batch run.
     if (!keyboard || Batch()) RaiseError(1804, "KEYBOARD");
@@ -148,41 +146,41 @@ void ExecuteCNT() {
 }
 
 #define INF_OPTIONS(X) \
-  X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD REM") \
-  X(kOptProgress, "PRO", kSwitchOption, 0) \
-  X(kOptLower, "LOW", typeid_::kInteger, 1) \
-  X(kOptUpper, "UPP", typeid_::kInteger, 1) \
-  X(kOptCurrent, "CUR", typeid_::kInteger, -32766)
+  X(kMessageAction, "ACT", kChoiceOption, 2, "DEF MOD REM") \
+  X(kMessageProgress, "PRO", kSwitchOption, 0) \
+  X(kMessageLower, "LOW", typeid_::kInteger, 1) \
+  X(kMessageUpper, "UPP", typeid_::kInteger, 1) \
+  X(kMessageCurrent, "CUR", typeid_::kInteger, -32766)
 
 constexpr InstructionDeclaration kInfDeclaration{
     kCodeInfobox, "INFOBOX", {typeid_::kString}, ZOLT_OPTION_ROWS(INF_OPTIONS), {}};
 
 void ExecuteINF() {
-  ZOLT_OPTION_ENUM(InfOption, INF_OPTIONS);
+  ZOLT_OPTION_ENUM(MessageInfOption, INF_OPTIONS);
   enum { kDefine = 1, kModify = 2, kRemove = 3 };
-  const int action = static_cast<int>(Option(kOptAction).value);
+  const int action = static_cast<int>(OptionAt(kMessageAction).value);
   const std::string message = MessageParameter();
   if (action == kDefine) {
     Requests().ProgressBegin(message.empty() ? "Working" : message.c_str());
-    if (Switch(kOptProgress)) {
-      const std::int32_t low = Given(kOptLower) ? OptionInteger(kOptLower) : 1;
-      const std::int32_t high = Given(kOptUpper) ? OptionInteger(kOptUpper) : 1;
+    if (OptionSwitchWritten(kMessageProgress)) {
+      const std::int32_t low = OptionWritten(kMessageLower) ? OptionInteger(kMessageLower) : 1;
+      const std::int32_t high = OptionWritten(kMessageUpper) ? OptionInteger(kMessageUpper) : 1;
       Requests().ProgressRange(low, high);
     }
   } else if (action == kRemove) {
     Requests().ProgressEnd();
   } else {
     if (!message.empty()) Requests().ProgressText(message.c_str());
-    if (Given(kOptCurrent)) Requests().ProgressStep(OptionInteger(kOptCurrent));
+    if (OptionWritten(kMessageCurrent)) Requests().ProgressStep(OptionInteger(kMessageCurrent));
   }
 }
 
 #define USE_OPTIONS(X) \
-  X(kOptAction, "ACT", kChoiceOption, 3, "DEF MOD RUN REM") \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptEnable, "ENA", kChoiceOption, 0, "NO YES") \
-  X(kOptCheck, "CHE", kChoiceOption, 0, "NO YES") \
-  X(kOptId, "ID", typeid_::kInteger, 0)
+  X(kMessageAction, "ACT", kChoiceOption, 3, "DEF MOD RUN REM") \
+  X(kMessageTitle, "TIT", typeid_::kString, 0) \
+  X(kMessageEnable, "ENA", kChoiceOption, 0, "NO YES") \
+  X(kMessageCheck, "CHE", kChoiceOption, 0, "NO YES") \
+  X(kMessageId, "ID", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kUseDeclaration{kCodeUsermenu,
                                                  "USERMENU",
@@ -191,14 +189,14 @@ constexpr InstructionDeclaration kUseDeclaration{kCodeUsermenu,
                                                  {}};
 
 void ExecuteUSE() {
-  ZOLT_OPTION_ENUM(UseOption, USE_OPTIONS);
+  ZOLT_OPTION_ENUM(MessageUseOption, USE_OPTIONS);
   enum { kDefine = 1, kModify = 2, kRun = 3, kRemove = 4 };
-  const int action = static_cast<int>(Option(kOptAction).value);
-  const std::int32_t id = Given(kOptId) ? OptionInteger(kOptId) : 0;
+  const int action = static_cast<int>(OptionAt(kMessageAction).value);
+  const std::int32_t id = OptionWritten(kMessageId) ? OptionInteger(kMessageId) : 0;
   UserMenuHooks& hooks = UserMenu();
   switch (action) {
     case kDefine:
-      if (hooks.define) hooks.define(OptionString(kOptTitle).c_str(), id);
+      if (hooks.define) hooks.define(OptionString(kMessageTitle).c_str(), id);
       break;
     case kRun:
       if (hooks.run) hooks.run();
@@ -227,8 +225,8 @@ void ExecuteUSE() {
     if (action == kDefine) {
       if (hooks.addItem) hooks.addItem(item, itemText);
     } else if (hooks.modifyItem) {
-      const int enable = Given(kOptEnable) ? static_cast<int>(Option(kOptEnable).value) - 1 : -1;
-      const int check = Given(kOptCheck) ? static_cast<int>(Option(kOptCheck).value) - 1 : -1;
+      const int enable = OptionWritten(kMessageEnable) ? static_cast<int>(OptionAt(kMessageEnable).value) - 1 : -1;
+      const int check = OptionWritten(kMessageCheck) ? static_cast<int>(OptionAt(kMessageCheck).value) - 1 : -1;
       hooks.modifyItem(item, itemText, enable, check);
     }
   }
@@ -250,35 +248,35 @@ void ExecuteDOS() {
 }
 
 #define DEB_OPTIONS(X) \
-  X(kOptMemory, "MEM", kSwitchOption, 0) \
-  X(kOptCompile, "COM", kSwitchOption, 0) \
-  X(kOptExecute, "EXE", typeid_::kInteger, 0) \
-  X(kOptSymbols, "SYM", kSwitchOption, 0) \
-  X(kOptActive, "ACT", kSwitchOption, 0) \
-  X(kOptInstructions, "INS", kSwitchOption, 0) \
-  X(kOptTable, "TAB", kSwitchOption, 0) \
-  X(kOptI1, "I1", typeid_::kInteger, 0) \
-  X(kOptI2, "I2", typeid_::kInteger, 0) \
-  X(kOptR1, "R1", typeid_::kReal, 0) \
-  X(kOptR2, "R2", typeid_::kReal, 0)
+  X(kMessageMemory, "MEM", kSwitchOption, 0) \
+  X(kMessageCompile, "COM", kSwitchOption, 0) \
+  X(kMessageExecute, "EXE", typeid_::kInteger, 0) \
+  X(kMessageSymbols, "SYM", kSwitchOption, 0) \
+  X(kMessageActive, "ACT", kSwitchOption, 0) \
+  X(kMessageInstructions, "INS", kSwitchOption, 0) \
+  X(kMessageTable, "TAB", kSwitchOption, 0) \
+  X(kMessageI1, "I1", typeid_::kInteger, 0) \
+  X(kMessageI2, "I2", typeid_::kInteger, 0) \
+  X(kMessageR1, "R1", typeid_::kReal, 0) \
+  X(kMessageR2, "R2", typeid_::kReal, 0)
 
 constexpr InstructionDeclaration kDebDeclaration{
     kCodeDebug, "DEBUG", {}, ZOLT_OPTION_ROWS(DEB_OPTIONS), {}, {}, {"I1", "I2", "R1", "R2"}};
 
 // Each option acts only when written.
 void ExecuteDEB() {
-  ZOLT_OPTION_ENUM(DebOption, DEB_OPTIONS);
-  if (Given(kOptMemory)) {
-    if (const int failure = MemSetTrace(OptionSwitch(kOptMemory) ? 1 : 0)) {
+  ZOLT_OPTION_ENUM(MessageDebOption, DEB_OPTIONS);
+  if (OptionWritten(kMessageMemory)) {
+    if (const int failure = MemSetTrace(OptionSwitch(kMessageMemory) ? 1 : 0)) {
       std::error_code ignored;
       const std::string path = (std::filesystem::current_path(ignored) / "zoltmem.deb").string();
       ReportWarning(3370, path.c_str(), std::strerror(failure));
     }
   }
-  if (Given(kOptCompile)) Debugging().compiledWords = OptionSwitch(kOptCompile);
-  if (Given(kOptExecute)) SetExecutionTiming(OptionInteger(kOptExecute) != 0);
-  if (Given(kOptSymbols)) Symbols().symbolUseTrace = OptionSwitch(kOptSymbols);
-  if (Given(kOptActive)) DiagnosticTrace = OptionSwitch(kOptActive);
-  if (Switch(kOptInstructions)) DumpInstructionCounts();
-  if (Switch(kOptTable)) PrintSymbolTable();
+  if (OptionWritten(kMessageCompile)) Debugging().compiledWords = OptionSwitch(kMessageCompile);
+  if (OptionWritten(kMessageExecute)) SetExecutionTiming(OptionInteger(kMessageExecute) != 0);
+  if (OptionWritten(kMessageSymbols)) Symbols().symbolUseTrace = OptionSwitch(kMessageSymbols);
+  if (OptionWritten(kMessageActive)) DiagnosticTrace = OptionSwitch(kMessageActive);
+  if (OptionSwitchWritten(kMessageInstructions)) DumpInstructionCounts();
+  if (OptionSwitchWritten(kMessageTable)) PrintSymbolTable();
 }

@@ -8,6 +8,7 @@
 
 #include "core/messages/errors.h"
 #include "estimation/output/last_regression.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/control/select_items.h"
 #include "instructions/fields/entry_fields.h"
@@ -32,35 +33,33 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
 
 }  // namespace
 
 #define QUERY_OPTIONS(X) \
-  X(kOptPrompt, "PRO", typeid_::kString, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptVerify, "VER", typeid_::kFormulaReal, 0) \
-  X(kOptError, "ERR", typeid_::kString, 0) \
-  X(kOptInitial, "INI", kSwitchOption, 0)
+  X(kQuerySelectPrompt, "PRO", typeid_::kString, 0) \
+  X(kQuerySelectStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kQuerySelectVarying, "VAR", kSwitchOption, 0) \
+  X(kQuerySelectVerify, "VER", typeid_::kFormulaReal, 0) \
+  X(kQuerySelectError, "ERR", typeid_::kString, 0) \
+  X(kQuerySelectInitial, "INI", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kQueryDeclaration{
     kCodeQuery, "QUERY", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(QUERY_OPTIONS), {}, {}, {"VAR"}};
 
 void ExecuteQUERY() {
-  ZOLT_OPTION_ENUM(QueryOption, QUERY_OPTIONS);
+  ZOLT_OPTION_ENUM(QuerySelectQueryOption, QUERY_OPTIONS);
   QueryRequest request;
   for (int k = 1; k <= Interpreter().parameterCount && Parameter(k).type != 0; ++k)
     request.targets.push_back(TargetOfParameter(k, 0, true));
-  request.verify = OptionExpressionText(kOptVerify);
-  request.verifyError = OptionString(kOptError);
-  const bool offer = Given(kOptInitial) && OptionSwitch(kOptInitial);
+  request.verify = OptionExpressionText(kQuerySelectVerify);
+  request.verifyError = OptionString(kQuerySelectError);
+  const bool offer = OptionWritten(kQuerySelectInitial) && OptionSwitch(kQuerySelectInitial);
   CurrentQuery() = request;
   const std::string initial = QueryInitialText(request, offer);
-  const std::string prompt = OptionString(kOptPrompt);
+  const std::string prompt = OptionString(kQuerySelectPrompt);
   const int result = QueryBoxHook(prompt.c_str(), initial.c_str(), offer ? 1 : 0);
-  StoreIntegerOption(kOptStatus, result);
+  StoreIntegerOption(kQuerySelectStatus, result);
 }
 
 int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* integers, bool series, bool regressors,
@@ -102,29 +101,29 @@ int BuildSelectItems(const std::vector<std::string>* strings, const MATRIX* inte
 }
 
 #define SEL_OPTIONS(X) \
-  X(kOptSeries, "SER", kSwitchOption, 0) \
-  X(kOptStrings, "STR", typeid_::kVectorStringByAddress, 0) \
-  X(kOptList, "LIS", typeid_::kVectorInteger, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptLimit, "LIM", typeid_::kInteger, 0) \
-  X(kOptPrompt, "PRO", typeid_::kString, 0) \
-  X(kOptRegressors, "REG", kSwitchOption, 0)
+  X(kQuerySelectSeries, "SER", kSwitchOption, 0) \
+  X(kQuerySelectStrings, "STR", typeid_::kVectorStringByAddress, 0) \
+  X(kQuerySelectList, "LIS", typeid_::kVectorInteger, 0) \
+  X(kQuerySelectStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kQuerySelectLimit, "LIM", typeid_::kInteger, 0) \
+  X(kQuerySelectPrompt, "PRO", typeid_::kString, 0) \
+  X(kQuerySelectRegressors, "REG", kSwitchOption, 0)
 
 constexpr InstructionDeclaration kSelDeclaration{
     kCodeSelect, "SELECT", {typeid_::kVarInteger, typeid_::kVarVectorInteger}, ZOLT_OPTION_ROWS(SEL_OPTIONS), {}};
 
 void ExecuteSEL() {
-  ZOLT_OPTION_ENUM(SelectOption, SEL_OPTIONS);
+  ZOLT_OPTION_ENUM(QuerySelectSelectOption, SEL_OPTIONS);
   std::vector<std::string> strings;
-  const bool useStrings = Given(kOptStrings);
-  if (useStrings) strings = OptionStrings(kOptStrings);
-  MATRIX* integers = Given(kOptList) ? OptionArray(kOptList) : nullptr;
+  const bool useStrings = OptionWritten(kQuerySelectStrings);
+  if (useStrings) strings = OptionStrings(kQuerySelectStrings);
+  MATRIX* integers = OptionWritten(kQuerySelectList) ? OptionArray(kQuerySelectList) : nullptr;
   std::vector<SelectItem> items;
-  BuildSelectItems(useStrings ? &strings : nullptr, integers, Given(kOptSeries) && OptionSwitch(kOptSeries),
-                   Given(kOptRegressors) && OptionSwitch(kOptRegressors),
-                   Given(kOptLimit) ? OptionInteger(kOptLimit) : 0, items);
+  BuildSelectItems(useStrings ? &strings : nullptr, integers, OptionWritten(kQuerySelectSeries) && OptionSwitch(kQuerySelectSeries),
+                   OptionWritten(kQuerySelectRegressors) && OptionSwitch(kQuerySelectRegressors),
+                   OptionWritten(kQuerySelectLimit) ? OptionInteger(kQuerySelectLimit) : 0, items);
   if (items.empty()) {
-    StoreIntegerOption(kOptStatus, 0);
+    StoreIntegerOption(kQuerySelectStatus, 0);
     return;
   }
   const bool several = Interpreter().parameterCount >= 2 && Parameter(2).type != 0;
@@ -140,7 +139,7 @@ void ExecuteSEL() {
     chosen = static_cast<MATRIX*>(EvaluationResult().value.object);
   }
   std::int32_t value = 0;
-  const int result = SelectListHook(OptionString(kOptPrompt).c_str(), items, &value, chosen, several ? 1 : 0);
+  const int result = SelectListHook(OptionString(kQuerySelectPrompt).c_str(), items, &value, chosen, several ? 1 : 0);
   if (result == 1) std::memcpy(choice.value, &value, sizeof value);
-  StoreIntegerOption(kOptStatus, result);
+  StoreIntegerOption(kQuerySelectStatus, result);
 }

@@ -32,7 +32,6 @@ namespace {
   X(kOptFrequency, "FRE", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(ReleaseOption, REL_OPTIONS);
 
-bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
 
 // Frees the data of the reserved array of that name.
 void ReleaseReservedArray(const char* name) {
@@ -48,12 +47,12 @@ constexpr InstructionDeclaration kRelDeclaration{
     kCodeRelease, "RELEASE", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(REL_OPTIONS), {}};
 
 void ExecuteREL() {
-  if (Switch(kOptRegression)) {
+  if (OptionSwitchWritten(kOptRegression)) {
     ReleaseLastRegression();
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) ReleaseReservedArray(name);
   }
-  if (Switch(kOptCrossProducts)) ReleaseReservedArray("%CMOM");
-  if (Switch(kOptFrequency)) {
+  if (OptionSwitchWritten(kOptCrossProducts)) ReleaseReservedArray("%CMOM");
+  if (OptionSwitchWritten(kOptFrequency)) {
     ResetComplexSeriesTable();
     FrequencyLength() = 0;
     ReleaseReservedArray("%Z");

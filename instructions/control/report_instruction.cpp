@@ -12,6 +12,7 @@
 #include "core/text/na_value.h"
 #include "dataio/format_registry.h"
 #include "estimation/output/last_regression.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/control/control_instructions.h"
 #include "instructions/fields/data_units.h"
 #include "instructions/fields/entry_fields.h"
@@ -32,36 +33,36 @@
 namespace {
 
 #define REP_OPTIONS(X) \
-  X(kOptAction, "ACT", kChoiceOption, 2, "DEF MOD FOR SHO SOR") \
-  X(kOptHeaders, "HLA", typeid_::kVectorString, 0) \
-  X(kOptRowLabels, "VLA", typeid_::kVectorString, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptWidth, "WID", typeid_::kInteger, 0) \
-  X(kOptRow, "ROW", kChoiceOption, 1, "INP NEW CUR FIN") \
-  X(kOptColumn, "COL", kChoiceOption, 1, "INP NEW CUR FIN") \
-  X(kOptString, "STR", typeid_::kString, 0) \
-  X(kOptAtRow, "ATR", typeid_::kInteger, 0) \
-  X(kOptAtColumn, "ATC", typeid_::kInteger, 0) \
-  X(kOptToRow, "TOR", typeid_::kInteger, 0) \
-  X(kOptToColumn, "TOC", typeid_::kInteger, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptRegression, "REG", kSwitchOption, 0) \
-  X(kOptExtra, "EXT", kChoiceOption, 1, "STD TST BOT NEI") \
-  X(kOptArrange, "ARR", kChoiceOption, 1, "NAM POS") \
-  X(kOptSpecial, "SPE", kChoiceOption, 1, "NON ONE TWO THR PAR BRA") \
-  X(kOptPart, "PAR", kChoiceOption, 1, "HEA BOD FOO") \
-  X(kOptFill, "FIL", kChoiceOption, 1, "ROW COL") \
-  X(kOptSpan, "SPA", kSwitchOption, 0) \
-  X(kOptAlign, "ALI", kChoiceOption, 0, "LEF CEN RIG DEC") \
-  X(kOptTag, "TAG", kChoiceOption, 0, "MAX MIN") \
-  X(kOptHline, "HLI", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
-  X(kOptByColumn, "BYC", typeid_::kInteger, 1) \
-  X(kOptUse, "USE", typeid_::kVarReport, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptSuffix, "SUF", typeid_::kString, 0) \
-  X(kOptPrefix, "PRE", typeid_::kString, 0)
+  X(kReportAction, "ACT", kChoiceOption, 2, "DEF MOD FOR SHO SOR") \
+  X(kReportHeaders, "HLA", typeid_::kVectorString, 0) \
+  X(kReportRowLabels, "VLA", typeid_::kVectorString, 0) \
+  X(kReportPicture, "PIC", typeid_::kString, 0) \
+  X(kReportWidth, "WID", typeid_::kInteger, 0) \
+  X(kReportRow, "ROW", kChoiceOption, 1, "INP NEW CUR FIN") \
+  X(kReportColumn, "COL", kChoiceOption, 1, "INP NEW CUR FIN") \
+  X(kReportString, "STR", typeid_::kString, 0) \
+  X(kReportAtRow, "ATR", typeid_::kInteger, 0) \
+  X(kReportAtColumn, "ATC", typeid_::kInteger, 0) \
+  X(kReportToRow, "TOR", typeid_::kInteger, 0) \
+  X(kReportToColumn, "TOC", typeid_::kInteger, 0) \
+  X(kReportWindow, "WIN", typeid_::kString, 0) \
+  X(kReportUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kReportRegression, "REG", kSwitchOption, 0) \
+  X(kReportExtra, "EXT", kChoiceOption, 1, "STD TST BOT NEI") \
+  X(kReportArrange, "ARR", kChoiceOption, 1, "NAM POS") \
+  X(kReportSpecial, "SPE", kChoiceOption, 1, "NON ONE TWO THR PAR BRA") \
+  X(kReportPart, "PAR", kChoiceOption, 1, "HEA BOD FOO") \
+  X(kReportFill, "FIL", kChoiceOption, 1, "ROW COL") \
+  X(kReportSpan, "SPA", kSwitchOption, 0) \
+  X(kReportAlign, "ALI", kChoiceOption, 0, "LEF CEN RIG DEC") \
+  X(kReportTag, "TAG", kChoiceOption, 0, "MAX MIN") \
+  X(kReportHline, "HLI", kSwitchOption, 0) \
+  X(kReportFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kReportByColumn, "BYC", typeid_::kInteger, 1) \
+  X(kReportUse, "USE", typeid_::kVarReport, 0) \
+  X(kReportTitle, "TIT", typeid_::kString, 0) \
+  X(kReportSuffix, "SUF", typeid_::kString, 0) \
+  X(kReportPrefix, "PRE", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(ReportOption, REP_OPTIONS);
 enum Action : int { kDefine = 1, kModify = 2, kFormatBlock = 3, kShow = 4, kSort = 5 };
 enum Place : int { kInput = 1, kNew = 2, kCurrent = 3, kFind = 4 };
@@ -70,10 +71,8 @@ constexpr int kArrangeByPosition = 2;  // ARR=POS; NAM (1) finds rows by label
 
 constexpr const char* kDefaultTitle = "User Report";
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
-int Choice(int index) { return static_cast<int>(Option(index).value); }
-std::int32_t IntegerOr(int index, std::int32_t absent) { return Given(index) ? OptionInteger(index) : absent; }
+int Choice(int index) { return static_cast<int>(OptionAt(index).value); }
+std::int32_t ReportIntegerOr(int index, std::int32_t absent) { return OptionWritten(index) ? OptionInteger(index) : absent; }
 
 SPREADREPORT*& DefaultReport() {
   static SPREADREPORT* report = nullptr;
@@ -81,8 +80,8 @@ SPREADREPORT*& DefaultReport() {
 }
 
 SPREADREPORT& ChosenReport() {
-  if (Given(kOptUse)) {
-    EvaluateFieldText(Option(kOptUse).type, reinterpret_cast<const void*>(Option(kOptUse).value));
+  if (OptionWritten(kReportUse)) {
+    EvaluateFieldText(OptionAt(kReportUse).type, reinterpret_cast<const void*>(OptionAt(kReportUse).value));
     if (auto* report = static_cast<SPREADREPORT*>(EvaluationResult().value.object)) return *report;
     RaiseError(403, "REPORT", "report");
   }
@@ -94,7 +93,7 @@ SPREADREPORT& ChosenReport() {
 void Publish(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
 
 std::int32_t Decoration() {
-  switch (Choice(kOptSpecial)) {
+  switch (Choice(kReportSpecial)) {
     case 2: return kCellStar1;
     case 3: return kCellStar2;
     case 4: return kCellStar3;
@@ -106,8 +105,8 @@ std::int32_t Decoration() {
 
 // The alignment ALI asks for; 0 when not given.
 std::int32_t AlignmentFlags() {
-  if (!Given(kOptAlign)) return 0;
-  switch (Choice(kOptAlign)) {
+  if (!OptionWritten(kReportAlign)) return 0;
+  switch (Choice(kReportAlign)) {
     case 1: return kCellLeft;
     case 2: return 0x8;
     case 3: return kCellRight;
@@ -131,13 +130,13 @@ std::int32_t UsedColumns(const SPREADREPORT& report) {
 
 void Define(SPREADREPORT& report) {
   report.Clear();
-  report.SetTitle(Given(kOptTitle) ? OptionString(kOptTitle).c_str() : kDefaultTitle);
-  const std::vector<std::string> headers = OptionStrings(kOptHeaders);
+  report.SetTitle(OptionWritten(kReportTitle) ? OptionString(kReportTitle).c_str() : kDefaultTitle);
+  const std::vector<std::string> headers = OptionStrings(kReportHeaders);
   for (std::size_t k = 0; k < headers.size(); ++k) {
     const std::string text = TrimItemText(headers[k]).substr(0, 255);
     report.DefineColumn(static_cast<std::int32_t>(k), static_cast<std::int32_t>(text.size()), 'N', text.c_str(), 8);
   }
-  const std::vector<std::string> labels = OptionStrings(kOptRowLabels);
+  const std::vector<std::string> labels = OptionStrings(kReportRowLabels);
   for (std::size_t h = 0; h < labels.size(); ++h)
     report.AddText(static_cast<std::int32_t>(h), 0, kCellLeft, TrimItemText(labels[h]).substr(0, 255).c_str(),
                    kReportNoSpan);
@@ -270,12 +269,12 @@ class ItemPlacer {
 void ModifyWithRegression(SPREADREPORT& report) {
   const RegWork& last = UsableLastRegression(0);
   const std::int32_t column = report.NextCounter();
-  const int extra = Given(kOptExtra) ? Choice(kOptExtra) : kStdErrors;
+  const int extra = OptionWritten(kReportExtra) ? Choice(kReportExtra) : kStdErrors;
   const bool withErrors = extra == kStdErrors || extra == kBoth;
   const bool withT = extra == kTStats || extra == kBoth;
   const std::int32_t rowsEach = extra == kBoth ? 3 : extra == kNeither ? 1 : 2;
-  const bool byPosition = Given(kOptArrange) && Choice(kOptArrange) == kArrangeByPosition;
-  const std::int32_t firstRow = IntegerOr(kOptAtRow, 1) - 1;
+  const bool byPosition = OptionWritten(kReportArrange) && Choice(kReportArrange) == kArrangeByPosition;
+  const std::int32_t firstRow = ReportIntegerOr(kReportAtRow, 1) - 1;
   std::int32_t row = 0;
   for (std::int32_t i = 0; i < last.regressorCount; ++i) {
     const std::string label = TrimItemText(LabelAt(last, i));
@@ -300,24 +299,24 @@ void ModifyWithRegression(SPREADREPORT& report) {
 }
 
 void Modify(SPREADREPORT& report) {
-  if (Given(kOptRegression) && OptionSwitch(kOptRegression)) {
+  if (OptionWritten(kReportRegression) && OptionSwitch(kReportRegression)) {
     ModifyWithRegression(report);
     return;
   }
   std::int32_t flags = Decoration();
   std::int32_t spanEnd = kReportNoSpan;
-  if (Given(kOptSpan) && OptionSwitch(kOptSpan)) {
+  if (OptionWritten(kReportSpan) && OptionSwitch(kReportSpan)) {
     flags |= kCellSpans;
-    spanEnd = Given(kOptToColumn) ? OptionInteger(kOptToColumn) - 1 : std::max(UsedColumns(report) - 1, 0);
+    spanEnd = OptionWritten(kReportToColumn) ? OptionInteger(kReportToColumn) - 1 : std::max(UsedColumns(report) - 1, 0);
   }
   std::int32_t row = 0;
-  const int rowChoice = Choice(kOptRow);
-  if (rowChoice == kInput && Given(kOptAtRow)) {
-    row = OptionInteger(kOptAtRow) - 1;
+  const int rowChoice = Choice(kReportRow);
+  if (rowChoice == kInput && OptionWritten(kReportAtRow)) {
+    row = OptionInteger(kReportAtRow) - 1;
   } else if (rowChoice == kCurrent) {
     row = report.GetCurrentRow();
   } else if (rowChoice == kFind) {
-    const std::string label = OptionString(kOptString);
+    const std::string label = OptionString(kReportString);
     row = report.FindRowByFirstCell(label.c_str());
     if (row < 0) {
       row = UsedRows(report);
@@ -327,9 +326,9 @@ void Modify(SPREADREPORT& report) {
     row = UsedRows(report);
   }
   std::int32_t column = 0;
-  const int columnChoice = Choice(kOptColumn);
-  if (columnChoice == kInput && Given(kOptAtColumn))
-    column = OptionInteger(kOptAtColumn) - 1;
+  const int columnChoice = Choice(kReportColumn);
+  if (columnChoice == kInput && OptionWritten(kReportAtColumn))
+    column = OptionInteger(kReportAtColumn) - 1;
   else if (columnChoice == kCurrent)
     column = report.GetCounter();
   else
@@ -346,7 +345,7 @@ void Modify(SPREADREPORT& report) {
       if (align) report.SetAlignment(row, row, column, column, align);
     }
   }
-  ItemPlacer placer(report, row, column, Choice(kOptFill) == 2, flags, align, spanEnd);
+  ItemPlacer placer(report, row, column, Choice(kReportFill) == 2, flags, align, spanEnd);
   for (int k = 1; k <= count; ++k) {
     const ParameterRecord& record = Parameter(k);
     if (record.type == 0) break;
@@ -358,19 +357,19 @@ void Modify(SPREADREPORT& report) {
 }
 
 void FormatCells(SPREADREPORT& report) {
-  const std::int32_t startRow = Given(kOptAtRow) ? OptionInteger(kOptAtRow) - 1 : kReportFirst;
-  const std::int32_t endRow = Given(kOptToRow) ? OptionInteger(kOptToRow) - 1 : kReportLast;
-  const std::int32_t firstColumn = Given(kOptAtColumn) ? OptionInteger(kOptAtColumn) - 1 : kReportFirst;
-  const std::int32_t lastColumn = Given(kOptToColumn) ? OptionInteger(kOptToColumn) - 1 : kReportLast;
+  const std::int32_t startRow = OptionWritten(kReportAtRow) ? OptionInteger(kReportAtRow) - 1 : kReportFirst;
+  const std::int32_t endRow = OptionWritten(kReportToRow) ? OptionInteger(kReportToRow) - 1 : kReportLast;
+  const std::int32_t firstColumn = OptionWritten(kReportAtColumn) ? OptionInteger(kReportAtColumn) - 1 : kReportFirst;
+  const std::int32_t lastColumn = OptionWritten(kReportToColumn) ? OptionInteger(kReportToColumn) - 1 : kReportLast;
   std::int32_t flags = Decoration();
-  const std::string prefix = Given(kOptPrefix) ? OptionString(kOptPrefix).substr(0, 9) : "";
-  const std::string suffix = Given(kOptSuffix) ? OptionString(kOptSuffix).substr(0, 9) : "";
-  if (Given(kOptPrefix)) flags |= kCellPrefix;
-  if (Given(kOptSuffix)) flags |= kCellSuffix;
+  const std::string prefix = OptionWritten(kReportPrefix) ? OptionString(kReportPrefix).substr(0, 9) : "";
+  const std::string suffix = OptionWritten(kReportSuffix) ? OptionString(kReportSuffix).substr(0, 9) : "";
+  if (OptionWritten(kReportPrefix)) flags |= kCellPrefix;
+  if (OptionWritten(kReportSuffix)) flags |= kCellSuffix;
   const std::int32_t align = AlignmentFlags();
-  if (Given(kOptTag)) {
+  if (OptionWritten(kReportTag)) {
     std::int32_t row = -1, column = -1;
-    report.FindExtremeCell(startRow, endRow, firstColumn, lastColumn, Choice(kOptTag) == 1, row, column);
+    report.FindExtremeCell(startRow, endRow, firstColumn, lastColumn, Choice(kReportTag) == 1, row, column);
     // A block without a number has nothing to mark: 0 for both.
     if (row >= 0) {
       if (flags) report.SetDecorations(row, row, column, column, flags);
@@ -379,26 +378,26 @@ void FormatCells(SPREADREPORT& report) {
     Publish("%REPORTTAGCOL", column + 1);
     Publish("%REPORTTAGROW", row + 1);
   }
-  std::string picture = Given(kOptPicture) ? OptionString(kOptPicture) : "";
+  std::string picture = OptionWritten(kReportPicture) ? OptionString(kReportPicture) : "";
   int width = 0, decimals = 0;
   if (!picture.empty() && PictureToFormat(picture, width, decimals)) {
     report.SetFormat(startRow, endRow, firstColumn, lastColumn, picture.c_str());
-    if (Given(kOptWidth)) report.SetMinimumWidth(firstColumn, lastColumn, OptionInteger(kOptWidth));
-  } else if (Given(kOptWidth)) {
-    report.FormatBlock(startRow, endRow, firstColumn, lastColumn, OptionInteger(kOptWidth));
+    if (OptionWritten(kReportWidth)) report.SetMinimumWidth(firstColumn, lastColumn, OptionInteger(kReportWidth));
+  } else if (OptionWritten(kReportWidth)) {
+    report.FormatBlock(startRow, endRow, firstColumn, lastColumn, OptionInteger(kReportWidth));
   }
-  if (Given(kOptPrefix) || Given(kOptSuffix))
+  if (OptionWritten(kReportPrefix) || OptionWritten(kReportSuffix))
     report.SetPrefixSuffix(startRow, endRow, firstColumn, lastColumn, prefix.c_str(), suffix.c_str());
   if (align) report.SetAlignment(startRow, endRow, firstColumn, lastColumn, align);
-  if (!Given(kOptTag) && flags) report.SetDecorations(startRow, endRow, firstColumn, lastColumn, flags);
+  if (!OptionWritten(kReportTag) && flags) report.SetDecorations(startRow, endRow, firstColumn, lastColumn, flags);
 }
 
 void Show(SPREADREPORT& report) {
   report.FitColumns(0, std::max(report.ColumnCount() - 1, 0));
-  if (!Given(kOptWindow) && Given(kOptFormat)) {
-    const std::string keyword = OptionWord(kOptFormat);
+  if (!OptionWritten(kReportWindow) && OptionWritten(kReportFormat)) {
+    const std::string keyword = OptionWord(kReportFormat);
     const int code = ParseFormatKeyword(keyword.c_str());
-    const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
+    const std::string unitName = OptionWritten(kReportUnit) ? OptionWord(kReportUnit) : "COPY";
     // A text format may go to the output as well as to a file.
     const int mode = unitmode::kWrite | unitmode::kCreate | (FormatIsBinary(code) ? unitmode::kBinary : 0);
     UNIT* unit = OpenOutputUnit(unitName, mode, 0);
@@ -406,8 +405,8 @@ void Show(SPREADREPORT& report) {
     if (!report.Export(code, unit)) RaiseError(1551, "Writing", keyword);
     return;
   }
-  if (!Given(kOptWindow) && Given(kOptUnit)) {
-    const std::string unitName = OptionWord(kOptUnit);
+  if (!OptionWritten(kReportWindow) && OptionWritten(kReportUnit)) {
+    const std::string unitName = OptionWord(kReportUnit);
     if (UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite, 0)) report.PrintToUnit(unit);
     return;
   }
@@ -416,10 +415,10 @@ void Show(SPREADREPORT& report) {
 }
 
 void Sort(SPREADREPORT& report) {
-  const std::int32_t first = Given(kOptAtRow) ? OptionInteger(kOptAtRow) - 1 : 0;
+  const std::int32_t first = OptionWritten(kReportAtRow) ? OptionInteger(kReportAtRow) - 1 : 0;
   // Rows first to TOR - 1: the grid's end is exclusive.
-  const std::int32_t end = Given(kOptToRow) ? OptionInteger(kOptToRow) : kReportLast;
-  report.SortRows(IntegerOr(kOptByColumn, 1) - 1, first, end);
+  const std::int32_t end = OptionWritten(kReportToRow) ? OptionInteger(kReportToRow) : kReportLast;
+  report.SortRows(ReportIntegerOr(kReportByColumn, 1) - 1, first, end);
 }
 
 }  // namespace
@@ -429,7 +428,7 @@ constexpr InstructionDeclaration kRepDeclaration{
 
 void ExecuteREP() {
   SPREADREPORT& report = ChosenReport();
-  switch (Choice(kOptAction)) {
+  switch (Choice(kReportAction)) {
     case kDefine: Define(report); break;
     case kFormatBlock: FormatCells(report); break;
     case kShow: Show(report); break;

@@ -10,6 +10,7 @@
 #include "dataio/base_copy.h"
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/series_copy.h"
 #include "instructions/fields/data_units.h"
@@ -40,8 +41,6 @@ ZOLT_OPTION_ENUM(CopyOption, COPY_OPTIONS);
 constexpr int kOrgObservations = 1, kOrgColumns = 3;
 constexpr int kFirstListParameter = 3;
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
 
 constexpr std::array<int, 17> kWritable{
     kFormatZOLT, kFormatPortable, kFormatFAME, kFormatPRN,  kFormatCDF, kFormatTSD,  kFormatDIF,  kFormatXLS,  kFormatXLSX,
@@ -66,12 +65,12 @@ void SetRange(SeriesCopy& source) {
     if (range.first == kEntryNotGiven) range.first = smpl.start;
     if (range.last == kEntryNotGiven) range.last = smpl.end;
   }
-  if (Given(kOptSmpl)) {
+  if (OptionWritten(kOptSmpl)) {
     if (range.first == kEntryNotGiven) range.first = 1;
     if (range.last == kEntryNotGiven) range.last = smpl.defaultLength;
     if (range.last == kEntryNotGiven) RaiseError(513);
     range.defaultsPending = 0;
-    range.SetSmplMask(Option(kOptSmpl));
+    range.SetSmplMask(OptionAt(kOptSmpl));
   } else {
     range.mask = nullptr;
   }
@@ -105,11 +104,11 @@ void ExecuteCOPY() {
   SeriesCopy source;
   source.calendar = WorkspaceCalendar();
   source.dated = OptionSwitch(kOptDates) && CalendarIsDated(source.calendar) ? 1 : 0;
-  const int choice = static_cast<int>(Option(kOptOrganization).value);
+  const int choice = static_cast<int>(OptionAt(kOptOrganization).value);
   source.organization = choice == kOrgObservations || choice == kOrgColumns ? kCopyColumns : kCopyRows;
 
-  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
-  const int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  const std::string formatText = OptionWritten(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
+  const int code = OptionWritten(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
   if (!Writable(code)) ReportUnknownFormat(formatText.c_str());
   // The writer, the series and the mask come before the unit: a COPY that
   // cannot write must leave the file as it was.
@@ -118,7 +117,7 @@ void ExecuteCOPY() {
   SetRange(source);
   if (code == kFormatZOLT) CheckNativeStarts(source);
 
-  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
+  const std::string unitName = OptionWritten(kOptUnit) ? OptionWord(kOptUnit) : "COPY";
   // A database opened by name is never opened (so never truncated) as a
   // file of the unit: its writer reaches it through the unit's file name.
   // A file is written beside the one it replaces and takes its place only
@@ -130,7 +129,7 @@ void ExecuteCOPY() {
   if (!unit) return;
   writer->unit = unit;
 
-  if (Given(kOptPicture)) {
+  if (OptionWritten(kOptPicture)) {
     std::string picture = OptionText(kOptPicture);
     int width = 0, decimals = 0;
     if (PictureToFormat(picture, width, decimals)) writer->numberFormat = picture;

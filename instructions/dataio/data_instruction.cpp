@@ -13,6 +13,7 @@
 #include "dataio/base_read.h"
 #include "dataio/data_factories.h"
 #include "dataio/format_registry.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/user_series_target.h"
 #include "instructions/fields/data_units.h"
@@ -31,40 +32,38 @@
 namespace {
 
 #define DATA_OPTIONS(X) \
-  X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
-  X(kOptCompact, "COM", kChoiceOption, 1, "AVE GEO SUM MAX MIN FIR LAS") \
-  X(kOptSelect, "SEL", typeid_::kInteger, 0) \
-  X(kOptLabels, "LAB", kSwitchOption, 1) \
-  X(kOptMissing, "MIS", typeid_::kReal, 0) \
-  X(kOptVerbose, "VER", kSwitchOption, 0) \
-  X(kOptBlanks, "BLA", kChoiceOption, 1, "ZER MIS") \
-  X(kOptCalendar, "CAL", typeid_::kVectorInteger, 0) \
-  X(kOptSql, "SQL", typeid_::kString, 0) \
-  X(kOptSheet, "SHE", typeid_::kString, 0) \
-  X(kOptQuery, "QUE", typeid_::kLabelWord, 0) \
-  X(kOptDateForm, "DAT", typeid_::kString, 0) \
-  X(kOptSkip, "SKI", typeid_::kInteger, 0) \
-  X(kOptTop, "TOP", typeid_::kInteger, 0) \
-  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
-  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
-  X(kOptRight, "RIG", typeid_::kInteger, 0) \
-  X(kOptSeries, "SER", typeid_::kString, 0) \
-  X(kOptLike, "LIK", typeid_::kString, 0) \
-  X(kOptMap, "MAP", typeid_::kHashString, 0) \
-  X(kOptReverse, "REV", kSwitchOption, 0) \
-  X(kOptIndex, "IND", typeid_::kString, 0)
+  X(kDataOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
+  X(kDataUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kDataFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kDataCompact, "COM", kChoiceOption, 1, "AVE GEO SUM MAX MIN FIR LAS") \
+  X(kDataSelect, "SEL", typeid_::kInteger, 0) \
+  X(kDataLabels, "LAB", kSwitchOption, 1) \
+  X(kDataMissing, "MIS", typeid_::kReal, 0) \
+  X(kDataVerbose, "VER", kSwitchOption, 0) \
+  X(kDataBlanks, "BLA", kChoiceOption, 1, "ZER MIS") \
+  X(kDataCalendar, "CAL", typeid_::kVectorInteger, 0) \
+  X(kDataSql, "SQL", typeid_::kString, 0) \
+  X(kDataSheet, "SHE", typeid_::kString, 0) \
+  X(kDataQuery, "QUE", typeid_::kLabelWord, 0) \
+  X(kDataDateForm, "DAT", typeid_::kString, 0) \
+  X(kDataSkip, "SKI", typeid_::kInteger, 0) \
+  X(kDataTop, "TOP", typeid_::kInteger, 0) \
+  X(kDataLeft, "LEF", typeid_::kInteger, 0) \
+  X(kDataBottom, "BOT", typeid_::kInteger, 0) \
+  X(kDataRight, "RIG", typeid_::kInteger, 0) \
+  X(kDataSeries, "SER", typeid_::kString, 0) \
+  X(kDataLike, "LIK", typeid_::kString, 0) \
+  X(kDataMap, "MAP", typeid_::kHashString, 0) \
+  X(kDataReverse, "REV", kSwitchOption, 0) \
+  X(kDataIndex, "IND", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(DataOption, DATA_OPTIONS);
 
 // Choice numbers of ORG and BLA.
-constexpr int kOrgObservations = 1, kOrgColumns = 3, kOrgMultipleRows = 5;
+constexpr int kDataOrgObservations = 1, kDataOrgColumns = 3, kOrgMultipleRows = 5;
 constexpr int kBlanksMissing = 2;
-constexpr int kFirstListParameter = 3;
+constexpr int kDataFirstListParameter = 3;
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
-std::int32_t IntegerOr0(int index) { return Given(index) ? OptionInteger(index) : 0; }
+std::int32_t IntegerOr0(int index) { return OptionWritten(index) ? OptionInteger(index) : 0; }
 
 // CDF and TSD are read as PRN before this list is consulted.
 constexpr std::array<int, 20> kReadable{
@@ -98,16 +97,16 @@ void SetRange(UserSeriesTarget& target) {
 }
 
 void SetRequests(UserSeriesTarget& target) {
-  if (Interpreter().parameterCount < kFirstListParameter) return;
-  target.requested = BuildRequestedSeriesList(kFirstListParameter);
+  if (Interpreter().parameterCount < kDataFirstListParameter) return;
+  target.requested = BuildRequestedSeriesList(kDataFirstListParameter);
   target.requestedCount = static_cast<int>(target.requested.size());
   for (const RequestedSeries& r : target.requested) {
     // A listed I, T or CONSTANT is series 0, which nothing may overwrite;
     // a column of that name is read under another with NAME<<"I".
     if (r.series->IsConstantSeries())
-      RaiseError(507, "DATA", r.parameter >= 0 ? ParameterText(kFirstListParameter + r.parameter) : "CONSTANT");
+      RaiseError(507, "DATA", r.parameter >= 0 ? ParameterText(kDataFirstListParameter + r.parameter) : "CONSTANT");
     UserSeriesTarget::RequestedName name;
-    const std::string attached = r.parameter >= 0 ? AttachedParameterText(kFirstListParameter + r.parameter) : "";
+    const std::string attached = r.parameter >= 0 ? AttachedParameterText(kDataFirstListParameter + r.parameter) : "";
     if (!attached.empty()) {
       name.text = UpperCaseCopy(attached.substr(0, 255).c_str());
       name.whole = 1;
@@ -121,8 +120,8 @@ void SetRequests(UserSeriesTarget& target) {
 }
 
 void SetOwnDates(UserSeriesTarget& target) {
-  if (Given(kOptCalendar)) {
-    MATRIX& v = RequireMatrix(OptionArray(kOptCalendar));
+  if (OptionWritten(kDataCalendar)) {
+    MATRIX& v = RequireMatrix(OptionArray(kDataCalendar));
     std::int32_t rows = 0, cols = 0;
     const void* data = v.GetData(&rows, &cols);
     if (rows != 9 || cols > 1) RaiseError(605, 9, 1, rows, cols);
@@ -134,38 +133,38 @@ void SetOwnDates(UserSeriesTarget& target) {
 }
 
 void SetReaderOptions(EBaseRead& reader, UNIT* unit) {
-  reader.messages = OptionSwitch(kOptVerbose);
-  reader.missingAnswer = Option(kOptBlanks).value == kBlanksMissing ? 1 : 0;
+  reader.messages = OptionSwitch(kDataVerbose);
+  reader.missingAnswer = OptionAt(kDataBlanks).value == kBlanksMissing ? 1 : 0;
   // The date order of an earlier DATA does not carry over.
-  reader.SetDateOrderText(Given(kOptDateForm) ? OptionText(kOptDateForm).c_str() : "");
-  const std::int32_t top = IntegerOr0(kOptTop), skip = IntegerOr0(kOptSkip);
+  reader.SetDateOrderText(OptionWritten(kDataDateForm) ? OptionText(kDataDateForm).c_str() : "");
+  const std::int32_t top = IntegerOr0(kDataTop), skip = IntegerOr0(kDataSkip);
   reader.topRow = top > 0 ? top - 1 : skip > 0 ? skip : 0;
-  const std::int32_t left = IntegerOr0(kOptLeft), bottom = IntegerOr0(kOptBottom), right = IntegerOr0(kOptRight);
+  const std::int32_t left = IntegerOr0(kDataLeft), bottom = IntegerOr0(kDataBottom), right = IntegerOr0(kDataRight);
   reader.leftColumn = left > 0 ? left - 1 : 0;
   reader.bottomRow = bottom > 0 ? bottom - 1 : kLastRowOrColumn;
   reader.rightColumn = right > 0 ? right - 1 : kLastRowOrColumn;
   reader.targetDates = WorkspaceCalendar();
-  const std::int32_t select = IntegerOr0(kOptSelect);
+  const std::int32_t select = IntegerOr0(kDataSelect);
   // Data a person may not know were cut, compacted or expanded are
   // reported once (a conversion VERBOSE's mode line names already is not).
   reader.warnBeforeCalendar = true;
   reader.warnUnreadDates = true;
-  reader.warnCompaction = select == 0 && !Given(kOptCompact) && !OptionSwitch(kOptVerbose);
-  reader.warnExpansion = !OptionSwitch(kOptVerbose);
+  reader.warnCompaction = select == 0 && !OptionWritten(kDataCompact) && !OptionSwitch(kDataVerbose);
+  reader.warnExpansion = !OptionSwitch(kDataVerbose);
   if (select != 0) {
     reader.conversionMode = reader.compactMethod = kConvertSelect;
     reader.selectEntry = select;
   } else {
-    reader.conversionMode = reader.compactMethod = static_cast<int>(Option(kOptCompact).value);
+    reader.conversionMode = reader.compactMethod = static_cast<int>(OptionAt(kDataCompact).value);
   }
-  const int choice = static_cast<int>(Option(kOptOrganization).value);
-  int organization = choice == kOrgObservations || choice == kOrgColumns ? kOrganizeColumns
+  const int choice = static_cast<int>(OptionAt(kDataOrganization).value);
+  int organization = choice == kDataOrgObservations || choice == kDataOrgColumns ? kOrganizeColumns
                      : choice == kOrgMultipleRows                        ? kOrganizeSeriesOnLines
                                                                          : kOrganizeRows;
   if (!reader.CanOrganizeByRows()) organization = kOrganizeColumns;
   reader.organization = organization;
   reader.SetUnit(unit);
-  if (Given(kOptSheet)) reader.SetSheetName(OptionText(kOptSheet).c_str());
+  if (OptionWritten(kDataSheet)) reader.SetSheetName(OptionText(kDataSheet).c_str());
   else reader.ClearSheetName();
 }
 
@@ -181,8 +180,8 @@ constexpr InstructionDeclaration kDataDeclaration{kCodeData,
                                                   {"MAP", "REV", "IND"}};
 
 void ExecuteDATA() {
-  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : "FREE";
-  int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  const std::string formatText = OptionWritten(kDataFormat) ? OptionWord(kDataFormat) : "FREE";
+  int code = OptionWritten(kDataFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
   // Comma- and tab-separated files are read by the delimited-text reader,
   // which is told which of them it reads (it splits such files at their
   // separator alone).
@@ -192,27 +191,27 @@ void ExecuteDATA() {
 
   UNIT* unit = nullptr;
   if (!FormatIsNotFile(code)) {
-    unit = BindDataUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
+    unit = BindDataUnit(code, OptionWritten(kDataUnit) ? OptionWord(kDataUnit) : "DATA");
     if (!unit) return;
   }
 
   std::unique_ptr<EBaseRead> reader(RequireDataReader(readerCode, formatText.c_str()));
   if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
-  else if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
+  else if (code == kFormatFAME && OptionWritten(kDataSeries)) reader->SetSpecification(OptionText(kDataSeries).c_str());
   else if (code == kFormatODBC) {
-    const std::optional<std::string> query = ODBCQueryText("DATA(FORMAT=ODBC)", kOptSql, kOptQuery);
+    const std::optional<std::string> query = ODBCQueryText("DATA(FORMAT=ODBC)", kDataSql, kDataQuery);
     if (!query) return;
     reader->SetSpecification(query->c_str());
   }
 
   double missingCode = 0;
-  if (Given(kOptMissing)) missingCode = OptionReal(kOptMissing);
-  UserSeriesTarget target(Given(kOptMissing) ? &missingCode : nullptr);
+  if (OptionWritten(kDataMissing)) missingCode = OptionReal(kDataMissing);
+  UserSeriesTarget target(OptionWritten(kDataMissing) ? &missingCode : nullptr);
   SetRequests(target);
-  if (Given(kOptLike)) std::snprintf(target.pattern, sizeof target.pattern, "%s", OptionText(kOptLike).c_str());
+  if (OptionWritten(kDataLike)) std::snprintf(target.pattern, sizeof target.pattern, "%s", OptionText(kDataLike).c_str());
   SetRange(target);
   SetOwnDates(target);
   SetReaderOptions(*reader, unit);
-  target.labels = OptionSwitch(kOptLabels);
+  target.labels = OptionSwitch(kDataLabels);
   reader->ReadSeries(target);
 }

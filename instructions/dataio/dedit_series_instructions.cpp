@@ -11,6 +11,7 @@
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
 #include "dataio/dedit_file.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_workspace_series.h"
 #include "instructions/fields/entry_fields.h"
@@ -34,20 +35,19 @@ namespace {
 constexpr std::int32_t kAbsent = -32766;
 
 #define DRE_OPTIONS(X) \
-  X(kOptComments, "COM", typeid_::kElementArrayString, 0) \
-  X(kOptClass, "CLA", typeid_::kLabelWord, 0)
-ZOLT_OPTION_ENUM(IncludeOption, DRE_OPTIONS);
+  X(kDeditSeriesComments, "COM", typeid_::kElementArrayString, 0) \
+  X(kDeditSeriesClass, "CLA", typeid_::kLabelWord, 0)
+ZOLT_OPTION_ENUM(DeditSeriesIncludeOption, DRE_OPTIONS);
 #define CATALOG_OPTIONS(X) \
-  X(kOptCatalogUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptFull, "FUL", kSwitchOption, 0) \
-  X(kOptCatalogLike, "LIK", typeid_::kString, 0)
-ZOLT_OPTION_ENUM(CatalogOption, CATALOG_OPTIONS);
+  X(kDeditSeriesCatalogUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kDeditSeriesFull, "FUL", kSwitchOption, 0) \
+  X(kDeditSeriesCatalogLike, "LIK", typeid_::kString, 0)
+ZOLT_OPTION_ENUM(DeditSeriesCatalogOption, CATALOG_OPTIONS);
 
-bool Given(int k) { return k <= Interpreter().parameterCount && Parameter(k).type != 0; }
 
 // The workspace series a parameter names; null when left out.
 SERIES* SeriesOfParameter(int k) {
-  if (!Given(k)) return nullptr;
+  if (!FieldGiven(k)) return nullptr;
   const ParameterRecord& record = Parameter(k);
   const int type = EvaluateFieldText(record.type, record.value.pointer);
   if (type <= 0 || TypeKind(type) != typekind::kSeries) return nullptr;
@@ -86,9 +86,9 @@ void ReplaceComments(DeditSeries& record, const std::vector<std::string>* given,
 
 // The comment lines of COM, or those read from the input.
 void SetRecordComments(DeditSeries& record, int countParameter) {
-  const bool given = Interpreter().optionValues[kOptComments].given != 0;
+  const bool given = Interpreter().optionValues[kDeditSeriesComments].given != 0;
   if (given) {
-    const std::vector<std::string> strings = OptionStrings(kOptComments);
+    const std::vector<std::string> strings = OptionStrings(kDeditSeriesComments);
     ReplaceComments(record, &strings, 0);
   } else {
     ReplaceComments(record, nullptr, IntegerParameter(countParameter, 0));
@@ -154,7 +154,7 @@ void ExecuteRENAME() {
   const std::string oldName = ParameterText(1);
   DeditSeries* record = dedit.FindSeries(oldName);
   if (!record) RaiseError(1830, DeditName(oldName));
-  const std::string newName = Given(2) ? ParameterText(2) : record->name;
+  const std::string newName = FieldGiven(2) ? ParameterText(2) : record->name;
   CheckNewName(dedit, newName, record);
   SetRecordComments(*record, 3);
   dedit.RenameSeries(*record, newName);
@@ -180,13 +180,13 @@ constexpr InstructionDeclaration kCatalogDeclaration{
 void ExecuteCATALOG() {
   Dedit& dedit = RequireDedit();
   const OptionValue* options = Interpreter().optionValues;
-  const std::string unitName = options[kOptCatalogUnit].given ? OptionWord(kOptCatalogUnit) : "OUTPUT";
+  const std::string unitName = options[kDeditSeriesCatalogUnit].given ? OptionWord(kDeditSeriesCatalogUnit) : "OUTPUT";
   UNIT* unit = UnitTable::OpenUnit(unitName.c_str(), unitmode::kWrite, 0);
   if (!unit) return;
   const std::vector<std::string> names = WordParameters(1);
-  const std::string like = options[kOptCatalogLike].given ? OptionString(kOptCatalogLike) : "";
+  const std::string like = options[kDeditSeriesCatalogLike].given ? OptionString(kDeditSeriesCatalogLike) : "";
   dedit.SelectSeries(names, like);
-  const bool full = !names.empty() || (options[kOptFull].given && OptionSwitch(kOptFull));
+  const bool full = !names.empty() || (options[kDeditSeriesFull].given && OptionSwitch(kDeditSeriesFull));
   int column = 0;
   for (DeditSeries& record : dedit.Records()) {
     if (!record.selected) continue;
@@ -222,7 +222,7 @@ void ExecuteUPDATE() {
   if (!record) RaiseError(1830, DeditName(name));
   const CalendarScheme& dates = record->dates;
   int given = 0;
-  while (given < 6 && Given(2 + given)) ++given;
+  while (given < 6 && FieldGiven(2 + given)) ++given;
   const auto p = [](int k) { return IntegerParameter(k, kAbsent); };
   std::int32_t start = record->count + 1;
   std::int32_t end = kAbsent;

@@ -12,6 +12,7 @@
 #include "dataio/data_factories.h"
 #include "dataio/dedit_file.h"
 #include "dataio/format_registry.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_workspace_series.h"
 #include "instructions/fields/data_units.h"
@@ -30,44 +31,42 @@
 namespace {
 
 #define STORE_OPTIONS(X) \
-  X(kOptClass, "CLA", typeid_::kReal, 0) \
-  X(kOptConvert, "CON", typeid_::kStringWord, 0) \
-  X(kOptNumber, "NUM", typeid_::kInteger, 0) \
-  X(kOptOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
-  X(kOptAdd, "ADD", kSwitchOption, 1) \
-  X(kOptMissing, "MIS", typeid_::kReal, 0) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptLike, "LIK", typeid_::kString, 0) \
-  X(kOptSql, "SQL", typeid_::kString, 0) \
-  X(kOptSheet, "SHE", typeid_::kString, 0) \
-  X(kOptReference, "REF", kSwitchOption, 0) \
-  X(kOptQuery, "QUE", typeid_::kLabelWord, 0) \
-  X(kOptDateOrder, "DAT", typeid_::kString, 0) \
-  X(kOptSkip, "SKI", typeid_::kInteger, 0) \
-  X(kOptTop, "TOP", typeid_::kInteger, 0) \
-  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
-  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
-  X(kOptRight, "RIG", typeid_::kInteger, 0) \
-  X(kOptSeries, "SER", typeid_::kString, 0) \
-  X(kOptRequest, "REQ", typeid_::kVectorString, 0)
-ZOLT_OPTION_ENUM(StoreOption, STORE_OPTIONS);
+  X(kDeditTransferClass, "CLA", typeid_::kReal, 0) \
+  X(kDeditTransferConvert, "CON", typeid_::kStringWord, 0) \
+  X(kDeditTransferNumber, "NUM", typeid_::kInteger, 0) \
+  X(kDeditTransferOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW MUL") \
+  X(kDeditTransferAdd, "ADD", kSwitchOption, 1) \
+  X(kDeditTransferMissing, "MIS", typeid_::kReal, 0) \
+  X(kDeditTransferUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kDeditTransferLike, "LIK", typeid_::kString, 0) \
+  X(kDeditTransferSql, "SQL", typeid_::kString, 0) \
+  X(kDeditTransferSheet, "SHE", typeid_::kString, 0) \
+  X(kDeditTransferReference, "REF", kSwitchOption, 0) \
+  X(kDeditTransferQuery, "QUE", typeid_::kLabelWord, 0) \
+  X(kDeditTransferDateOrder, "DAT", typeid_::kString, 0) \
+  X(kDeditTransferSkip, "SKI", typeid_::kInteger, 0) \
+  X(kDeditTransferTop, "TOP", typeid_::kInteger, 0) \
+  X(kDeditTransferLeft, "LEF", typeid_::kInteger, 0) \
+  X(kDeditTransferBottom, "BOT", typeid_::kInteger, 0) \
+  X(kDeditTransferRight, "RIG", typeid_::kInteger, 0) \
+  X(kDeditTransferSeries, "SER", typeid_::kString, 0) \
+  X(kDeditTransferRequest, "REQ", typeid_::kVectorString, 0)
+ZOLT_OPTION_ENUM(DeditTransferStoreOption, STORE_OPTIONS);
 #define PRTDATA_OPTIONS(X) \
-  X(kOptPrintUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptPrintFormat, "FOR", typeid_::kStringWord, 0) \
-  X(kOptPrintOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
-  X(kOptAcross, "ACR", typeid_::kInteger, 4) \
-  X(kOptVerbose, "VER", kSwitchOption, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptPrintLike, "LIK", typeid_::kString, 0) \
-  X(kOptPrintSeries, "SER", typeid_::kString, 0)
-ZOLT_OPTION_ENUM(PrintOption, PRTDATA_OPTIONS);
+  X(kDeditTransferPrintUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kDeditTransferPrintFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kDeditTransferPrintOrganization, "ORG", kChoiceOption, 2, "OBS VAR COL ROW") \
+  X(kDeditTransferAcross, "ACR", typeid_::kInteger, 4) \
+  X(kDeditTransferVerbose, "VER", kSwitchOption, 0) \
+  X(kDeditTransferPicture, "PIC", typeid_::kString, 0) \
+  X(kDeditTransferPrintLike, "LIK", typeid_::kString, 0) \
+  X(kDeditTransferPrintSeries, "SER", typeid_::kString, 0)
+ZOLT_OPTION_ENUM(DeditTransferPrintOption, PRTDATA_OPTIONS);
 
 // ORG choices VAR (2) and ROW (4) lay series out along rows.
 constexpr int kChoiceVariables = 2;
 constexpr int kChoiceRows = 4;
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-bool Given(int index) { return Option(index).given != 0; }
 
 int StoreFormat(const std::string& keyword) {
   int code = ParseFormatKeyword(keyword.c_str());
@@ -108,46 +107,46 @@ struct ImportSettings {
 };
 
 void StoreFromReader(Dedit& dedit) {
-  const std::string keyword = OptionWord(kOptConvert);
+  const std::string keyword = OptionWord(kDeditTransferConvert);
   const int code = StoreFormat(keyword);
   UNIT* unit = nullptr;
   if (FormatNeedsOpenUnit(code) || !FormatIsNotFile(code)) {
-    unit = BindDataUnit(code, Given(kOptUnit) ? OptionWord(kOptUnit) : "DATA");
+    unit = BindDataUnit(code, OptionWritten(kDeditTransferUnit) ? OptionWord(kDeditTransferUnit) : "DATA");
     if (!unit) return;
   }
   std::unique_ptr<EBaseRead> reader(RequireDataReader(code, keyword.c_str()));
   // FAME's specification names its server, as DATA's does.
-  if (code == kFormatFAME && Given(kOptSeries)) reader->SetSpecification(OptionText(kOptSeries).c_str());
+  if (code == kFormatFAME && OptionWritten(kDeditTransferSeries)) reader->SetSpecification(OptionText(kDeditTransferSeries).c_str());
   if (code == kFormatODBC) {
-    const std::optional<std::string> query = ODBCQueryText("STORE(CONVERT=ODBC)", kOptSql, kOptQuery);
+    const std::optional<std::string> query = ODBCQueryText("STORE(CONVERT=ODBC)", kDeditTransferSql, kDeditTransferQuery);
     if (!query) return;
     reader->SetSpecification(query->c_str());
   }
   ImportSettings restore(dedit);
   dedit.undatedDates = CalendarScheme();
-  if (!Given(kOptAdd) || OptionSwitch(kOptAdd)) dedit.undatedDates = WorkspaceCalendar();
+  if (!OptionWritten(kDeditTransferAdd) || OptionSwitch(kDeditTransferAdd)) dedit.undatedDates = WorkspaceCalendar();
   double missing = 0;
-  if (Given(kOptMissing)) {
-    EvaluateFieldText(Option(kOptMissing).type, reinterpret_cast<const void*>(Option(kOptMissing).value));
+  if (OptionWritten(kDeditTransferMissing)) {
+    EvaluateFieldText(OptionAt(kDeditTransferMissing).type, reinterpret_cast<const void*>(OptionAt(kDeditTransferMissing).value));
     missing = EvaluationResult().value.real;
     dedit.missingCode = &missing;
   }
-  dedit.existingOnly = Given(kOptReference) && OptionSwitch(kOptReference);
-  dedit.pattern = Given(kOptLike) ? OptionString(kOptLike) : "*";
-  if (Given(kOptRequest)) dedit.requestedNames = OptionStrings(kOptRequest);
+  dedit.existingOnly = OptionWritten(kDeditTransferReference) && OptionSwitch(kDeditTransferReference);
+  dedit.pattern = OptionWritten(kDeditTransferLike) ? OptionString(kDeditTransferLike) : "*";
+  if (OptionWritten(kDeditTransferRequest)) dedit.requestedNames = OptionStrings(kDeditTransferRequest);
 
   reader->conversionMode = kConvertWithDates;
   reader->compactMethod = 0;
-  reader->topRow = Given(kOptTop) ? OptionInteger(kOptTop) - 1 : Given(kOptSkip) ? OptionInteger(kOptSkip) : 0;
-  reader->leftColumn = Given(kOptLeft) ? OptionInteger(kOptLeft) - 1 : 0;
-  reader->bottomRow = Given(kOptBottom) ? OptionInteger(kOptBottom) - 1 : kLastRowOrColumn;
-  reader->rightColumn = Given(kOptRight) ? OptionInteger(kOptRight) - 1 : kLastRowOrColumn;
-  const auto organization = Option(kOptOrganization).value;
-  reader->organization = Given(kOptOrganization) && (organization == kChoiceVariables || organization == kChoiceRows)
+  reader->topRow = OptionWritten(kDeditTransferTop) ? OptionInteger(kDeditTransferTop) - 1 : OptionWritten(kDeditTransferSkip) ? OptionInteger(kDeditTransferSkip) : 0;
+  reader->leftColumn = OptionWritten(kDeditTransferLeft) ? OptionInteger(kDeditTransferLeft) - 1 : 0;
+  reader->bottomRow = OptionWritten(kDeditTransferBottom) ? OptionInteger(kDeditTransferBottom) - 1 : kLastRowOrColumn;
+  reader->rightColumn = OptionWritten(kDeditTransferRight) ? OptionInteger(kDeditTransferRight) - 1 : kLastRowOrColumn;
+  const auto organization = OptionAt(kDeditTransferOrganization).value;
+  reader->organization = OptionWritten(kDeditTransferOrganization) && (organization == kChoiceVariables || organization == kChoiceRows)
                              ? kOrganizeRows
                              : kOrganizeColumns;
-  if (Given(kOptDateOrder)) reader->SetDateOrderText(OptionString(kOptDateOrder).c_str());
-  if (Given(kOptSheet)) reader->SetSheetName(OptionString(kOptSheet).c_str());
+  if (OptionWritten(kDeditTransferDateOrder)) reader->SetDateOrderText(OptionString(kDeditTransferDateOrder).c_str());
+  if (OptionWritten(kDeditTransferSheet)) reader->SetSheetName(OptionString(kDeditTransferSheet).c_str());
   reader->SetUnit(unit);
   reader->ReadSeries(dedit);
   if (unit && !unit->InUse()) unit->Close();
@@ -165,7 +164,7 @@ constexpr InstructionDeclaration kStoreDeclaration{kCodeStore,
 
 void ExecuteSTORE() {
   Dedit& dedit = RequireDedit();
-  if (Given(kOptConvert)) {
+  if (OptionWritten(kDeditTransferConvert)) {
     StoreFromReader(dedit);
     return;
   }
@@ -182,19 +181,19 @@ constexpr InstructionDeclaration kPrtdataDeclaration{kCodePrtser,
 
 void ExecutePRTDATA() {
   Dedit& dedit = RequireDedit();
-  const std::string keyword = Given(kOptPrintFormat) ? OptionWord(kOptPrintFormat) : "PORTABLE";
-  const int code = Given(kOptPrintFormat) ? PrintFormat(keyword) : kFormatPortable;
+  const std::string keyword = OptionWritten(kDeditTransferPrintFormat) ? OptionWord(kDeditTransferPrintFormat) : "PORTABLE";
+  const int code = OptionWritten(kDeditTransferPrintFormat) ? PrintFormat(keyword) : kFormatPortable;
   const std::string unitName =
-      Given(kOptPrintUnit) ? OptionWord(kOptPrintUnit) : code == kFormatPortable ? "OUTPUT" : "COPY";
+      OptionWritten(kDeditTransferPrintUnit) ? OptionWord(kDeditTransferPrintUnit) : code == kFormatPortable ? "OUTPUT" : "COPY";
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, keyword.c_str()));
   const int mode = FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary : unitmode::kWrite;
   UNIT* unit = OpenDataUnit(unitName, mode, code);
   if (!unit) return;
-  dedit.SelectSeries(WordParameters(1), Given(kOptPrintLike) ? OptionString(kOptPrintLike) : "");
-  const auto organization = Option(kOptPrintOrganization).value;
+  dedit.SelectSeries(WordParameters(1), OptionWritten(kDeditTransferPrintLike) ? OptionString(kDeditTransferPrintLike) : "");
+  const auto organization = OptionAt(kDeditTransferPrintOrganization).value;
   dedit.printOptions = CopyOptions();
   dedit.printOptions.withDates = 1;
-  dedit.printOptions.organization = Given(kOptPrintOrganization) &&
+  dedit.printOptions.organization = OptionWritten(kDeditTransferPrintOrganization) &&
                                             (organization == kChoiceVariables || organization == kChoiceRows)
                                         ? kCopyRows
                                         : kCopyColumns;

@@ -23,11 +23,11 @@
 namespace {
 
 #define DISPLAY_OPTIONS(X) \
-  X(kOptStore, "STO", typeid_::kVarString, 0) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptHold, "HOL", kSwitchOption, 0) \
-  X(kOptDelimiter, "DEL", kChoiceOption, 1, "NON TAB COM SEM") \
-  X(kOptWidth, "WID", typeid_::kInteger, 0)
+  X(kDisplayStore, "STO", typeid_::kVarString, 0) \
+  X(kDisplayUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kDisplayHold, "HOL", kSwitchOption, 0) \
+  X(kDisplayDelimiter, "DEL", kChoiceOption, 1, "NON TAB COM SEM") \
+  X(kDisplayWidth, "WID", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(DisplayOption, DISPLAY_OPTIONS);
 constexpr char kDelimiters[] = {' ', '\t', ',', ';'};  // NON, TAB, COM, SEM
 
@@ -155,13 +155,13 @@ void ExecuteDISPLAY() {
   const OptionValue* options = Interpreter().optionValues;
   DisplayLine& line = TheDisplayLine();
   line.Continue();
-  const std::string unitName = options[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
+  const std::string unitName = options[kDisplayUnit].given ? OptionWord(kDisplayUnit) : std::string("OUTPUT");
   // A unit whose file does not exist yet creates it, as COPY does (an OPEN
   // with APPEND still appends).
   UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate, 0, false);
   line.SetUnit(unit);
-  line.SetWidth(OptionInteger(kOptWidth));
-  const std::intptr_t choice = options[kOptDelimiter].value;
+  line.SetWidth(OptionInteger(kDisplayWidth));
+  const std::intptr_t choice = options[kDisplayDelimiter].value;
   line.SetDelimiter(choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ');
 
   std::vector<std::int32_t> local;
@@ -170,8 +170,8 @@ void ExecuteDISPLAY() {
   if (!unit) ReportUnitNotOpen(unitName);
 
   line.CutDelimiter();
-  if (options[kOptHold].value) return;
-  if (options[kOptStore].given) text::Store(OptionStringTarget(kOptStore), line.Text().c_str());
+  if (options[kDisplayHold].value) return;
+  if (options[kDisplayStore].given) text::Store(OptionStringTarget(kDisplayStore), line.Text().c_str());
   else {
     // The statement's echo is finished first: "DISPLAY x ; ..." echoes
     // only up to the semicolon before its line is printed.

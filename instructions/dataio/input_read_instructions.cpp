@@ -14,6 +14,7 @@
 #include "dataio/format_registry.h"
 #include "dataio/formats/free_format.h"
 #include "dataio/table_read.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/general_input.h"
 #include "instructions/fields/data_units.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
 
 // The unit is the instruction input itself (the program, a SOURCE file).
 bool IsInstructionInput(const std::string& name, UNIT*& unit) {
@@ -60,53 +60,53 @@ bool ReadableItemByItem(int code) {
 }  // namespace
 
 #define INPUT_OPTIONS(X) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptSingle, "SIN", kSwitchOption, 1)
+  X(kInputReadUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kInputReadVarying, "VAR", kSwitchOption, 0) \
+  X(kInputReadStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kInputReadSingle, "SIN", kSwitchOption, 1)
 
 constexpr InstructionDeclaration kInputDeclaration{
     kCodeInput, "INPUT", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(INPUT_OPTIONS), {}, {}, {"SIN"}};
 
 void ExecuteINPUT() {
-  ZOLT_OPTION_ENUM(InputOption, INPUT_OPTIONS);
-  const bool quiet = Given(kOptStatus);
-  if (quiet) StoreIntegerOption(kOptStatus, 0);
+  ZOLT_OPTION_ENUM(InputReadInputOption, INPUT_OPTIONS);
+  const bool quiet = OptionWritten(kInputReadStatus);
+  if (quiet) StoreIntegerOption(kInputReadStatus, 0);
   const std::vector<InputVariable> variables = ParameterVariables();
-  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : std::string("INPUT");
-  const int varying = OptionSwitch(kOptVarying) ? GeneralInput::kOneLine : GeneralInput::kFixed;
+  const std::string unitName = OptionWritten(kInputReadUnit) ? OptionWord(kInputReadUnit) : std::string("INPUT");
+  const int varying = OptionSwitch(kInputReadVarying) ? GeneralInput::kOneLine : GeneralInput::kFixed;
   const int done = ReadFree(unitName, variables, quiet, varying, "INPUT");
-  if (quiet && done) StoreIntegerOption(kOptStatus, 1);
+  if (quiet && done) StoreIntegerOption(kInputReadStatus, 1);
 }
 
 #define READ_OPTIONS(X) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptVarying, "VAR", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptReadSingle, "SIN", kSwitchOption, 0) \
-  X(kOptSheet, "SHE", typeid_::kString, 0) \
-  X(kOptTop, "TOP", typeid_::kInteger, 0) \
-  X(kOptLeft, "LEF", typeid_::kInteger, 0) \
-  X(kOptBottom, "BOT", typeid_::kInteger, 0) \
-  X(kOptRight, "RIG", typeid_::kInteger, 0)
+  X(kInputReadUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kInputReadVarying, "VAR", kSwitchOption, 0) \
+  X(kInputReadFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kInputReadStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kInputReadReadSingle, "SIN", kSwitchOption, 0) \
+  X(kInputReadSheet, "SHE", typeid_::kString, 0) \
+  X(kInputReadTop, "TOP", typeid_::kInteger, 0) \
+  X(kInputReadLeft, "LEF", typeid_::kInteger, 0) \
+  X(kInputReadBottom, "BOT", typeid_::kInteger, 0) \
+  X(kInputReadRight, "RIG", typeid_::kInteger, 0)
 
 constexpr InstructionDeclaration kReadDeclaration{
     kCodeRead, "READ", {typeid_::kListOf, typeid_::kVariableAny}, ZOLT_OPTION_ROWS(READ_OPTIONS), {}};
 
 void ExecuteREAD() {
-  ZOLT_OPTION_ENUM(ReadOption, READ_OPTIONS);
-  const bool quiet = Given(kOptStatus);
-  if (quiet) StoreIntegerOption(kOptStatus, 0);
-  const std::string formatText = Given(kOptFormat) ? OptionWord(kOptFormat) : std::string("FREE");
-  const int code = Given(kOptFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
+  ZOLT_OPTION_ENUM(InputReadReadOption, READ_OPTIONS);
+  const bool quiet = OptionWritten(kInputReadStatus);
+  if (quiet) StoreIntegerOption(kInputReadStatus, 0);
+  const std::string formatText = OptionWritten(kInputReadFormat) ? OptionWord(kInputReadFormat) : std::string("FREE");
+  const int code = OptionWritten(kInputReadFormat) ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
   if (!ReadableItemByItem(code)) ReportUnknownFormat(formatText.c_str());
   const std::vector<InputVariable> variables = ParameterVariables();
-  const bool varyingOn = OptionSwitch(kOptVarying);
+  const bool varyingOn = OptionSwitch(kInputReadVarying);
   const int varying = !varyingOn ? GeneralInput::kFixed
-                      : OptionSwitch(kOptReadSingle) ? GeneralInput::kOneLine
+                      : OptionSwitch(kInputReadReadSingle) ? GeneralInput::kOneLine
                                                  : GeneralInput::kAllValues;
-  const std::string unitName = Given(kOptUnit) ? OptionWord(kOptUnit) : std::string("DATA");
+  const std::string unitName = OptionWritten(kInputReadUnit) ? OptionWord(kInputReadUnit) : std::string("DATA");
   int done = 0;
   UNIT* unit = nullptr;
   if (code == kFormatFree) {
@@ -119,12 +119,12 @@ void ExecuteREAD() {
     unit = OpenDataUnit(unitName, FormatIsBinary(code) ? unitmode::kBinary : 0, code);
     if (!unit) return;
     if (code == kFormatFortran) reader->SetSpecification(formatText.c_str());
-    if (Given(kOptSheet)) reader->SetSheetName(OptionText(kOptSheet).c_str());
-    const auto position = [](int index) { return Given(index) ? OptionInteger(index) : 0; };
-    reader->topRow = position(kOptTop) > 0 ? position(kOptTop) - 1 : 0;
-    reader->leftColumn = position(kOptLeft) > 0 ? position(kOptLeft) - 1 : 0;
-    reader->bottomRow = position(kOptBottom) > 0 ? position(kOptBottom) - 1 : kLastRowOrColumn;
-    reader->rightColumn = position(kOptRight) > 0 ? position(kOptRight) - 1 : kLastRowOrColumn;
+    if (OptionWritten(kInputReadSheet)) reader->SetSheetName(OptionText(kInputReadSheet).c_str());
+    const auto position = [](int index) { return OptionWritten(index) ? OptionInteger(index) : 0; };
+    reader->topRow = position(kInputReadTop) > 0 ? position(kInputReadTop) - 1 : 0;
+    reader->leftColumn = position(kInputReadLeft) > 0 ? position(kInputReadLeft) - 1 : 0;
+    reader->bottomRow = position(kInputReadBottom) > 0 ? position(kInputReadBottom) - 1 : kLastRowOrColumn;
+    reader->rightColumn = position(kInputReadRight) > 0 ? position(kInputReadRight) - 1 : kLastRowOrColumn;
     reader->SetUnit(unit);
     const int mode = code == kFormatBinary                                               ? GeneralInput::kBinary
                      : code == kFormatMatlab                                              ? GeneralInput::kNamedMatrices
@@ -132,5 +132,5 @@ void ExecuteREAD() {
                                                                                          : GeneralInput::kFreeText;
     done = GeneralInput(*reader, mode, "READ").ReadAll(variables, quiet, varying);
   }
-  if (quiet && done) StoreIntegerOption(kOptStatus, 1);
+  if (quiet && done) StoreIntegerOption(kInputReadStatus, 1);
 }

@@ -35,19 +35,18 @@ namespace {
 constexpr std::int32_t kMostRegressorTokens = 50;
 
 #define INQUIRE_OPTIONS(X) \
-  X(kOptSeries, "SER", typeid_::kSeriesReal, 0) \
-  X(kOptMatrix, "MAT", typeid_::kMatrixAny, 0) \
-  X(kOptSample, "SMP", kSwitchOption, 0) \
-  X(kOptSeasonal, "SEA", kSwitchOption, 0) \
-  X(kOptDataSeries, "DSE", typeid_::kLabelWord, 0) \
-  X(kOptRegressors, "REG", kSwitchOption, 0) \
-  X(kOptLast, "LAS", kSwitchOption, 0) \
-  X(kOptValid, "VAL", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0)
+  X(kInquireSeries, "SER", typeid_::kSeriesReal, 0) \
+  X(kInquireMatrix, "MAT", typeid_::kMatrixAny, 0) \
+  X(kInquireSample, "SMP", kSwitchOption, 0) \
+  X(kInquireSeasonal, "SEA", kSwitchOption, 0) \
+  X(kInquireDataSeries, "DSE", typeid_::kLabelWord, 0) \
+  X(kInquireRegressors, "REG", kSwitchOption, 0) \
+  X(kInquireLast, "LAS", kSwitchOption, 0) \
+  X(kInquireValid, "VAL", typeid_::kSeriesRealByAddress, 0) \
+  X(kInquireEquation, "EQU", typeid_::kEquation, 0) \
+  X(kInquireModel, "MOD", typeid_::kModel, 0)
 ZOLT_OPTION_ENUM(InquireOption, INQUIRE_OPTIONS);
 
-bool Switch(int index) { return Interpreter().optionValues[index].given && OptionSwitch(index); }
 
 // The value attached to parameter k, kEntryNotGiven when none.
 std::int32_t AttachedValue(int k) {
@@ -99,9 +98,9 @@ constexpr InstructionDeclaration kInquireDeclaration{
 
 void ExecuteINQUIRE() {
   std::int32_t first = kEmptyRangeMarker, last = kEmptyRangeMarker;
-  SERIES* valid = OptionWritten(kOptValid) ? OptionSeries(kOptValid) : nullptr;
-  if (OptionWritten(kOptSeries)) {
-    SERIES* series = OptionSeries(kOptSeries);
+  SERIES* valid = OptionWritten(kInquireValid) ? OptionSeries(kInquireValid) : nullptr;
+  if (OptionWritten(kInquireSeries)) {
+    SERIES* series = OptionSeries(kInquireSeries);
     EntrySpan span{0, 0};
     if (series && series->HasStorage() && series->DefinedRange(span) != kEntryEmpty) {
       first = span.first;
@@ -118,11 +117,11 @@ void ExecuteINQUIRE() {
         }
       }
     }
-  } else if (OptionWritten(kOptMatrix)) {
-    auto* m = static_cast<MATRIX*>(OptionField(kOptMatrix));
+  } else if (OptionWritten(kInquireMatrix)) {
+    auto* m = static_cast<MATRIX*>(OptionField(kInquireMatrix));
     first = m && m->Data() ? m->Rows() : 0;
     last = m && m->Data() ? m->Cols() : 0;
-  } else if (Switch(kOptSample)) {
+  } else if (OptionSwitchWritten(kInquireSample)) {
     const SmplState& smpl = Smpl();
     first = last = kEntryNotGiven;
     if (smpl.smplGiven && smpl.start != kEntryNotGiven) {
@@ -136,29 +135,29 @@ void ExecuteINQUIRE() {
         FillValid(valid, range);
       }
     }
-  } else if (Switch(kOptSeasonal)) {
+  } else if (OptionSwitchWritten(kInquireSeasonal)) {
     first = CalendarPeriods();
     last = 0;
-  } else if (OptionWritten(kOptDataSeries)) {
-    SeriesRangeInWorkspace(RequireDedit(), OptionWord(kOptDataSeries), first, last);
-  } else if (Switch(kOptRegressors)) {
+  } else if (OptionWritten(kInquireDataSeries)) {
+    SeriesRangeInWorkspace(RequireDedit(), OptionWord(kInquireDataSeries), first, last);
+  } else if (OptionSwitchWritten(kInquireRegressors)) {
     std::int32_t count = 0;
     const RegressorTerm* card = ReadRegressorCard(count, kMostRegressorTokens);
     RangeOfTerms(std::vector<RegressorTerm>(card, card + count), valid, first, last);
-  } else if (Switch(kOptLast)) {
+  } else if (OptionSwitchWritten(kInquireLast)) {
     SampleRange range;
     if (LastRegressionRange(range)) {
       first = range.first;
       last = range.last;
       FillValid(valid, range);
     }
-  } else if (OptionWritten(kOptEquation)) {
+  } else if (OptionWritten(kInquireEquation)) {
     std::vector<RegressorTerm> terms;
-    AddEquationTerms(static_cast<EQUATION*>(OptionField(kOptEquation)), terms);
+    AddEquationTerms(static_cast<EQUATION*>(OptionField(kInquireEquation)), terms);
     RangeOfTerms(terms, valid, first, last);
-  } else if (OptionWritten(kOptModel)) {
+  } else if (OptionWritten(kInquireModel)) {
     std::vector<RegressorTerm> terms;
-    if (const auto* model = static_cast<MODEL*>(OptionField(kOptModel)))
+    if (const auto* model = static_cast<MODEL*>(OptionField(kInquireModel)))
       for (std::int32_t k = 0; k < model->EquationCount(); ++k) AddEquationTerms(model->GetEquation(k), terms);
     RangeOfTerms(terms, valid, first, last);
   } else {

@@ -33,13 +33,13 @@
 namespace {
 
 #define PRINT_OPTIONS(X) \
-  X(kOptDates, "DAT", kSwitchOption, 1) \
-  X(kOptNumber, "NUM", typeid_::kInteger, -32766) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptWidth, "WID", typeid_::kInteger, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptDayNumbers, "JUL", typeid_::kSeriesReal, 0)
+  X(kPrintDates, "DAT", kSwitchOption, 1) \
+  X(kPrintNumber, "NUM", typeid_::kInteger, -32766) \
+  X(kPrintPicture, "PIC", typeid_::kString, 0) \
+  X(kPrintWidth, "WID", typeid_::kInteger, 0) \
+  X(kPrintWindow, "WIN", typeid_::kString, 0) \
+  X(kPrintSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kPrintDayNumbers, "JUL", typeid_::kSeriesReal, 0)
 ZOLT_OPTION_ENUM(PrintOption, PRINT_OPTIONS);
 
 constexpr int kBaseWidth = 15;
@@ -69,7 +69,6 @@ struct Column {
   }
 };
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 
 // The field width of a printf number format ("%12.4lf" gives 12).
 int FieldWidth(const std::string& format) {
@@ -99,13 +98,13 @@ std::vector<Column> MakeColumns(const std::vector<SERIES*>& series) {
 // Formats from each column's values; a wide column widens the ones after
 // it until another one changes the width again.
 void ChooseFormats(std::vector<Column>& columns) {
-  const std::int32_t given = Option(kOptWidth).given ? OptionInteger(kOptWidth) : 0;
+  const std::int32_t given = OptionAt(kPrintWidth).given ? OptionInteger(kPrintWidth) : 0;
   const int base = given > 0 ? given : kBaseWidth;
   std::string picture;
-  if (Option(kOptPicture).given) {
-    picture = OptionText(kOptPicture);
+  if (OptionAt(kPrintPicture).given) {
+    picture = OptionText(kPrintPicture);
     int pictureWidth = 0, decimals = 0;
-    if (!PictureToFormat(picture, pictureWidth, decimals)) RaiseError(1204, OptionText(kOptPicture));
+    if (!PictureToFormat(picture, pictureWidth, decimals)) RaiseError(1204, OptionText(kPrintPicture));
   }
   int width = base;
   for (Column& c : columns) {
@@ -141,15 +140,15 @@ Labels MakeLabels(const EntryRange& range) {
   const CalendarScheme& c = l.calendar;
   const bool undated = c.scheme == kSchemeUndated || c.scheme == kSchemeUndatedAlt ||
                        (c.scheme == kSchemeIrregular && !c.IsDatedIrregular());
-  l.used = OptionSwitch(kOptDates) && !(undated && c.panelKind == kPanelNone);
-  if (Option(kOptNumber).given) {
-    l.calendar.base = OptionInteger(kOptNumber);
+  l.used = OptionSwitch(kPrintDates) && !(undated && c.panelKind == kPanelNone);
+  if (OptionAt(kPrintNumber).given) {
+    l.calendar.base = OptionInteger(kPrintNumber);
     l.calendar.scheme = kSchemeUndated;
     l.calendar.panelKind = kPanelNone;
     l.calendar.periods = 1;
     l.used = true;
   }
-  if (SERIES* days = OptionSeries(kOptDayNumbers)) {
+  if (SERIES* days = OptionSeries(kPrintDayNumbers)) {
     days->MakeRangeAvailable({1, std::max(range.last, 1)}, "Using");
     EntrySpan defined;
     if (days->DefinedRange(defined) != kEntryEmpty) {
@@ -255,7 +254,7 @@ void ExecutePRINT() {
   EntryRange range = PrintRange(columns);
   const Labels labels = MakeLabels(range);
   ChooseFormats(columns);
-  range.SetSmplMask(Option(kOptSmpl));
-  if (Option(kOptWindow).given) BuildReport(columns, range, labels, OptionText(kOptWindow));
+  range.SetSmplMask(OptionAt(kPrintSmpl));
+  if (OptionAt(kPrintWindow).given) BuildReport(columns, range, labels, OptionText(kPrintWindow));
   else PrintBlocks(columns, range, labels);
 }

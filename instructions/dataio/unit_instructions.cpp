@@ -17,6 +17,7 @@
 #include "core/text/output_sink.h"
 #include "core/text/paths.h"
 #include "dataio/format_registry.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/fields/data_units.h"
 #include "instructions/fields/entry_fields.h"
@@ -30,19 +31,18 @@
 namespace {
 
 #define OPE_OPTIONS(X) \
-  X(kOptAppend, "APP", kSwitchOption, 0) \
-  X(kOptBinary, "BIN", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", kSwitchOption, 0) \
-  X(kOptNow, "IMM", kSwitchOption, 0) \
-  X(kOptStatus, "STA", typeid_::kVarInteger, 0) \
-  X(kOptWrite, "WRI", kSwitchOption, 0) \
-  X(kOptFormat, "FOR", typeid_::kStringWord, 0)
-ZOLT_OPTION_ENUM(OpenOption, OPE_OPTIONS);
-#define CAP_OPTIONS(X) X(kOptCaptureOff, "OFF", kSwitchOption, 0)
-ZOLT_OPTION_ENUM(CaptureOption, CAP_OPTIONS);
+  X(kUnitAppend, "APP", kSwitchOption, 0) \
+  X(kUnitBinary, "BIN", kSwitchOption, 0) \
+  X(kUnitWindow, "WIN", kSwitchOption, 0) \
+  X(kUnitNow, "IMM", kSwitchOption, 0) \
+  X(kUnitStatus, "STA", typeid_::kVarInteger, 0) \
+  X(kUnitWrite, "WRI", kSwitchOption, 0) \
+  X(kUnitFormat, "FOR", typeid_::kStringWord, 0)
+ZOLT_OPTION_ENUM(UnitOpenOption, OPE_OPTIONS);
+#define CAP_OPTIONS(X) X(kUnitCaptureOff, "OFF", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(UnitCaptureOption, CAP_OPTIONS);
 
-bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
-bool On(int index) { return Given(index) && OptionSwitch(index); }
+bool On(int index) { return OptionWritten(index) && OptionSwitch(index); }
 bool ParameterGiven(int k) { return Interpreter().parameterCount >= k && Parameter(k).type != 0; }
 
 std::string UnitName(const UNIT* unit) {
@@ -85,8 +85,8 @@ void ExecuteOPE() {
   const std::string name = ParameterText(1);
   const std::string file = ParameterText(2);
   if (name.empty()) RaiseError(303, "OPEN  unit  file");
-  const int modeBits = On(kOptAppend) ? unitmode::kAppend : On(kOptBinary) ? unitmode::kBinary : 0;
-  if (On(kOptWindow)) {
+  const int modeBits = On(kUnitAppend) ? unitmode::kAppend : On(kUnitBinary) ? unitmode::kBinary : 0;
+  if (On(kUnitWindow)) {
     if (Requests().OpenUnitWindow(name, file)) {
       UnitTable::Refresh(1);
       return;
@@ -103,13 +103,13 @@ void ExecuteOPE() {
   // where an earlier OPEN's would otherwise stay.
   unit->SetMode((unit->Mode() & ~unitmode::kAppend) | (modeBits & unitmode::kAppend));
   UnitTable::Refresh(1);
-  if (!On(kOptNow)) return;
-  const int code = Given(kOptFormat) ? ParseFormatKeyword(OptionWord(kOptFormat).c_str()) : kFormatFree;
+  if (!On(kUnitNow)) return;
+  const int code = OptionWritten(kUnitFormat) ? ParseFormatKeyword(OptionWord(kUnitFormat).c_str()) : kFormatFree;
   int mode = FormatIsBinary(code) ? unitmode::kBinary : 0;
-  if (On(kOptWrite)) mode |= unitmode::kWrite;
+  if (On(kUnitWrite)) mode |= unitmode::kWrite;
   mode |= modeBits & unitmode::kAppend;
   UNIT* opened = OpenDataUnit(name, mode, code);
-  StoreIntegerOption(kOptStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
+  StoreIntegerOption(kUnitStatus, opened && opened->Device()->HasHandle() ? 1 : 0);
 }
 
 constexpr InstructionDeclaration kCloDeclaration{kCodeClose, "CLOSE", {typeid_::kLabelWord}, {}, {}};
@@ -153,7 +153,7 @@ constexpr InstructionDeclaration kCapDeclaration{
     kCodeCapture, "CAPTURE", {typeid_::kStringWord}, ZOLT_OPTION_ROWS(CAP_OPTIONS), {}};
 
 void ExecuteCAP() {
-  if (On(kOptCaptureOff)) {
+  if (On(kUnitCaptureOff)) {
     StopCapture();
     return;
   }

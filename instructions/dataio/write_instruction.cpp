@@ -24,9 +24,9 @@
 namespace {
 
 #define WRITE_OPTIONS(X) \
-  X(kOptUnit, "UNI", typeid_::kLabelWord, 0) \
-  X(kOptFormat, "FOR", typeid_::kStringWord, 0) \
-  X(kOptSkip, "SKI", kSwitchOption, 1)
+  X(kWriteUnit, "UNI", typeid_::kLabelWord, 0) \
+  X(kWriteFormat, "FOR", typeid_::kStringWord, 0) \
+  X(kWriteSkip, "SKI", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(WriteOption, WRITE_OPTIONS);
 
 bool Writable(int code) {
@@ -64,8 +64,8 @@ constexpr InstructionDeclaration kWriteDeclaration{
 
 void ExecuteWRITE() {
   if (Interpreter().parameterCount < 1) return;
-  const bool given = Interpreter().optionValues[kOptFormat].given != 0;
-  const std::string formatText = given ? OptionWord(kOptFormat) : std::string("FREE");
+  const bool given = Interpreter().optionValues[kWriteFormat].given != 0;
+  const std::string formatText = given ? OptionWord(kWriteFormat) : std::string("FREE");
   const int code = given ? ParseFormatKeyword(formatText.c_str()) : kFormatFree;
   if (!Writable(code)) ReportUnknownFormat(formatText.c_str());
   std::unique_ptr<EBaseCopy> made(RequireDataWriter(code, formatText.c_str()));
@@ -73,9 +73,9 @@ void ExecuteWRITE() {
   if (!writer) RaiseError(1551, "Writing", formatText);
   if (code == kFormatFortran) writer->SetSpecification(formatText.c_str());
   const std::string unitName =
-      Interpreter().optionValues[kOptUnit].given ? OptionWord(kOptUnit) : std::string("OUTPUT");
+      Interpreter().optionValues[kWriteUnit].given ? OptionWord(kWriteUnit) : std::string("OUTPUT");
   const bool binary = FormatIsBinary(code) != 0;
-  const bool skip = OptionSwitch(kOptSkip);
+  const bool skip = OptionSwitch(kWriteSkip);
   if (IsWorksheet(code)) {
     // Written beside the old file, which it replaces only once whole.
     constexpr int kMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace | unitmode::kBinary;

@@ -36,18 +36,18 @@
 namespace {
 
 #define FRML_OPTIONS(X) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptLastRegression, "LAS", kSwitchOption, 0) \
-  X(kOptIdentity, "IDE", kSwitchOption, 0) \
-  X(kOptAddParms, "ADD", kSwitchOption, 0) \
-  X(kOptParmset, "PAR", typeid_::kVarParmset, 0) \
-  X(kOptNames, "NAM", typeid_::kLabel, 0) \
-  X(kOptVector, "VEC", typeid_::kVarVectorReal, 0) \
-  X(kOptVariance, "VAR", typeid_::kReal, 0) \
-  X(kOptResiduals, "RES", typeid_::kSeriesReal, 0) \
-  X(kOptFix, "FIX", kSwitchOption, 0) \
-  X(kOptRegressors, "REG", kSwitchOption, 0) \
-  X(kOptCoeffs, "COE", typeid_::kVectorReal, 0)
+  X(kFrmlEquation, "EQU", typeid_::kEquation, 0) \
+  X(kFrmlLastRegression, "LAS", kSwitchOption, 0) \
+  X(kFrmlIdentity, "IDE", kSwitchOption, 0) \
+  X(kFrmlAddParms, "ADD", kSwitchOption, 0) \
+  X(kFrmlParmset, "PAR", typeid_::kVarParmset, 0) \
+  X(kFrmlNames, "NAM", typeid_::kLabel, 0) \
+  X(kFrmlVector, "VEC", typeid_::kVarVectorReal, 0) \
+  X(kFrmlVariance, "VAR", typeid_::kReal, 0) \
+  X(kFrmlResiduals, "RES", typeid_::kSeriesReal, 0) \
+  X(kFrmlFix, "FIX", kSwitchOption, 0) \
+  X(kFrmlRegressors, "REG", kSwitchOption, 0) \
+  X(kFrmlCoeffs, "COE", typeid_::kVectorReal, 0)
 ZOLT_OPTION_ENUM(FrmlOption, FRML_OPTIONS);
 
 constexpr int kDependentType = 48;  // a SERIES[REAL] by address
@@ -66,11 +66,11 @@ std::string TermLabel(const RegressorTerm& term) {
 // One parameter per coefficient of the linear form, appended to the set
 // PARMSET names (emptied first unless ADDPARMS) or to the default set.
 void AddCoefficientParameters(std::int32_t n, const RegressorTerm* terms, const std::string& prefix, MATRIX* target) {
-  auto* set = static_cast<PARMSET*>(OptionObject(kOptParmset));
+  auto* set = static_cast<PARMSET*>(OptionObject(kFrmlParmset));
   const bool named = set != nullptr;
   if (!set) set = DefaultParmset();
   set->EnsureLists();
-  if (named && !OptionSwitch(kOptAddParms)) set->Clear();
+  if (named && !OptionSwitch(kFrmlAddParms)) set->Clear();
   for (std::int32_t i = 0; i < n; ++i) {
     std::vector<std::int32_t> block;
     std::string label;
@@ -95,8 +95,8 @@ void BuildLinearFrml(FRML& f) {
   const RegressorTerm* terms = nullptr;
   std::vector<double> coefficients;
   SERIES* dependent = nullptr;
-  std::int32_t identity = OptionSwitch(kOptIdentity) ? 1 : 0;
-  if (auto* e = static_cast<EQUATION*>(OptionObject(kOptEquation))) {
+  std::int32_t identity = OptionSwitch(kFrmlIdentity) ? 1 : 0;
+  if (auto* e = static_cast<EQUATION*>(OptionObject(kFrmlEquation))) {
     e->CheckDefined(false);
     n = e->termCount;
     terms = e->terms;
@@ -106,7 +106,7 @@ void BuildLinearFrml(FRML& f) {
     identity = e->identity;
     f.variance = e->variance;
     f.CopySeriesFrom(e->series);
-  } else if (OptionSwitch(kOptLastRegression)) {
+  } else if (OptionSwitch(kFrmlLastRegression)) {
     const RegWork& w = LastRegressionForFrml();
     n = w.regressorCount;
     terms = w.terms;
@@ -116,13 +116,13 @@ void BuildLinearFrml(FRML& f) {
     terms = ReadRegressorCard(n);
     coefficients.assign(static_cast<std::size_t>(n), 0.0);
   }
-  if (auto* vector = static_cast<MATRIX*>(OptionObject(kOptCoeffs))) {
+  if (auto* vector = static_cast<MATRIX*>(OptionObject(kFrmlCoeffs))) {
     const auto* data = static_cast<const double*>(vector->GetDataChecked(n, 1));
     coefficients.assign(data, data + n);
   }
-  const std::string prefix = OptionWord(kOptNames);
-  auto* target = static_cast<MATRIX*>(OptionObject(kOptVector));
-  const bool parameters = OptionSwitch(kOptAddParms) || OptionGiven(kOptParmset);
+  const std::string prefix = OptionWord(kFrmlNames);
+  auto* target = static_cast<MATRIX*>(OptionObject(kFrmlVector));
+  const bool parameters = OptionSwitch(kFrmlAddParms) || OptionGiven(kFrmlParmset);
   if (parameters && !target && prefix.empty()) RaiseError(210, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
   f.BuildLinear(n, terms, coefficients.data(), prefix.empty() ? nullptr : prefix.c_str(), target);
   f.dependent = dependent;
@@ -234,9 +234,9 @@ void DefineWrittenFrml(FRML& f, const std::int32_t* words) {
   f.BindFrame(Evaluator().frame);
   f.dependent = dependent;
   f.ResetSeries();
-  f.identity = OptionSwitch(kOptIdentity) ? 1 : 0;
-  f.fixed = OptionSwitch(kOptFix) ? 1 : 0;
-  f.variance = OptionReal(kOptVariance, 0.0);
+  f.identity = OptionSwitch(kFrmlIdentity) ? 1 : 0;
+  f.fixed = OptionSwitch(kFrmlFix) ? 1 : 0;
+  f.variance = OptionReal(kFrmlVariance, 0.0);
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ constexpr InstructionDeclaration kFrmlDeclaration{
 void ExecuteFRML() {
   auto* f = static_cast<FRML*>(ParameterObject(1));
   if (!f) RaiseError(403, "FRML", "frml");
-  if (OptionGiven(kOptEquation) || OptionSwitch(kOptLastRegression) || OptionSwitch(kOptRegressors)) {
+  if (OptionGiven(kFrmlEquation) || OptionSwitch(kFrmlLastRegression) || OptionSwitch(kFrmlRegressors)) {
     BuildLinearFrml(*f);
     return;
   }

@@ -32,14 +32,14 @@
 namespace {
 
 #define NON_OPTIONS(X) \
-  X(kOptDrop, "DRO", kSwitchOption, 0) \
-  X(kOptAdd, "ADD", kSwitchOption, 0) \
-  X(kOptParmset, "PAR", typeid_::kVarParmset, 0) \
-  X(kOptZero, "ZER", kSwitchOption, 0)
+  X(kNonlinDrop, "DRO", kSwitchOption, 0) \
+  X(kNonlinAdd, "ADD", kSwitchOption, 0) \
+  X(kNonlinParmset, "PAR", typeid_::kVarParmset, 0) \
+  X(kNonlinZero, "ZER", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(NonlinOption, NON_OPTIONS);
 constexpr int kLabelWords = 4;  // 16 characters
 
-bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
+bool NonlinEndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 // An item runs to a blank outside brackets and quotes, or to the end of
 // the statement.
@@ -49,7 +49,7 @@ std::string ReadItem(TextSource& source) {
   bool quoted = false;
   for (;;) {
     const int c = source.PeekChar();
-    if (EndsStatement(c)) break;
+    if (NonlinEndsStatement(c)) break;
     if (!quoted && depth == 0 && (c == ' ' || c == '\t')) break;
     source.GetChar();
     if (c == '"') quoted = !quoted;
@@ -182,7 +182,7 @@ bool ReadsFrame(const std::int32_t* block) {
 void CompileItems(std::vector<std::int32_t>& out) {
   TextSource& source = *Interpreter().currentSource;
   out.push_back(0);
-  while (!EndsStatement(source.PeekNonBlank())) {
+  while (!NonlinEndsStatement(source.PeekNonBlank())) {
     const std::string item = ReadItem(source);
     if (item.empty()) break;
     // A new name is a new REAL parameter.
@@ -231,15 +231,15 @@ constexpr InstructionDeclaration kNonDeclaration{
     kCodeNonlin, "NONLIN", {typeid_::kRestOfStatement}, ZOLT_OPTION_ROWS(NON_OPTIONS), {}};
 
 void ExecuteNON() {
-  if (OptionSwitch(kOptDrop)) {
+  if (OptionSwitch(kNonlinDrop)) {
     PrintOutput("////*DROP option is no longer supported.\n////*Use PARMSET data type to make adjustable parameter sets\n");
     if (!CompiledRestWords()) Interpreter().currentSource->SkipStatement();
     return;
   }
-  auto* set = static_cast<PARMSET*>(OptionField(kOptParmset));
+  auto* set = static_cast<PARMSET*>(OptionField(kNonlinParmset));
   if (!set) set = DefaultParmset();
   set->EnsureLists();
-  if (!OptionSwitch(kOptAdd)) set->Clear();
+  if (!OptionSwitch(kNonlinAdd)) set->Clear();
   if (const std::int32_t* compiled = CompiledRestWords()) {
     AddItems(set, compiled);
   } else {
@@ -247,5 +247,5 @@ void ExecuteNON() {
     CompileItems(words);
     AddItems(set, words.data());
   }
-  if (OptionSwitch(kOptZero)) ZeroParameters(set);
+  if (OptionSwitch(kNonlinZero)) ZeroParameters(set);
 }

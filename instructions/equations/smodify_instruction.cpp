@@ -31,9 +31,9 @@
 namespace {
 
 #define SMODIFY_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptBlock, "BLO", typeid_::kInteger, 0) \
-  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0)
+  X(kSmodifyPrint, "PRI", kSwitchOption, 0) \
+  X(kSmodifyBlock, "BLO", typeid_::kInteger, 0) \
+  X(kSmodifyCvout, "CVO", typeid_::kVarSymmetricReal, 0)
 ZOLT_OPTION_ENUM(SmodifyOption, SMODIFY_OPTIONS);
 
 // Card fields: input equation, output equation (each an EQUATION or its
@@ -171,10 +171,10 @@ void ExecuteSMODIFY() {
   std::vector<SmodifyCard> cards = ReadCards(n);
   const std::vector<double> sigma = GatherCovarianceByColumns(dense, cards);
 
-  const bool block = OptionGiven(kOptBlock);
+  const bool block = OptionGiven(kSmodifyBlock);
   std::int32_t m = 0;
   if (block) {
-    const std::int32_t b = OptionInteger(kOptBlock);
+    const std::int32_t b = OptionInteger(kSmodifyBlock);
     if (b < 0) RaiseError(1502, "BLO", static_cast<long>(b), ">=0");
     m = std::min(b, n);
   }
@@ -194,8 +194,8 @@ void ExecuteSMODIFY() {
     list.variance = omega[static_cast<std::size_t>(PackedRow(i) + i)];
     list.StoreInEquation(card.output, true);
     card.output->RegenerateLinkedFrml();
-    if (OptionSwitch(kOptPrint)) card.output->PrintListing();
+    if (OptionSwitch(kSmodifyPrint)) card.output->PrintListing();
   }
   // Written last: CVO may name the covariance parameter itself.
-  StoreSymmetric(OptionObject(kOptCvout), omega.data(), n);
+  StoreSymmetric(OptionObject(kSmodifyCvout), omega.data(), n);
 }

@@ -1,4 +1,5 @@
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/series_fields.h"
 
 #include "core/messages/error_cleanup.h"
 #include "language/expressions/entry_blocks.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(o.value); }
 
 }  // namespace
@@ -27,11 +27,13 @@ EntryRange RangeFromParameters(int k) {
 }
 
 bool OptionSwitch(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (o.type >= 0) return o.value != 0;
   EvaluateFieldText(o.type, TextOf(o));
   return EvaluationResult().value.integer != 0;
 }
+
+bool OptionSwitchWritten(int index) { return OptionAt(index).given && OptionSwitch(index); }
 
 void EvaluateOptionOnce(int index) {
   std::int32_t* words = CompileOption(index);
@@ -53,7 +55,7 @@ double OptionFormulaValue(int index, double absent) {
 }
 
 std::int32_t* CompileOption(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   return o.given ? CompileFieldText(o.type, TextOf(o)) : nullptr;
 }
 

@@ -10,6 +10,8 @@
 EntryRange RangeFromParameters(int k);
 // An option's switch value (0 or 1), its default when not written.
 bool OptionSwitch(int index);
+// An option's switch value when written; off when not written.
+bool OptionSwitchWritten(int index);
 // Evaluates an option's expression once, for its side effects, when given.
 void EvaluateOptionOnce(int index);
 // A REAL formula option run once at the current entry (an INTEGER value

@@ -1,3 +1,4 @@
+#include "instructions/fields/series_fields.h"
 #include "instructions/fields/field_values_text.h"
 
 #include <cstring>
@@ -19,7 +20,6 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 
 bool IsMatrixKindOf(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
 
@@ -51,7 +51,7 @@ std::vector<std::string> StringsOfValue(int type, const ValueCell& cell) {
 }
 
 std::string OptionString(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given) return {};
   if (o.type >= 0) return o.value ? reinterpret_cast<const char*>(o.value) : "";
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
@@ -60,7 +60,7 @@ std::string OptionString(int index) {
 }
 
 std::vector<std::string> OptionStrings(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given) return {};
   if (o.type >= 0) return {OptionString(index)};
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));

@@ -1,3 +1,4 @@
+#include "instructions/fields/series_fields.h"
 #include "instructions/fields/option_reading.h"
 
 #include <cstring>
@@ -11,13 +12,12 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 const void* TextRecord(const OptionValue& o) { return reinterpret_cast<const void*>(o.value); }
 
 }  // namespace
 
 std::string OptionWord(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (o.type >= 0 || !o.value) return {};
   const auto* record = static_cast<const ExpressionText*>(TextRecord(o));
   std::string word(record->Text(), static_cast<std::size_t>(record->length));
@@ -27,14 +27,14 @@ std::string OptionWord(int index) {
 }
 
 std::int32_t OptionInteger(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (o.type >= 0) return static_cast<std::int32_t>(o.value);
   EvaluateFieldText(o.type, TextRecord(o));
   return EvaluationResult().value.integer;
 }
 
 char* OptionStringTarget(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   EvaluateFieldText(o.type, TextRecord(o));
   char* target = static_cast<char*>(EvaluationResult().value.object);
   if (!target) RaiseError(613, "an element outside its array");
@@ -42,13 +42,13 @@ char* OptionStringTarget(int index) {
 }
 
 MATRIX* OptionArray(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (EvaluateFieldText(o.type, TextRecord(o)) < 0) return nullptr;
   return static_cast<MATRIX*>(EvaluationResult().value.object);
 }
 
 std::string OptionText(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given || o.type >= 0) return {};
   if (EvaluateFieldText(o.type, TextRecord(o)) < 0) return {};
   const ValueCell& result = EvaluationResult();
@@ -58,7 +58,7 @@ std::string OptionText(int index) {
 }
 
 double OptionReal(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (o.type >= 0) return static_cast<double>(o.value);
   EvaluateFieldText(o.type, TextRecord(o));
   const ValueCell& result = EvaluationResult();

@@ -17,8 +17,6 @@
 
 namespace {
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
-
 void* ObjectOfRecord(const ParameterRecord& record) {
   if (record.type == 0) return nullptr;
   if (EvaluateFieldText(record.type, record.value.pointer) <= 0) return nullptr;
@@ -34,17 +32,19 @@ void* ObjectField(int k) { return FieldGiven(k) ? ObjectOfRecord(Parameter(k)) :
 SERIES* SeriesField(int k) { return static_cast<SERIES*>(ObjectField(k)); }
 
 void* OptionField(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given) return nullptr;
   if (o.type >= 0) return reinterpret_cast<void*>(o.value);
   if (EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value)) <= 0) return nullptr;
   return EvaluationResult().value.object;
 }
 
-bool OptionWritten(int index) { return Option(index).given != 0; }
+const OptionValue& OptionAt(int index) { return Interpreter().optionValues[index]; }
+
+bool OptionWritten(int index) { return OptionAt(index).given != 0; }
 
 double OptionRealValue(int index, double absent) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given || o.type >= 0) return absent;
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
   const ValueCell& r = EvaluationResult();
@@ -52,7 +52,7 @@ double OptionRealValue(int index, double absent) {
 }
 
 std::int32_t OptionChoice(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (o.type >= 0) return static_cast<std::int32_t>(o.value);
   EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
   return EvaluationResult().value.integer;
@@ -117,7 +117,7 @@ void BinaryOperands(SeriesTransform& w, const double*& second) {
 }
 
 SERIES* OptionSeries(int index) {
-  const OptionValue& o = Option(index);
+  const OptionValue& o = OptionAt(index);
   if (!o.given || o.type >= 0) return nullptr;
   return static_cast<SERIES*>(OptionField(index));
 }
@@ -129,7 +129,7 @@ EntryRange SeriesRange(SERIES* series, int k, int smplOption) {
   range.DefaultFromSeries(series, 0);
   if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
   if (range.IsMarkedEmpty()) RaiseEmptyRange(series ? series->DisplayName() : nullptr);
-  range.SetSmplMask(Option(smplOption));
+  range.SetSmplMask(OptionAt(smplOption));
   return range;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/interpreter/entry_range.h"
+#include "language/statements/option_value.h"
 
 class SERIES;
 class MATRIX;
@@ -21,6 +22,8 @@ SERIES* SeriesField(int k);
 void* OptionField(int index);
 // The series an option names; null when the option was not written.
 SERIES* OptionSeries(int index);
+// The option field's record of option `index`.
+const OptionValue& OptionAt(int index);
 // Whether an option was written in the statement.
 bool OptionWritten(int index);
 // An option's REAL value, `absent` when not written.

@@ -35,17 +35,17 @@ namespace {
 
 // GBOX: box plots.
 #define GBOX_OPTIONS(X) \
-  ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
-      kOptVlabel) \
-  GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptLog, "LOG", typeid_::kReal, 0) \
-  X(kOptPic, "PIC", typeid_::kString, 0) \
-  X(kOptVgr, "VGR", typeid_::kVectorReal, 0) \
-  X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
-  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptGro, "GRO", typeid_::kFormulaReal, 0) \
-  X(kOptLab, "LAB", typeid_::kVectorString, 0) \
-  GRAPH_PLACE_OPTIONS(X)
+  ZOLT_GRAPH_HEADING_OPTIONS(X, kGboxWindow, kGboxSamescale, kGboxHeader, kGboxSubheader, kGboxFooter, kGboxHlabel, \
+      kGboxVlabel) \
+  GRAPH_VALUE_AXIS_OPTIONS(X, kGbox) \
+  X(kGboxLog, "LOG", typeid_::kReal, 0) \
+  X(kGboxPic, "PIC", typeid_::kString, 0) \
+  X(kGboxVgr, "VGR", typeid_::kVectorReal, 0) \
+  X(kGboxFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
+  X(kGboxSmp, "SMP", typeid_::kFormulaReal, 0) \
+  X(kGboxGro, "GRO", typeid_::kFormulaReal, 0) \
+  X(kGboxLab, "LAB", typeid_::kVectorString, 0) \
+  GRAPH_PLACE_OPTIONS(X, kGbox)
 ZOLT_OPTION_ENUM(GboxOption, GBOX_OPTIONS);
 
 constexpr std::size_t kLongestName = 32;
@@ -120,7 +120,7 @@ void ExecuteGBO() {
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k)
     if (drawn[k]) entries[k].data = drawn[k]->RealData();
   EntryRange range;
-  SetGraphRange(range, first, last, kOptSmp);
+  SetGraphRange(range, first, last, kGboxSmp);
   const std::int32_t length = range.last - range.first + 1;
   std::vector<std::int32_t> mask(static_cast<std::size_t>(length), 1);
   if (range.mask) mask.assign(&range.Flag(range.first), &range.Flag(range.first) + length);
@@ -128,7 +128,7 @@ void ExecuteGBO() {
   // 2. The groups: the distinct values of GRO where it is not NA.
   std::vector<double> groups;
   const double* grouping = nullptr;
-  if (std::int32_t* words = CompileOption(kOptGro)) {
+  if (std::int32_t* words = CompileOption(kGboxGro)) {
     SampleRange whole{};
     whole.first = range.first;
     whole.last = range.last;
@@ -164,8 +164,8 @@ void ExecuteGBO() {
   set.barLayout = 2;
   ValueAxis axis;
   ComputeSeriesSetRange(set, axis.low, axis.high);
-  ReplaceEnd(kOptMax, axis.high);
-  ReplaceEnd(kOptMin, axis.low);
+  ReplaceEnd(kGboxMax, axis.high);
+  ReplaceEnd(kGboxMin, axis.low);
 
   // 4. Each box's values, sorted: series by series, group by group.
   const std::int32_t boxes = n * g;
@@ -183,29 +183,29 @@ void ExecuteGBO() {
   }
 
   // 5. Window, cell, plot area, titles.
-  const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
+  const TextOption window(kGboxWindow), header(kGboxHeader), subheader(kGboxSubheader), footer(kGboxFooter);
   const char* title = GraphTitle(window, header, footer);
-  GraphContent* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
-                              IntegerParameter(2, OptionInteger(kOptCol)));
+  GraphContent* doc = BeginGraph(title, kGboxWid, kGboxHei, IntegerParameter(3, OptionInteger(kGboxRow)),
+                              IntegerParameter(2, OptionInteger(kGboxCol)));
   GraphBuilder& b = *doc->Builder();
   b.WriteTitles(header.Get(), subheader.Get(), footer.Get());
-  const TextOption hlabel(kOptHlabel), vlabel(kOptVlabel);
-  const int side = OptionChoice(kOptSca);
+  const TextOption hlabel(kGboxHlabel), vlabel(kGboxVlabel);
+  const int side = OptionChoice(kGboxSca);
   b.WriteAxisTitles(hlabel.Get(), vlabel.Get(), nullptr, side);
 
   // 6. The value axis.
-  const Ticks ticks = ReadTickOption(kOptVti);
-  const int extension = OptionSwitch(kOptExt) ? 3 : 1;
-  const std::string format = PictureOption(kOptPic);
+  const Ticks ticks = ReadTickOption(kGboxVti);
+  const int extension = OptionSwitch(kGboxExt) ? 3 : 1;
+  const std::string format = PictureOption(kGboxPic);
   const char* picture = format.empty() ? nullptr : format.c_str();
-  RoundAxis(b, axis, ticks, 0, side, extension, b.IsPanelGridActive() ? 1 : 0, picture, LogBaseOption(kOptLog), 0,
+  RoundAxis(b, axis, ticks, 0, side, extension, b.IsPanelGridActive() ? 1 : 0, picture, LogBaseOption(kGboxLog), 0,
             1);
   set.vertical = axis.scale;
 
   // 7. A label under each box: LAB's first, then series names (with the
   // group value).
   b.WriteCategoryLabelsHeader(1, 3, 0, 1, boxes, boxes);
-  auto* labels = static_cast<MATRIX*>(OptionField(kOptLab));
+  auto* labels = static_cast<MATRIX*>(OptionField(kGboxLab));
   std::int32_t given = 0;
   if (labels) {
     std::int32_t rows, cols;
@@ -226,10 +226,10 @@ void ExecuteGBO() {
   }
 
   // 8. The value axis record, plot box, frame and reference lines.
-  WriteValueAxis(b, axis, ticks, 0, side, extension, OptionSwitch(kOptAxi) ? 1 : 0, picture);
+  WriteValueAxis(b, axis, ticks, 0, side, extension, OptionSwitch(kGboxAxi) ? 1 : 0, picture);
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(OptionChoice(kOptFra));
-  const std::vector<double> lines = RealValues(kOptVgr);
+  b.WriteFrameRecord(OptionChoice(kGboxFra));
+  const std::vector<double> lines = RealValues(kGboxVgr);
   b.WriteReferenceLines(false, lines.data(), static_cast<int>(lines.size()), axis.scale);
 
   // 9. The boxes; a box without values is left out, its label stays.

@@ -38,33 +38,33 @@
 namespace {
 
 #define GRAPH_OPTIONS(X) \
-  ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
-      kOptVlabel) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
-  X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
-  GRAPH_KEY_BOX_OPTIONS(X) \
-  GRAPH_VALUE_AXIS_OPTIONS(X) \
-  X(kOptSha, "SHA", typeid_::kFormulaReal, 0) \
-  X(kOptGri, "GRI", typeid_::kFormulaReal, 0) \
-  X(kOptNum, "NUM", typeid_::kInteger, -32766) \
-  X(kOptTic, "TIC", kSwitchOption, 1) \
-  X(kOptDat, "DAT", kSwitchOption, 1) \
-  X(kOptXla, "XLA", typeid_::kVectorString, 0) \
-  X(kOptOve, "OVE", kChoiceOption, 0, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
-  GRAPH_OVERLAY_RANGE_OPTIONS(X) \
-  X(kOptOvk, "OVK", kSwitchOption, 1) \
-  X(kOptOvr, "OVR", typeid_::kReal, 0) \
-  X(kOptLog, "LOG", typeid_::kReal, 0) \
-  X(kOptPic, "PIC", typeid_::kString, 0) \
-  X(kOptKsa, "KSA", kSwitchOption, 1) \
-  X(kOptBox, "BOX", kSwitchOption, 1) \
-  X(kOptVgr, "VGR", typeid_::kVectorReal, 0) \
-  X(kOptFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
-  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
-  GRAPH_PLACE_OPTIONS(X) \
-  X(kOptSer, "SER", typeid_::kMatrixSeriesRealOrInteger, 0) \
-  X(kOptSym, "SYM", typeid_::kMatrixInteger, 0)
+  ZOLT_GRAPH_HEADING_OPTIONS(X, kGraphWindow, kGraphSamescale, kGraphHeader, kGraphSubheader, kGraphFooter, kGraphHlabel, \
+      kGraphVlabel) \
+  X(kGraphPat, "PAT", kSwitchOption, 0) \
+  X(kGraphSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
+  X(kGraphKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG ATT MAR") \
+  GRAPH_KEY_BOX_OPTIONS(X, kGraph) \
+  GRAPH_VALUE_AXIS_OPTIONS(X, kGraph) \
+  X(kGraphSha, "SHA", typeid_::kFormulaReal, 0) \
+  X(kGraphGri, "GRI", typeid_::kFormulaReal, 0) \
+  X(kGraphNum, "NUM", typeid_::kInteger, -32766) \
+  X(kGraphTic, "TIC", kSwitchOption, 1) \
+  X(kGraphDat, "DAT", kSwitchOption, 1) \
+  X(kGraphXla, "XLA", typeid_::kVectorString, 0) \
+  X(kGraphOve, "OVE", kChoiceOption, 0, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
+  GRAPH_OVERLAY_RANGE_OPTIONS(X, kGraph) \
+  X(kGraphOvk, "OVK", kSwitchOption, 1) \
+  X(kGraphOvr, "OVR", typeid_::kReal, 0) \
+  X(kGraphLog, "LOG", typeid_::kReal, 0) \
+  X(kGraphPic, "PIC", typeid_::kString, 0) \
+  X(kGraphKsa, "KSA", kSwitchOption, 1) \
+  X(kGraphBox, "BOX", kSwitchOption, 1) \
+  X(kGraphVgr, "VGR", typeid_::kVectorReal, 0) \
+  X(kGraphFra, "FRA", kChoiceOption, 1, "FUL NON HAL BOT") \
+  X(kGraphSmp, "SMP", typeid_::kFormulaReal, 0) \
+  GRAPH_PLACE_OPTIONS(X, kGraph) \
+  X(kGraphSer, "SER", typeid_::kMatrixSeriesRealOrInteger, 0) \
+  X(kGraphSym, "SYM", typeid_::kMatrixInteger, 0)
 ZOLT_OPTION_ENUM(GraphOption, GRAPH_OPTIONS);
 
 using namespace graphstyle;
@@ -75,8 +75,8 @@ enum Key { kKeyNone = 1, kKeyUpperLeft, kKeyUpperRight, kKeyLowerLeft, kKeyLower
 
 constexpr std::size_t kLongestKeyName = 32;
 // Card fields: the series, its range (two items) and its style.
-constexpr int kRangeFieldType = 43;
-constexpr int kCardFields[] = {typeid_::kSeriesReal, kRangeFieldType, typeid_::kInteger, 0};
+constexpr int kGraphRangeFieldType = 43;
+constexpr int kGraphCardFields[] = {typeid_::kSeriesReal, kGraphRangeFieldType, typeid_::kInteger, 0};
 
 bool BarLike(int style) { return style == kBar || style == kStacked || style == kOverlap || style == kSpike; }
 bool FillLike(int style) {
@@ -103,7 +103,7 @@ struct SetStorage {
   std::vector<std::int32_t> mask;
 };
 
-SetStorage& Storage() {
+SetStorage& GraphStorage() {
   static SetStorage storage;
   return storage;
 }
@@ -132,7 +132,7 @@ constexpr InstructionDeclaration kGraphDeclaration{
 void ExecuteGRAPH() {
   GraphBuilderTrace() = GraphDebugSwitch();
   // 1. The series: from SER, else one card each.
-  auto* seriesArray = static_cast<MATRIX*>(OptionField(kOptSer));
+  auto* seriesArray = static_cast<MATRIX*>(OptionField(kGraphSer));
   std::int32_t n = 1;
   if (seriesArray) {
     std::int32_t rows, cols;
@@ -142,15 +142,15 @@ void ExecuteGRAPH() {
     n = std::max(IntegerParameter(1, 1), 0);
   }
   // 2. The overlay: the last u series.
-  const int overlayStyle = OptionChoice(kOptOve);
-  const std::int32_t u = OverlayCount(n, overlayStyle, kOptOvc);
+  const int overlayStyle = OptionChoice(kGraphOve);
+  const std::int32_t u = OverlayCount(n, overlayStyle, kGraphOvc);
   const bool overlay = u > 0;
-  const bool overlayInKey = OptionSwitch(kOptOvk);
+  const bool overlayInKey = OptionSwitch(kGraphOvk);
   const std::int32_t keyCount = overlayInKey ? n : n - u;
   // 3. Array options.
-  auto* keyLabels = static_cast<MATRIX*>(OptionField(kOptKla));
+  auto* keyLabels = static_cast<MATRIX*>(OptionField(kGraphKla));
   if (keyLabels) RequireRows(keyLabels, keyCount);
-  auto* styleArray = static_cast<MATRIX*>(OptionField(kOptSym));
+  auto* styleArray = static_cast<MATRIX*>(OptionField(kGraphSym));
   if (styleArray) RequireRows(styleArray, n);
 
   // 4. Each series, its range and style; the graph range is their union.
@@ -172,7 +172,7 @@ void ExecuteGRAPH() {
                                                                : static_cast<SERIES*>(element);
     } else {
       ValueCell cells[4] = {};
-      ReadCardFields(i, kCardFields, cells);
+      ReadCardFields(i, kGraphCardFields, cells);
       if (cells[0].typeId == 0 || !cells[0].value.object) RaiseError(702, "series", 1);
       series = static_cast<SERIES*>(cells[0].value.object);
       if (cells[1].typeId != 0) range.first = cells[1].value.integer;
@@ -201,16 +201,16 @@ void ExecuteGRAPH() {
 
   // 5. The sample mask over the graph range.
   EntryRange range;
-  SetGraphRange(range, first, last, kOptSmp);
+  SetGraphRange(range, first, last, kGraphSmp);
 
   // 6. The series set.
-  SetStorage& storage = Storage();
+  SetStorage& storage = GraphStorage();
   storage.entries = std::move(entries);
   storage.styles = std::move(styles);
   storage.mask = GraphRangeMask(range);
   GraphSeriesSet& set = CurrentGraphSeriesSet();
   set = GraphSeriesSet{};
-  set.colour = OptionSwitch(kOptPat) ? 0 : 1;
+  set.colour = OptionSwitch(kGraphPat) ? 0 : 1;
   set.count = n;
   set.first = range.first;
   set.last = range.last;
@@ -218,14 +218,14 @@ void ExecuteGRAPH() {
   set.styles = storage.styles.data();
   set.entries = storage.entries.data();
   set.scatter = 0;
-  set.style = OptionChoice(kOptSty);
+  set.style = OptionChoice(kGraphSty);
   set.barLayout = 2;
 
   // 7. Ranges. The overlay has a scale of its own unless OVS puts it on
   // the main one with the full height.
-  double ratio = OptionRealValue(kOptOvr, 1.0);
+  double ratio = OptionRealValue(kGraphOvr, 1.0);
   if (!(ratio >= 0 && ratio <= 1)) ratio = 1;
-  const bool separate = overlay && (!OptionSwitch(kOptOvs) || ratio != 1);
+  const bool separate = overlay && (!OptionSwitch(kGraphOvs) || ratio != 1);
   GraphSeriesSet over = set;
   over.count = u;
   over.entries = set.entries + (n - u);
@@ -234,33 +234,33 @@ void ExecuteGRAPH() {
   ValueAxis main, second;
   if (separate) set.count = n - u;
   ComputeSeriesSetRange(set, main.low, main.high);
-  ReplaceEnd(kOptMax, main.high);
-  ReplaceEnd(kOptMin, main.low);
+  ReplaceEnd(kGraphMax, main.high);
+  ReplaceEnd(kGraphMin, main.low);
   if (BarLike(set.style) || (overlay && !separate && BarLike(overlayStyle))) StretchToZero(main.low, main.high);
   if (separate) {
     ComputeSeriesSetRange(over, second.low, second.high);
-    ReplaceEnd(kOptOma, second.high);
-    ReplaceEnd(kOptOmi, second.low);
+    ReplaceEnd(kGraphOma, second.high);
+    ReplaceEnd(kGraphOmi, second.low);
     if (BarLike(overlayStyle)) StretchToZero(second.low, second.high);
   }
   set.count = n - u;
 
   // 8. The window, the cell and the plot area.
-  const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
+  const TextOption window(kGraphWindow), header(kGraphHeader), subheader(kGraphSubheader), footer(kGraphFooter);
   const char* title = GraphTitle(window, header, footer);
-  GraphContent* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
-                              IntegerParameter(2, OptionInteger(kOptCol)));
+  GraphContent* doc = BeginGraph(title, kGraphWid, kGraphHei, IntegerParameter(3, OptionInteger(kGraphRow)),
+                              IntegerParameter(2, OptionInteger(kGraphCol)));
   GraphBuilder& b = *doc->Builder();
 
   // 9. Key samples and placement.
-  const bool samples = OptionSwitch(kOptKsa);
+  const bool samples = OptionSwitch(kGraphKsa);
   const int mainKind = SampleKind(set.style, samples), overlayKind = SampleKind(overlayStyle, samples);
-  int placement = OptionChoice(kOptKey);
+  int placement = OptionChoice(kGraphKey);
   if (placement == kKeyAttached && set.style != kLine && set.style != kSymbols && set.style != kStep)
     placement = kKeyBelow;
   std::vector<const char*> labels(static_cast<std::size_t>(n), nullptr);
   for (std::int32_t i = 0; i < keyCount; ++i) labels[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)].c_str();
-  const double keyHeight = OptionRealValue(kOptKhe, NAValue), keyWidth = OptionRealValue(kOptKwi, NAValue);
+  const double keyHeight = OptionRealValue(kGraphKhe, NAValue), keyWidth = OptionRealValue(kGraphKwi, NAValue);
   GraphKeyArgs key;
   key.labels = labels.data();
   key.styles = set.styles;
@@ -272,23 +272,23 @@ void ExecuteGRAPH() {
   key.overlaySampleKind = overlayKind;
   key.heightLimit = IsNA(keyHeight) ? nullptr : &keyHeight;
   key.widthLimit = IsNA(keyWidth) ? nullptr : &keyWidth;
-  key.box = OptionSwitch(kOptKbo) ? 1 : 0;
+  key.box = OptionSwitch(kGraphKbo) ? 1 : 0;
 
   // 10-12. Titles, an outside key, axis titles.
   b.WriteTitles(header.Get(), subheader.Get(), footer.Get());
   const bool keyOutside = placement == kKeyNone || (placement >= kKeyAbove && placement <= kKeyRight);
   if (keyOutside) b.WriteKey(key);
-  const TextOption hlabel(kOptHlabel), vlabel(kOptVlabel), olabel(kOptOvl);
-  const int scaleSide = OptionChoice(kOptSca);
+  const TextOption hlabel(kGraphHlabel), vlabel(kGraphVlabel), olabel(kGraphOvl);
+  const int scaleSide = OptionChoice(kGraphSca);
   b.WriteAxisTitles(hlabel.Get(), vlabel.Get(), olabel.Get(), separate && olabel.given ? 3 : scaleSide);
 
   // 13-15. The vertical scales.
-  const double logOption = OptionRealValue(kOptLog, NAValue);
+  const double logOption = OptionRealValue(kGraphLog, NAValue);
   const double logBase = !IsNA(logOption) && logOption >= 1 ? logOption : 1;
-  const Ticks ticks = ReadTickOption(kOptVti);
+  const Ticks ticks = ReadTickOption(kGraphVti);
   const int sides = separate ? 257 : (scaleSide & 0xFFF);
-  const int extension = OptionSwitch(kOptExt) ? 3 : 1;
-  const std::string format = PictureOption(kOptPic);
+  const int extension = OptionSwitch(kGraphExt) ? 3 : 1;
+  const std::string format = PictureOption(kGraphPic);
   const char* picture = format.empty() ? nullptr : format.c_str();
   // Inside a page of graphs on one scale the range labels are marked wide.
   const int extra = b.IsPanelGridActive() ? 1 : 0;
@@ -304,23 +304,23 @@ void ExecuteGRAPH() {
 
   // 16. The horizontal axis: dates, entry numbers or category labels.
   CalendarScheme calendar = WorkspaceCalendar();
-  const std::int32_t number = OptionInteger(kOptNum);
+  const std::int32_t number = OptionInteger(kGraphNum);
   const bool undated = calendar.scheme == kSchemeUndated || calendar.scheme == kSchemeUndatedAlt ||
                        (calendar.scheme == kSchemeIrregular && !calendar.dayTable);
-  if (!OptionSwitch(kOptDat) || number != kEntryNotGiven || undated) {
+  if (!OptionSwitch(kGraphDat) || number != kEntryNotGiven || undated) {
     const std::int32_t firstNumber = number != kEntryNotGiven ? number : set.first;
     const CalendarScheme workspace = calendar;
     calendar = CalendarScheme{};
     calendar.base = firstNumber - set.first + 1;
     // An undated panel's entries are still labelled by individual, and
     // numbered by period within one, unless numbers were asked for.
-    if (OptionSwitch(kOptDat) && number == kEntryNotGiven && workspace.panelKind == kPanelIndividuals) {
+    if (OptionSwitch(kGraphDat) && number == kEntryNotGiven && workspace.panelKind == kPanelIndividuals) {
       calendar.panelKind = workspace.panelKind;
       calendar.panelSize = workspace.panelSize;
     }
   }
-  const bool ticksOn = OptionSwitch(kOptTic);
-  if (auto* categories = static_cast<MATRIX*>(OptionField(kOptXla))) {
+  const bool ticksOn = OptionSwitch(kGraphTic);
+  if (auto* categories = static_cast<MATRIX*>(OptionField(kGraphXla))) {
     std::int32_t rows, cols;
     ArrayShape(categories, rows, cols);
     const std::int32_t count = categories->ElementCount();
@@ -336,23 +336,23 @@ void ExecuteGRAPH() {
   whole.last = set.last;
   const double* shading = nullptr;
   const double* grid = nullptr;
-  if (std::int32_t* words = CompileOption(kOptSha)) {
+  if (std::int32_t* words = CompileOption(kGraphSha)) {
     if (const double* v = EvaluateOverRange(whole, words, evalmode::kKeepAll)) shading = v + set.first;
   }
-  if (std::int32_t* words = CompileOption(kOptGri)) {
+  if (std::int32_t* words = CompileOption(kGraphGri)) {
     if (const double* v = EvaluateOverRange(whole, words, evalmode::kKeepAll)) grid = v + set.first;
   }
   b.WriteEntryShading(shading, grid, set.first, set.last);
 
   // 18. The vertical axes.
-  const int zeroLine = OptionSwitch(kOptAxi) ? 1 : 0;
+  const int zeroLine = OptionSwitch(kGraphAxi) ? 1 : 0;
   WriteValueAxis(b, main, ticks, 0, sides, extension, zeroLine, picture);
   if (separate) WriteValueAxis(b, second, Ticks{}, 0, overlaySides, extension, zeroLine, picture);
 
   // 19-20. The plot box, the frame and reference lines.
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
-  const std::vector<double> lines = RealValues(kOptVgr);
+  b.WriteFrameRecord(OptionSwitch(kGraphBox) ? OptionChoice(kGraphFra) : 2);
+  const std::vector<double> lines = RealValues(kGraphVgr);
   b.WriteReferenceLines(false, lines.data(), static_cast<int>(lines.size()), main.scale);
 
   // 21. The series: a filled overlay under plain main series.

@@ -34,22 +34,22 @@
 namespace {
 
 #define GRPARM_OPTIONS(X) \
-  X(kOptPor, "POR", kSwitchOption, 0) \
-  X(kOptIta, "ITA", kSwitchOption, 0) \
-  X(kOptBol, "BOL", kSwitchOption, 0) \
-  X(kOptFon, "FON", typeid_::kStringWord, 0) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptRec, "REC", typeid_::kVectorInteger, 0) \
-  X(kOptImp, "IMP", typeid_::kLabelWord, 0) \
-  X(kOptHei, "HEI", typeid_::kReal, 0) \
-  X(kOptWid, "WID", typeid_::kReal, 0) \
-  X(kOptBac, "BAC", typeid_::kInteger, 0) \
-  X(kOptCml, "CML", typeid_::kVectorString, 0) \
-  X(kOptSml, "SML", typeid_::kVectorString, 0) \
-  X(kOptLml, "LML", typeid_::kVectorString, 0) \
-  X(kOptGri, "GRI", typeid_::kInteger, 0) \
-  X(kOptSha, "SHA", typeid_::kInteger, 0) \
-  X(kOptDef, "DEF", typeid_::kString, 0)
+  X(kGrparmPor, "POR", kSwitchOption, 0) \
+  X(kGrparmIta, "ITA", kSwitchOption, 0) \
+  X(kGrparmBol, "BOL", kSwitchOption, 0) \
+  X(kGrparmFon, "FON", typeid_::kStringWord, 0) \
+  X(kGrparmPat, "PAT", kSwitchOption, 0) \
+  X(kGrparmRec, "REC", typeid_::kVectorInteger, 0) \
+  X(kGrparmImp, "IMP", typeid_::kLabelWord, 0) \
+  X(kGrparmHei, "HEI", typeid_::kReal, 0) \
+  X(kGrparmWid, "WID", typeid_::kReal, 0) \
+  X(kGrparmBac, "BAC", typeid_::kInteger, 0) \
+  X(kGrparmCml, "CML", typeid_::kVectorString, 0) \
+  X(kGrparmSml, "SML", typeid_::kVectorString, 0) \
+  X(kGrparmLml, "LML", typeid_::kVectorString, 0) \
+  X(kGrparmGri, "GRI", typeid_::kInteger, 0) \
+  X(kGrparmSha, "SHA", typeid_::kInteger, 0) \
+  X(kGrparmDef, "DEF", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(GrparmOption, GRPARM_OPTIONS);
 // Pairs of a role name and a REAL size.
 constexpr InstructionDeclaration kGrparmDeclaration{kCodeGrparm,
@@ -59,7 +59,7 @@ constexpr InstructionDeclaration kGrparmDeclaration{kCodeGrparm,
                                                     {}};
 
 void RecallSettings() {
-  MATRIX& m = RequireMatrix(OptionArray(kOptRec));
+  MATRIX& m = RequireMatrix(OptionArray(kGrparmRec));
   std::int32_t rows = 0, cols = 0;
   const void* data = m.GetData(&rows, &cols);
   if (rows != GraphSettings::kWords || cols > 1) RaiseError(605, 16, 1, rows, cols);
@@ -70,7 +70,7 @@ void RecallSettings() {
 // cannot be opened is error 1803 in batch mode; interactively the user
 // who cancelled the file request ends the instruction here.
 bool ImportStyles() {
-  UNIT* unit = OpenDataUnit(OptionWord(kOptImp), 0, 0);
+  UNIT* unit = OpenDataUnit(OptionWord(kGrparmImp), 0, 0);
   if (!unit) return false;
   // Closed on every way out, also when a line is refused; a standard
   // unit in use stays open.
@@ -99,8 +99,8 @@ bool ImportStyles() {
 
 void SetRoleFonts() {
   const int count = Interpreter().parameterCount;
-  const bool faceGiven = OptionWritten(kOptFon);
-  const bool bold = OptionSwitch(kOptBol), italic = OptionSwitch(kOptIta);
+  const bool faceGiven = OptionWritten(kGrparmFon);
+  const bool bold = OptionSwitch(kGrparmBol), italic = OptionSwitch(kGrparmIta);
   for (int k = 1; k <= count; k += 2) {
     if (Parameter(k).type == 0) continue;
     std::string name = ParameterText(k);
@@ -113,7 +113,7 @@ void SetRoleFonts() {
       const double points = std::trunc(size);
       spec.SetSize(points < 4 ? 4 : points > 127 ? 127 : static_cast<int>(points));
     }
-    if (faceGiven) spec.SetFaceIndex(FindOrAddFontFace(OptionWord(kOptFon).c_str()));
+    if (faceGiven) spec.SetFaceIndex(FindOrAddFontFace(OptionWord(kGrparmFon).c_str()));
     spec.SetBold(bold);
     spec.SetItalic(italic);
     TheGraphSettings()[word] = spec.Get();
@@ -122,20 +122,20 @@ void SetRoleFonts() {
 
 void SetPageSettings() {
   GraphSettings& s = TheGraphSettings();
-  if (OptionWritten(kOptPor)) {
-    const std::int32_t portrait = OptionSwitch(kOptPor) ? 1 : 0;
+  if (OptionWritten(kGrparmPor)) {
+    const std::int32_t portrait = OptionSwitch(kGrparmPor) ? 1 : 0;
     if (portrait != s[GraphSettings::kPortrait]) {
       std::swap(s[GraphSettings::kDefaultWidth], s[GraphSettings::kDefaultHeight]);
       s[GraphSettings::kPortrait] = portrait;
     }
   }
-  if (OptionWritten(kOptPat)) s[GraphSettings::kColor] = OptionSwitch(kOptPat) ? 0 : 1;
-  if (OptionWritten(kOptBac)) s[GraphSettings::kBackground] = OptionInteger(kOptBac);
-  if (OptionWritten(kOptGri)) s[GraphSettings::kGrid] = OptionInteger(kOptGri);
-  if (OptionWritten(kOptSha)) s[GraphSettings::kShading] = OptionInteger(kOptSha);
-  if (OptionWritten(kOptHei) && OptionWritten(kOptWid)) {
-    s[GraphSettings::kDefaultHeight] = graphstream::ClampToInt32(OptionReal(kOptHei) * 720);
-    s[GraphSettings::kDefaultWidth] = graphstream::ClampToInt32(OptionReal(kOptWid) * 720);
+  if (OptionWritten(kGrparmPat)) s[GraphSettings::kColor] = OptionSwitch(kGrparmPat) ? 0 : 1;
+  if (OptionWritten(kGrparmBac)) s[GraphSettings::kBackground] = OptionInteger(kGrparmBac);
+  if (OptionWritten(kGrparmGri)) s[GraphSettings::kGrid] = OptionInteger(kGrparmGri);
+  if (OptionWritten(kGrparmSha)) s[GraphSettings::kShading] = OptionInteger(kGrparmSha);
+  if (OptionWritten(kGrparmHei) && OptionWritten(kGrparmWid)) {
+    s[GraphSettings::kDefaultHeight] = graphstream::ClampToInt32(OptionReal(kGrparmHei) * 720);
+    s[GraphSettings::kDefaultWidth] = graphstream::ClampToInt32(OptionReal(kGrparmWid) * 720);
   }
 }
 
@@ -154,14 +154,14 @@ bool SetLabels(int option, MonthLabelKind kind) {
 }  // namespace
 
 void ExecuteGRPARM() {
-  if (OptionWritten(kOptRec)) RecallSettings();
-  if (OptionWritten(kOptImp) && !ImportStyles()) return;
-  if (OptionWritten(kOptDef)) ParseGraphStyle(OptionText(kOptDef).c_str());
+  if (OptionWritten(kGrparmRec)) RecallSettings();
+  if (OptionWritten(kGrparmImp) && !ImportStyles()) return;
+  if (OptionWritten(kGrparmDef)) ParseGraphStyle(OptionText(kGrparmDef).c_str());
   SetRoleFonts();
   SetPageSettings();
-  SetLabels(kOptCml, MonthLabelKind::kFull);
-  SetLabels(kOptSml, MonthLabelKind::kShort);
-  SetLabels(kOptLml, MonthLabelKind::kLetter);
+  SetLabels(kGrparmCml, MonthLabelKind::kFull);
+  SetLabels(kGrparmSml, MonthLabelKind::kShort);
+  SetLabels(kGrparmLml, MonthLabelKind::kLetter);
 }
 
 void RegisterGrparmInstruction() {

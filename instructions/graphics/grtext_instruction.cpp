@@ -27,19 +27,19 @@ namespace {
 
 // GRTEXT: a text at a position on the graph being built.
 #define GRTEXT_OPTIONS(X) \
-  X(kOptAli, "ALI", kChoiceOption, 1, "CEN RIG LEF") \
-  X(kOptVal, "VAL", kChoiceOption, 1, "CEN TOP BOT") \
-  X(kOptSiz, "SIZ", typeid_::kInteger, 14) \
-  X(kOptFon, "FON", typeid_::kStringWord, 0) \
-  X(kOptEnt, "ENT", typeid_::kInteger, -32766) \
-  X(kOptX, "X", typeid_::kReal, 0) \
-  X(kOptY, "Y", typeid_::kReal, 0) \
-  X(kOptBol, "BOL", kSwitchOption, 0) \
-  X(kOptIta, "ITA", kSwitchOption, 0) \
-  X(kOptPos, "POS", kChoiceOption, 0, "UPL UPR LOL LOR RIG BOT LEF TOP") \
-  X(kOptBox, "BOX", kSwitchOption, 0) \
-  X(kOptDir, "DIR", typeid_::kReal, 0) \
-  X(kOptTra, "TRA", kSwitchOption, 0)
+  X(kGrtextAli, "ALI", kChoiceOption, 1, "CEN RIG LEF") \
+  X(kGrtextVal, "VAL", kChoiceOption, 1, "CEN TOP BOT") \
+  X(kGrtextSiz, "SIZ", typeid_::kInteger, 14) \
+  X(kGrtextFon, "FON", typeid_::kStringWord, 0) \
+  X(kGrtextEnt, "ENT", typeid_::kInteger, -32766) \
+  X(kGrtextX, "X", typeid_::kReal, 0) \
+  X(kGrtextY, "Y", typeid_::kReal, 0) \
+  X(kGrtextBol, "BOL", kSwitchOption, 0) \
+  X(kGrtextIta, "ITA", kSwitchOption, 0) \
+  X(kGrtextPos, "POS", kChoiceOption, 0, "UPL UPR LOL LOR RIG BOT LEF TOP") \
+  X(kGrtextBox, "BOX", kSwitchOption, 0) \
+  X(kGrtextDir, "DIR", typeid_::kReal, 0) \
+  X(kGrtextTra, "TRA", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(GrtextOption, GRTEXT_OPTIONS);
 
 enum Position { kUpperLeft = 1, kUpperRight, kLowerLeft, kLowerRight, kRight, kBottom, kLeft, kTop };
@@ -85,21 +85,21 @@ void ExecuteGRT() {
 
   // 2. The font.
   GraphFontSpec font;
-  font.SetSize(std::clamp(OptionInteger(kOptSiz), 4, 127));
-  font.SetBold(OptionSwitch(kOptBol));
-  font.SetItalic(OptionSwitch(kOptIta));
-  if (OptionWritten(kOptFon)) font.SetFaceIndex(FindOrAddFontFace(OptionText(kOptFon).c_str()));
+  font.SetSize(std::clamp(OptionInteger(kGrtextSiz), 4, 127));
+  font.SetBold(OptionSwitch(kGrtextBol));
+  font.SetItalic(OptionSwitch(kGrtextIta));
+  if (OptionWritten(kGrtextFon)) font.SetFaceIndex(FindOrAddFontFace(OptionText(kGrtextFon).c_str()));
 
   // 3. The point: data coordinates through the current graph's scales.
   const GraphSeriesSet& set = CurrentGraphSeriesSet();
   double x = 0.5, y = 0.5;
-  const double yValue = OptionRealValue(kOptY, NAValue);
+  const double yValue = OptionRealValue(kGrtextY, NAValue);
   if (set.vertical.Contains(yValue)) y = set.vertical.Map(yValue);
   if (set.scatter) {
-    const double xValue = OptionRealValue(kOptX, NAValue);
+    const double xValue = OptionRealValue(kGrtextX, NAValue);
     if (set.horizontal.Contains(xValue)) x = set.horizontal.Map(xValue);
   } else {
-    const std::int32_t entry = OptionInteger(kOptEnt);
+    const std::int32_t entry = OptionInteger(kGrtextEnt);
     if (entry != kEntryNotGivenValue && entry >= set.first && entry <= set.last) {
       EntryAxis axis;
       axis.Init(set.first, set.last);
@@ -108,11 +108,11 @@ void ExecuteGRT() {
   }
 
   // 4. The placement code: alignments and flags.
-  const int alignment = OptionChoice(kOptAli);
-  int horizontal = alignment, vertical = OptionChoice(kOptVal);
-  int flags = 100 * ((OptionSwitch(kOptBox) ? 1 : 0) + 2 * (OptionSwitch(kOptTra) ? 1 : 0));
-  const int position = OptionChoice(kOptPos);
-  const double direction = OptionRealValue(kOptDir, NAValue);
+  const int alignment = OptionChoice(kGrtextAli);
+  int horizontal = alignment, vertical = OptionChoice(kGrtextVal);
+  int flags = 100 * ((OptionSwitch(kGrtextBox) ? 1 : 0) + 2 * (OptionSwitch(kGrtextTra) ? 1 : 0));
+  const int position = OptionChoice(kGrtextPos);
+  const double direction = OptionRealValue(kGrtextDir, NAValue);
   switch (position) {
     case kUpperLeft: x = kNear, y = kFar, horizontal = 3, vertical = 2; break;
     case kUpperRight: x = kFar, y = kFar, horizontal = 4, vertical = 2; break;

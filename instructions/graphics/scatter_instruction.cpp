@@ -35,36 +35,36 @@
 namespace {
 
 #define SCATTER_OPTIONS(X) \
-  ZOLT_GRAPH_HEADING_OPTIONS(X, kOptWindow, kOptSamescale, kOptHeader, kOptSubheader, kOptFooter, kOptHlabel, \
-      kOptVlabel) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptSty, "STY", kChoiceOption, 2, "DOT SYM LIN BAR POL FIL SPI STE NON") \
-  X(kOptKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG") \
-  GRAPH_KEY_BOX_OPTIONS(X) \
-  GRAPH_XY_AXES_OPTIONS(X) \
-  X(kOptOve, "OVE", kChoiceOption, 0, "DOT SYM LIN BAR POL FIL SPI STE NON") \
-  GRAPH_OVERLAY_RANGE_OPTIONS(X) \
-  GRAPH_XY_SCALE_OPTIONS(X) \
-  X(kOptKsa, "KSA", kSwitchOption, 1) \
-  X(kOptOvk, "OVK", kSwitchOption, 1) \
-  GRAPH_XY_GRID_OPTIONS(X) \
-  X(kOptSmp, "SMP", typeid_::kFormulaReal, 0) \
-  GRAPH_PLACE_OPTIONS(X) \
-  X(kOptFun, "FUN", typeid_::kFunctionRealToReal, 0) \
-  X(kOptSort, "SOR", kSwitchOption, 0)
+  ZOLT_GRAPH_HEADING_OPTIONS(X, kScatterWindow, kScatterSamescale, kScatterHeader, kScatterSubheader, kScatterFooter, kScatterHlabel, \
+      kScatterVlabel) \
+  X(kScatterPat, "PAT", kSwitchOption, 0) \
+  X(kScatterSty, "STY", kChoiceOption, 2, "DOT SYM LIN BAR POL FIL SPI STE NON") \
+  X(kScatterKey, "KEY", kChoiceOption, 1, "NON UPL UPR LOL LOR ABO BEL LEF RIG") \
+  GRAPH_KEY_BOX_OPTIONS(X, kScatter) \
+  GRAPH_XY_AXES_OPTIONS(X, kScatter) \
+  X(kScatterOve, "OVE", kChoiceOption, 0, "DOT SYM LIN BAR POL FIL SPI STE NON") \
+  GRAPH_OVERLAY_RANGE_OPTIONS(X, kScatter) \
+  GRAPH_XY_SCALE_OPTIONS(X, kScatter) \
+  X(kScatterKsa, "KSA", kSwitchOption, 1) \
+  X(kScatterOvk, "OVK", kSwitchOption, 1) \
+  GRAPH_XY_GRID_OPTIONS(X, kScatter) \
+  X(kScatterSmp, "SMP", typeid_::kFormulaReal, 0) \
+  GRAPH_PLACE_OPTIONS(X, kScatter) \
+  X(kScatterFun, "FUN", typeid_::kFunctionRealToReal, 0) \
+  X(kScatterSort, "SOR", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(ScatterOption, SCATTER_OPTIONS);
 
 // Styles and placements, numbered as the choices.
 enum Style { kDot = 1, kSymbols, kLines, kBars, kPolygon, kFill, kSpikes, kSteps, kNoStyle };
-enum Key { kKeyNone = 1, kKeyUpperLeft, kKeyUpperRight, kKeyLowerLeft, kKeyLowerRight, kKeyAbove, kKeyBelow,
-           kKeyLeft, kKeyRight };
-enum Sides { kNoAxis = 1, kVerticalOnly, kHorizontalOnly, kBothAxes };
+enum ScatterKey { kScatterKeyNone = 1, kScatterKeyUpperLeft, kScatterKeyUpperRight, kScatterKeyLowerLeft, kScatterKeyLowerRight, kScatterKeyAbove, kScatterKeyBelow,
+           kScatterKeyLeft, kScatterKeyRight };
+enum ScatterSides { kScatterNoAxis = 1, kScatterVerticalOnly, kScatterHorizontalOnly, kScatterBothAxes };
 
-constexpr std::size_t kLongestKeyName = 16;
+constexpr std::size_t kScatterLongestKeyName = 16;
 constexpr int kFunctionPoints = 1001;
 // Card fields: x series, y series, their range (two items), style, label.
-constexpr int kRangeFieldType = 43;
-constexpr int kCardFields[] = {typeid_::kSeriesReal, typeid_::kSeriesReal, kRangeFieldType, typeid_::kInteger,
+constexpr int kScatterRangeFieldType = 43;
+constexpr int kScatterCardFields[] = {typeid_::kSeriesReal, typeid_::kSeriesReal, kScatterRangeFieldType, typeid_::kInteger,
                                typeid_::kString, 0};
 
 // What the graph series set points to outlives the instruction.
@@ -76,7 +76,7 @@ struct ScatterStorage {
   GraphSeriesEntry curve[2];
 };
 
-ScatterStorage& Storage() {
+ScatterStorage& ScatterStorageOf() {
   static ScatterStorage storage;
   return storage;
 }
@@ -127,12 +127,12 @@ void ExecuteSCATTER() {
   GraphBuilderTrace() = GraphDebugSwitch();
   // 1. Pairs, the overlay (the last u pairs) and the key entries.
   const std::int32_t n = std::max(IntegerParameter(1, 1), 0);
-  const int overlayStyle = OptionChoice(kOptOve);
-  const std::int32_t u = OverlayCount(n, overlayStyle, kOptOvc);
+  const int overlayStyle = OptionChoice(kScatterOve);
+  const std::int32_t u = OverlayCount(n, overlayStyle, kScatterOvc);
   const bool overlay = u > 0;
-  const bool overlayInKey = OptionSwitch(kOptOvk);
+  const bool overlayInKey = OptionSwitch(kScatterOvk);
   const std::int32_t keyCount = overlayInKey ? n : n - u;
-  auto* keyLabels = static_cast<MATRIX*>(OptionField(kOptKla));
+  auto* keyLabels = static_cast<MATRIX*>(OptionField(kScatterKla));
   if (keyLabels) RequireRows(keyLabels, keyCount);
 
   // 2. Each pair over the x series' range; the graph range is their union.
@@ -144,7 +144,7 @@ void ExecuteSCATTER() {
   for (std::int32_t i = 0; i < n; ++i) {
     const auto k = static_cast<std::size_t>(i);
     ValueCell cells[6] = {};
-    ReadCardFields(i, kCardFields, cells);
+    ReadCardFields(i, kScatterCardFields, cells);
     if (cells[0].typeId == 0 || !cells[0].value.object) RaiseError(702, "series", 1);
     if (cells[1].typeId == 0 || !cells[1].value.object) RaiseError(702, "series", 2);
     auto* x = static_cast<SERIES*>(cells[0].value.object);
@@ -161,7 +161,7 @@ void ExecuteSCATTER() {
     else if (keyLabels && i < keyCount)
       names[k] = StringElement(keyLabels, i);
     else
-      names[k] = std::string(y->DisplayName()).substr(0, kLongestKeyName);
+      names[k] = std::string(y->DisplayName()).substr(0, kScatterLongestKeyName);
     if (range.first != kEntryEmpty && range.last != kEntryEmpty && range.first <= range.last) {
       x->MakeRangeAvailable({range.first, range.last}, "Using");
       y->MakeRangeAvailable({range.first, range.last}, "Using");
@@ -180,24 +180,24 @@ void ExecuteSCATTER() {
   }
 
   // 3. Array options.
-  const XYMarks marks = ReadXYMarks({kOptXla, kOptHgr, kOptVgr, kOptHsh, kOptVsh, kOptLin});
+  const XYMarks marks = ReadXYMarks({kScatterXla, kScatterHgr, kScatterVgr, kScatterHsh, kScatterVsh, kScatterLin});
 
   // 4. The sample mask over the graph range.
   EntryRange range;
   range.Init();
   std::vector<std::int32_t> mask;
   if (n > 0) {
-    SetGraphRange(range, first, last, kOptSmp);
+    SetGraphRange(range, first, last, kScatterSmp);
     mask = GraphRangeMask(range);
   }
-  ScatterStorage& storage = Storage();
+  ScatterStorage& storage = ScatterStorageOf();
   storage.x = std::move(xs);
   storage.y = std::move(ys);
   storage.styles = std::move(styles);
   storage.mask = std::move(mask);
   GraphSeriesSet& set = CurrentGraphSeriesSet();
   set = GraphSeriesSet{};
-  set.colour = OptionSwitch(kOptPat) ? 0 : 1;
+  set.colour = OptionSwitch(kScatterPat) ? 0 : 1;
   set.count = n;
   set.first = range.first;
   set.last = n > 0 ? range.last : range.first - 1;
@@ -206,11 +206,11 @@ void ExecuteSCATTER() {
   set.entries = storage.x.data();
   set.yEntries = storage.y.data();
   set.scatter = 1;
-  set.style = OptionChoice(kOptSty);
+  set.style = OptionChoice(kScatterSty);
 
   // 5. Ranges; a separate overlay scale has its own vertical range.
   const bool bars = set.style == kBars || overlayStyle == kBars;
-  const bool separate = overlay && !OptionSwitch(kOptOvs);
+  const bool separate = overlay && !OptionSwitch(kScatterOvs);
   GraphSeriesSet over = set;
   over.count = u;
   over.entries = set.entries + (n - u);
@@ -226,28 +226,28 @@ void ExecuteSCATTER() {
       horizontal.low = std::min(horizontal.low, xl);
       horizontal.high = std::max(horizontal.high, xh);
     }
-    ReplaceEnd(kOptOma, second.high);
-    ReplaceEnd(kOptOmi, second.low);
+    ReplaceEnd(kScatterOma, second.high);
+    ReplaceEnd(kScatterOmi, second.low);
   }
   set.count = n - u;
-  ReplaceEnd(kOptVmax, vertical.high);
-  ReplaceEnd(kOptVmin, vertical.low);
-  ReplaceEnd(kOptHmax, horizontal.high);
-  ReplaceEnd(kOptHmin, horizontal.low);
+  ReplaceEnd(kScatterVmax, vertical.high);
+  ReplaceEnd(kScatterVmin, vertical.low);
+  ReplaceEnd(kScatterHmax, horizontal.high);
+  ReplaceEnd(kScatterHmin, horizontal.low);
 
   // The window, the cell and the plot area.
-  const TextOption window(kOptWindow), header(kOptHeader), subheader(kOptSubheader), footer(kOptFooter);
+  const TextOption window(kScatterWindow), header(kScatterHeader), subheader(kScatterSubheader), footer(kScatterFooter);
   const char* title = GraphTitle(window, header, footer);
-  GraphContent* doc = BeginGraph(title, kOptWid, kOptHei, IntegerParameter(3, OptionInteger(kOptRow)),
-                              IntegerParameter(2, OptionInteger(kOptCol)));
+  GraphContent* doc = BeginGraph(title, kScatterWid, kScatterHei, IntegerParameter(3, OptionInteger(kScatterRow)),
+                              IntegerParameter(2, OptionInteger(kScatterCol)));
   GraphBuilder& b = *doc->Builder();
 
   // 6. The key: outside ones after the titles, inside ones after the series.
-  const bool samples = OptionSwitch(kOptKsa);
-  const int placement = OptionChoice(kOptKey);
+  const bool samples = OptionSwitch(kScatterKsa);
+  const int placement = OptionChoice(kScatterKey);
   std::vector<const char*> labels(static_cast<std::size_t>(n), nullptr);
   for (std::int32_t i = 0; i < keyCount; ++i) labels[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)].c_str();
-  const double keyHeight = OptionRealValue(kOptKhe, NAValue), keyWidth = OptionRealValue(kOptKwi, NAValue);
+  const double keyHeight = OptionRealValue(kScatterKhe, NAValue), keyWidth = OptionRealValue(kScatterKwi, NAValue);
   GraphKeyArgs key;
   key.labels = labels.data();
   key.styles = set.styles;
@@ -259,30 +259,30 @@ void ExecuteSCATTER() {
   key.overlaySampleKind = samples ? GraphBuilder::ScatterSampleKind(overlayStyle) : 4;
   key.heightLimit = IsNA(keyHeight) ? nullptr : &keyHeight;
   key.widthLimit = IsNA(keyWidth) ? nullptr : &keyWidth;
-  key.box = OptionSwitch(kOptKbo) ? 1 : 0;
+  key.box = OptionSwitch(kScatterKbo) ? 1 : 0;
   b.WriteTitles(header.Get(), subheader.Get(), footer.Get());
-  const bool keyInside = placement >= kKeyUpperLeft && placement <= kKeyLowerRight;
+  const bool keyInside = placement >= kScatterKeyUpperLeft && placement <= kScatterKeyLowerRight;
   if (!keyInside) b.WriteKey(key);
 
   // 7. Axis titles.
-  const TextOption hlabel(kOptHlabel), vlabel(kOptVlabel), olabel(kOptOvl);
-  const int verticalSide = OptionChoice(kOptVsc);
+  const TextOption hlabel(kScatterHlabel), vlabel(kScatterVlabel), olabel(kScatterOvl);
+  const int verticalSide = OptionChoice(kScatterVsc);
   b.WriteAxisTitles(hlabel.Get(), vlabel.Get(), olabel.Get(), separate && olabel.given ? 3 : verticalSide);
 
   // 8-9. The scales: the vertical range labels are written, the horizontal
   // range is only rounded (not at all under category labels).
-  const int extensions = OptionChoice(kOptExt);
-  const int verticalExtension = extensions == kHorizontalOnly || extensions == kBothAxes ? 3 : 1;
-  const int horizontalExtension = extensions == kVerticalOnly || extensions == kBothAxes ? 3 : 1;
+  const int extensions = OptionChoice(kScatterExt);
+  const int verticalExtension = extensions == kScatterHorizontalOnly || extensions == kScatterBothAxes ? 3 : 1;
+  const int horizontalExtension = extensions == kScatterVerticalOnly || extensions == kScatterBothAxes ? 3 : 1;
   const int verticalSides = separate ? 257 : verticalSide;
-  const std::string verticalFormat = PictureOption(kOptVpi), horizontalFormat = PictureOption(kOptHpi);
+  const std::string verticalFormat = PictureOption(kScatterVpi), horizontalFormat = PictureOption(kScatterHpi);
   const char* vpic = verticalFormat.empty() ? nullptr : verticalFormat.c_str();
   const char* hpic = horizontalFormat.empty() ? nullptr : horizontalFormat.c_str();
-  const Ticks verticalTicks = ReadTickOption(kOptVti), horizontalTicks = ReadTickOption(kOptHti);
-  const double verticalBase = LogBaseOption(kOptVlo), horizontalBase = LogBaseOption(kOptHlo);
+  const Ticks verticalTicks = ReadTickOption(kScatterVti), horizontalTicks = ReadTickOption(kScatterHti);
+  const double verticalBase = LogBaseOption(kScatterVlo), horizontalBase = LogBaseOption(kScatterHlo);
   const int extra = b.IsPanelGridActive() ? 1 : 0;
   const int horizontalCode = bars ? 2 : 1;
-  const int horizontalSide = OptionChoice(kOptHsc);
+  const int horizontalSide = OptionChoice(kScatterHsc);
   RoundAxis(b, vertical, verticalTicks, 0, verticalSides, verticalExtension, extra, vpic, verticalBase, 0, 1);
   const double hStart = bars ? 0.05 : 0, hEnd = bars ? 0.95 : 1;
   if (marks.categories)
@@ -298,9 +298,9 @@ void ExecuteSCATTER() {
   over.horizontal = horizontal.scale;
 
   // 10-11. The axes; each carries the other direction's zero line.
-  const int zeroLines = OptionChoice(kOptAxi);
-  const int verticalZero = zeroLines == kVerticalOnly || zeroLines == kBothAxes ? 1 : 0;
-  const int horizontalZero = zeroLines == kHorizontalOnly || zeroLines == kBothAxes ? 1 : 0;
+  const int zeroLines = OptionChoice(kScatterAxi);
+  const int verticalZero = zeroLines == kScatterVerticalOnly || zeroLines == kScatterBothAxes ? 1 : 0;
+  const int horizontalZero = zeroLines == kScatterHorizontalOnly || zeroLines == kScatterBothAxes ? 1 : 0;
   if (marks.categories) {
     b.WriteCategoryLabelsHeader(horizontalSide, horizontalCode, horizontalExtension, 0, marks.categoryCount,
                                 marks.categoryCount);
@@ -314,7 +314,7 @@ void ExecuteSCATTER() {
 
   // 12-13. The plot box, frame, bands, reference lines and straight lines.
   b.AppendOpcode(graphop::kEnterPlotBox);
-  b.WriteFrameRecord(OptionSwitch(kOptBox) ? OptionChoice(kOptFra) : 2);
+  b.WriteFrameRecord(OptionSwitch(kScatterBox) ? OptionChoice(kScatterFra) : 2);
   WriteXYMarks(b, marks, horizontal.scale, vertical.scale);
 
   // 14. The pairs, then the overlay.
@@ -322,7 +322,7 @@ void ExecuteSCATTER() {
   if (overlay) b.WriteScatterSeries(over);
 
   // 15. The function's curve over the rounded horizontal scale.
-  const ValueCell function = FunctionOption(kOptFun);
+  const ValueCell function = FunctionOption(kScatterFun);
   if (function.typeId != 0) {
     const double low = horizontal.scale.minimum, high = horizontal.scale.maximum;
     storage.curveX.assign(kFunctionPoints + 1, NAValue);

@@ -29,33 +29,33 @@ namespace {
 
 // SPGRAPH: a page of graphs on a grid; DONE shows it.
 #define SPGRAPH_OPTIONS(X) \
-  X(kOptTwo, "TWO", kSwitchOption, 0) \
-  X(kOptVfi, "VFI", typeid_::kInteger, 1) \
-  X(kOptHfi, "HFI", typeid_::kInteger, 1) \
-  X(kOptHea, "HEA", typeid_::kString, 0) \
-  X(kOptSub, "SUB", typeid_::kString, 0) \
-  X(kOptFoo, "FOO", typeid_::kString, 0) \
-  X(kOptVla, "VLA", typeid_::kString, 0) \
-  X(kOptHla, "HLA", typeid_::kString, 0) \
-  X(kOptWin, "WIN", typeid_::kString, 0) \
-  X(kOptXla, "XLA", typeid_::kVectorString, 0) \
-  X(kOptYla, "YLA", typeid_::kVectorString, 0) \
-  X(kOptXpo, "XPO", kChoiceOption, 2, "LOW UPP BOT NON") \
-  X(kOptYpo, "YPO", kChoiceOption, 1, "LEF RIG BOT NON") \
-  X(kOptDon, "DON", kSwitchOption, 0) \
-  X(kOptSam, "SAM", kSwitchOption, 0) \
-  X(kOptRow, "ROW", typeid_::kInteger, 0) \
-  X(kOptCol, "COL", typeid_::kInteger, 0) \
-  X(kOptZgf, "ZGF", typeid_::kString, 0) \
-  X(kOptFil, "FIL", kChoiceOption, 1, "COL ROW") \
-  X(kOptHei, "HEI", typeid_::kReal, 0) \
-  X(kOptWid, "WID", typeid_::kReal, 0) \
-  X(kOptPat, "PAT", kSwitchOption, 0) \
-  X(kOptSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
-  X(kOptKey, "KEY", kChoiceOption, 1, "NON ABO BEL LEF RIG") \
-  GRAPH_KEY_BOX_OPTIONS(X) \
-  X(kOptSym, "SYM", typeid_::kVectorInteger, 0) \
-  X(kOptYro, "YRO", kSwitchOption, 0)
+  X(kSpgraphTwo, "TWO", kSwitchOption, 0) \
+  X(kSpgraphVfi, "VFI", typeid_::kInteger, 1) \
+  X(kSpgraphHfi, "HFI", typeid_::kInteger, 1) \
+  X(kSpgraphHea, "HEA", typeid_::kString, 0) \
+  X(kSpgraphSub, "SUB", typeid_::kString, 0) \
+  X(kSpgraphFoo, "FOO", typeid_::kString, 0) \
+  X(kSpgraphVla, "VLA", typeid_::kString, 0) \
+  X(kSpgraphHla, "HLA", typeid_::kString, 0) \
+  X(kSpgraphWin, "WIN", typeid_::kString, 0) \
+  X(kSpgraphXla, "XLA", typeid_::kVectorString, 0) \
+  X(kSpgraphYla, "YLA", typeid_::kVectorString, 0) \
+  X(kSpgraphXpo, "XPO", kChoiceOption, 2, "LOW UPP BOT NON") \
+  X(kSpgraphYpo, "YPO", kChoiceOption, 1, "LEF RIG BOT NON") \
+  X(kSpgraphDon, "DON", kSwitchOption, 0) \
+  X(kSpgraphSam, "SAM", kSwitchOption, 0) \
+  X(kSpgraphRow, "ROW", typeid_::kInteger, 0) \
+  X(kSpgraphCol, "COL", typeid_::kInteger, 0) \
+  X(kSpgraphZgf, "ZGF", typeid_::kString, 0) \
+  X(kSpgraphFil, "FIL", kChoiceOption, 1, "COL ROW") \
+  X(kSpgraphHei, "HEI", typeid_::kReal, 0) \
+  X(kSpgraphWid, "WID", typeid_::kReal, 0) \
+  X(kSpgraphPat, "PAT", kSwitchOption, 0) \
+  X(kSpgraphSty, "STY", kChoiceOption, 1, "LIN POL BAR STA OVE VER STE SYM MID FAN DOT SPI") \
+  X(kSpgraphKey, "KEY", kChoiceOption, 1, "NON ABO BEL LEF RIG") \
+  GRAPH_KEY_BOX_OPTIONS(X, kSpgraph) \
+  X(kSpgraphSym, "SYM", typeid_::kVectorInteger, 0) \
+  X(kSpgraphYro, "YRO", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(SpgraphOption, SPGRAPH_OPTIONS);
 
 // Common-key placements (the choices after NON) take the key record's
@@ -97,7 +97,7 @@ constexpr InstructionDeclaration kSpgraphDeclaration{
 void ExecuteSPGRAPH() {
   GraphContent* doc = CurrentGraphWindow();
   // 1. DONE closes one level; the window is finished when none is left.
-  if (OptionSwitch(kOptDon)) {
+  if (OptionSwitch(kSpgraphDon)) {
     if (doc && doc->Builder()) {
       GraphBuilder& b = *doc->Builder();
       b.EndPanel();
@@ -106,17 +106,17 @@ void ExecuteSPGRAPH() {
     return;
   }
   // 2. The reminder.
-  if (OptionSwitch(kOptTwo)) PrintOutput("*****USE GRAPH(OVERLAY=... TO MAKE TWO SCALE *****\n");
-  const bool paste = OptionWritten(kOptZgf);
+  if (OptionSwitch(kSpgraphTwo)) PrintOutput("*****USE GRAPH(OVERLAY=... TO MAKE TWO SCALE *****\n");
+  const bool paste = OptionWritten(kSpgraphZgf);
   // A page beyond the deepest nesting is refused before anything is
   // written, so the pages open stay as they are.
   if (!paste && doc && doc->Builder() && doc->Builder()->CurrentGridLevel() + 1 >= GraphBuilder::kGridLevels)
     RaiseError(1226, static_cast<long>(GraphBuilder::kGridLevels));
 
   // The common key's arrays are checked before the page is opened.
-  const int keyChoice = OptionChoice(kOptKey);
-  auto* keyLabels = static_cast<MATRIX*>(OptionField(kOptKla));
-  auto* styleArray = static_cast<MATRIX*>(OptionField(kOptSym));
+  const int keyChoice = OptionChoice(kSpgraphKey);
+  auto* keyLabels = static_cast<MATRIX*>(OptionField(kSpgraphKla));
+  auto* styleArray = static_cast<MATRIX*>(OptionField(kSpgraphSym));
   std::int32_t keyCount = 0;
   if (!paste && keyChoice > 1) {
     if (!keyLabels) RaiseError(615, "VECTOR of STRING for KLA");
@@ -128,7 +128,7 @@ void ExecuteSPGRAPH() {
 
   // 3-4. The window (or record 3 in the one being built), the cell, and
   // the page area around the outermost page.
-  const TextOption window(kOptWin), header(kOptHea), subheader(kOptSub), footer(kOptFoo);
+  const TextOption window(kSpgraphWin), header(kSpgraphHea), subheader(kSpgraphSub), footer(kSpgraphFoo);
   if (doc && doc->Builder()) {
     doc->Builder()->PopTransform();
   } else {
@@ -136,15 +136,15 @@ void ExecuteSPGRAPH() {
     double width, height;
     int portrait;
     DefaultGraphSize(width, height, portrait);
-    doc = OpenGraphWindow(portrait, title, OptionRealValue(kOptWid, width), OptionRealValue(kOptHei, height));
+    doc = OpenGraphWindow(portrait, title, OptionRealValue(kSpgraphWid, width), OptionRealValue(kSpgraphHei, height));
   }
   GraphBuilder& b = *doc->Builder();
-  b.BeginPanel(IntegerParameter(2, OptionInteger(kOptRow)), IntegerParameter(1, OptionInteger(kOptCol)));
+  b.BeginPanel(IntegerParameter(2, OptionInteger(kSpgraphRow)), IntegerParameter(1, OptionInteger(kSpgraphCol)));
   if (b.HasOpenPanel() < 0) b.WriteDefaultMargins();
 
   // 5. A saved graph pasted into the cell; no page is opened.
   if (paste) {
-    const std::string name = OptionText(kOptZgf);
+    const std::string name = OptionText(kSpgraphZgf);
     const bool absolute = !name.empty() && name[0] == '/';
     const std::string path = BuildPath(name, CurrentUnitSettings().defaultFolder, absolute ? 1 : -1);
     std::vector<unsigned char> bytes;
@@ -160,7 +160,7 @@ void ExecuteSPGRAPH() {
 
   // 6-7. The page and its titles.
   b.OpenGridLevel();
-  b.SetPageGrid(OptionInteger(kOptVfi), OptionInteger(kOptHfi), OptionSwitch(kOptSam) ? 1 : 0, OptionChoice(kOptFil));
+  b.SetPageGrid(OptionInteger(kSpgraphVfi), OptionInteger(kSpgraphHfi), OptionSwitch(kSpgraphSam) ? 1 : 0, OptionChoice(kSpgraphFil));
   b.WriteTitles(header.Get(), subheader.Get(), footer.Get());
 
   // 8. The common key.
@@ -174,36 +174,36 @@ void ExecuteSPGRAPH() {
       labels[k] = texts[k].c_str();
       styles[k] = styleArray ? IntegerElement(styleArray, i) : i + 1;
     }
-    const double keyHeight = OptionRealValue(kOptKhe, NAValue), keyWidth = OptionRealValue(kOptKwi, NAValue);
+    const double keyHeight = OptionRealValue(kSpgraphKhe, NAValue), keyWidth = OptionRealValue(kSpgraphKwi, NAValue);
     GraphKeyArgs key;
     key.labels = labels.data();
     key.styles = styles.data();
-    key.colour = OptionSwitch(kOptPat) ? 0 : 1;
+    key.colour = OptionSwitch(kSpgraphPat) ? 0 : 1;
     key.placement = keyChoice + kKeyCodeOffset;
     key.count = keyCount;
     key.overlayCount = 0;
-    key.sampleKind = GraphBuilder::TimeSeriesSampleKind(OptionChoice(kOptSty));
+    key.sampleKind = GraphBuilder::TimeSeriesSampleKind(OptionChoice(kSpgraphSty));
     key.overlaySampleKind = 4;
     key.heightLimit = IsNA(keyHeight) ? nullptr : &keyHeight;
     key.widthLimit = IsNA(keyWidth) ? nullptr : &keyWidth;
-    key.box = OptionSwitch(kOptKbo) ? 1 : 0;
+    key.box = OptionSwitch(kSpgraphKbo) ? 1 : 0;
     b.WriteKey(key);
   }
 
   // 9. Page axis titles.
-  const TextOption hlabel(kOptHla), vlabel(kOptVla);
+  const TextOption hlabel(kSpgraphHla), vlabel(kSpgraphVla);
   b.WriteAxisTitles(hlabel.Get(), vlabel.Get(), nullptr, 1);
 
   // 10. Row and column labels.
-  auto* columnLabels = static_cast<MATRIX*>(OptionField(kOptXla));
-  auto* rowLabels = static_cast<MATRIX*>(OptionField(kOptYla));
+  auto* columnLabels = static_cast<MATRIX*>(OptionField(kSpgraphXla));
+  auto* rowLabels = static_cast<MATRIX*>(OptionField(kSpgraphYla));
   if (columnLabels || rowLabels) {
     std::int32_t rows, cols, rowCount = 0, columnCount = 0;
     if (rowLabels) ArrayShape(rowLabels, rows, cols), rowCount = rowLabels->ElementCount();
     if (columnLabels) ArrayShape(columnLabels, rows, cols), columnCount = columnLabels->ElementCount();
-    const int rowPlace = OptionChoice(kOptYpo) + (OptionSwitch(kOptYro) ? 4096 : 0);
-    b.WritePageLabelsHeader(rowCount, std::max(OptionInteger(kOptVfi), 1), rowPlace, columnCount,
-                            std::max(OptionInteger(kOptHfi), 1), OptionChoice(kOptXpo));
+    const int rowPlace = OptionChoice(kSpgraphYpo) + (OptionSwitch(kSpgraphYro) ? 4096 : 0);
+    b.WritePageLabelsHeader(rowCount, std::max(OptionInteger(kSpgraphVfi), 1), rowPlace, columnCount,
+                            std::max(OptionInteger(kSpgraphHfi), 1), OptionChoice(kSpgraphXpo));
     for (std::int32_t i = 0; i < rowCount; ++i) b.WriteString(StringElement(rowLabels, i));
     for (std::int32_t i = 0; i < columnCount; ++i) b.WriteString(StringElement(columnLabels, i));
   }

@@ -28,16 +28,16 @@
 namespace {
 
 #define MAKE_OPTIONS(X) \
-  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
-  X(kOptMultiplier, "MUL", typeid_::kFormulaReal, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptScale, "SCA", typeid_::kReal, 0) \
-  X(kOptTranspose, "TRA", kSwitchOption, 0) \
-  X(kOptLastReg, "LAS", kSwitchOption, 0) \
-  X(kOptDependent, "DEP", kSwitchOption, 0) \
-  X(kOptPanel, "PAN", kSwitchOption, 0)
+  X(kMakeEntries, "ENT", typeid_::kInteger, 0) \
+  X(kMakeSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kMakeSpread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kMakeMultiplier, "MUL", typeid_::kFormulaReal, 0) \
+  X(kMakeEquation, "EQU", typeid_::kEquation, 0) \
+  X(kMakeScale, "SCA", typeid_::kReal, 0) \
+  X(kMakeTranspose, "TRA", kSwitchOption, 0) \
+  X(kMakeLastReg, "LAS", kSwitchOption, 0) \
+  X(kMakeDependent, "DEP", kSwitchOption, 0) \
+  X(kMakePanel, "PAN", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(MakeOption, MAKE_OPTIONS);
 
 // The weight of each admitted entry (indexed by entry); entries whose
@@ -50,14 +50,14 @@ std::vector<double> ObservationWeights(EntryRange& range) {
     if (!range.mask) range.CreateMask();
     range.Flag(t) = 0;
   };
-  if (std::int32_t* words = CompileOption(kOptSpread)) {
+  if (std::int32_t* words = CompileOption(kMakeSpread)) {
     const double* v = EvaluateOverRange(range, words, evalmode::kKeepAll);
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       const double x = v ? v[t] : NAValue;
       if (IsNA(x) || !(x > 0.0)) drop(t);
       else at(t) = 1.0 / std::sqrt(x);
     }
-  } else if (std::int32_t* words = CompileOption(kOptMultiplier)) {
+  } else if (std::int32_t* words = CompileOption(kMakeMultiplier)) {
     const double* m = EvaluateOverRange(range, words, evalmode::kKeepAll);
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       const double x = m ? m[t] : NAValue;
@@ -65,7 +65,7 @@ std::vector<double> ObservationWeights(EntryRange& range) {
       else at(t) = x;
     }
   } else {
-    const double scale = OptionRealValue(kOptScale, 1.0);
+    const double scale = OptionRealValue(kMakeScale, 1.0);
     for (double& x : w) x = scale;
   }
   return w;
@@ -84,18 +84,18 @@ void ExecuteMAKE() {
   std::int32_t k = 0;
   const RegressorTerm* terms = nullptr;
   std::vector<RegressorTerm> lastTerms;
-  if (OptionSwitch(kOptLastReg)) {
+  if (OptionSwitch(kMakeLastReg)) {
     // Bit 0x08: the saved estimate keeps its regressors for later use.
     if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x08)) RaiseError(1401);
     const RegWork& last = LastRegressionImage();
     lastTerms.assign(last.terms, last.terms + last.regressorCount);
-    if (OptionSwitch(kOptDependent) && last.dependent) lastTerms.push_back({last.dependent, 0});
+    if (OptionSwitch(kMakeDependent) && last.dependent) lastTerms.push_back({last.dependent, 0});
     terms = lastTerms.data();
     k = static_cast<std::int32_t>(lastTerms.size());
   } else {
-    auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
-    const std::int32_t entryLimit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
-    terms = GetRegressorTerms(equation, equation && OptionSwitch(kOptDependent), entryLimit, k);
+    auto* equation = static_cast<EQUATION*>(OptionField(kMakeEquation));
+    const std::int32_t entryLimit = OptionWritten(kMakeEntries) ? OptionInteger(kMakeEntries) : 0;
+    terms = GetRegressorTerms(equation, equation && OptionSwitch(kMakeDependent), entryLimit, k);
   }
 
   EntryRange range = RangeFromParameters(2);
@@ -103,7 +103,7 @@ void ExecuteMAKE() {
   if (!range.IsMarkedEmpty() && (range.first == kEntryNotGiven || range.last == kEntryNotGiven))
     range.ApplySmplDefaults();
   range.Check();
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kMakeSmpl]);
   MaskMissingOfTerms(range, terms, k);
   const std::vector<double> weights = ObservationWeights(range);
 
@@ -116,9 +116,9 @@ void ExecuteMAKE() {
   const auto n = static_cast<std::int32_t>(entries.size());
   if (n == 0) RaiseEmptyRange();
 
-  const bool transpose = OptionSwitch(kOptTranspose);
+  const bool transpose = OptionSwitch(kMakeTranspose);
   const CalendarScheme& calendar = WorkspaceCalendar();
-  const bool panel = OptionSwitch(kOptPanel) && calendar.panelKind == kPanelIndividuals;
+  const bool panel = OptionSwitch(kMakePanel) && calendar.panelKind == kPanelIndividuals;
   const std::int32_t periods = panel ? calendar.panelSize : 1;
   if (panel && n % periods != 0)
     RaiseError(1502, "MAKE(PANEL) observations", static_cast<long>(n), "a multiple of the periods per individual");

@@ -38,48 +38,48 @@
 namespace {
 
 #define MAXIMIZE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 100) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptMethod, "MET", kChoiceOption, 2, "BHH BFG SIM GEN ANN GA CG EVA") \
-  X(kOptPmethod, "PME", kChoiceOption, 3, "BHH BFG SIM GEN ANN GA CG") \
-  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
-  X(kOptRecursive, "REC", kSwitchOption, 0) \
-  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
-  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
-  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
-  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
-  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptT0, "T0", typeid_::kReal, 0)
+  X(kMaximizePrint, "PRI", kSwitchOption, 1) \
+  X(kMaximizeVcv, "VCV", kSwitchOption, 0) \
+  X(kMaximizeIters, "ITE", typeid_::kInteger, 100) \
+  X(kMaximizeTrace, "TRA", kSwitchOption, 0) \
+  X(kMaximizeSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kMaximizeRobust, kMaximizeLags, kMaximizeLwindow, kMaximizeLwform, kMaximizeDamp) \
+  X(kMaximizeMethod, "MET", kChoiceOption, 2, "BHH BFG SIM GEN ANN GA CG EVA") \
+  X(kMaximizePmethod, "PME", kChoiceOption, 3, "BHH BFG SIM GEN ANN GA CG") \
+  X(kMaximizePiters, "PIT", typeid_::kInteger, 0) \
+  X(kMaximizeRecursive, "REC", kSwitchOption, 0) \
+  X(kMaximizeStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kMaximizeParmset, "PAR", typeid_::kParmset, 0) \
+  X(kMaximizeCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kMaximizeSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kMaximizeDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kMaximizeHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kMaximizeTitle, "TIT", typeid_::kString, 0) \
+  X(kMaximizeReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kMaximizeOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kMaximizeEstimate, "EST", typeid_::kFormulaAny, 0) \
+  X(kMaximizeCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kMaximizeWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kMaximizeLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kMaximizeT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(MaximizeOption, MAXIMIZE_OPTIONS);
 
-constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
+constexpr RobustSlots kRobustSlots{kMaximizeRobust, kMaximizeLags, kMaximizeLwindow, kMaximizeLwform, kMaximizeDamp, kMaximizeCluster};
 
 // MET choices (PME lacks EVA).
-enum MaximizeMethod : int { kBhhh = 1, kBfgs, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kConjugate, kEvaluate };
+enum MaximizeMethod : int { kBhhh = 1, kMaximizeBfgs, kMaximizeSimplex, kMaximizeGenetic, kMaximizeAnnealing, kMaximizeGeneticAnnealing, kMaximizeConjugate, kMaximizeEvaluate };
 
 constexpr std::int32_t kMaximizePublish = 0x65;
 
-std::int32_t EngineMethod(int method, bool constrained) {
+std::int32_t MaximizeEngineMethod(int method, bool constrained) {
   switch (method) {
     case kBhhh: return constrained ? kMethodBFGSInequalities : kMethodBHHH;
-    case kBfgs: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
-    case kSimplex: return kMethodSimplex;
-    case kGenetic: return kMethodGenetic;
-    case kAnnealing: return kMethodAnnealing;
-    case kGeneticAnnealing: return kMethodGeneticAnnealing;
-    case kConjugate: return kMethodConjugateGradient;
+    case kMaximizeBfgs: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
+    case kMaximizeSimplex: return kMethodSimplex;
+    case kMaximizeGenetic: return kMethodGenetic;
+    case kMaximizeAnnealing: return kMethodAnnealing;
+    case kMaximizeGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kMaximizeConjugate: return kMethodConjugateGradient;
     default: return kMethodEvaluateOnly;
   }
 }
@@ -184,7 +184,7 @@ void ExecuteMAXIMIZE() {
   if (!frml->HasCode()) RaiseError(903, frml->Name());
 
   MaximizeWork work;
-  PARMSET* set = OptionWritten(kOptParmset) ? static_cast<PARMSET*>(OptionField(kOptParmset)) : nullptr;
+  PARMSET* set = OptionWritten(kMaximizeParmset) ? static_cast<PARMSET*>(OptionField(kMaximizeParmset)) : nullptr;
   BoundParmset bound;
   std::vector<double> initial;
   const std::int32_t n = BindParmset(set, &bound, &initial);
@@ -196,20 +196,20 @@ void ExecuteMAXIMIZE() {
   range.defaultsPending = 1;
   range.mask = nullptr;
   range.ApplySmplDefaults();
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  if (std::int32_t* words = CompileOption(kOptWeight)) EvaluateOverRange(range, words, evalmode::kDropNegative);
+  range.SetSmplMask(Interpreter().optionValues[kMaximizeSmpl]);
+  if (std::int32_t* words = CompileOption(kMaximizeWeight)) EvaluateOverRange(range, words, evalmode::kDropNegative);
   double* clusters = EvaluateClusters(range, kRobustSlots);
   range.Check();
 
   work.formula.BindFrml(frml);
-  work.onlyIf.BindBlock(CompileOption(kOptOnlyIf));
-  work.startup.BindBlock(CompileOption(kOptStartup));
-  work.reject.BindBlock(CompileOption(kOptReject));
+  work.onlyIf.BindBlock(CompileOption(kMaximizeOnlyIf));
+  work.startup.BindBlock(CompileOption(kMaximizeStartup));
+  work.reject.BindBlock(CompileOption(kMaximizeReject));
   EntryFormula estimate;
-  estimate.BindBlock(CompileOption(kOptEstimate));
+  estimate.BindBlock(CompileOption(kMaximizeEstimate));
   AllocMaximizeWork(&work, n);
-  if (OptionWritten(kOptHessian)) {
-    auto* hes = static_cast<MATRIX*>(OptionField(kOptHessian));
+  if (OptionWritten(kMaximizeHessian)) {
+    auto* hes = static_cast<MATRIX*>(OptionField(kMaximizeHessian));
     if (!hes) RaiseMissingObject();
     work.hessian = static_cast<const double*>(hes->GetDataChecked(n, n));
   }
@@ -222,32 +222,32 @@ void ExecuteMAXIMIZE() {
   work.state = &state;
   InitOptimizerState(&state, n);
   state.maximizing = 1;
-  state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
-  state.subiterations = OptionInteger(kOptSubiters);
-  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
-  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
+  state.trace = OptionSwitch(kMaximizeTrace) ? 1 : 0;
+  state.subiterations = OptionInteger(kMaximizeSubiters);
+  const double cvCrit = OptionRealValue(kMaximizeCvcrit, NAValue);
+  if (OptionWritten(kMaximizeCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
   state.objective = MaximizeObjective;
   state.gradientFn = MaximizeGradient;
   state.range = range;
   std::copy(initial.begin(), initial.end(), state.x);
-  const double t0 = OptionRealValue(kOptT0, 0.0);
+  const double t0 = OptionRealValue(kMaximizeT0, 0.0);
 
-  const int mainMethod = OptionChoice(kOptMethod);
-  const std::int32_t mainIterations = OptionInteger(kOptIters);
-  const std::int32_t preliminaryIterations = OptionWritten(kOptPiters) ? OptionInteger(kOptPiters) : 0;
+  const int mainMethod = OptionChoice(kMaximizeMethod);
+  const std::int32_t mainIterations = OptionInteger(kMaximizeIters);
+  const std::int32_t preliminaryIterations = OptionWritten(kMaximizePiters) ? OptionInteger(kMaximizePiters) : 0;
   struct Pass {
     int method;
     std::int32_t iterations;
   };
   std::vector<Pass> passes;
-  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kOptPmethod), preliminaryIterations});
+  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kMaximizePmethod), preliminaryIterations});
   passes.push_back({mainMethod, mainIterations});
   for (std::size_t p = 0; p < passes.size(); ++p) {
     const Pass& pass = passes[p];
-    state.method = EngineMethod(pass.method, constraints > 0);
+    state.method = MaximizeEngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
-    if (pass.method == kEvaluate) continue;
+    if (pass.method == kMaximizeEvaluate) continue;
     AllocOptimizerState(&state, n, 0);
     if (IsDerivativeFreeMethod(state.method)) {
       work.checkConstraints = constraints > 0 ? 1 : 0;
@@ -279,13 +279,13 @@ void ExecuteMAXIMIZE() {
     ApplyRobustSandwich(w, rows, nullptr, range);
     w.robustRequested = 1;
   }
-  if (OptionWritten(kOptDerives) && covariance)
-    WriteSeriesArray(static_cast<MATRIX*>(OptionField(kOptDerives)), work.scores, n, range);
+  if (OptionWritten(kMaximizeDerives) && covariance)
+    WriteSeriesArray(static_cast<MATRIX*>(OptionField(kMaximizeDerives)), work.scores, n, range);
 
   // The maximum and the per-entry values at the final coefficients.
   const double f = -MaximizeObjective(state.x, &work);
   EvaluateEntries(&work, state.x, work.base);
-  if (SERIES* likelihood = OptionSeries(kOptLikelihood)) WriteSeriesOverRange(likelihood, work.base, range);
+  if (SERIES* likelihood = OptionSeries(kMaximizeLikelihood)) WriteSeriesOverRange(likelihood, work.base, range);
   ScatterParameters(bound.set, bound.targets, state.x);
 
   w.range = range;
@@ -298,8 +298,8 @@ void ExecuteMAXIMIZE() {
   w.functionValue = f;
   w.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
 
-  const bool print = OptionSwitch(kOptPrint) && mainMethod != kEvaluate;
-  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "MAXIMIZE";
+  const bool print = OptionSwitch(kMaximizePrint) && mainMethod != kMaximizeEvaluate;
+  const std::string title = OptionWritten(kMaximizeTitle) ? OptionText(kMaximizeTitle) : "MAXIMIZE";
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   char convergence[1024];
@@ -308,7 +308,7 @@ void ExecuteMAXIMIZE() {
   report->WriteObservationLines(w, range, degreesrow::kDegreesRowUnchecked);
   AddFunctionValueRow(report, f);
   FinishCoefficientReport(report, w, print);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kMaximizePublish);
+  PublishRegressionResults(w, OptionSwitch(kMaximizeVcv) ? 1 : 0, kMaximizePublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &f);
   SetReservedScalar("%LOGL", &f);

@@ -44,63 +44,63 @@
 namespace {
 
 #define NLLS_OPTIONS(X) \
-  X(kOptFrml, "FRM", typeid_::kFrmlReal, 0) \
-  X(kOptJacobian, "JAC", typeid_::kFormulaReal, 0) \
-  X(kOptSv, "SV", typeid_::kFormulaReal, 0) \
-  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
-  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
-  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
-  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptMethod, "MET", kChoiceOption, 1, "GAU SIM GEN ANN GA EVA") \
-  X(kOptPmethod, "PME", kChoiceOption, 2, "GAU SIM GEN ANN GA") \
-  X(kOptIters, "ITE", typeid_::kInteger, 100) \
-  X(kOptPiters, "PIT", typeid_::kInteger, 0) \
-  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
-  X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptWmatrix, "WMA", typeid_::kSymmetricReal, 0) \
-  X(kOptIwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0) \
-  X(kOptOptimal, "OPT", kSwitchOption, 0) \
-  X(kOptSecond, "SEC", kSwitchOption, 0) \
-  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
-  X(kOptCenter, "CEN", kSwitchOption, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptZudep, "ZUD", kSwitchOption, 1) \
-  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
-  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
-  X(kOptT0, "T0", typeid_::kReal, 0)
+  X(kNllsFrml, "FRM", typeid_::kFrmlReal, 0) \
+  X(kNllsJacobian, "JAC", typeid_::kFormulaReal, 0) \
+  X(kNllsSv, "SV", typeid_::kFormulaReal, 0) \
+  X(kNllsStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kNllsReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kNllsOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kNllsEstimate, "EST", typeid_::kFormulaAny, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kNllsSmpl, kNllsSpread, kNllsWeight) \
+  X(kNllsMethod, "MET", kChoiceOption, 1, "GAU SIM GEN ANN GA EVA") \
+  X(kNllsPmethod, "PME", kChoiceOption, 2, "GAU SIM GEN ANN GA") \
+  X(kNllsIters, "ITE", typeid_::kInteger, 100) \
+  X(kNllsPiters, "PIT", typeid_::kInteger, 0) \
+  X(kNllsSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kNllsTrace, "TRA", kSwitchOption, 0) \
+  X(kNllsCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kNllsParmset, "PAR", typeid_::kParmset, 0) \
+  X(kNllsInstruments, "INS", kSwitchOption, 0) \
+  X(kNllsWmatrix, "WMA", typeid_::kSymmetricReal, 0) \
+  X(kNllsIwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kNllsRobust, kNllsLags, kNllsLwindow, kNllsLwform, kNllsDamp) \
+  X(kNllsCluster, "CLU", typeid_::kFormulaReal, 0) \
+  X(kNllsOptimal, "OPT", kSwitchOption, 0) \
+  X(kNllsSecond, "SEC", kSwitchOption, 0) \
+  X(kNllsZumean, "ZUM", typeid_::kVectorReal, 0) \
+  X(kNllsCenter, "CEN", kSwitchOption, 0) \
+  X(kNllsPrint, "PRI", kSwitchOption, 1) \
+  X(kNllsVcv, "VCV", kSwitchOption, 0) \
+  X(kNllsTitle, "TIT", typeid_::kString, 0) \
+  X(kNllsDerives, "DER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kNllsDfc, "DFC", typeid_::kInteger, 0) \
+  X(kNllsZudep, "ZUD", kSwitchOption, 1) \
+  X(kNllsUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kNllsJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
+  X(kNllsT0, "T0", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(NllsOption, NLLS_OPTIONS);
 
-constexpr RobustSlots kRobustSlots{kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp, kOptCluster};
-constexpr NllsGmmSlots kGmmSlots{kOptInstruments, kOptWmatrix, kOptIwmatrix, kOptRobust,
-                                 kOptOptimal,     kOptZumean,  kOptUpdate};
+constexpr RobustSlots kNllsRobustSlots{kNllsRobust, kNllsLags, kNllsLwindow, kNllsLwform, kNllsDamp, kNllsCluster};
+constexpr NllsGmmSlots kGmmSlots{kNllsInstruments, kNllsWmatrix, kNllsIwmatrix, kNllsRobust,
+                                 kNllsOptimal,     kNllsZumean,  kNllsUpdate};
 constexpr std::int32_t kInstrumentSummaryFlags = 0x46;
 // JRO: the distribution of the criterion unless STA is asked for.
 constexpr std::int32_t kJDistribution = 2;
 
 // MET choices (PME lacks EVA).
-enum NllsMethod : int { kGauss = 1, kSimplex, kGenetic, kAnnealing, kGeneticAnnealing, kEvaluate };
+enum NllsMethod : int { kGauss = 1, kNllsSimplex, kNllsGenetic, kNllsAnnealing, kNllsGeneticAnnealing, kNllsEvaluate };
 
 constexpr std::int32_t kNllsCapabilities = 3;
 constexpr std::int32_t kNllsPublish = 0x77;
 constexpr std::int32_t kSummaryFlags = 0x15F;
 
-std::int32_t EngineMethod(int method, bool constrained) {
+std::int32_t NllsEngineMethod(int method, bool constrained) {
   switch (method) {
-    case kSimplex: return kMethodSimplex;
-    case kGenetic: return kMethodGenetic;
-    case kAnnealing: return kMethodAnnealing;
-    case kGeneticAnnealing: return kMethodGeneticAnnealing;
-    case kEvaluate: return kMethodEvaluateOnly;
+    case kNllsSimplex: return kMethodSimplex;
+    case kNllsGenetic: return kMethodGenetic;
+    case kNllsAnnealing: return kMethodAnnealing;
+    case kNllsGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kNllsEvaluate: return kMethodEvaluateOnly;
     default: return constrained ? kMethodBFGSInequalities : kMethodGaussNewton;
   }
 }
@@ -194,7 +194,7 @@ constexpr InstructionDeclaration kNllsDeclaration{
     {"SEC", "CEN", "ZUD"}};
 
 void ExecuteNLLS() {
-  auto* frml = static_cast<FRML*>(OptionField(kOptFrml));
+  auto* frml = static_cast<FRML*>(OptionField(kNllsFrml));
   if (!frml) RaiseError(210, "NLLS", "FRML");
 
   NllsWork work;
@@ -214,32 +214,32 @@ void ExecuteNLLS() {
     range.ApplySmplDefaults();
   }
 
-  PARMSET* set = OptionWritten(kOptParmset) ? static_cast<PARMSET*>(OptionField(kOptParmset)) : nullptr;
+  PARMSET* set = OptionWritten(kNllsParmset) ? static_cast<PARMSET*>(OptionField(kNllsParmset)) : nullptr;
   BoundParmset bound;
   std::vector<double> initial;
   const std::int32_t n = BindParmset(set, &bound, &initial);
   const std::int32_t constraints = bound.binding.nConstraints;
   work.bound = &bound;
 
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kNllsSmpl]);
   double* spreadValues = nullptr;
-  if (std::int32_t* words = CompileOption(kOptSpread))
+  if (std::int32_t* words = CompileOption(kNllsSpread))
     spreadValues = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
   double* weightValues = nullptr;
-  if (std::int32_t* words = CompileOption(kOptWeight))
+  if (std::int32_t* words = CompileOption(kNllsWeight))
     weightValues = EvaluateOverRange(range, words, evalmode::kDropNegative);
-  double* clusters = EvaluateClusters(range, kRobustSlots);
+  double* clusters = EvaluateClusters(range, kNllsRobustSlots);
   NllsGmm gmm;
   ReadNllsInstruments(gmm, kGmmSlots, range);
   range.Check();
 
   work.formula.BindFrml(frml);
-  BindOption(work.onlyIf, kOptOnlyIf);
-  BindOption(work.startup, kOptStartup);
-  BindOption(work.reject, kOptReject);
-  BindOption(work.jacobian, kOptJacobian);
-  BindOption(work.variance, kOptSv);
-  const std::int32_t* estimate = CompileOption(kOptEstimate);
+  BindOption(work.onlyIf, kNllsOnlyIf);
+  BindOption(work.startup, kNllsStartup);
+  BindOption(work.reject, kNllsReject);
+  BindOption(work.jacobian, kNllsJacobian);
+  BindOption(work.variance, kNllsSv);
+  const std::int32_t* estimate = CompileOption(kNllsEstimate);
   work.spread = spreadValues;
   if (work.variance.Bound()) work.spread = NewTempVectorOverRange(range.first, range.last);
   if (dependent) work.dependent = dependent->RealData();
@@ -286,38 +286,38 @@ void ExecuteNLLS() {
   InitRegWork(w);
   w.regressorCount = n;
   AllocRegWork(w, 0);
-  bool robustAsked = SetupRobustCovariance(w, kRobustSlots, clusters, range);
+  bool robustAsked = SetupRobustCovariance(w, kNllsRobustSlots, clusters, range);
   if (gmm.on) {
     SetupNllsGmm(gmm, kGmmSlots, n, state.range, &w.lagWindow);
     InstallNllsGmm(gmm, &state);
     work.gmm = &gmm;
     // As in LINREG, CLUSTER alone gives no sandwich where the weight
     // matrix is itself re-estimated from the clustered moments.
-    robustAsked = robustAsked && (OptionSwitch(kOptRobust) || gmm.update == 1);
+    robustAsked = robustAsked && (OptionSwitch(kNllsRobust) || gmm.update == 1);
   }
-  state.iterations = OptionInteger(kOptIters);
-  state.subiterations = OptionInteger(kOptSubiters);
-  state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
-  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
-  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
-  const double t0 = OptionRealValue(kOptT0, 0.0);
+  state.iterations = OptionInteger(kNllsIters);
+  state.subiterations = OptionInteger(kNllsSubiters);
+  state.trace = OptionSwitch(kNllsTrace) ? 1 : 0;
+  const double cvCrit = OptionRealValue(kNllsCvcrit, NAValue);
+  if (OptionWritten(kNllsCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
+  const double t0 = OptionRealValue(kNllsT0, 0.0);
 
   // The passes.
-  const int mainMethod = OptionChoice(kOptMethod);
-  const std::int32_t preliminaryIterations = OptionWritten(kOptPiters) ? OptionInteger(kOptPiters) : 0;
+  const int mainMethod = OptionChoice(kNllsMethod);
+  const std::int32_t preliminaryIterations = OptionWritten(kNllsPiters) ? OptionInteger(kNllsPiters) : 0;
   std::int32_t rank = n;
   struct Pass {
     int method;
     std::int32_t iterations;
   };
   std::vector<Pass> passes;
-  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kOptPmethod), preliminaryIterations});
+  if (preliminaryIterations > 0) passes.push_back({OptionChoice(kNllsPmethod), preliminaryIterations});
   passes.push_back({mainMethod, state.iterations});
   for (const Pass& pass : passes) {
-    state.method = EngineMethod(pass.method, constraints > 0);
+    state.method = NllsEngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
-    if (pass.method == kEvaluate) continue;
+    if (pass.method == kNllsEvaluate) continue;
     AllocOptimizerState(&state, n, 0);
     if (pass.method == kGauss) {
       work.checkConstraints = 0;
@@ -342,8 +342,8 @@ void ExecuteNLLS() {
   // Final evaluation: unscaled residuals.
   work.rawResiduals = 1;
   const int finalOk = NllsResiduals(state.x, state.residuals, &state.range, &work);
-  if (gauss && OptionWritten(kOptDerives)) {
-    auto* list = static_cast<MATRIX*>(OptionField(kOptDerives));
+  if (gauss && OptionWritten(kNllsDerives)) {
+    auto* list = static_cast<MATRIX*>(OptionField(kNllsDerives));
     WriteSeriesArray(list, state.derivativeBuffers, n, range);
   }
   ScatterParameters(bound.set, bound.targets, state.x);
@@ -369,14 +369,14 @@ void ExecuteNLLS() {
   w.zeroRowReason = zerorow::kNoResidualEffect;
   w.hasCovariance = gauss ? 1 : 0;
   w.robustRequested = robust ? 1 : 0;
-  w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.dfCorrection = OptionWritten(kNllsDfc) ? OptionInteger(kNllsDfc) : 0;
   w.rankAdjustment = 0;
   w.freeParameters = n + 1;
   w.rank = rank;
   w.logLikelihood = NAValue;
   w.jKind = 0;
   if (gmm.on) {
-    const std::int32_t jForm = OptionWritten(kOptJrobust) ? OptionChoice(kOptJrobust) : kJDistribution;
+    const std::int32_t jForm = OptionWritten(kNllsJrobust) ? OptionChoice(kNllsJrobust) : kJDistribution;
     FinishNllsGmm(gmm, w, rows, state.residuals, state.range, robust, jForm);
   }
   w.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
@@ -387,10 +387,10 @@ void ExecuteNLLS() {
     if (count > 0) w.logLikelihood = work.logJacobian - 0.5 * count * (std::log(s / count) + 1.0 + kLogTwoPi);
   }
 
-  const bool print = OptionSwitch(kOptPrint) && mainMethod != kEvaluate;
+  const bool print = OptionSwitch(kNllsPrint) && mainMethod != kNllsEvaluate;
   static constexpr const char* kGmmTitles[] = {"GMM-Input Weight Matrix", "GMM-Single Weight Matrix",
                                                "GMM-Continuously Updated Weight Matrix"};
-  std::string title = OptionWritten(kOptTitle)                ? OptionText(kOptTitle)
+  std::string title = OptionWritten(kNllsTitle)                ? OptionText(kNllsTitle)
                       : gmm.on && gmm.update >= 1 && gmm.update <= 3 ? kGmmTitles[gmm.update - 1]
                                                                  : "Nonlinear Least Squares";
   auto* report = new REGOUT(print ? 1 : 0);
@@ -401,7 +401,7 @@ void ExecuteNLLS() {
   report->WriteSummary(w, state.residuals, work.dependent,
                        gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
   FinishCoefficientReport(report, w, print);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kNllsPublish);
+  PublishRegressionResults(w, OptionSwitch(kNllsVcv) ? 1 : 0, kNllsPublish);
   PublishOptimizerResults(&state, &bound.binding);
   if (gmm.on) {
     SetReservedScalar("%UZWZU", &gmm.criterion);

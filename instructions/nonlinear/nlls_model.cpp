@@ -14,10 +14,10 @@ namespace {
 // A formula value beyond this fails the evaluation: its square would
 // swamp the sum of squares.
 constexpr double kLargestValue = 1e100;
-constexpr double kStep = 1e-6;
-constexpr double kInverseStep = 1e6;
+constexpr double kNllsModelStep = 1e-6;
+constexpr double kNllsModelInverseStep = 1e6;
 
-bool Admitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t) != 0; }
+bool NllsModelAdmitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t) != 0; }
 
 // ONL, STA and REJ at the first entry, then the constraints.
 bool Accepts(NllsWork& w, const double* x, std::int32_t first) {
@@ -44,7 +44,7 @@ int NllsResiduals(const double* x, double* out, const EntryRange* range, void* u
   double sum = 0.0;
   std::int32_t count = 0;
   for (std::int32_t t = r.first; t <= r.last; ++t) {
-    if (!Admitted(r, t)) continue;
+    if (!NllsModelAdmitted(r, t)) continue;
     const double f = w.values[t];
     const double e = w.dependent ? w.dependent[t] - f : f;
     if (IsNA(f) || IsNA(e)) {
@@ -70,7 +70,7 @@ int NllsResiduals(const double* x, double* out, const EntryRange* range, void* u
     // with its Jacobian and variance terms.
     const double scale = std::exp(-sum / count);
     for (std::int32_t t = r.first; t <= r.last; ++t)
-      if (Admitted(r, t) && !IsNA(out[t])) out[t] *= scale;
+      if (NllsModelAdmitted(r, t) && !IsNA(out[t])) out[t] *= scale;
   }
   return 1;
 }
@@ -81,11 +81,11 @@ void NllsDerivative(const double* x, double* out, std::int32_t k, const double* 
   const EntryRange& r = *range;
   const std::int32_t n = static_cast<std::int32_t>(w.bound->targets.targets.size());
   std::copy(x, x + n, w.moved);
-  w.moved[k] += kStep;
+  w.moved[k] += kNllsModelStep;
   const int ok = NllsResiduals(w.moved, out, range, user);
   for (std::int32_t t = r.first; t <= r.last; ++t) {
-    if (!Admitted(r, t)) out[t] = NAValue;
-    else out[t] = ok ? (out[t] - base[t]) * kInverseStep : 0.0;
+    if (!NllsModelAdmitted(r, t)) out[t] = NAValue;
+    else out[t] = ok ? (out[t] - base[t]) * kNllsModelInverseStep : 0.0;
   }
 }
 

@@ -29,16 +29,16 @@ namespace {
 
 #define PFORM_OPTIONS(X) \
   X(kTranspose, "TRA", kSwitchOption, 0) \
-  X(kBlock, "BLO", typeid_::kInteger, 0) \
-  X(kIndiv, "IND", typeid_::kSeriesReal, 0) \
-  X(kTime, "TIM", typeid_::kSeriesReal, 0) \
+  X(kPformBlock, "BLO", typeid_::kInteger, 0) \
+  X(kPformIndiv, "IND", typeid_::kSeriesReal, 0) \
+  X(kPformTime, "TIM", typeid_::kSeriesReal, 0) \
   X(kInput, "INP", kChoiceOption, 1, "IND TIM") \
   X(kRepeat, "REP", kSwitchOption, 0) \
   X(kTimeList, "TIN", typeid_::kVectorReal, 0) \
-  X(kOptId, "ID", typeid_::kVarVectorReal, 0) \
-  X(kOptTid, "TID", typeid_::kVarVectorReal, 0) \
-  X(kSmpl, "SMP", typeid_::kFormulaReal, 0)
-ZOLT_OPTION_ENUM(Option, PFORM_OPTIONS);
+  X(kPformId, "ID", typeid_::kVarVectorReal, 0) \
+  X(kPformTid, "TID", typeid_::kVarVectorReal, 0) \
+  X(kPformSmpl, "SMP", typeid_::kFormulaReal, 0)
+ZOLT_OPTION_ENUM(PformOption, PFORM_OPTIONS);
 
 // The new series over 1..last, every entry NA first.
 double* NewSeries(SERIES* target, std::int32_t first, std::int32_t last) {
@@ -76,7 +76,7 @@ void Stack(SERIES* target, const std::vector<SERIES*>& inputs, const EntryRange&
 }
 
 void Transpose(SERIES* target, SERIES* input, const EntryRange& range) {
-  const std::int32_t n = OptionWritten(kBlock) ? OptionInteger(kBlock) : 0;
+  const std::int32_t n = OptionWritten(kPformBlock) ? OptionInteger(kPformBlock) : 0;
   if (n <= 0) RaiseError(1502, "BLOCK", static_cast<long>(n), ">0");
   const std::int32_t h = range.first - ((range.first - 1) % n) - 1;
   const std::int32_t B = (range.last - h - 1) / n + 1;
@@ -110,8 +110,8 @@ void Repeat(SERIES* target, SERIES* input, const EntryRange& range, bool perIndi
 
 // Entries placed by their individual and period identifiers.
 void ByIdentifiers(SERIES* target, SERIES* input, const EntryRange& range) {
-  SERIES* indiv = OptionSeries(kIndiv);
-  SERIES* time = OptionSeries(kTime);
+  SERIES* indiv = OptionSeries(kPformIndiv);
+  SERIES* time = OptionSeries(kPformTime);
   const double* in = Readable(input, range);
   const double* ids = indiv ? Readable(indiv, range) : nullptr;
   const double* periods = time ? Readable(time, range) : nullptr;
@@ -174,7 +174,7 @@ void ExecutePFORM() {
   std::vector<SERIES*> inputs;
   for (std::int32_t i = 0; i < count; ++i) inputs.push_back(SeriesByNumber(numbers[i]));
   const bool transpose = OptionSwitch(kTranspose), repeat = OptionSwitch(kRepeat);
-  const bool identifiers = OptionWritten(kIndiv) || OptionWritten(kTime);
+  const bool identifiers = OptionWritten(kPformIndiv) || OptionWritten(kPformTime);
   if ((transpose || repeat || identifiers) && count != 1) RaiseError(703, 1L, static_cast<long>(count));
   if (count == 0) RaiseError(703, 1L, 0L);
 
@@ -191,7 +191,7 @@ void ExecutePFORM() {
   if (range.last == kEntryNotGiven) range.last = last;
   if (range.first == kEntryEmpty || range.last == kEntryEmpty) RaiseEmptyRange();
   if (range.last < range.first) RaiseReversedRange(range.first, range.last);
-  range.SetSmplMask(Interpreter().optionValues[kSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kPformSmpl]);
 
   const bool perIndividual = OptionChoice(kInput) != 2;
   if (transpose)

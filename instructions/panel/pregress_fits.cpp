@@ -20,7 +20,7 @@ inline std::size_t Packed(std::int32_t r, std::int32_t c) {
 
 std::size_t PackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
 
-bool Usable(const SampleRange& range, std::int32_t e) { return !range.mask || range.Flag(e) != 0; }
+bool PregressFitsUsable(const SampleRange& range, std::int32_t e) { return !range.mask || range.Flag(e) != 0; }
 
 // Least squares from X'X, X'y and y'y into p (inverse, beta, rank); RSS
 // from the untransformed products given separately.
@@ -55,13 +55,13 @@ void SpreadGroupMeanRows(PanelRegWork& p, double* const* columns) {
   std::vector<double> sums(static_cast<std::size_t>(dim.count) * static_cast<std::size_t>(vars), 0.0),
       counts(static_cast<std::size_t>(dim.count), 0.0), row(static_cast<std::size_t>(vars));
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+    const std::int32_t g = PregressFitsUsable(p.range, e) ? dim.GroupOf(e) : -1;
     if (g < 0 || !FetchObsRow(p.rows, e, row.data())) continue;
     for (std::int32_t j = 0; j < vars; ++j) sums[static_cast<std::size_t>(g) * vars + static_cast<std::size_t>(j)] += row[static_cast<std::size_t>(j)];
     counts[static_cast<std::size_t>(g)] += 1.0;
   }
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+    const std::int32_t g = PregressFitsUsable(p.range, e) ? dim.GroupOf(e) : -1;
     if (g < 0 || counts[static_cast<std::size_t>(g)] == 0.0) continue;
     for (std::int32_t j = 0; j < vars; ++j)
       columns[j][e] = sums[static_cast<std::size_t>(g) * vars + static_cast<std::size_t>(j)] / counts[static_cast<std::size_t>(g)];
@@ -165,7 +165,7 @@ std::int64_t BuildBetweenCrossProducts(double* out, const ObsRowSource& source, 
   std::int64_t used = 0;
   // One pass sums the rows of every group.
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    if (!Usable(p.range, e)) continue;
+    if (!PregressFitsUsable(p.range, e)) continue;
     const std::int32_t g = whole ? 0 : dim.GroupOf(e);
     if (g < 0 || !FetchObsRow(source, e, row.data())) continue;
     double* s = sums.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(n);
@@ -213,7 +213,7 @@ void ComputePanelResiduals(PanelRegWork& p) {
   double* res = p.Residuals();
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
     res[e] = NAValue;
-    if (!Usable(p.range, e)) continue;
+    if (!PregressFitsUsable(p.range, e)) continue;
     const std::int32_t i = p.effects != 2 ? panel.GroupOf1(e) : 0;
     const std::int32_t t = p.effects != 1 ? panel.GroupOf2(e) : 0;
     if (i < 0 || t < 0 || !FetchObsRow(p.rows, e, row.data())) continue;
@@ -265,7 +265,7 @@ void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
   std::vector<const double*> scores(static_cast<std::size_t>(n));
   for (std::int32_t j = 0; j < n; ++j) scores[static_cast<std::size_t>(j)] = scoreStore.data() + static_cast<std::size_t>(j) * length;
   for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-    if (!Usable(p.range, e)) continue;
+    if (!PregressFitsUsable(p.range, e)) continue;
     double u = 0.0;
     if (kind == 4) {
       u = p.surWeighted[static_cast<std::size_t>(e)];
@@ -292,13 +292,13 @@ void PanelRobustCovariance(PanelRegWork& p, std::int32_t kind) {
     std::vector<std::int32_t> unitOf(static_cast<std::size_t>(dim.count), -1);
     std::int32_t U = 0;
     for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-      const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+      const std::int32_t g = PregressFitsUsable(p.range, e) ? dim.GroupOf(e) : -1;
       if (g >= 0 && unitOf[static_cast<std::size_t>(g)] < 0) unitOf[static_cast<std::size_t>(g)] = ++U;
     }
     const std::size_t unitLength = static_cast<std::size_t>(U) + 1;
     unitStore.assign(static_cast<std::size_t>(n) * unitLength, 0.0);
     for (std::int32_t e = p.range.first; e <= p.range.last; ++e) {
-      const std::int32_t g = Usable(p.range, e) ? dim.GroupOf(e) : -1;
+      const std::int32_t g = PregressFitsUsable(p.range, e) ? dim.GroupOf(e) : -1;
       if (g < 0) continue;
       const auto at = static_cast<std::size_t>(unitOf[static_cast<std::size_t>(g)]);
       for (std::int32_t j = 0; j < n; ++j) unitStore[static_cast<std::size_t>(j) * unitLength + at] += scores[static_cast<std::size_t>(j)][e];

@@ -43,22 +43,22 @@
 namespace {
 
 #define PREGRESS_OPTIONS(X) \
-  ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kEquation, kOptLast, kPrint, kVcv) \
-  X(kSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  ZOLT_REGRESSION_LIST_OPTIONS(X, kPregressEntries, kEquation, kPregressLast, kPrint, kVcv) \
+  X(kPregressSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kDefine, "DEF", typeid_::kEquationByAddress, 0) \
   X(kFrml, "FRM", typeid_::kVarFrmlReal, 0) \
-  X(kBlock, "BLO", typeid_::kInteger, 0) \
-  X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
-  X(kGroup, "GRO", typeid_::kFormulaReal, 0) \
-  X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
+  X(kPregressBlock, "BLO", typeid_::kInteger, 0) \
+  X(kPregressOrg, "ORG", kChoiceOption, 1, "IND TIM") \
+  X(kPregressGroup, "GRO", typeid_::kFormulaReal, 0) \
+  X(kPregressEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
   X(kMethod, "MET", kChoiceOption, 1, "FIX RAN FD SUR BET POO") \
   X(kInstruments, "INS", kSwitchOption, 0) \
-  X(kVrandom, "VRA", typeid_::kReal, 0) \
-  X(kVindiv, "VIN", typeid_::kReal, 0) \
-  X(kVtime, "VTI", typeid_::kReal, 0) \
+  X(kPregressVrandom, "VRA", typeid_::kReal, 0) \
+  X(kPregressVindiv, "VIN", typeid_::kReal, 0) \
+  X(kPregressVtime, "VTI", typeid_::kReal, 0) \
   X(kVcomp, "VCO", kChoiceOption, 1, "WK FB WH SA ML GRE WOO NER") \
   X(kCorrect, "COR", kChoiceOption, 1, "FUL DEG NON") \
-  X(kOptUnravel, "UNR", kSwitchOption, 0) \
+  X(kPregressUnravel, "UNR", kSwitchOption, 0) \
   X(kDfc, "DFC", typeid_::kInteger, 0) \
   X(kTitle, "TIT", typeid_::kString, 0) \
   X(kIndivOut, "IND", typeid_::kSeriesRealByAddress, 0) \
@@ -70,10 +70,10 @@ namespace {
   X(kLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
   X(kLwform, "LWF", typeid_::kVectorReal, 0) \
   X(kHausman, "HAU", kSwitchOption, 0) \
-  X(kOptAbsorb, "ABS", kChoiceOption, 0, "IND TIM BOT") \
+  X(kPregressAbsorb, "ABS", kChoiceOption, 0, "IND TIM BOT") \
   X(kCluster, "CLU", typeid_::kFormulaReal, 0) \
   X(kBy, "BY", typeid_::kFormulaReal, 0)
-ZOLT_OPTION_ENUM(Option, PREGRESS_OPTIONS);
+ZOLT_OPTION_ENUM(PregressOption, PREGRESS_OPTIONS);
 
 enum Method : std::int32_t { kFixed = 1, kRandom = 2, kFirstDifference = 3, kSur = 4, kBetween = 5, kPooled = 6 };
 
@@ -83,17 +83,17 @@ constexpr std::int32_t kPublishFlags = 0x6f;
 const char* const kMethodNames[] = {"", "Fixed Effects", "Random Effects", "First Difference", "Cross Individual SUR",
                                     "Between", "Pooled Sample"};
 
-bool Usable(const SampleRange& range, std::int32_t e) { return !range.mask || range.Flag(e) != 0; }
+bool PregressUsable(const SampleRange& range, std::int32_t e) { return !range.mask || range.Flag(e) != 0; }
 
-std::size_t PackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
+std::size_t PregressPackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
 
 // The given variances when usable (VRANDOM given and positive, the effect
 // variances not negative), with warnings for the unusable ones.
 bool TakeGivenVarianceComponents(PanelWork& w, std::int32_t effects) {
-  if (!OptionWritten(kVrandom)) return false;
-  w.vRandom = OptionReal(kVrandom);
-  w.vIndiv = OptionRealValue(kVindiv, 0.0);
-  w.vTime = OptionRealValue(kVtime, 0.0);
+  if (!OptionWritten(kPregressVrandom)) return false;
+  w.vRandom = OptionReal(kPregressVrandom);
+  w.vIndiv = OptionRealValue(kPregressVindiv, 0.0);
+  w.vTime = OptionRealValue(kPregressVtime, 0.0);
   bool usable = true;
   if (effects == 2 && w.vTime < 0) {
     ReportWarning(1505, "VTIME", w.vTime, ">=0");
@@ -114,7 +114,7 @@ bool TakeGivenVarianceComponents(PanelWork& w, std::int32_t effects) {
 void MaskIndividualStarts(EntryRange& range, PanelWork& w) {
   PANELGROUPING& individuals = w.byIndividual ? w.dim1 : w.dim2;
   for (std::int32_t e = range.first; e <= range.last; ++e) {
-    if (!Usable(range, e)) continue;
+    if (!PregressUsable(range, e)) continue;
     if (e - 1 >= 1 && individuals.GroupOf(e - 1) == individuals.GroupOf(e) && individuals.GroupOf(e) >= 0) continue;
     if (!range.mask) range.CreateMask();
     range.Flag(e) = 0;
@@ -190,7 +190,7 @@ void ExecutePREGRESS() {
   PanelRegWork p;
   p.w = &w;
   p.K = K;
-  p.effects = OptionChoice(kEffects);
+  p.effects = OptionChoice(kPregressEffects);
   std::vector<RegressorTerm> terms(w.terms, w.terms + K);
   terms.push_back({w.dependent, 0});
   if (instruments) SetupInstruments(p, terms);
@@ -202,7 +202,7 @@ void ExecutePREGRESS() {
   range.mask = nullptr;
   range.DefaultFromSeries(w.dependent, 0);
   DefaultRangeOfTerms(range, terms.data(), p.vars);
-  range.SetSmplMask(Interpreter().optionValues[kSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kPregressSmpl]);
   MaskMissingOfTerms(range, terms.data(), p.vars);
   if (method == kFirstDifference) {
     // The constant (no data) has no value one lag back to miss.
@@ -214,7 +214,7 @@ void ExecutePREGRESS() {
   double* clusters = nullptr;
   if (std::int32_t* words = CompileOption(kCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
-  SetupPanelDimensions(p.panel, range, {kOrg, kBlock, kGroup, kBy}, "PREGRESS", "BLOCK or GROUP or panel CALENDAR");
+  SetupPanelDimensions(p.panel, range, {kPregressOrg, kPregressBlock, kPregressGroup, kBy}, "PREGRESS", "BLOCK or GROUP or panel CALENDAR");
   if (method == kFirstDifference) MaskIndividualStarts(range, p.panel);
   if (method == kSur) {
     if (p.panel.G2 == 0) RaiseError(210, "PREGRESS(METHOD=SUR)", "BLOCK or panel CALENDAR");
@@ -236,7 +236,7 @@ void ExecutePREGRESS() {
 
   AccumulatePanelGroupSums(p.columns[static_cast<std::size_t>(K)], p.panel, p.range);
   SizePanelEffects(p.vars, p.panel, p.effects, nullptr, 3);
-  p.rawXX.assign(PackedSize(K), 0.0);
+  p.rawXX.assign(PregressPackedSize(K), 0.0);
   {
     std::vector<double> row(static_cast<std::size_t>(K) + 1);
     AccumulateXX(p.rawXX.data(), nullptr, p.regressors, K, row.data(), p.range, 0);
@@ -283,7 +283,7 @@ void ExecutePREGRESS() {
       // Each entry shows its group's mean residual.
       AccumulatePanelGroupSums(p.Residuals(), p.panel, p.range);
       for (std::int32_t e = range.first; e <= range.last; ++e) {
-        if (!Usable(range, e)) continue;
+        if (!PregressUsable(range, e)) continue;
         const std::int32_t g = p.effects == 2 ? p.panel.GroupOf2(e) : p.panel.GroupOf1(e);
         const std::size_t slot = (p.effects == 2 ? static_cast<std::size_t>(p.panel.G1) : 0) + static_cast<std::size_t>(g);
         p.Residuals()[e] = g >= 0 ? p.panel.means[slot] : NAValue;
@@ -313,7 +313,7 @@ void ExecutePREGRESS() {
   }
   // The same fit restated in the series the encoded regressors were made
   // of; the degrees of freedom stay those of the fit.
-  const std::int32_t shown = OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(w) ? w.regressorCount : K;
+  const std::int32_t shown = OptionSwitch(kPregressUnravel) && ExpandCompositeRegressors(w) ? w.regressorCount : K;
   const double* residuals = p.Residuals();
   w.residuals = p.Residuals();
 

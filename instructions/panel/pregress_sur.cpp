@@ -16,8 +16,8 @@
 
 namespace {
 
-std::size_t PackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
-inline std::size_t Packed(std::int32_t r, std::int32_t c) {
+std::size_t PregressSurPackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
+inline std::size_t PregressSurPacked(std::int32_t r, std::int32_t c) {
   if (c > r) std::swap(r, c);
   return static_cast<std::size_t>(r) * static_cast<std::size_t>(r + 1) / 2 + static_cast<std::size_t>(c);
 }
@@ -77,9 +77,9 @@ void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double converg
     return data[(static_cast<std::size_t>(t) * I + static_cast<std::size_t>(i)) * V + static_cast<std::size_t>(j)];
   };
 
-  std::vector<double> sigma(PackedSize(I), 0.0), inverse(PackedSize(I)), A(PackedSize(K)), b(static_cast<std::size_t>(K)),
+  std::vector<double> sigma(PregressSurPackedSize(I), 0.0), inverse(PregressSurPackedSize(I)), A(PregressSurPackedSize(K)), b(static_cast<std::size_t>(K)),
       previous(static_cast<std::size_t>(K), 0.0), wx(static_cast<std::size_t>(I) * static_cast<std::size_t>(V));
-  for (std::int32_t i = 0; i < I; ++i) sigma[Packed(i, i)] = 1.0;
+  for (std::int32_t i = 0; i < I; ++i) sigma[PregressSurPacked(i, i)] = 1.0;
   p.beta.assign(static_cast<std::size_t>(K), 0.0);
   const char* name = "Cross Individual SUR";
   for (std::int32_t pass = 0; pass <= iterations; ++pass) {
@@ -92,14 +92,14 @@ void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double converg
       for (std::int32_t i = 0; i < I; ++i)
         for (std::int32_t j = 0; j < V; ++j) {
           double s = 0.0;
-          for (std::int32_t m = 0; m < I; ++m) s += inverse[Packed(i, m)] * value(t, m, j);
+          for (std::int32_t m = 0; m < I; ++m) s += inverse[PregressSurPacked(i, m)] * value(t, m, j);
           wx[static_cast<std::size_t>(i) * V + static_cast<std::size_t>(j)] = s;
         }
       for (std::int32_t a = 0; a < K; ++a) {
         for (std::int32_t c = 0; c <= a; ++c) {
           double s = 0.0;
           for (std::int32_t i = 0; i < I; ++i) s += value(t, i, a) * wx[static_cast<std::size_t>(i) * V + static_cast<std::size_t>(c)];
-          A[Packed(a, c)] += s;
+          A[PregressSurPacked(a, c)] += s;
         }
         double s = 0.0;
         for (std::int32_t i = 0; i < I; ++i) s += value(t, i, a) * wx[static_cast<std::size_t>(i) * V + static_cast<std::size_t>(K)];
@@ -140,7 +140,7 @@ void CrossIndividualSUR(PanelRegWork& p, std::int32_t iterations, double converg
     for (std::int32_t i = 0; i < I; ++i) {
       double v = 0.0;
       for (std::int32_t m = 0; m < I; ++m)
-        v += inverse[Packed(i, m)] * p.Residuals()[entryAt[static_cast<std::size_t>(t) * I + static_cast<std::size_t>(m)]];
+        v += inverse[PregressSurPacked(i, m)] * p.Residuals()[entryAt[static_cast<std::size_t>(t) * I + static_cast<std::size_t>(m)]];
       p.surWeighted[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(t) * I + static_cast<std::size_t>(i)])] = v;
     }
   std::vector<double> factor = sigma;

@@ -27,16 +27,16 @@
 namespace {
 
 #define PSTATS_OPTIONS(X) \
-  X(kOrg, "ORG", kChoiceOption, 1, "IND TIM") \
-  X(kBlock, "BLO", typeid_::kInteger, 0) \
-  X(kSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kPstatsOrg, "ORG", kChoiceOption, 1, "IND TIM") \
+  X(kPstatsBlock, "BLO", typeid_::kInteger, 0) \
+  X(kPstatsSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kTest, "TES", kSwitchOption, 0) \
-  X(kSpread, "SPR", kSwitchOption, 0) \
-  X(kEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
-  X(kGroup, "GRO", typeid_::kFormulaReal, 0) \
-  X(kOptAr1, "AR1", kSwitchOption, 0) \
-  X(kDfc, "DFC", typeid_::kInteger, 0)
-ZOLT_OPTION_ENUM(Option, PSTATS_OPTIONS);
+  X(kPstatsSpread, "SPR", kSwitchOption, 0) \
+  X(kPstatsEffects, "EFF", kChoiceOption, 1, "IND TIM BOT") \
+  X(kPstatsGroup, "GRO", typeid_::kFormulaReal, 0) \
+  X(kPstatsAr1, "AR1", kSwitchOption, 0) \
+  X(kPstatsDfc, "DFC", typeid_::kInteger, 0)
+ZOLT_OPTION_ENUM(PstatsOption, PSTATS_OPTIONS);
 
 // Eight values of PanelVarianceComponents: between and within about the
 // overall mean.
@@ -103,20 +103,20 @@ constexpr InstructionDeclaration kPstatsDeclaration{
 void ExecutePSTATS() {
   SERIES* series = SeriesField(1);
   if (!series) RaiseError(403, "PSTATS", "series");
-  EntryRange range = SeriesRange(series, 2, kSmpl);
+  EntryRange range = SeriesRange(series, 2, kPstatsSmpl);
   range.MaskMissing(series, 0);
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const double* data = series->RealData();
 
   PanelWork work;
-  SetupPanelDimensions(work, range, {kOrg, kBlock, kGroup, -1}, "PSTATS", "BLOCK or GROUP or panel CALENDAR");
-  const bool grouped = OptionWritten(kGroup);
-  const std::int32_t effects = OptionChoice(kEffects);
+  SetupPanelDimensions(work, range, {kPstatsOrg, kPstatsBlock, kPstatsGroup, -1}, "PSTATS", "BLOCK or GROUP or panel CALENDAR");
+  const bool grouped = OptionWritten(kPstatsGroup);
+  const std::int32_t effects = OptionChoice(kPstatsEffects);
   // A grouping series gives individuals only: no period sums.
   if (grouped && effects != 1) RaiseError(210, "PSTATS", "BLOCK or panel CALENDAR");
   AccumulatePanelGroupSums(data, work, range);
-  const std::int32_t dfc = OptionWritten(kDfc) ? OptionInteger(kDfc) : 0;
+  const std::int32_t dfc = OptionWritten(kPstatsDfc) ? OptionInteger(kPstatsDfc) : 0;
   const Decomposition d1 = Decompose(data, 1, work, dfc, range);
   const Decomposition d2 = grouped ? Decomposition{} : Decompose(data, 2, work, dfc, range);
 
@@ -177,7 +177,7 @@ void ExecutePSTATS() {
 
   double statistic = 0, significance = 0;
   std::int32_t degrees = 0;
-  if (OptionSwitch(kSpread)) {
+  if (OptionSwitch(kPstatsSpread)) {
     PanelGroupDeviations(data, work.byIndividual, statistic, degrees, work, range);
     significance = ChiSquaredTail(statistic, degrees);
     PrintOutput("\nTest of Equal Variances for Series %.16s\n", series->Name());

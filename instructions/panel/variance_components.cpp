@@ -15,11 +15,11 @@
 
 namespace {
 
-enum Method : std::int32_t { kWK = 1, kFB = 2, kWH = 3, kSA = 4, kML = 5, kGRE = 6, kWOO = 7, kNER = 8 };
+enum VarianceComponentsMethod : std::int32_t { kWK = 1, kFB = 2, kWH = 3, kSA = 4, kML = 5, kGRE = 6, kWOO = 7, kNER = 8 };
 enum Correction : std::int32_t { kFull = 1, kDegrees = 2, kNone = 3 };
-const char* const kMethodNames[] = {"", "WK", "FB", "WH", "SA", "ML", "GREENE", "WOOLDRIDGE", "NER"};
+const char* const kVarianceComponentsMethodNames[] = {"", "WK", "FB", "WH", "SA", "ML", "GREENE", "WOOLDRIDGE", "NER"};
 
-std::size_t PackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
+std::size_t VarianceComponentsPackedSize(std::int32_t n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2; }
 
 class MomentSystem {
  public:
@@ -47,7 +47,7 @@ class MomentSystem {
   void Run() {
     const bool both = p_.effects == 3;
     if (method_ == kNER || (both && (method_ == kFB || method_ == kGRE)))
-      RaiseError(1431, kMethodNames[method_]);
+      RaiseError(1431, kVarianceComponentsMethodNames[method_]);
     if (both && !balanced_ && (method_ == kWK || method_ == kWH || method_ == kSA || method_ == kML))
       BuildTwoWayCellSums(p_.regressors, p_.range, p_.panel.dim1, p_.panel.dim2, p_.cells);
     switch (method_) {
@@ -89,7 +89,7 @@ class MomentSystem {
 
   // Packed K x K group cross products of the regressors.
   std::vector<double> Between(std::int32_t flags) {
-    std::vector<double> out(PackedSize(K_), 0.0);
+    std::vector<double> out(VarianceComponentsPackedSize(K_), 0.0);
     BuildBetweenCrossProducts(out.data(), p_.regressors, K_, p_, flags);
     return out;
   }
@@ -99,7 +99,7 @@ class MomentSystem {
   // tr(B1 P B2 P).
   double SandwichTrace(const std::vector<double>& B1, const std::vector<double>& P, const std::vector<double>& B2) const {
     if (K_ == 0) return 0.0;
-    std::vector<double> s(PackedSize(K_));
+    std::vector<double> s(VarianceComponentsPackedSize(K_));
     SymPackedSandwich(B2.data(), P.data(), s.data(), K_);
     return SymPackedInnerProduct(B1.data(), s.data(), K_);
   }
@@ -127,7 +127,7 @@ class MomentSystem {
   // d = 1, n(t) for d = 2.
   double CrossTrace(const std::vector<double>& P, std::int32_t d) const {
     const TwoWayCellSums& c = p_.cells;
-    std::vector<double> V(PackedSize(K_), 0.0);
+    std::vector<double> V(VarianceComponentsPackedSize(K_), 0.0);
     for (std::int32_t b = 0; b < c.nB; ++b) {
       const std::vector<double> T = MarginSums(false, b);
       for (std::int32_t a = 0; a < c.nA; ++a) {
@@ -145,7 +145,7 @@ class MomentSystem {
   // d = 2 U = sum_i v_i v_i', v_i = sum_t m(i,t) T_t / n(t).
   double CrossProducts(const std::vector<double>& P, std::int32_t d) const {
     const TwoWayCellSums& c = p_.cells;
-    std::vector<double> U(PackedSize(K_), 0.0);
+    std::vector<double> U(VarianceComponentsPackedSize(K_), 0.0);
     const std::int32_t outer = d == 1 ? c.nB : c.nA, inner = d == 1 ? c.nA : c.nB;
     for (std::int32_t o = 0; o < outer; ++o) {
       std::vector<double> v(static_cast<std::size_t>(K_), 0.0);
@@ -276,7 +276,7 @@ class MomentSystem {
   void Solve() {
     for (std::int32_t c = 0; c < n_; ++c) {
       const double pivot = A(c, c);
-      if (pivot == 0.0 || !std::isfinite(pivot)) RaiseError(1431, kMethodNames[method_]);
+      if (pivot == 0.0 || !std::isfinite(pivot)) RaiseError(1431, kVarianceComponentsMethodNames[method_]);
       for (std::int32_t r = c + 1; r < n_; ++r) {
         const double f = A(r, c) / pivot;
         for (std::int32_t k = c; k < n_; ++k) A(r, k) -= f * A(c, k);

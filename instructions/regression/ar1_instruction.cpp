@@ -41,25 +41,25 @@
 namespace {
 
 #define AR1_OPTIONS(X) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
-  X(kOptMethod, "MET", kChoiceOption, 2, "COR HIL MAX SEA PW") \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptSpread, "SPR", typeid_::kFormulaReal, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
-  X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptWmatrix, "WMA", typeid_::kSymmetricReal, 0) \
-  X(kOptIwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptHet, "HET", kSwitchOption, 0) \
-  X(kOptRho, "RHO", typeid_::kReal, 0) \
-  X(kOptPrh, "PRH", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0)
+  X(kAr1Dfc, "DFC", typeid_::kInteger, 0) \
+  X(kAr1Define, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kAr1Method, "MET", kChoiceOption, 2, "COR HIL MAX SEA PW") \
+  X(kAr1Print, "PRI", kSwitchOption, 1) \
+  X(kAr1Vcv, "VCV", kSwitchOption, 0) \
+  X(kAr1Entries, "ENT", typeid_::kInteger, 0) \
+  X(kAr1Smpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kAr1Spread, "SPR", typeid_::kFormulaReal, 0) \
+  X(kAr1Equation, "EQU", typeid_::kEquation, 0) \
+  X(kAr1Frml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kAr1Unravel, "UNR", kSwitchOption, 0) \
+  X(kAr1Instruments, "INS", kSwitchOption, 0) \
+  X(kAr1Wmatrix, "WMA", typeid_::kSymmetricReal, 0) \
+  X(kAr1Iwmatrix, "IWM", typeid_::kSymmetricReal, 0) \
+  X(kAr1Cvcrit, "CVC", typeid_::kReal, 0) \
+  X(kAr1Het, "HET", kSwitchOption, 0) \
+  X(kAr1Rho, "RHO", typeid_::kReal, 0) \
+  X(kAr1Prh, "PRH", typeid_::kSeriesRealByAddress, 0) \
+  X(kAr1Title, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(Ar1Option, AR1_OPTIONS);
 
 constexpr std::int32_t kAr1Capabilities = 15;
@@ -152,13 +152,13 @@ void ExecuteAR1() {
   Ar1Work w;
   InitRegWork(w.fit);
   RegWork& fit = w.fit;
-  const bool instruments = OptionSwitch(kOptInstruments);
+  const bool instruments = OptionSwitch(kAr1Instruments);
   const std::vector<RegressorTerm> instrumentTerms = instruments ? InstrumentList() : std::vector<RegressorTerm>{};
   if (instruments && instrumentTerms.empty()) RaiseError(1408);
 
-  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  auto* equation = OptionWritten(kAr1Equation) ? static_cast<EQUATION*>(OptionField(kAr1Equation)) : nullptr;
   std::int32_t n = 0;
-  const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+  const std::int32_t limit = OptionWritten(kAr1Entries) ? OptionInteger(kAr1Entries) : 0;
   RegressorTerm* terms = GetRegressorTerms(equation, false, limit, n);
   fit.regressorCount = n;
   AllocRegWork(fit, 1);
@@ -168,10 +168,10 @@ void ExecuteAR1() {
   if (!dependent) RaiseError(1422, "AR1");
   fit.dependent = dependent;
 
-  if (OptionWritten(kOptCvcrit)) w.criterion = std::max(OptionReal(kOptCvcrit), kSmallestCriterion);
+  if (OptionWritten(kAr1Cvcrit)) w.criterion = std::max(OptionReal(kAr1Cvcrit), kSmallestCriterion);
   else w.criterion = kDefaultCriterion;
   double givenRho = NAValue;
-  if (OptionWritten(kOptRho)) givenRho = OptionReal(kOptRho);
+  if (OptionWritten(kAr1Rho)) givenRho = OptionReal(kAr1Rho);
   if (!IsNA(givenRho) && !(std::fabs(givenRho) < 1.0)) RaiseError(1505, "RHO", givenRho, "in (-1,1)");
 
   // The range.
@@ -183,18 +183,18 @@ void ExecuteAR1() {
   DefaultRangeOfTerms(range, fit.terms, n);
   const auto m = static_cast<std::int32_t>(instrumentTerms.size());
   if (instruments) DefaultRangeOfTerms(range, instrumentTerms.data(), m);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kAr1Smpl]);
   range.MaskMissing(dependent, 0);
   MaskMissingOfTerms(range, fit.terms, n);
   if (instruments) MaskMissingOfTerms(range, instrumentTerms.data(), m);
   range.Check();
 
-  w.method = OptionWritten(kOptMethod) ? OptionChoice(kOptMethod) : kHildrethLu;
+  w.method = OptionWritten(kAr1Method) ? OptionChoice(kAr1Method) : kHildrethLu;
   w.period = PanelPeriods();
-  SERIES* rhoSeries = OptionSeries(kOptPrh);
+  SERIES* rhoSeries = OptionSeries(kAr1Prh);
   if (w.period > 0) {
     if (!range.mask) range.CreateMask();
-    if (OptionSwitch(kOptHet)) {
+    if (OptionSwitch(kAr1Het)) {
       w.panelMode = 1;
       w.method = kCochraneOrcutt;
       if (rhoSeries) {
@@ -228,8 +228,8 @@ void ExecuteAR1() {
     if (n + 1 > m) RaiseError(1409, static_cast<long>(n + 1), static_cast<long>(m));
     AllocCovWork(w.instruments, m, n + 1);
     TermDataPointers(instrumentTerms.data(), m, w.instruments.columnData);
-    const double* IW = SymmetricOption(kOptIwmatrix, m);
-    const double* W = IW ? nullptr : SymmetricOption(kOptWmatrix, m);
+    const double* IW = SymmetricOption(kAr1Iwmatrix, m);
+    const double* W = IW ? nullptr : SymmetricOption(kAr1Wmatrix, m);
     PrepareInverseCrossProducts(w.instruments, W, IW, range);
   }
   w.likelihood = (w.method == kBeachMacKinnon || w.method == kMaximumLikelihood) ? 1 : 0;
@@ -266,7 +266,7 @@ void ExecuteAR1() {
   // Restated in the series the encoded regressors were made of, rho
   // carried along; the counts of estimated parameters stay those of the fit.
   const std::int32_t fitted = n;
-  if (OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(fit)) n = fit.regressorCount;
+  if (OptionSwitch(kAr1Unravel) && ExpandCompositeRegressors(fit)) n = fit.regressorCount;
 
   // The record and the report.
   const EntryRange output = OutputRange(w);
@@ -274,7 +274,7 @@ void ExecuteAR1() {
   fit.capabilities = kAr1Capabilities;
   fit.freeParameters = fitted + estimatedRhos + 1;
   fit.rankAdjustment = estimatedRhos + fitted - n;
-  fit.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  fit.dfCorrection = OptionWritten(kAr1Dfc) ? OptionInteger(kAr1Dfc) : 0;
   fit.testDistribution = 1;
   fit.varianceKind = 0;
   fit.leastSquaresFit = instruments ? 0 : 1;
@@ -284,10 +284,10 @@ void ExecuteAR1() {
   MakeRegressorLabels(fit.terms, n, fit.labels);
   std::strcpy(LabelAt(fit, n), "RHO");
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kAr1Print);
   auto* report = new REGOUT(print ? 1 : 0);
   const std::string method =
-      OptionWritten(kOptTitle) ? OptionText(kOptTitle) : std::string(MethodText(w.method, instruments));
+      OptionWritten(kAr1Title) ? OptionText(kAr1Title) : std::string(MethodText(w.method, instruments));
   report->WriteHeader(fit, print ? 1 : 0, "Regression with AR1", method.c_str());
   report->WriteDependentLine(fit, 0);
   ComputeFitSums(fit, w.ar1Residuals, fit.dependentData, output);
@@ -312,7 +312,7 @@ void ExecuteAR1() {
 
   // The unravelled equation, its formula and the results.
   const bool singleRho = w.panelMode != 1;
-  auto* define = OptionWritten(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  auto* define = OptionWritten(kAr1Define) ? static_cast<EQUATION*>(OptionField(kAr1Define)) : nullptr;
   EQUATION* stored = UnravelledEquation(w, dependent, rho, singleRho, define);
   if (define) {
     define->variance = fit.seesq;
@@ -325,15 +325,15 @@ void ExecuteAR1() {
       define->frml->identity = 0;
     }
   }
-  if (OptionWritten(kOptFrml))
-    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) {
+  if (OptionWritten(kAr1Frml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kAr1Frml))) {
       frml->BuildLinear(stored->termCount, stored->terms, stored->Coefficients(), nullptr, nullptr);
       frml->identity = 0;
       frml->dependent = dependent;
       frml->variance = fit.seesq;
     }
 
-  PublishRegressionResults(fit, OptionSwitch(kOptVcv) ? 1 : 0, kAr1Publish);
+  PublishRegressionResults(fit, OptionSwitch(kAr1Vcv) ? 1 : 0, kAr1Publish);
   if (instruments) SetReservedScalar("%UZWZU", &functionValue);
   SetReservedScalar("%FUNCVAL", &functionValue);
   const double publishedRho = singleRho ? rho : NAValue;

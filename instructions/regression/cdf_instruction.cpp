@@ -29,8 +29,8 @@
 namespace {
 
 #define CDF_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", typeid_::kString, 0)
+  X(kCdfPrint, "PRI", kSwitchOption, 1) \
+  X(kCdfTitle, "TIT", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(CdfOption, CDF_OPTIONS);
 
 }  // namespace
@@ -54,8 +54,8 @@ void ExecuteCDF() {
 
   double x = RealParameter(2, NAValue);
   if (IsNA(x)) x = 0.0;
-  const bool print = OptionSwitch(kOptPrint);
-  if (print && OptionWritten(kOptTitle)) PrintOutput("\n%s\n", OptionText(kOptTitle));
+  const bool print = OptionSwitch(kCdfPrint);
+  if (print && OptionWritten(kCdfTitle)) PrintOutput("\n%s\n", OptionText(kCdfTitle));
   double level = 0.0;
   switch (which) {
     case 0: {

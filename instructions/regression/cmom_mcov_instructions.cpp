@@ -50,40 +50,40 @@ namespace {
 // The rows CMOM and MCO.. begin with (the list and range options); only
 // DEPENDENT's default differs.
 #define MOMENT_LIST_OPTIONS(X, dependentDefault)                       \
-  X(kOptEntries, "ENT", typeid_::kInteger, 0)                          \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0)                        \
-  X(kOptLast, "LAS", kSwitchOption, 0)                                 \
-  X(kOptDependent, "DEP", kSwitchOption, dependentDefault)             \
-  X(kOptMatrix, "MAT", typeid_::kVarSymmetricReal, 0)                  \
-  X(kOptPrint, "PRI", kSwitchOption, 0)                                \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptInstruments, "INS", kSwitchOption, 0)                          \
-  X(kOptCenter, "CEN", kSwitchOption, 0)                               \
-  X(kOptModel, "MOD", typeid_::kModel, 0)
+  X(kCmomMcovEntries, "ENT", typeid_::kInteger, 0)                          \
+  X(kCmomMcovEquation, "EQU", typeid_::kEquation, 0)                        \
+  X(kCmomMcovLast, "LAS", kSwitchOption, 0)                                 \
+  X(kCmomMcovDependent, "DEP", kSwitchOption, dependentDefault)             \
+  X(kCmomMcovMatrix, "MAT", typeid_::kVarSymmetricReal, 0)                  \
+  X(kCmomMcovPrint, "PRI", kSwitchOption, 0)                                \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kCmomMcovSmpl, kCmomMcovSpread, kCmomMcovWeight) \
+  X(kCmomMcovInstruments, "INS", kSwitchOption, 0)                          \
+  X(kCmomMcovCenter, "CEN", kSwitchOption, 0)                               \
+  X(kCmomMcovModel, "MOD", typeid_::kModel, 0)
 #define MOMENT_LIST_NAMES(X) MOMENT_LIST_OPTIONS(X, 0)
-ZOLT_OPTION_ENUM(ListOption, MOMENT_LIST_NAMES);
+ZOLT_OPTION_ENUM(CmomMcovListOption, MOMENT_LIST_NAMES);
 #define CMOM_OWN_OPTIONS(X)                               \
-  X(kOptCorrelate, "COR", kSwitchOption, 0)               \
-  X(kOptSetup, "SET", kSwitchOption, 0)                   \
-  X(kOptZxMatrix, "ZXM", typeid_::kVarRectangularReal, 0) \
-  X(kOptExtend, "EXT", kChoiceOption, 1, "NO ZER")        \
-  X(kOptCmomShuffle, "SHU", typeid_::kSeriesInteger, 0)
-ZOLT_OPTION_ENUM_AFTER(CmomOption, CMOM_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
+  X(kCmomMcovCorrelate, "COR", kSwitchOption, 0)               \
+  X(kCmomMcovSetup, "SET", kSwitchOption, 0)                   \
+  X(kCmomMcovZxMatrix, "ZXM", typeid_::kVarRectangularReal, 0) \
+  X(kCmomMcovExtend, "EXT", kChoiceOption, 1, "NO ZER")        \
+  X(kCmomMcovCmomShuffle, "SHU", typeid_::kSeriesInteger, 0)
+ZOLT_OPTION_ENUM_AFTER(CmomMcovCmomOption, CMOM_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
 #define CMOM_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 1) CMOM_OWN_OPTIONS(X)
 #define MCOV_OWN_OPTIONS(X)                                                  \
-  X(kOptLags, "LAG", typeid_::kReal, 0)                                      \
-  X(kOptLwindow, "LWI", kChoiceOption, 3, "NEW BAR DAM PAR QUA FLA PAN WHI") \
-  X(kOptLwform, "LWF", typeid_::kVectorReal, 0)                              \
-  X(kOptDamp, "DAM", typeid_::kReal, 0)                                      \
-  X(kOptSquare, "SQU", kSwitchOption, 1)                                     \
-  X(kOptRmatrix, "RMA", typeid_::kVarRectangularReal, 0)                     \
-  X(kOptZudep, "ZUD", kSwitchOption, 1)                                      \
-  X(kOptMeans, "MEA", typeid_::kVarVectorReal, 0)                            \
-  X(kOptOpg, "OPG", typeid_::kVarReal, 0)                                    \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)                            \
-  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0)                              \
-  X(kOptMask, "MAS", typeid_::kRectangularReal, 0)
-ZOLT_OPTION_ENUM_AFTER(McovOption, MCOV_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
+  X(kCmomMcovLags, "LAG", typeid_::kReal, 0)                                      \
+  X(kCmomMcovLwindow, "LWI", kChoiceOption, 3, "NEW BAR DAM PAR QUA FLA PAN WHI") \
+  X(kCmomMcovLwform, "LWF", typeid_::kVectorReal, 0)                              \
+  X(kCmomMcovDamp, "DAM", typeid_::kReal, 0)                                      \
+  X(kCmomMcovSquare, "SQU", kSwitchOption, 1)                                     \
+  X(kCmomMcovRmatrix, "RMA", typeid_::kVarRectangularReal, 0)                     \
+  X(kCmomMcovZudep, "ZUD", kSwitchOption, 1)                                      \
+  X(kCmomMcovMeans, "MEA", typeid_::kVarVectorReal, 0)                            \
+  X(kCmomMcovOpg, "OPG", typeid_::kVarReal, 0)                                    \
+  X(kCmomMcovCluster, "CLU", typeid_::kFormulaReal, 0)                            \
+  X(kCmomMcovZumean, "ZUM", typeid_::kVectorReal, 0)                              \
+  X(kCmomMcovMask, "MAS", typeid_::kRectangularReal, 0)
+ZOLT_OPTION_ENUM_AFTER(CmomMcovMcovOption, MCOV_OWN_OPTIONS, ZOLT_OPTION_COUNT(MOMENT_LIST_NAMES));
 #define MCOV_OPTIONS(X) MOMENT_LIST_OPTIONS(X, 0) MCOV_OWN_OPTIONS(X)
 
 void PublishInteger(const char* name, std::int32_t v) { SetReservedScalar(name, &v); }
@@ -108,28 +108,28 @@ struct MomentList {
 
 std::vector<RegressorTerm> ListTerms(bool dependentDefault) {
   std::vector<RegressorTerm> terms;
-  const bool withDependent = OptionWritten(kOptDependent) ? OptionSwitch(kOptDependent) : dependentDefault;
-  if (OptionSwitch(kOptLast)) {
+  const bool withDependent = OptionWritten(kCmomMcovDependent) ? OptionSwitch(kCmomMcovDependent) : dependentDefault;
+  if (OptionSwitch(kCmomMcovLast)) {
     if (!LastRegressionExists() || !(LastRegressionImage().capabilities & 0x10)) RaiseError(1401);
     const RegWork& last = LastRegressionImage();
     terms.assign(last.terms, last.terms + last.regressorCount);
     if (withDependent && last.dependent) terms.push_back({last.dependent, 0});
-  } else if (OptionSwitch(kOptInstruments)) {
+  } else if (OptionSwitch(kCmomMcovInstruments)) {
     terms = InstrumentList();
     if (terms.empty()) RaiseError(1408);
-  } else if (OptionWritten(kOptModel) && OptionField(kOptModel)) {
+  } else if (OptionWritten(kCmomMcovModel) && OptionField(kCmomMcovModel)) {
     TermList list;
-    const std::int32_t count = static_cast<MODEL*>(OptionField(kOptModel))->CollectTerms(list, withDependent);
+    const std::int32_t count = static_cast<MODEL*>(OptionField(kCmomMcovModel))->CollectTerms(list, withDependent);
     const RegressorTerm* pairs = list.GetVariableLags();
     terms.assign(pairs, pairs + count);
-  } else if (OptionWritten(kOptEquation) && OptionField(kOptEquation)) {
-    auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
+  } else if (OptionWritten(kCmomMcovEquation) && OptionField(kCmomMcovEquation)) {
+    auto* equation = static_cast<EQUATION*>(OptionField(kCmomMcovEquation));
     equation->CheckDefined(false);
     terms.assign(equation->terms, equation->terms + equation->termCount);
     if (withDependent && equation->dependent) terms.push_back({equation->dependent, 0});
   } else {
     std::int32_t count = 0;
-    const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    const std::int32_t limit = OptionWritten(kCmomMcovEntries) ? OptionInteger(kCmomMcovEntries) : 0;
     const RegressorTerm* card = ReadRegressorCard(count, limit);
     terms.assign(card, card + count);
   }
@@ -145,7 +145,7 @@ MomentList SetupCrossMomentStore(std::int32_t r, bool dependentDefault, EntryRan
   list.n = static_cast<std::int32_t>(list.terms.size());
   list.size = r > 1 ? list.n * r : list.n;
   const std::int32_t N = list.size;
-  MATRIX* target = OptionWritten(kOptMatrix) ? static_cast<MATRIX*>(OptionField(kOptMatrix)) : nullptr;
+  MATRIX* target = OptionWritten(kCmomMcovMatrix) ? static_cast<MATRIX*>(OptionField(kCmomMcovMatrix)) : nullptr;
   if (!target) {
     if (N > store.capacity || !store.matrix) {
       const std::int32_t capacity = std::max({N, store.minimumCapacity, 1});
@@ -177,7 +177,7 @@ MomentList SetupCrossMomentStore(std::int32_t r, bool dependentDefault, EntryRan
   range.defaultsPending = 1;
   range.mask = nullptr;
   DefaultRangeOfTerms(range, list.terms.data(), list.n);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kCmomMcovSmpl]);
   MaskMissingOfTerms(range, list.terms.data(), list.n);
   TermDataPointers(list.terms.data(), list.n, list.pointers.data());
   range.spread = nullptr;
@@ -258,12 +258,12 @@ void ExecuteCMO() {
   EntryRange range;
   MomentList list = SetupCrossMomentStore(1, true, range);
   SavedCrossMoments& store = CrossMomentStore();
-  if (OptionSwitch(kOptSetup)) return;
+  if (OptionSwitch(kCmomMcovSetup)) return;
   const std::int32_t n = list.n;
   ObsRowSource source = StandardRowSource(list.pointers.data(), n);
-  if (OptionWritten(kOptZxMatrix)) {
+  if (OptionWritten(kCmomMcovZxMatrix)) {
     std::vector<RegressorTerm> second;
-    if (OptionSwitch(kOptInstruments) && OptionSwitch(kOptLast)) {
+    if (OptionSwitch(kCmomMcovInstruments) && OptionSwitch(kCmomMcovLast)) {
       second = InstrumentList();
       if (second.empty()) RaiseError(1408);
     } else {
@@ -272,13 +272,13 @@ void ExecuteCMO() {
       second.assign(card, card + count);
     }
     const auto m = static_cast<std::int32_t>(second.size());
-    auto* out = static_cast<MATRIX*>(OptionField(kOptZxMatrix));
+    auto* out = static_cast<MATRIX*>(OptionField(kCmomMcovZxMatrix));
     auto* zx = static_cast<double*>(out->Dimension(n, m));
     DefaultRangeOfTerms(range, second.data(), m);
     MaskMissingOfTerms(range, second.data(), m);
-    ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+    ApplyRegressionSpreadAndWeights(range, kCmomMcovSpread, kCmomMcovWeight);
     range.Check();
-    ApplyRegressionEntryMap(range, kOptCmomShuffle);
+    ApplyRegressionEntryMap(range, kCmomMcovCmomShuffle);
     std::vector<const double*> zPointers(static_cast<std::size_t>(m) + 1, nullptr);
     TermDataPointers(second.data(), m, zPointers.data());
     ObsRowSource zs = StandardRowSource(zPointers.data(), m);
@@ -289,12 +289,12 @@ void ExecuteCMO() {
     PublishInteger("%NOBS", static_cast<std::int32_t>(rows));
     return;
   }
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  ApplyRegressionSpreadAndWeights(range, kCmomMcovSpread, kCmomMcovWeight);
   range.Check();
-  ApplyRegressionEntryMap(range, kOptCmomShuffle);
+  ApplyRegressionEntryMap(range, kCmomMcovCmomShuffle);
   InstallMaskSkip(source, range);
-  const bool correlate = OptionSwitch(kOptCorrelate);
-  const bool centre = OptionSwitch(kOptCenter) || correlate;
+  const bool correlate = OptionSwitch(kCmomMcovCorrelate);
+  const bool centre = OptionSwitch(kCmomMcovCenter) || correlate;
   const std::int64_t rows =
       AccumulateXX(list.matrix, list.means, source, n, list.row.data(), range, centre ? xxflags::kCentre : 0);
   if (correlate) {
@@ -307,7 +307,7 @@ void ExecuteCMO() {
       for (std::int32_t j = 0; j <= i; ++j) list.matrix[PackedRow(i) + j] *= scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
   }
   if (centre) store.valid = 0;
-  if (OptionSwitch(kOptPrint)) {
+  if (OptionSwitch(kCmomMcovPrint)) {
     const std::vector<char> labels = Labels(list.terms, 1);
     ShowMatrixReport(correlate ? "Correlation Matrix" : "Cross-Product Matrix", labels.data(), list.matrix, n, 0);
   }
@@ -337,8 +337,8 @@ void ExecuteMCO() {
   const std::int32_t n = list.n, N = list.size;
   DefaultRangeOfTerms(range, residualTerms.data(), r);
   MaskMissingOfTerms(range, residualTerms.data(), r);
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
-  std::int32_t* clusterWords = CompileOption(kOptCluster);
+  ApplyRegressionSpreadAndWeights(range, kCmomMcovSpread, kCmomMcovWeight);
+  std::int32_t* clusterWords = CompileOption(kCmomMcovCluster);
   double* clusters = clusterWords ? EvaluateOverRange(range, clusterWords, evalmode::kDropMissing) : nullptr;
   range.Check();
   std::vector<const double*> residualData(static_cast<std::size_t>(r) + 1, nullptr);
@@ -347,11 +347,11 @@ void ExecuteMCO() {
   ObsRowSource xs = StandardRowSource(list.pointers.data(), n);
   InstallMaskSkip(xs, range);
   std::int64_t rows = 0;
-  const bool square = OptionWritten(kOptSquare) ? OptionSwitch(kOptSquare) : true;
+  const bool square = OptionWritten(kCmomMcovSquare) ? OptionSwitch(kCmomMcovSquare) : true;
   bool symmetric = true;
   std::vector<double> full;
   if (!square) {
-    if (OptionWritten(kOptLags)) RaiseError(209, "LAGS", "NOSQUARE");
+    if (OptionWritten(kCmomMcovLags)) RaiseError(209, "LAGS", "NOSQUARE");
     // sum u_t x_t x_t' (no weights, no spread).
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (range.mask && range.Flag(t) == 0) continue;
@@ -363,7 +363,7 @@ void ExecuteMCO() {
     }
   } else {
     LagWindowSpec spec;
-    SetupLagWindowFromOptions(spec, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, lagwindow::kDamped, clusters,
+    SetupLagWindowFromOptions(spec, {kCmomMcovLags, kCmomMcovDamp, kCmomMcovLwform, kCmomMcovLwindow}, lagwindow::kDamped, clusters,
                               range);
     symmetric = spec.symmetric != 0 || (spec.methodFlags & covmethod::kClustered);
     CovWork cw;
@@ -399,13 +399,13 @@ void ExecuteMCO() {
       for (std::int32_t j = 0; j < n; ++j) cw.columnData[j] = list.pointers[static_cast<std::size_t>(j)];
       cw.scores = xs;
     }
-    MATRIX* meansTarget = OptionWritten(kOptMeans) ? static_cast<MATRIX*>(OptionField(kOptMeans)) : nullptr;
+    MATRIX* meansTarget = OptionWritten(kCmomMcovMeans) ? static_cast<MATRIX*>(OptionField(kCmomMcovMeans)) : nullptr;
     if (meansTarget) cw.means = static_cast<double*>(meansTarget->Dimension(N, 1));
-    else if (OptionSwitch(kOptCenter) || OptionWritten(kOptOpg)) cw.means = list.means;
-    if (OptionWritten(kOptZumean))
-      if (auto* z = static_cast<MATRIX*>(OptionField(kOptZumean)))
+    else if (OptionSwitch(kCmomMcovCenter) || OptionWritten(kCmomMcovOpg)) cw.means = list.means;
+    if (OptionWritten(kCmomMcovZumean))
+      if (auto* z = static_cast<MATRIX*>(OptionField(kCmomMcovZumean)))
         cw.zum = static_cast<const double*>(z->GetDataChecked(N, 1));
-    const std::int32_t mode = OptionSwitch(kOptCenter) ? covmode::kSubtractMeans : 0;
+    const std::int32_t mode = OptionSwitch(kCmomMcovCenter) ? covmode::kSubtractMeans : 0;
     const double* residuals = r == 1 ? u : nullptr;
     if (symmetric) {
       rows = CovBuildMiddle(list.matrix, residuals, cw, mode, range);
@@ -415,18 +415,18 @@ void ExecuteMCO() {
       rows = CovBuildMiddle(full.data(), residuals, cw, mode, range);
       CovSymmetricPart(cw.S, full.data(), N);
     }
-    if (OptionWritten(kOptRmatrix))
-      if (auto* target = static_cast<MATRIX*>(OptionField(kOptRmatrix))) {
+    if (OptionWritten(kCmomMcovRmatrix))
+      if (auto* target = static_cast<MATRIX*>(OptionField(kCmomMcovRmatrix))) {
         auto* data = static_cast<double*>(target->Dimension(N, N));
         for (std::int32_t i = 0; i < N; ++i)
           for (std::int32_t j = 0; j < N; ++j)
             data[static_cast<std::size_t>(j) * N + i] =
                 symmetric ? list.matrix[PackedIndex(i, j)] : full[static_cast<std::size_t>(j) * N + i];
       }
-    if (OptionWritten(kOptOpg))
-      StoreRealOption(kOptOpg, CovMeanTestStatistic(cw) * static_cast<double>(rows) * static_cast<double>(rows));
+    if (OptionWritten(kCmomMcovOpg))
+      StoreRealOption(kCmomMcovOpg, CovMeanTestStatistic(cw) * static_cast<double>(rows) * static_cast<double>(rows));
   }
-  if (OptionSwitch(kOptPrint)) {
+  if (OptionSwitch(kCmomMcovPrint)) {
     const std::vector<char> labels = Labels(list.terms, r > 1 ? r : 1);
     if (symmetric) ShowMatrixReport("Matrix Covariogram", labels.data(), list.matrix, N, 0);
     else ShowFullMatrixReport("Matrix Covariogram", labels.data(), full.data(), N);

@@ -22,9 +22,9 @@
 namespace {
 
 #define INI_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptCovariances, "COV", typeid_::kSeriesReal, 0) \
-  X(kOptTransfer, "TRA", typeid_::kEquation, 0)
+  X(kIniPrint, "PRI", kSwitchOption, 1) \
+  X(kIniCovariances, "COV", typeid_::kSeriesReal, 0) \
+  X(kIniTransfer, "TRA", typeid_::kEquation, 0)
 ZOLT_OPTION_ENUM(IniOption, INI_OPTIONS);
 constexpr std::int32_t kSweepsFromCovariances = 50;
 constexpr std::int32_t kSweepsFromData = 20;
@@ -78,7 +78,7 @@ void MomentEstimates(EQUATION& e) {
   // The equations reach gamma at the highest AR lag plus the highest MA
   // lag, which is more than p + q when the lags have gaps.
   const std::int32_t lags = std::max(ar.count + ma.count, ar.largestLag + ma.largestLag);
-  SERIES* given = OptionSeries(kOptCovariances);
+  SERIES* given = OptionSeries(kIniCovariances);
   double mean = 0.0;
   const std::vector<double> gamma =
       given ? GivenCovariances(given, lags) : DataCovariances(e.dependent, lags, mean);
@@ -109,11 +109,11 @@ void ExecuteINI() {
   e->CheckDefined(false);
   double* c = e->Coefficients();
   for (std::int32_t i = 0; i < e->termCount; ++i) c[i] = 0.0;
-  if (auto* source = static_cast<EQUATION*>(OptionField(kOptTransfer)))
+  if (auto* source = static_cast<EQUATION*>(OptionField(kIniTransfer)))
     e->CopyMatchingCoefficients(*source);
   else
     MomentEstimates(*e);
-  if (OptionSwitch(kOptPrint)) {
+  if (OptionSwitch(kIniPrint)) {
     PrintOutput("\nInitial Estimates for Equation %s\n", e->Name());
     e->PrintListing();
     PrintOutput("\n");

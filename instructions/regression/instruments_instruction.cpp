@@ -19,9 +19,9 @@
 namespace {
 
 #define INSTRUMENTS_OPTIONS(X) \
-  X(kOptAdd, "ADD", kSwitchOption, 0) \
-  X(kOptDrop, "DRO", kSwitchOption, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 0)
+  X(kInstrumentsAdd, "ADD", kSwitchOption, 0) \
+  X(kInstrumentsDrop, "DRO", kSwitchOption, 0) \
+  X(kInstrumentsPrint, "PRI", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(InstrumentsOption, INSTRUMENTS_OPTIONS);
 
 }  // namespace
@@ -42,8 +42,8 @@ void ExecuteINSTRUMENTS() {
   std::vector<RegressorTerm> listed(static_cast<std::size_t>(count));
   ExpandRegressorList(tokens.data(), n, listed.data());
 
-  const bool add = OptionSwitch(kOptAdd);
-  const bool drop = OptionSwitch(kOptDrop);
+  const bool add = OptionSwitch(kInstrumentsAdd);
+  const bool drop = OptionSwitch(kInstrumentsDrop);
   if (add && drop) RaiseError(209, "ADD", "DROP");
 
   std::vector<RegressorTerm>& current = InstrumentList();
@@ -62,7 +62,7 @@ void ExecuteINSTRUMENTS() {
   current.assign(table.Terms(), table.Terms() + table.Count());
 
   const std::int32_t total = table.Count();
-  if (OptionSwitch(kOptPrint)) {
+  if (OptionSwitch(kInstrumentsPrint)) {
     PrintOutput("\nList of Instrumental Variables - %ld Total", static_cast<long>(total));
     PrintLagList(current.data(), total);
     PrintOutput("\n");

@@ -38,15 +38,15 @@
 namespace {
 
 #define ITERATE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 100) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptStart, "STA", typeid_::kInteger, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
-  X(kOptDerives, "DER", typeid_::kVarVectorSeriesReal, 0)
+  X(kIteratePrint, "PRI", kSwitchOption, 1) \
+  X(kIterateVcv, "VCV", kSwitchOption, 0) \
+  X(kIterateDfc, "DFC", typeid_::kInteger, 0) \
+  X(kIterateIters, "ITE", typeid_::kInteger, 100) \
+  X(kIterateTrace, "TRA", kSwitchOption, 0) \
+  X(kIterateStart, "STA", typeid_::kInteger, 0) \
+  X(kIterateCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kIterateSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kIterateDerives, "DER", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(IterateOption, ITERATE_OPTIONS);
 
 constexpr std::int32_t kIterateCapabilities = 15;
@@ -99,7 +99,7 @@ void ExecuteITERATE() {
   // The computation range (STA may start it early) and the output range.
   const EntryRange given = RangeFromParameters(2);
   EntryRange range = given;
-  const std::int32_t start = OptionWritten(kOptStart) ? OptionInteger(kOptStart) : 0;
+  const std::int32_t start = OptionWritten(kIterateStart) ? OptionInteger(kIterateStart) : 0;
   if (start != 0) range.first = start;
   range.defaultsPending = 1;
   range.mask = nullptr;
@@ -140,10 +140,10 @@ void ExecuteITERATE() {
     state.residuals = residuals;
     for (std::int32_t i = 0; i < n; ++i) state.derivativeBuffers[i] = ZeroedBuffer(range, maxLag);
     equation->CopyCoefficientsTo(state.x);
-    state.iterations = OptionInteger(kOptIters);
-    state.subiterations = OptionInteger(kOptSubiters);
-    state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
-    const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
+    state.iterations = OptionInteger(kIterateIters);
+    state.subiterations = OptionInteger(kIterateSubiters);
+    state.trace = OptionSwitch(kIterateTrace) ? 1 : 0;
+    const double cvCrit = OptionRealValue(kIterateCvcrit, NAValue);
     if (!IsNA(cvCrit)) state.cvCrit = cvCrit;
     state.method = kMethodGaussNewton;
     ObsRowSource derivatives = StandardRowSource(state.derivativeBuffers, n);
@@ -160,8 +160,8 @@ void ExecuteITERATE() {
     // The residuals at the estimate (the last evaluation may have been a
     // trial point).
     IterateResiduals(w.coefficients, residuals, &range, &model);
-    if (OptionWritten(kOptDerives)) {
-      auto* list = static_cast<MATRIX*>(OptionField(kOptDerives));
+    if (OptionWritten(kIterateDerives)) {
+      auto* list = static_cast<MATRIX*>(OptionField(kIterateDerives));
       if (!list) RaiseMissingObject();
       list->Dimension(n, 1);
       for (std::int32_t k = 0; k < n; ++k)
@@ -187,12 +187,12 @@ void ExecuteITERATE() {
   w.leastSquaresFit = 1;
   w.hasCovariance = 1;
   w.rankAdjustment = 0;
-  w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.dfCorrection = OptionWritten(kIterateDfc) ? OptionInteger(kIterateDfc) : 0;
   w.freeParameters = n + 1;
   w.logLikelihood = NAValue;
   MakeRegressorLabels(w.terms, n, w.labels);
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kIteratePrint);
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, "ITERATE Equation",
                       maCount > 0 ? "Nonlinear Least Squares" : "Linear Least Squares");
@@ -224,7 +224,7 @@ void ExecuteITERATE() {
   equation->variance = w.seesq;
   equation->RegenerateLinkedFrml();
 
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kIteratePublish);
+  PublishRegressionResults(w, OptionSwitch(kIterateVcv) ? 1 : 0, kIteratePublish);
   if (maCount > 0) PublishOptimizerResults(&state, nullptr);
   SetResidualSeries(w, SeriesField(4), residuals, output);
   StoreCoefficientSeries(SeriesField(5), w.coefficients, n);

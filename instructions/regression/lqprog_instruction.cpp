@@ -23,19 +23,19 @@
 namespace {
 
 #define LQPROG_OPTIONS(X) \
-  X(kOptIters, "ITE", typeid_::kInteger, -1) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptEqualities, "EQU", typeid_::kInteger, 0) \
-  X(kOptFeasible, "FEA", kSwitchOption, 0) \
-  X(kOptInitial, "INI", typeid_::kVectorReal, 0) \
-  X(kOptGreater, "GE", typeid_::kInteger, 0) \
-  X(kOptNonNegative, "NNE", typeid_::kInteger, -1) \
-  X(kOptA, "A", typeid_::kRectangularReal, 0) \
-  X(kOptB, "B", typeid_::kVectorReal, 0) \
-  X(kOptC, "C", typeid_::kVectorReal, 0) \
-  X(kOptQ, "Q", typeid_::kSymmetricReal, 0)
+  X(kLqprogIters, "ITE", typeid_::kInteger, -1) \
+  X(kLqprogCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kLqprogTrace, "TRA", kSwitchOption, 0) \
+  X(kLqprogPrint, "PRI", kSwitchOption, 1) \
+  X(kLqprogEqualities, "EQU", typeid_::kInteger, 0) \
+  X(kLqprogFeasible, "FEA", kSwitchOption, 0) \
+  X(kLqprogInitial, "INI", typeid_::kVectorReal, 0) \
+  X(kLqprogGreater, "GE", typeid_::kInteger, 0) \
+  X(kLqprogNonNegative, "NNE", typeid_::kInteger, -1) \
+  X(kLqprogA, "A", typeid_::kRectangularReal, 0) \
+  X(kLqprogB, "B", typeid_::kVectorReal, 0) \
+  X(kLqprogC, "C", typeid_::kVectorReal, 0) \
+  X(kLqprogQ, "Q", typeid_::kSymmetricReal, 0)
 ZOLT_OPTION_ENUM(LqprogOption, LQPROG_OPTIONS);
 constexpr double kDefaultTolerance = 1e-8;
 
@@ -89,8 +89,8 @@ constexpr InstructionDeclaration kLqprogDeclaration{
     {"INI"}};
 
 void ExecuteLQPROG() {
-  MATRIX* aInput = ArrayInput(3, kOptA);
-  MATRIX* qInput = ArrayInput(5, kOptQ);
+  MATRIX* aInput = ArrayInput(3, kLqprogA);
+  MATRIX* qInput = ArrayInput(5, kLqprogQ);
   if (!aInput && !qInput) RaiseError(210, "LQPROG", "A (or A parameter)");
   std::int32_t n = 0, m = 0;
   std::vector<double> A;
@@ -107,24 +107,24 @@ void ExecuteLQPROG() {
     if (!aInput) n = rows;
     Q = RowMajor(*qInput, n, n);
   }
-  const std::vector<double> c = VectorInput(ArrayInput(2, kOptC), n);
-  const std::vector<double> b = VectorInput(ArrayInput(4, kOptB), m);
+  const std::vector<double> c = VectorInput(ArrayInput(2, kLqprogC), n);
+  const std::vector<double> b = VectorInput(ArrayInput(4, kLqprogB), m);
 
   const bool quadratic = qInput != nullptr;
-  const std::int32_t given = OptionWritten(kOptNonNegative) ? OptionInteger(kOptNonNegative) : -1;
+  const std::int32_t given = OptionWritten(kLqprogNonNegative) ? OptionInteger(kLqprogNonNegative) : -1;
   const std::int32_t bounded = quadratic && given >= 0 ? std::min(given, n) : n;
-  const std::int32_t iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : -1;
+  const std::int32_t iterations = OptionWritten(kLqprogIters) ? OptionInteger(kLqprogIters) : -1;
   const std::int32_t limit = iterations >= 1 ? iterations : std::max(20, m + bounded);
-  const double cvcrit = OptionRealValue(kOptCvcrit, 0.0);
+  const double cvcrit = OptionRealValue(kLqprogCvcrit, 0.0);
   const double tolerance = cvcrit > 0.0 ? cvcrit : kDefaultTolerance;
-  const std::int32_t e = OptionWritten(kOptEqualities) ? OptionInteger(kOptEqualities) : 0;
+  const std::int32_t e = OptionWritten(kLqprogEqualities) ? OptionInteger(kLqprogEqualities) : 0;
   if (e < 0 || e > std::min(m, n)) RaiseError(1501, "EQUALITIES", static_cast<long>(e), 0L, static_cast<long>(std::min(m, n)));
-  const std::int32_t g = OptionWritten(kOptGreater) ? OptionInteger(kOptGreater) : 0;
+  const std::int32_t g = OptionWritten(kLqprogGreater) ? OptionInteger(kLqprogGreater) : 0;
   if (g < 0 || g > m - e) RaiseError(1501, "GE", static_cast<long>(g), 0L, static_cast<long>(m - e));
   for (std::int32_t i = e; i < m; ++i)
     if (b[static_cast<std::size_t>(i)] < 0.0) RaiseError(1606, static_cast<long>(i + 1));
 
-  const bool feasibleOnly = OptionSwitch(kOptFeasible);
+  const bool feasibleOnly = OptionSwitch(kLqprogFeasible);
   std::vector<double> x(static_cast<std::size_t>(n), 0.0);
   std::vector<double> multipliers(static_cast<std::size_t>(m), 0.0);
   std::int32_t code = 0, done = 0;
@@ -134,7 +134,7 @@ void ExecuteLQPROG() {
     LinearProgram(c.data(), x.data(), A.data(), b.data(), n, m, e, g, &code, limit, feasibleOnly ? 1 : 0, &minimum,
                   multipliers.data(), tolerance, &done);
   else
-    QuadraticProgram(c.data(), A.data(), b.data(), n, m, e, g, bounded, &code, limit, OptionSwitch(kOptTrace) ? 1 : 0,
+    QuadraticProgram(c.data(), A.data(), b.data(), n, m, e, g, bounded, &code, limit, OptionSwitch(kLqprogTrace) ? 1 : 0,
                      &minimum, multipliers.data(), tolerance, x.data(), Q.data(), &done);
 
   if (FieldGiven(1)) {
@@ -150,7 +150,7 @@ void ExecuteLQPROG() {
     ReportWarning(code);
     return;
   }
-  if (!OptionSwitch(kOptPrint)) return;
+  if (!OptionSwitch(kLqprogPrint)) return;
   if (feasibleOnly) {
     PrintOutput("Initial feasible solution x=\n");
   } else {

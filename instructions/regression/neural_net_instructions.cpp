@@ -27,35 +27,35 @@ namespace {
 
 // THETA, XMIN, XMAX and PRINT are accepted and have no effect.
 #define NNL_OPTIONS(X) \
-  X(kOptTrace, "TRA", kSwitchOption, 1) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptDirect, "DIR", kSwitchOption, 0) \
-  X(kOptSquash, "SQU", kChoiceOption, 1, "LOG HT1 HT2") \
-  X(kOptMode, "MOD", kChoiceOption, 1, "EPO EXA") \
-  X(kOptHidden, "HID", typeid_::kInteger, -1) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptRsquared, "RSQ", typeid_::kReal, 0) \
-  X(kOptKappa, "KAP", typeid_::kReal, 0) \
-  X(kOptTheta, "THE", typeid_::kReal, 0) \
-  X(kOptPhi, "PHI", typeid_::kReal, 0) \
-  X(kOptMu, "MU", typeid_::kReal, 0) \
-  X(kOptSave, "SAV", typeid_::kVarVectorReal, 0) \
-  X(kOptXmin, "XMI", typeid_::kReal, 0) \
-  X(kOptXmax, "XMA", typeid_::kReal, 0) \
-  X(kOptYmin, "YMI", typeid_::kReal, 0) \
-  X(kOptYmax, "YMA", typeid_::kReal, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 0) \
-  X(kOptPad, "PAD", typeid_::kReal, 0) \
-  X(kOptRestart, "RES", kSwitchOption, 0) \
-  X(kOptMethod, "MET", kChoiceOption, 1, "BP ANN GA")
-ZOLT_OPTION_ENUM(NnlOption, NNL_OPTIONS);
+  X(kNeuralNetTrace, "TRA", kSwitchOption, 1) \
+  X(kNeuralNetSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kNeuralNetDirect, "DIR", kSwitchOption, 0) \
+  X(kNeuralNetSquash, "SQU", kChoiceOption, 1, "LOG HT1 HT2") \
+  X(kNeuralNetMode, "MOD", kChoiceOption, 1, "EPO EXA") \
+  X(kNeuralNetHidden, "HID", typeid_::kInteger, -1) \
+  X(kNeuralNetCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kNeuralNetRsquared, "RSQ", typeid_::kReal, 0) \
+  X(kNeuralNetKappa, "KAP", typeid_::kReal, 0) \
+  X(kNeuralNetTheta, "THE", typeid_::kReal, 0) \
+  X(kNeuralNetPhi, "PHI", typeid_::kReal, 0) \
+  X(kNeuralNetMu, "MU", typeid_::kReal, 0) \
+  X(kNeuralNetSave, "SAV", typeid_::kVarVectorReal, 0) \
+  X(kNeuralNetXmin, "XMI", typeid_::kReal, 0) \
+  X(kNeuralNetXmax, "XMA", typeid_::kReal, 0) \
+  X(kNeuralNetYmin, "YMI", typeid_::kReal, 0) \
+  X(kNeuralNetYmax, "YMA", typeid_::kReal, 0) \
+  X(kNeuralNetPrint, "PRI", kSwitchOption, 0) \
+  X(kNeuralNetIters, "ITE", typeid_::kInteger, 0) \
+  X(kNeuralNetPad, "PAD", typeid_::kReal, 0) \
+  X(kNeuralNetRestart, "RES", kSwitchOption, 0) \
+  X(kNeuralNetMethod, "MET", kChoiceOption, 1, "BP ANN GA")
+ZOLT_OPTION_ENUM(NeuralNetNnlOption, NNL_OPTIONS);
 #define NNTEST_OPTIONS(X) \
   X(kTestSmpl, "SMP", typeid_::kFormulaReal, 0) \
   X(kTestValidate, "VAL", kSwitchOption, 0)
-ZOLT_OPTION_ENUM(NntestOption, NNTEST_OPTIONS);
+ZOLT_OPTION_ENUM(NeuralNetNntestOption, NNTEST_OPTIONS);
 constexpr std::int32_t kCardLimit = 50;
-constexpr double kDefaultCriterion = 0.00001;
+constexpr double kNeuralNetDefaultCriterion = 0.00001;
 
 bool Admitted(const EntryRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
 
@@ -103,9 +103,9 @@ void ScaleVariables(std::vector<double>& data, std::int32_t count, std::int32_t 
     double* x = data.data() + static_cast<std::size_t>(v) * N;
     double low = *std::min_element(x, x + N), high = *std::max_element(x, x + N);
     if (outputs) {
-      if (OptionWritten(kOptYmin)) low = std::min(OptionReal(kOptYmin), low);
-      if (OptionWritten(kOptYmax)) high = std::max(OptionReal(kOptYmax), high);
-      const double pad = OptionRealValue(kOptPad, 0.0);
+      if (OptionWritten(kNeuralNetYmin)) low = std::min(OptionReal(kNeuralNetYmin), low);
+      if (OptionWritten(kNeuralNetYmax)) high = std::max(OptionReal(kNeuralNetYmax), high);
+      const double pad = OptionRealValue(kNeuralNetPad, 0.0);
       if (pad > 0.0 && pad < 1.0) {
         const double widen = pad / (1.0 - pad) * 0.5 * (high - low);
         low -= widen;
@@ -144,22 +144,22 @@ constexpr InstructionDeclaration kNnlDeclaration{
 
 void ExecuteNNL() {
   NeuralNet net;
-  net.kappa = OptionRealValue(kOptKappa, 0.1);
-  net.phi = OptionRealValue(kOptPhi, 0.5);
-  net.mu = UnitOption(kOptMu, 0.0);
+  net.kappa = OptionRealValue(kNeuralNetKappa, 0.1);
+  net.phi = OptionRealValue(kNeuralNetPhi, 0.5);
+  net.mu = UnitOption(kNeuralNetMu, 0.0);
   std::int32_t inputCount = 0, outputCount = 0;
   RegressorTerm* inputs = ReadRegressorCard(inputCount, kCardLimit);
   RegressorTerm* outputs = ReadRegressorCard(outputCount, kCardLimit);
   net.inputs = inputCount;
   net.outputs = outputCount;
-  const std::int32_t hidden = OptionWritten(kOptHidden) ? OptionInteger(kOptHidden) : -1;
+  const std::int32_t hidden = OptionWritten(kNeuralNetHidden) ? OptionInteger(kNeuralNetHidden) : -1;
   net.hidden = hidden >= 0 ? hidden : inputCount;
-  net.direct = OptionSwitch(kOptDirect) ? 1 : 0;
-  net.squash = OptionChoice(kOptSquash);
-  net.mode = OptionChoice(kOptMode);
-  net.method = OptionChoice(kOptMethod);
+  net.direct = OptionSwitch(kNeuralNetDirect) ? 1 : 0;
+  net.squash = OptionChoice(kNeuralNetSquash);
+  net.mode = OptionChoice(kNeuralNetMode);
+  net.method = OptionChoice(kNeuralNetMethod);
 
-  const EntryRange range = TermRange(inputs, inputCount, outputs, outputCount, kOptSmpl);
+  const EntryRange range = TermRange(inputs, inputCount, outputs, outputCount, kNeuralNetSmpl);
   const std::int32_t N = range.CountIncluded();
   net.observations = N;
   std::vector<double> x = ByVariable(inputs, inputCount, range, N);
@@ -167,8 +167,8 @@ void ExecuteNNL() {
 
   const std::int64_t length = NNMemoryLength(net.inputs, net.hidden, net.outputs, net.direct);
   std::vector<double> memory(static_cast<std::size_t>(length), 0.0);
-  MATRIX* save = OptionWritten(kOptSave) ? &RequireMatrix(static_cast<MATRIX*>(OptionField(kOptSave))) : nullptr;
-  if (save && save->Data() && save->ElementCount() == length && !OptionSwitch(kOptRestart)) {
+  MATRIX* save = OptionWritten(kNeuralNetSave) ? &RequireMatrix(static_cast<MATRIX*>(OptionField(kNeuralNetSave))) : nullptr;
+  if (save && save->Data() && save->ElementCount() == length && !OptionSwitch(kNeuralNetRestart)) {
     // Only a network of this shape is taken over.
     const auto* old = static_cast<const double*>(save->Data());
     if (old[0] == nnlayout::kTrainedMarker && old[1] == net.inputs && old[2] == net.hidden && old[3] == net.outputs &&
@@ -183,14 +183,14 @@ void ExecuteNNL() {
   net.scaledTargets = y.data();
   net.memory = memory.data();
 
-  double criterion = kDefaultCriterion;
-  const double rsq = OptionRealValue(kOptRsquared, 0.0);
-  if (OptionWritten(kOptCvcrit))
-    criterion = OptionReal(kOptCvcrit);
+  double criterion = kNeuralNetDefaultCriterion;
+  const double rsq = OptionRealValue(kNeuralNetRsquared, 0.0);
+  if (OptionWritten(kNeuralNetCvcrit))
+    criterion = OptionReal(kNeuralNetCvcrit);
   else if (rsq > 0.0 && rsq < 1.0)
     criterion = (1.0 - rsq) * NNOutputVariance(y, net.outputs, N);
-  const std::int32_t limit = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : 0;
-  NNTrain(&net, criterion, limit, OptionSwitch(kOptTrace) ? 1 : 0);
+  const std::int32_t limit = OptionWritten(kNeuralNetIters) ? OptionInteger(kNeuralNetIters) : 0;
+  NNTrain(&net, criterion, limit, OptionSwitch(kNeuralNetTrace) ? 1 : 0);
 
   if (save) {
     auto* out = static_cast<double*>(save->Dimension(static_cast<std::int32_t>(length), 1));

@@ -25,14 +25,14 @@
 namespace {
 
 #define NPREG_OPTIONS(X) \
-  X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR") \
-  X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
-  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
-  X(kOptFraction, "FRA", typeid_::kReal, 0) \
-  X(kOptMaxGrid, "MAX", typeid_::kInteger, 0) \
-  X(kOptMethod, "MET", kChoiceOption, 1, "NAD LOW NN") \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptSmoothing, "SMO", typeid_::kReal, 0)
+  X(kNpregType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR") \
+  X(kNpregGrid, "GRI", kChoiceOption, 1, "AUT INP") \
+  X(kNpregBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kNpregFraction, "FRA", typeid_::kReal, 0) \
+  X(kNpregMaxGrid, "MAX", typeid_::kInteger, 0) \
+  X(kNpregMethod, "MET", kChoiceOption, 1, "NAD LOW NN") \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kNpregSmpl, kNpregSpread, kNpregWeight) \
+  X(kNpregSmoothing, "SMO", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(NpregOption, NPREG_OPTIONS);
 constexpr std::int32_t kGridInput = 2;
 constexpr std::int32_t kMethodKernel = 1;
@@ -47,7 +47,7 @@ struct Grid {
 };
 
 Grid AutomaticGrid(SERIES* series, double low, double high) {
-  const std::int32_t given = OptionInteger(kOptMaxGrid);
+  const std::int32_t given = OptionInteger(kNpregMaxGrid);
   const std::int32_t count = given >= 1 ? given : kDefaultGridPoints;
   series->ClearForWrite({1, count});
   double* data = series->RealData();
@@ -95,15 +95,15 @@ double AutomaticBandwidth(const double* const* sorted, std::int64_t n) {
 double KernelBandwidth(const double* const* sorted, std::int64_t n) {
   const double automatic = AutomaticBandwidth(sorted, n);
   double factor = 1.0;
-  if (OptionWritten(kOptSmoothing)) {
-    const double given = OptionRealValue(kOptSmoothing, 1.0);
+  if (OptionWritten(kNpregSmoothing)) {
+    const double given = OptionRealValue(kNpregSmoothing, 1.0);
     if (given > 0.0)
       factor = given;
     else
       ReportWarning(1505, "SMOOTHING", given, ">0");
   }
-  if (OptionWritten(kOptBandwidth)) {
-    const double given = OptionRealValue(kOptBandwidth, 0.0);
+  if (OptionWritten(kNpregBandwidth)) {
+    const double given = OptionRealValue(kNpregBandwidth, 0.0);
     if (given > 0.0) return given;
     ReportWarning(1505, "BANDWIDTH", given, ">0");
   }
@@ -112,8 +112,8 @@ double KernelBandwidth(const double* const* sorted, std::int64_t n) {
 
 // The share of points in each window: (0, 1], all points at 1.
 double NeighbourFraction() {
-  if (!OptionWritten(kOptFraction)) return kDefaultFraction;
-  const double given = OptionRealValue(kOptFraction, kDefaultFraction);
+  if (!OptionWritten(kNpregFraction)) return kDefaultFraction;
+  const double given = OptionRealValue(kNpregFraction, kDefaultFraction);
   if (given > 0.0 && given <= 1.0) return given;
   ReportWarning(1505, "FRACTION", given, "in (0.0,1.0]");
   return kDefaultFraction;
@@ -137,7 +137,7 @@ void ExecuteNPREG() {
   EntryRange range = RangeFromParameters(3);
   range.DefaultFromSeries(y, 0);
   range.DefaultFromSeries(x, 0);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kNpregSmpl]);
   range.Check();
   SERIES* gridSeries = SeriesField(5);
   if (!gridSeries) RaiseError(403, "NPREG", "grid");
@@ -151,19 +151,19 @@ void ExecuteNPREG() {
   double low = NAValue, high = NAValue;
   SeriesMinMax(xData, range, &low, &high);
 
-  const Grid grid = OptionChoice(kOptGrid) == kGridInput ? InputGrid(gridSeries) : AutomaticGrid(gridSeries, low, high);
+  const Grid grid = OptionChoice(kNpregGrid) == kGridInput ? InputGrid(gridSeries) : AutomaticGrid(gridSeries, low, high);
   const auto count = static_cast<std::int64_t>(grid.points.size());
   std::vector<double> fitted(static_cast<std::size_t>(count), NAValue);
 
-  const std::int32_t method = OptionChoice(kOptMethod);
+  const std::int32_t method = OptionChoice(kNpregMethod);
   if (method == kMethodKernel) {
     // The order statistics of x serve the automatic bandwidth only.
     std::int64_t included = 0, n = 0;
     const double** sorted = SortEntryPointers(xData, range, 1, &included, &n);
     const double h = KernelBandwidth(sorted, n);
-    if (std::int32_t* words = CompileOption(kOptWeight))
+    if (std::int32_t* words = CompileOption(kNpregWeight))
       range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
-    KernelRegression(xData, yData, range, fitted.data(), grid.points.data(), count, OptionChoice(kOptType), h);
+    KernelRegression(xData, yData, range, fitted.data(), grid.points.data(), count, OptionChoice(kNpregType), h);
     SetReservedScalar("%EBW", &h);
   } else {
     const double f = NeighbourFraction();

@@ -36,24 +36,24 @@
 namespace {
 
 #define PRJ_OPTIONS(X) \
-  X(kOptScale, "SCA", typeid_::kReal, 0) \
-  X(kOptDensity, "DEN", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCdf, "CDF", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptMills, "MIL", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptDmills, "DMI", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptWeight, "WEI", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptLower, "LOW", typeid_::kFormulaReal, 0) \
-  X(kOptUpper, "UPP", typeid_::kFormulaReal, 0) \
-  X(kOptTruncate, "TRU", typeid_::kFormulaReal, 0) \
-  X(kOptTop, "TOP", kSwitchOption, 0) \
-  X(kOptStdErr, "STD", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptXvx, "XVX", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptDist, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
-  X(kOptXvector, "XVE", typeid_::kVectorReal, 0) \
-  X(kOptAtMean, "ATM", kSwitchOption, 0) \
-  X(kOptCoeffs, "COE", typeid_::kVectorReal, 0) \
-  X(kOptResids, "RES", typeid_::kSeriesRealByAddress, 0)
+  X(kPrjScale, "SCA", typeid_::kReal, 0) \
+  X(kPrjDensity, "DEN", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjCdf, "CDF", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjMills, "MIL", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjDmills, "DMI", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjWeight, "WEI", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjLower, "LOW", typeid_::kFormulaReal, 0) \
+  X(kPrjUpper, "UPP", typeid_::kFormulaReal, 0) \
+  X(kPrjTruncate, "TRU", typeid_::kFormulaReal, 0) \
+  X(kPrjTop, "TOP", kSwitchOption, 0) \
+  X(kPrjStdErr, "STD", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kPrjXvx, "XVX", typeid_::kSeriesRealByAddress, 0) \
+  X(kPrjDist, "DIS", kChoiceOption, 1, "PRO LOG EXT") \
+  X(kPrjXvector, "XVE", typeid_::kVectorReal, 0) \
+  X(kPrjAtMean, "ATM", kSwitchOption, 0) \
+  X(kPrjCoeffs, "COE", typeid_::kVectorReal, 0) \
+  X(kPrjResids, "RES", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(PrjOption, PRJ_OPTIONS);
 
 enum Distribution : int { kProbit = 1, kLogit = 2, kExtreme = 3 };
@@ -284,12 +284,12 @@ void ExecutePRJ() {
     b.assign(copy.constraintCoefficients, copy.constraintCoefficients + n);
   }
   const auto k = static_cast<std::int32_t>(terms.size());
-  if (OptionWritten(kOptCoeffs)) {
+  if (OptionWritten(kPrjCoeffs)) {
     const auto* given =
-        static_cast<const double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCoeffs))).GetDataChecked(k, 1));
+        static_cast<const double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kPrjCoeffs))).GetDataChecked(k, 1));
     b.assign(given, given + k);
   }
-  if (OptionWritten(kOptResids) && !(saved.capabilities & 0x20))
+  if (OptionWritten(kPrjResids) && !(saved.capabilities & 0x20))
     RaiseError(405, "PRJ(RESIDS option)", "the preceding type of estimation instruction");
 
   // The range: given ends, else SMPL's, else the regression's.
@@ -300,14 +300,14 @@ void ExecutePRJ() {
   if (range.last == kEntryNotGiven) range.last = smplSet ? smpl.end : saved.range.last;
   range.defaultsPending = 0;
   range.mask = nullptr;
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kPrjSmpl]);
   MaskMissingOfTerms(range, terms.data(), k);
   const double* lower = nullptr;
   const double* upper = nullptr;
   const double* truncation = nullptr;
-  if (std::int32_t* words = CompileOption(kOptLower)) lower = EvaluateOverRange(range, words, evalmode::kDropMissing);
-  else if (std::int32_t* words = CompileOption(kOptUpper)) upper = EvaluateOverRange(range, words, evalmode::kDropMissing);
-  else if (std::int32_t* words = CompileOption(kOptTruncate))
+  if (std::int32_t* words = CompileOption(kPrjLower)) lower = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  else if (std::int32_t* words = CompileOption(kPrjUpper)) upper = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  else if (std::int32_t* words = CompileOption(kPrjTruncate))
     truncation = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   // A mask that excludes nothing only slows the loop.
@@ -315,14 +315,14 @@ void ExecutePRJ() {
 
   double* fitted = nullptr;
   if (SERIES* s = SeriesField(1)) fitted = reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last}));
-  double* density = OutputSeries(kOptDensity, range);
-  double* cdf = OutputSeries(kOptCdf, range);
-  double* mills = OutputSeries(kOptMills, range);
-  double* dmills = OutputSeries(kOptDmills, range);
-  double* weight = OutputSeries(kOptWeight, range);
-  double* stdErr = OutputSeries(kOptStdErr, range);
-  double* xvx = OutputSeries(kOptXvx, range);
-  double* resids = OutputSeries(kOptResids, range);
+  double* density = OutputSeries(kPrjDensity, range);
+  double* cdf = OutputSeries(kPrjCdf, range);
+  double* mills = OutputSeries(kPrjMills, range);
+  double* dmills = OutputSeries(kPrjDmills, range);
+  double* weight = OutputSeries(kPrjWeight, range);
+  double* stdErr = OutputSeries(kPrjStdErr, range);
+  double* xvx = OutputSeries(kPrjXvx, range);
+  double* resids = OutputSeries(kPrjResids, range);
   const double* y = nullptr;
   if (resids) {
     copy.dependent->MakeRangeAvailable({range.first, range.last}, "Using");
@@ -336,12 +336,12 @@ void ExecutePRJ() {
   std::vector<const double*> columns(static_cast<std::size_t>(k) + 1);
   TermDataPointersSpecial(terms.data(), k, columns.data(), movingAverage, nullptr);
 
-  const double scaleValue = OptionWritten(kOptScale) ? OptionReal(kOptScale) : 0.0;
+  const double scaleValue = OptionWritten(kPrjScale) ? OptionReal(kPrjScale) : 0.0;
   const double u = scaleValue != 0.0 && !IsNA(scaleValue) ? 1.0 / scaleValue : 1.0;
-  const bool top = OptionSwitch(kOptTop);
-  const int dist = OptionWritten(kOptDist) ? OptionChoice(kOptDist) : kProbit;
+  const bool top = OptionSwitch(kPrjTop);
+  const int dist = OptionWritten(kPrjDist) ? OptionChoice(kPrjDist) : kProbit;
   const bool family = density || cdf || mills || dmills || weight;
-  if (!OptionWritten(kOptDist) && (family || OptionWritten(kOptXvector) || OptionSwitch(kOptAtMean)))
+  if (!OptionWritten(kPrjDist) && (family || OptionWritten(kPrjXvector) || OptionSwitch(kPrjAtMean)))
     WarnDefaultDistribution(saved.indexDistribution);
   const Wanted wanted{density != nullptr, cdf != nullptr, mills || dmills || weight};
   const double S = saved.testDistribution == 1 ? saved.seesq : 1.0;
@@ -380,12 +380,12 @@ void ExecutePRJ() {
   for (std::int32_t j = 0; j < k; ++j) mean[j] = used > 0 ? sum[j] / static_cast<double>(used) : NAValue;
   PublishReservedVector("%MEANV", mean.data(), k);
   const double* point = nullptr;
-  if (OptionWritten(kOptXvector)) {
-    auto* given = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptXvector))).GetDataChecked(k, 1));
+  if (OptionWritten(kPrjXvector)) {
+    auto* given = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kPrjXvector))).GetDataChecked(k, 1));
     for (std::int32_t j = 0; j < k; ++j)
       if (IsNA(given[j])) given[j] = mean[j];
     point = given;
-  } else if (OptionSwitch(kOptAtMean)) {
+  } else if (OptionSwitch(kPrjAtMean)) {
     point = mean.data();
   }
   if (point) {

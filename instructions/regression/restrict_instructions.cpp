@@ -41,15 +41,15 @@ namespace {
 
 // RESTRICT and MRESTRICT.
 #define RESTRICT_OWN_OPTIONS(X) \
-  X(kOptCoeffs, "COE", typeid_::kVarVectorReal, 0) \
-  X(kOptCovmat, "COV", typeid_::kVarSymmetricReal, 0) \
-  X(kOptReplace, "REP", kSwitchOption, 0) \
-  X(kOptCreate, "CRE", kSwitchOption, 0) \
-  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
-  X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptVector, "VEC", kSwitchOption, 0)
+  X(kRestrictCoeffs, "COE", typeid_::kVarVectorReal, 0) \
+  X(kRestrictCovmat, "COV", typeid_::kVarSymmetricReal, 0) \
+  X(kRestrictReplace, "REP", kSwitchOption, 0) \
+  X(kRestrictCreate, "CRE", kSwitchOption, 0) \
+  X(kRestrictDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kRestrictVcv, "VCV", kSwitchOption, 0) \
+  X(kRestrictFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kRestrictUnravel, "UNR", kSwitchOption, 0) \
+  X(kRestrictVector, "VEC", kSwitchOption, 0)
 ZOLT_OPTION_ENUM_AFTER(RestrictOption, RESTRICT_OWN_OPTIONS, testoption::kLeadingCount);
 #define RESTRICT_OPTIONS(X) TEST_STATISTIC_OPTIONS(X) RESTRICT_OWN_OPTIONS(X)
 
@@ -96,7 +96,7 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   for (std::size_t i = 0; i < Packed(fitted); ++i) w.covariance[i] = covariance[i];
   // Restated in the series the encoded regressors were made of; an entry
   // where one of those has no data any more gives no residual.
-  if (OptionSwitch(kOptUnravel) && ExpandCompositeRegressors(w))
+  if (OptionSwitch(kRestrictUnravel) && ExpandCompositeRegressors(w))
     MaskMissingOfTerms(w.range, w.terms, w.regressorCount);
   const std::int32_t k = w.regressorCount;
   const std::int32_t oldDistribution = w.testDistribution;
@@ -134,12 +134,12 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   report->WriteStatistics(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishReport(report, w, true);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRestrictedPublish);
+  PublishRegressionResults(w, OptionSwitch(kRestrictVcv) ? 1 : 0, kRestrictedPublish);
 
-  if (OptionWritten(kOptDefine))
-    StoreRegressionInEquation(w, static_cast<EQUATION*>(OptionField(kOptDefine)), residuals);
-  if (OptionWritten(kOptFrml))
-    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
+  if (OptionWritten(kRestrictDefine))
+    StoreRegressionInEquation(w, static_cast<EQUATION*>(OptionField(kRestrictDefine)), residuals);
+  if (OptionWritten(kRestrictFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kRestrictFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(firstOutput), residuals, w.range);
   StoreCoefficientSeries(SeriesField(firstOutput + 1), w.coefficients, k);
 }
@@ -147,9 +147,9 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
 void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
   const RegWork& saved = LastRegressionImage();
   const std::int32_t nreg = saved.regressorCount, k = c.k;
-  const bool update = OptionSwitch(kOptCreate) || OptionSwitch(kOptReplace);
-  const bool wantCov = update || OptionWritten(kOptCovmat);
-  const bool wantCoef = wantCov || OptionWritten(kOptCoeffs) || PrintGivenOn();
+  const bool update = OptionSwitch(kRestrictCreate) || OptionSwitch(kRestrictReplace);
+  const bool wantCov = update || OptionWritten(kRestrictCovmat);
+  const bool wantCoef = wantCov || OptionWritten(kRestrictCoeffs) || PrintGivenOn();
   const double* b = saved.coefficients;
   const double* V = saved.covariance;
 
@@ -197,14 +197,14 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
     }
     // UNRAVEL asks for the estimate restated in other terms: these
     // targets, counted by the regressors as fitted, are left alone.
-    const bool fillTargets = !OptionSwitch(kOptUnravel);
-    if (fillTargets && OptionWritten(kOptCoeffs)) {
-      auto* out = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCoeffs))).Dimension(nreg, 1));
+    const bool fillTargets = !OptionSwitch(kRestrictUnravel);
+    if (fillTargets && OptionWritten(kRestrictCoeffs)) {
+      auto* out = static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kRestrictCoeffs))).Dimension(nreg, 1));
       for (std::int32_t j = 0; j < nreg; ++j) out[j] = restricted[j];
     }
-    if (fillTargets && wantCov && OptionWritten(kOptCovmat)) {
+    if (fillTargets && wantCov && OptionWritten(kRestrictCovmat)) {
       auto* out =
-          static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kOptCovmat))).Dimension(nreg, nreg));
+          static_cast<double*>(RequireMatrix(static_cast<MATRIX*>(OptionField(kRestrictCovmat))).Dimension(nreg, nreg));
       for (std::size_t j = 0; j < Packed(nreg); ++j) out[j] = restrictedCov[j];
     }
   }
@@ -220,7 +220,7 @@ void RunRestrictedRegression(Restrictions& c, std::int32_t firstOutput) {
 
   PrintTestStatistic(TestTitle(), statistic, sign, k, rank);
 
-  if (!OptionSwitch(kOptCreate)) {
+  if (!OptionSwitch(kRestrictCreate)) {
     if (PrintGivenOn() && (saved.capabilities & 8)) {
       RegWork w;
       InitRegWork(w);

@@ -42,20 +42,20 @@
 namespace {
 
 #define RLS_OPTIONS(X) \
-  ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kOptEquation, kOptLast, kOptPrint, kOptVcv) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptOrder, "ORD", typeid_::kFormulaReal, 0) \
-  X(kOptIndex, "IND", typeid_::kVarSeriesInteger, 0) \
-  X(kOptCoeffHistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptSeHistory, "SEH", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptSigma, "SIG", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCusum, "CSU", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCusumSq, "CSQ", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptDfHistory, "DFH", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptCondition, "CON", typeid_::kInteger, 0) \
-  X(kOptDiscount, "DIS", typeid_::kReal, 0) \
-  X(kOptLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)
+  ZOLT_REGRESSION_LIST_OPTIONS(X, kRlsEntries, kRlsEquation, kRlsLast, kRlsPrint, kRlsVcv) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kRlsSmpl, kRlsSpread, kRlsWeight) \
+  X(kRlsOrder, "ORD", typeid_::kFormulaReal, 0) \
+  X(kRlsIndex, "IND", typeid_::kVarSeriesInteger, 0) \
+  X(kRlsCoeffHistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kRlsSeHistory, "SEH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kRlsSigma, "SIG", typeid_::kSeriesRealByAddress, 0) \
+  X(kRlsCusum, "CSU", typeid_::kSeriesRealByAddress, 0) \
+  X(kRlsCusumSq, "CSQ", typeid_::kSeriesRealByAddress, 0) \
+  X(kRlsDfHistory, "DFH", typeid_::kSeriesRealByAddress, 0) \
+  X(kRlsTitle, "TIT", typeid_::kString, 0) \
+  X(kRlsCondition, "CON", typeid_::kInteger, 0) \
+  X(kRlsDiscount, "DIS", typeid_::kReal, 0) \
+  X(kRlsLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(RlsOption, RLS_OPTIONS);
 
 constexpr std::int32_t kRlsCapabilities = 63;
@@ -103,10 +103,10 @@ void ExecuteRLS() {
   SERIES* dependent = w.dependent;
   const std::int32_t k = w.regressorCount;
 
-  SetRegressionRange(range, dependent, w.terms, k, kOptSmpl);
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  SetRegressionRange(range, dependent, w.terms, k, kRlsSmpl);
+  ApplyRegressionSpreadAndWeights(range, kRlsSpread, kRlsWeight);
   const double* order = nullptr;
-  if (std::int32_t* words = CompileOption(kOptOrder)) order = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  if (std::int32_t* words = CompileOption(kRlsOrder)) order = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   w.range = range;
 
@@ -133,8 +133,8 @@ void ExecuteRLS() {
       if (usable(t)) ++included;
     }
   }
-  if (OptionWritten(kOptIndex) && included > 0) {
-    auto* index = static_cast<SERIES*>(OptionField(kOptIndex));
+  if (OptionWritten(kRlsIndex) && included > 0) {
+    auto* index = static_cast<SERIES*>(OptionField(kRlsIndex));
     if (!index || index->elementType != typeid_::kInteger) RaiseError(403, "RLS(INDEX)", "series");
     const auto last = static_cast<std::int32_t>(range.first + included - 1);
     auto* out = reinterpret_cast<std::int32_t*>(index->PrepareForWrite({range.first, last}));
@@ -143,15 +143,15 @@ void ExecuteRLS() {
       if (usable(t)) out[at++] = t;
   }
 
-  const std::int32_t condition = OptionWritten(kOptCondition) ? OptionInteger(kOptCondition) : 0;
+  const std::int32_t condition = OptionWritten(kRlsCondition) ? OptionInteger(kRlsCondition) : 0;
   const std::int32_t m = condition >= k ? condition : k;
-  const std::vector<double*> coeffHistory = HistoryVector(kOptCoeffHistory, k, range);
-  const std::vector<double*> seHistory = HistoryVector(kOptSeHistory, k, range);
-  double* sigma = HistorySeries(OptionSeries(kOptSigma), range);
-  double* cusum = HistorySeries(OptionSeries(kOptCusum), range);
-  double* cusumSq = HistorySeries(OptionSeries(kOptCusumSq), range);
-  double* dfHistory = HistorySeries(OptionSeries(kOptDfHistory), range);
-  double* likelihood = HistorySeries(OptionSeries(kOptLikelihood), range);
+  const std::vector<double*> coeffHistory = HistoryVector(kRlsCoeffHistory, k, range);
+  const std::vector<double*> seHistory = HistoryVector(kRlsSeHistory, k, range);
+  double* sigma = HistorySeries(OptionSeries(kRlsSigma), range);
+  double* cusum = HistorySeries(OptionSeries(kRlsCusum), range);
+  double* cusumSq = HistorySeries(OptionSeries(kRlsCusumSq), range);
+  double* dfHistory = HistorySeries(OptionSeries(kRlsDfHistory), range);
+  double* likelihood = HistorySeries(OptionSeries(kRlsLikelihood), range);
   std::vector<double> residualStore(static_cast<std::size_t>(range.last - range.first) + 1, NAValue);
   double* residuals = residualStore.data() - range.first;
   std::vector<double> gains(residualStore.size(), NAValue);
@@ -217,7 +217,7 @@ void ExecuteRLS() {
   state.P = P;
   std::vector<double> gain(static_cast<std::size_t>(k));
   state.gain = gain.data();
-  state.discount = OptionWritten(kOptDiscount) ? OptionReal(kOptDiscount) : 1.0;
+  state.discount = OptionWritten(kRlsDiscount) ? OptionReal(kRlsDiscount) : 1.0;
   double runningSum = 0.0;
   const std::size_t firstRecursive = next;
   for (; next < entries.size(); ++next) {
@@ -279,9 +279,9 @@ void ExecuteRLS() {
   w.logLikelihood = NAValue;
   MakeRegressorLabels(w.terms, k, w.labels);
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kRlsPrint);
   auto* report = new REGOUT(print ? 1 : 0);
-  const std::string method = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "Recursive Least Squares";
+  const std::string method = OptionWritten(kRlsTitle) ? OptionText(kRlsTitle) : "Recursive Least Squares";
   report->WriteHeader(w, print ? 1 : 0, "Linear Regression", method.c_str());
   report->WriteDependentLine(w, 0);
   ComputeFitSums(w, fullResiduals, y, range);
@@ -291,6 +291,6 @@ void ExecuteRLS() {
   PublishReservedReal("%LOGL", w.logLikelihood);
   report->WriteDurbinWatson(fullResiduals, range);
   FinishCoefficientReport(report, w, print);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRlsPublish);
+  PublishRegressionResults(w, OptionSwitch(kRlsVcv) ? 1 : 0, kRlsPublish);
   SetResidualSeries(w, SeriesField(4), residuals, range);
 }

@@ -45,16 +45,16 @@
 namespace {
 
 #define RREG_OPTIONS(X) \
-  ZOLT_REGRESSION_LIST_OPTIONS(X, kOptEntries, kOptEquation, kOptLast, kOptPrint, kOptVcv) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptMethod, "MET", kChoiceOption, 1, "LAD QUA") \
-  X(kOptQuantile, "QUA", typeid_::kReal, 0) \
-  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
-  X(kOptXXScale, "XXS", typeid_::kReal, 0) \
-  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
-  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 0)
+  ZOLT_REGRESSION_LIST_OPTIONS(X, kRregEntries, kRregEquation, kRregLast, kRregPrint, kRregVcv) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kRregSmpl, kRregSpread, kRregWeight) \
+  X(kRregMethod, "MET", kChoiceOption, 1, "LAD QUA") \
+  X(kRregQuantile, "QUA", typeid_::kReal, 0) \
+  X(kRregBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kRregXXScale, "XXS", typeid_::kReal, 0) \
+  X(kRregDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kRregFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kRregTitle, "TIT", typeid_::kString, 0) \
+  X(kRregIters, "ITE", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;
@@ -111,7 +111,7 @@ double DensityAtQuantile(const double* const* sorted, std::int64_t n, double h, 
 }
 
 std::string MethodText(bool quantile, double tau) {
-  if (OptionWritten(kOptTitle)) return OptionText(kOptTitle);
+  if (OptionWritten(kRregTitle)) return OptionText(kRregTitle);
   if (!quantile) return "Least Absolute Deviations";
   char text[64];
   FormatToBuffer(text, sizeof text, "Quantile(%lg) Regression", tau);
@@ -133,14 +133,14 @@ void ExecuteRREG() {
   EntryRange range = RangeFromParameters(2);
   ReadRegressionTerms(w, range, "RREG");
   SERIES* dependent = w.dependent;
-  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
+  auto* equation = OptionWritten(kRregEquation) ? static_cast<EQUATION*>(OptionField(kRregEquation)) : nullptr;
   const std::int32_t k = w.regressorCount;
 
-  SetRegressionRange(range, dependent, w.terms, k, kOptSmpl);
+  SetRegressionRange(range, dependent, w.terms, k, kRregSmpl);
   // Spread and weights shape the covariance and the statistics, not the fit.
-  if (std::int32_t* words = CompileOption(kOptSpread))
+  if (std::int32_t* words = CompileOption(kRregSpread))
     range.spread = EvaluateOverRange(range, words, evalmode::kDropNonPositive);
-  if (std::int32_t* words = CompileOption(kOptWeight))
+  if (std::int32_t* words = CompileOption(kRregWeight))
     range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
   range.Check();
   w.range = range;
@@ -151,12 +151,12 @@ void ExecuteRREG() {
   dependent->MakeRangeAvailable({w.range.first, w.range.last}, "Using");
   w.dependentData = dependent->RealData();
 
-  const bool quantile = OptionChoice(kOptMethod) == kMethodQuantile;
-  const double tau = quantile ? OptionRealValue(kOptQuantile, 0.5) : 0.5;
+  const bool quantile = OptionChoice(kRregMethod) == kMethodQuantile;
+  const double tau = quantile ? OptionRealValue(kRregQuantile, 0.5) : 0.5;
   OptimizerState state;
   static_cast<NLPARSettings&>(state) = nlparSettings;
   state.cvCrit = 0.0;
-  const std::int32_t iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : 0;
+  const std::int32_t iterations = OptionWritten(kRregIters) ? OptionInteger(kRregIters) : 0;
   state.iterations = iterations != 0 ? iterations : std::max(100, 5 * k);
 
   double* T = nullptr;
@@ -171,7 +171,7 @@ void ExecuteRREG() {
   const double** sorted = nullptr;
   std::int64_t n = 0;
   double h = QuantileBandwidth(residuals, w.range, &sorted, &n);
-  if (OptionWritten(kOptBandwidth)) h = OptionRealValue(kOptBandwidth, h);
+  if (OptionWritten(kRregBandwidth)) h = OptionRealValue(kRregBandwidth, h);
   const double f = DensityAtQuantile(sorted, n, h, tau);
 
   const std::size_t packed = static_cast<std::size_t>(k) * static_cast<std::size_t>(k + 1) / 2;
@@ -181,10 +181,10 @@ void ExecuteRREG() {
   w.rank = SymPackedFactor(w.covariance, k, kPackedInverse, nullptr, nullptr);
 
   // A zero or missing density leaves the scale unknown: NA, never infinite.
-  const bool givenScale = OptionWritten(kOptXXScale);
+  const bool givenScale = OptionWritten(kRregXXScale);
   double scale = NAValue;
   if (givenScale)
-    scale = OptionRealValue(kOptXXScale, 1.0);
+    scale = OptionRealValue(kRregXXScale, 1.0);
   else if (!IsNA(f) && f > 0.0)
     scale = tau * (1.0 - tau) / (f * f);
 
@@ -200,7 +200,7 @@ void ExecuteRREG() {
   w.rankAdjustment = 0;
   w.logLikelihood = NAValue;
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kRregPrint);
   auto* report = new REGOUT(print ? 1 : 0);
   const std::string method = MethodText(quantile, tau);
   report->WriteHeader(w, print ? 1 : 0, "Linear Model", method.c_str());
@@ -216,12 +216,12 @@ void ExecuteRREG() {
   report->WriteLogLikelihood(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishCoefficientReport(report, w, print);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kRregPublish);
+  PublishRegressionResults(w, OptionSwitch(kRregVcv) ? 1 : 0, kRregPublish);
 
   SetResidualSeries(w, SeriesField(4), residuals, w.range);
-  auto* define = OptionWritten(kOptDefine) ? static_cast<EQUATION*>(OptionField(kOptDefine)) : nullptr;
+  auto* define = OptionWritten(kRregDefine) ? static_cast<EQUATION*>(OptionField(kRregDefine)) : nullptr;
   StoreRegressionInEquation(w, define ? define : equation, residuals);
-  if (OptionWritten(kOptFrml))
-    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
+  if (OptionWritten(kRregFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kRregFrml))) StoreRegressionInFrml(w, frml);
   SetReservedScalar("%EBW", &h);
 }

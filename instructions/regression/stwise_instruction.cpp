@@ -42,26 +42,26 @@
 namespace {
 
 #define STWISE_OPTIONS(X) \
-  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
-  X(kOptFrml, "FRM", typeid_::kVarFrmlReal, 0) \
-  X(kOptForce, "FOR", typeid_::kInteger, 0) \
-  X(kOptSlenter, "SLE", typeid_::kReal, 0) \
-  X(kOptSlstay, "SLS", typeid_::kReal, 0) \
-  X(kOptMethod, "MET", kChoiceOption, 1, "STE FOR BAC GTO") \
-  X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptRobust, "ROB", kSwitchOption, 0) \
-  X(kOptLags, "LAG", typeid_::kReal, 0) \
-  X(kOptLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
-  X(kOptLwform, "LWF", typeid_::kVectorReal, 0) \
-  X(kOptDamp, "DAM", typeid_::kReal, 0) \
-  X(kOptForm, "FOR", kChoiceOption, 0, "F CHI") \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)
+  X(kStwiseEntries, "ENT", typeid_::kInteger, 0) \
+  X(kStwisePrint, "PRI", kSwitchOption, 1) \
+  X(kStwiseVcv, "VCV", kSwitchOption, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kStwiseSmpl, kStwiseSpread, kStwiseWeight) \
+  X(kStwiseDfc, "DFC", typeid_::kInteger, 0) \
+  X(kStwiseDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kStwiseFrml, "FRM", typeid_::kVarFrmlReal, 0) \
+  X(kStwiseForce, "FOR", typeid_::kInteger, 0) \
+  X(kStwiseSlenter, "SLE", typeid_::kReal, 0) \
+  X(kStwiseSlstay, "SLS", typeid_::kReal, 0) \
+  X(kStwiseMethod, "MET", kChoiceOption, 1, "STE FOR BAC GTO") \
+  X(kStwiseUnravel, "UNR", kSwitchOption, 0) \
+  X(kStwiseTitle, "TIT", typeid_::kString, 0) \
+  X(kStwiseRobust, "ROB", kSwitchOption, 0) \
+  X(kStwiseLags, "LAG", typeid_::kReal, 0) \
+  X(kStwiseLwindow, "LWI", kChoiceOption, 0, "NEW BAR DAM PAR QUA FLA PAN WHI DM1 DM2") \
+  X(kStwiseLwform, "LWF", typeid_::kVectorReal, 0) \
+  X(kStwiseDamp, "DAM", typeid_::kReal, 0) \
+  X(kStwiseForm, "FOR", kChoiceOption, 0, "F CHI") \
+  X(kStwiseCluster, "CLU", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(StwiseOption, STWISE_OPTIONS);
 
 enum StwiseMethod : int { kStepwise = 1, kForward = 2, kBackward = 3, kFromEnd = 4 };
@@ -75,16 +75,16 @@ constexpr double kDefaultLevel = 0.2;
 // slot, so a word there (F or CHI) is the test form.
 void ReadForOptions(std::int32_t& forced, std::int32_t& form) {
   forced = 0;
-  form = OptionWritten(kOptForm) ? OptionChoice(kOptForm) : 0;
-  if (!OptionWritten(kOptForce)) return;
-  std::string word = OptionWord(kOptForce);
+  form = OptionWritten(kStwiseForm) ? OptionChoice(kStwiseForm) : 0;
+  if (!OptionWritten(kStwiseForce)) return;
+  std::string word = OptionWord(kStwiseForce);
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (word == "F") {
     form = kFormF;
   } else if (word.rfind("CHI", 0) == 0) {
     form = kFormChi;
   } else {
-    forced = OptionInteger(kOptForce);
+    forced = OptionInteger(kStwiseForce);
   }
 }
 
@@ -110,22 +110,22 @@ void ExecuteSTWISE() {
   SERIES* dependent = SeriesField(1);
   if (!dependent) RaiseError(403, "STWISE", "depvar");
   std::int32_t q = 0;
-  const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+  const std::int32_t limit = OptionWritten(kStwiseEntries) ? OptionInteger(kStwiseEntries) : 0;
   RegressorTerm* candidates = ReadRegressorCard(q, limit);
 
   std::int32_t forced = 0, form = 0;
   ReadForOptions(forced, form);
-  const std::int32_t method = OptionWritten(kOptMethod) ? OptionChoice(kOptMethod) : kStepwise;
-  const double enter = OptionWritten(kOptSlenter) ? OptionReal(kOptSlenter) : kDefaultLevel;
-  double stay = OptionWritten(kOptSlstay) ? OptionReal(kOptSlstay) : kDefaultLevel;
+  const std::int32_t method = OptionWritten(kStwiseMethod) ? OptionChoice(kStwiseMethod) : kStepwise;
+  const double enter = OptionWritten(kStwiseSlenter) ? OptionReal(kStwiseSlenter) : kDefaultLevel;
+  double stay = OptionWritten(kStwiseSlstay) ? OptionReal(kStwiseSlstay) : kDefaultLevel;
   if (method == kStepwise && stay < enter) stay = enter;
 
   // The range over the dependent and every candidate.
   EntryRange range = RangeFromParameters(2);
-  SetRegressionRange(range, dependent, candidates, q, kOptSmpl);
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  SetRegressionRange(range, dependent, candidates, q, kStwiseSmpl);
+  ApplyRegressionSpreadAndWeights(range, kStwiseSpread, kStwiseWeight);
   double* clusters = nullptr;
-  if (std::int32_t* words = CompileOption(kOptCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  if (std::int32_t* words = CompileOption(kStwiseCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   dependent->MakeRangeAvailable({range.first, range.last}, "Using");
 
@@ -147,12 +147,12 @@ void ExecuteSTWISE() {
       s.matrix[static_cast<std::size_t>(i) * static_cast<std::size_t>(q + 1) + static_cast<std::size_t>(j)] =
           packed[static_cast<std::size_t>(PackedIndex(i, j))];
   s.in.assign(static_cast<std::size_t>(q) + 1, 0);
-  const std::int32_t dfc = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  const std::int32_t dfc = OptionWritten(kStwiseDfc) ? OptionInteger(kStwiseDfc) : 0;
   s.effective = static_cast<double>(usable) - dfc;
   s.forced = std::clamp(forced, 0, q);
   s.enterLevel = enter;
   s.stayLevel = stay;
-  s.print = OptionSwitch(kOptPrint);
+  s.print = OptionSwitch(kStwisePrint);
   const char* candidateLabels = MakeRegressorLabels(candidates, q, nullptr);
   s.labels = candidateLabels;
   for (std::int32_t i = 1; i <= q; ++i) {
@@ -205,8 +205,8 @@ void ExecuteSTWISE() {
   w.testDistribution = knownVariance ? 2 : 1;
   w.varianceKind = knownVariance ? 2 : 0;
   // CLUSTER asks for the clustered covariance by itself, as in LINREG.
-  if (OptionSwitch(kOptRobust) || clusters) {
-    SetupLagWindowFromOptions(w.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, range);
+  if (OptionSwitch(kStwiseRobust) || clusters) {
+    SetupLagWindowFromOptions(w.lagWindow, {kStwiseLags, kStwiseDamp, kStwiseLwform, kStwiseLwindow}, 0, clusters, range);
     CovWork cov{};
     AllocCovWork(cov, chosen, chosen);
     cov.scores = w.rows;
@@ -227,9 +227,9 @@ void ExecuteSTWISE() {
   w.logLikelihood = NAValue;
   MakeRegressorLabels(w.terms, chosen, w.labels);
 
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kStwisePrint);
   auto* report = new REGOUT(print ? 1 : 0);
-  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : "Stepwise Regression";
+  const std::string title = OptionWritten(kStwiseTitle) ? OptionText(kStwiseTitle) : "Stepwise Regression";
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), nullptr);
   report->WriteStdErrorType(w);
   report->WriteDependentLine(w, 0);
@@ -240,11 +240,11 @@ void ExecuteSTWISE() {
   PublishReservedReal("%LOGL", w.logLikelihood);
   report->WriteDurbinWatson(residuals, range);
   FinishCoefficientReport(report, w, print);
-  PublishRegressionResults(w, OptionSwitch(kOptVcv) ? 1 : 0, kStwisePublish);
+  PublishRegressionResults(w, OptionSwitch(kStwiseVcv) ? 1 : 0, kStwisePublish);
 
-  if (OptionWritten(kOptDefine)) StoreRegressionInEquation(w, static_cast<EQUATION*>(OptionField(kOptDefine)), residuals);
-  if (OptionWritten(kOptFrml))
-    if (auto* frml = static_cast<FRML*>(OptionField(kOptFrml))) StoreRegressionInFrml(w, frml);
+  if (OptionWritten(kStwiseDefine)) StoreRegressionInEquation(w, static_cast<EQUATION*>(OptionField(kStwiseDefine)), residuals);
+  if (OptionWritten(kStwiseFrml))
+    if (auto* frml = static_cast<FRML*>(OptionField(kStwiseFrml))) StoreRegressionInFrml(w, frml);
   SetResidualSeries(w, SeriesField(4), residuals, range);
   StoreCoefficientSeries(SeriesField(5), w.coefficients, chosen);
 }

@@ -42,22 +42,22 @@ namespace {
 
 // Option rows VCV and RATIO begin with.
 #define VCV_RATIO_SHARED_OPTIONS(X)                                    \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptPrint, "PRI", kSwitchOption, 1)
-ZOLT_OPTION_ENUM(SharedOption, VCV_RATIO_SHARED_OPTIONS);
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kVcvRatioSmpl, kVcvRatioSpread, kVcvRatioWeight) \
+  X(kVcvRatioPrint, "PRI", kSwitchOption, 1)
+ZOLT_OPTION_ENUM(VcvRatioSharedOption, VCV_RATIO_SHARED_OPTIONS);
 #define VCV_OWN_OPTIONS(X)                            \
-  X(kOptCenter, "CEN", kSwitchOption, 0)              \
-  X(kOptMatrix, "MAT", typeid_::kVarSymmetricReal, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0)           \
-  X(kOptVcvShuffle, "SHU", typeid_::kSeriesInteger, 0)
-ZOLT_OPTION_ENUM_AFTER(VcvOption, VCV_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
+  X(kVcvRatioCenter, "CEN", kSwitchOption, 0)              \
+  X(kVcvRatioMatrix, "MAT", typeid_::kVarSymmetricReal, 0) \
+  X(kVcvRatioWindow, "WIN", typeid_::kString, 0)           \
+  X(kVcvRatioVcvShuffle, "SHU", typeid_::kSeriesInteger, 0)
+ZOLT_OPTION_ENUM_AFTER(VcvRatioVcvOption, VCV_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
 #define VCV_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) VCV_OWN_OPTIONS(X)
 #define RATIO_OWN_OPTIONS(X)                  \
-  X(kOptMcorr, "MCO", typeid_::kInteger, 0)   \
-  X(kOptDegrees, "DEG", typeid_::kInteger, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0)    \
-  X(kOptRatioShuffle, "SHU", typeid_::kSeriesInteger, 0)
-ZOLT_OPTION_ENUM_AFTER(RatioOption, RATIO_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
+  X(kVcvRatioMcorr, "MCO", typeid_::kInteger, 0)   \
+  X(kVcvRatioDegrees, "DEG", typeid_::kInteger, 0) \
+  X(kVcvRatioTitle, "TIT", typeid_::kString, 0)    \
+  X(kVcvRatioRatioShuffle, "SHU", typeid_::kSeriesInteger, 0)
+ZOLT_OPTION_ENUM_AFTER(VcvRatioRatioOption, RATIO_OWN_OPTIONS, ZOLT_OPTION_COUNT(VCV_RATIO_SHARED_OPTIONS));
 #define RATIO_OPTIONS(X) VCV_RATIO_SHARED_OPTIONS(X) RATIO_OWN_OPTIONS(X)
 
 // The range of parameters 1 and 2 over the lists' data: SMPL, missing
@@ -67,9 +67,9 @@ EntryRange ListRange(const std::vector<const std::vector<RegressorTerm>*>& lists
   range.defaultsPending = 1;
   range.mask = nullptr;
   for (const auto* list : lists) DefaultRangeOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kVcvRatioSmpl]);
   for (const auto* list : lists) MaskMissingOfTerms(range, list->data(), static_cast<std::int32_t>(list->size()));
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  ApplyRegressionSpreadAndWeights(range, kVcvRatioSpread, kVcvRatioWeight);
   range.Check();
   ApplyRegressionEntryMap(range, shuffleSlot);
   return range;
@@ -93,21 +93,21 @@ constexpr InstructionDeclaration kVcvDeclaration{
 void ExecuteVCV() {
   const std::vector<RegressorTerm> terms = ReadSeriesListCard();
   const auto n = static_cast<std::int32_t>(terms.size());
-  EntryRange range = ListRange({&terms}, kOptVcvShuffle);
-  const bool centre = OptionSwitch(kOptCenter);
+  EntryRange range = ListRange({&terms}, kVcvRatioVcvShuffle);
+  const bool centre = OptionSwitch(kVcvRatioCenter);
   std::vector<double> V(static_cast<std::size_t>(PackedSize(n)) + 1), means(static_cast<std::size_t>(n) + 1);
   const std::int64_t rows = CrossMomentsOfTerms(terms.data(), n, range, centre, V.data(), means.data());
-  if (OptionWritten(kOptMatrix))
-    if (auto* target = static_cast<MATRIX*>(OptionField(kOptMatrix))) {
+  if (OptionWritten(kVcvRatioMatrix))
+    if (auto* target = static_cast<MATRIX*>(OptionField(kVcvRatioMatrix))) {
       auto* data = static_cast<double*>(target->Dimension(n, n));
       std::copy(V.begin(), V.begin() + PackedSize(n), data);
     }
-  const bool window = OptionWritten(kOptWindow);
-  if (OptionSwitch(kOptPrint) || window) {
+  const bool window = OptionWritten(kVcvRatioWindow);
+  if (OptionSwitch(kVcvRatioPrint) || window) {
     std::vector<char> labels(static_cast<std::size_t>(n) * kLabelBytes + 1, '\0');
     MakeRegressorLabels(terms.data(), n, labels.data());
     auto* report = new SPREADREPORT_TEMP(1);
-    const std::string windowTitle = window ? OptionText(kOptWindow) : std::string();
+    const std::string windowTitle = window ? OptionText(kVcvRatioWindow) : std::string();
     if (window) {
       report->SetTitle(windowTitle.c_str());
     } else {
@@ -135,17 +135,17 @@ void ExecuteRATIO() {
   if (first.size() != second.size())
     RaiseError(1211, static_cast<long>(first.size()), static_cast<long>(second.size()));
   const auto n = static_cast<std::int32_t>(first.size());
-  EntryRange range = ListRange({&first, &second}, kOptRatioShuffle);
-  const bool print = OptionSwitch(kOptPrint);
+  EntryRange range = ListRange({&first, &second}, kVcvRatioRatioShuffle);
+  const bool print = OptionSwitch(kVcvRatioPrint);
   std::vector<double> V(static_cast<std::size_t>(PackedSize(n)) + 1);
   const std::int64_t rows = CrossMomentsOfTerms(first.data(), n, range, false, V.data(), nullptr);
-  if (print && OptionWritten(kOptTitle)) PrintOutput("\n%s\n", OptionText(kOptTitle).c_str());
+  if (print && OptionWritten(kVcvRatioTitle)) PrintOutput("\n%s\n", OptionText(kVcvRatioTitle).c_str());
   std::int32_t d1 = 0, d2 = 0;
   const double log1 = LogDeterminant(V.data(), n, &d1);
   CrossMomentsOfTerms(second.data(), n, range, false, V.data(), nullptr);
   const double log2 = LogDeterminant(V.data(), n, &d2);
-  const std::int32_t mcorr = OptionWritten(kOptMcorr) ? OptionInteger(kOptMcorr) : 0;
-  const std::int32_t degrees = OptionWritten(kOptDegrees) ? OptionInteger(kOptDegrees) : 0;
+  const std::int32_t mcorr = OptionWritten(kVcvRatioMcorr) ? OptionInteger(kVcvRatioMcorr) : 0;
+  const std::int32_t degrees = OptionWritten(kVcvRatioDegrees) ? OptionInteger(kVcvRatioDegrees) : 0;
   const auto N = static_cast<std::int32_t>(rows);
   if (d1) ReportWarning(1406, "VCV-1", static_cast<long>(d1), "series");
   if (d2) ReportWarning(1406, "VCV-2", static_cast<long>(d2), "series");

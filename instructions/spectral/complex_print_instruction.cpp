@@ -22,12 +22,12 @@
 namespace {
 
 #define CPR_OPTIONS(X) \
-  X(kOptLabels, "LC", kChoiceOption, 2, "PER ENT FRE") \
-  X(kOptLength, "LEN", typeid_::kInteger, 0) \
-  X(kOptNumber, "NUM", typeid_::kInteger, -32766) \
-  X(kOptInterval, "INT", typeid_::kInteger, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0)
-ZOLT_OPTION_ENUM(CprOption, CPR_OPTIONS);
+  X(kComplexPrintLabels, "LC", kChoiceOption, 2, "PER ENT FRE") \
+  X(kComplexPrintLength, "LEN", typeid_::kInteger, 0) \
+  X(kComplexPrintNumber, "NUM", typeid_::kInteger, -32766) \
+  X(kComplexPrintInterval, "INT", typeid_::kInteger, 0) \
+  X(kComplexPrintPicture, "PIC", typeid_::kString, 0)
+ZOLT_OPTION_ENUM(ComplexPrintCprOption, CPR_OPTIONS);
 constexpr int kLabelPeriods = 1, kLabelFrequencies = 3;
 constexpr int kColumnWidth = 25;
 
@@ -86,11 +86,11 @@ void PrintBlock(const std::vector<Column>& block, int width) {
   PrintOutput("\n\n   ENTRY%14t");
   for (const Column& c : block) PrintOutput("%^*s ", width, c.series->Name());
   PrintOutput("\n");
-  const int labels = OptionChoice(kOptLabels);
-  const std::int32_t length = OptionInteger(kOptLength);
+  const int labels = OptionChoice(kComplexPrintLabels);
+  const std::int32_t length = OptionInteger(kComplexPrintLength);
   const double span = length >= 1 ? length : static_cast<double>(last) - first + 1;
-  const std::int32_t number = OptionInteger(kOptNumber);
-  const std::int32_t interval = std::max(OptionInteger(kOptInterval), 1);
+  const std::int32_t number = OptionInteger(kComplexPrintNumber);
+  const std::int32_t interval = std::max(OptionInteger(kComplexPrintInterval), 1);
   for (std::int64_t r = first; r <= last; r += interval) {
     const auto row = static_cast<std::int32_t>(r);
     if (labels == kLabelPeriods) {
@@ -126,8 +126,8 @@ void ExecuteCPR() {
   const std::vector<SERIES*> series = SeriesParameters(3);
   std::string picture;
   int width = kColumnWidth;
-  if (OptionWritten(kOptPicture)) {
-    picture = OptionText(kOptPicture);
+  if (OptionWritten(kComplexPrintPicture)) {
+    picture = OptionText(kComplexPrintPicture);
     int w = 0, decimals = 0;
     PictureToFormat(picture, w, decimals);
     if (2 * w + 3 >= 15) width = 2 * w + 3;

@@ -23,14 +23,14 @@
 namespace {
 
 #define RTO_OPTIONS(X) \
-  X(kOptPad, "PAD", kSwitchOption, 1) \
-  X(kOptLabel, "LAB", kSwitchOption, 1) \
-  X(kOptEven, "EVE", kSwitchOption, 0)
-ZOLT_OPTION_ENUM(RtoOption, RTO_OPTIONS);
+  X(kFrequencySeriesPad, "PAD", kSwitchOption, 1) \
+  X(kFrequencySeriesLabel, "LAB", kSwitchOption, 1) \
+  X(kFrequencySeriesEven, "EVE", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(FrequencySeriesRtoOption, RTO_OPTIONS);
 #define CTO_OPTIONS(X) \
-  X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
-  X(kOptInterval, "INT", typeid_::kInteger, 0)
-ZOLT_OPTION_ENUM(CtoOption, CTO_OPTIONS);
+  X(kFrequencySeriesPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
+  X(kFrequencySeriesInterval, "INT", typeid_::kInteger, 0)
+ZOLT_OPTION_ENUM(FrequencySeriesCtoOption, CTO_OPTIONS);
 
 // The series of the next card, resolved by number; `wanted` 0 reads all.
 std::vector<SERIES*> CardSeries(std::int32_t wanted, bool complex) {
@@ -59,10 +59,10 @@ std::int32_t RealToComplex(SERIES* x, SERIES* z) {
   range.DefaultFromSeries(x, 0);
   x->MakeRangeAvailable({range.first, range.last}, "Using");
   const std::int32_t length = FrequencyLength();
-  const bool even = OptionSwitch(kOptEven);
+  const bool even = OptionSwitch(kFrequencySeriesEven);
   const std::int32_t outFirst = IntegerParameter(3, range.first);
   if (even && outFirst != 1) RaiseError(1502, "RTO(EVEN) output start", static_cast<long>(outFirst), "1");
-  if (even || OptionSwitch(kOptPad)) {
+  if (even || OptionSwitch(kFrequencySeriesPad)) {
     z->MakeRangeAvailable({1, length}, "Writing");
     ClearComplex(z);
   }
@@ -78,7 +78,7 @@ std::int32_t RealToComplex(SERIES* x, SERIES* z) {
     for (; length + 2 - k > k; ++k) *ComplexAt(z, length + 2 - k) = *ComplexAt(z, k);
     if (k > 2) z->PrepareForWrite({length + 3 - k, length});
   }
-  if (OptionSwitch(kOptLabel)) z->SetName(x->Name());
+  if (OptionSwitch(kFrequencySeriesLabel)) z->SetName(x->Name());
   return count;
 }
 
@@ -87,11 +87,11 @@ void ComplexToReal(SERIES* z, SERIES* y) {
   EntryRange range = RangeFromParameters(1);
   range.ClipToSeries(z);
   z->MakeRangeAvailable({range.first, range.last}, "Using");
-  const std::int32_t interval = std::max(OptionInteger(kOptInterval), 1);
+  const std::int32_t interval = std::max(OptionInteger(kFrequencySeriesInterval), 1);
   const std::int32_t count = (range.last - range.first) / interval + 1;
   const std::int32_t outFirst = IntegerParameter(3, range.first);
   double* out = reinterpret_cast<double*>(y->PrepareForWrite({outFirst, outFirst + count - 1}));
-  const int part = OptionChoice(kOptPart);
+  const int part = OptionChoice(kFrequencySeriesPart);
   for (std::int32_t i = 0; i < count; ++i)
     out[outFirst + i] = ComplexPart(*ComplexAt(z, range.first + i * interval), part);
 }

@@ -29,23 +29,23 @@
 namespace {
 
 #define WIN_OPTIONS(X) \
-  X(kOptWidth, "WID", typeid_::kInteger, 0) \
-  X(kOptWindowType, "TYP", kChoiceOption, 1, "FLA TEN QUA TRI") \
-  X(kOptMask, "MAS", typeid_::kSeriesComplex, 0) \
-  X(kOptForm, "FOR", typeid_::kVectorReal, 0)
-ZOLT_OPTION_ENUM(WinOption, WIN_OPTIONS);
+  X(kSpectralShapeWidth, "WID", typeid_::kInteger, 0) \
+  X(kSpectralShapeWindowType, "TYP", kChoiceOption, 1, "FLA TEN QUA TRI") \
+  X(kSpectralShapeMask, "MAS", typeid_::kSeriesComplex, 0) \
+  X(kSpectralShapeForm, "FOR", typeid_::kVectorReal, 0)
+ZOLT_OPTION_ENUM(SpectralShapeWinOption, WIN_OPTIONS);
 #define TAP_OPTIONS(X) \
-  X(kOptFraction, "FRA", typeid_::kReal, 0) \
-  X(kOptAffected, "AFF", typeid_::kInteger, 0) \
-  X(kOptTaperType, "TYP", kChoiceOption, 1, "TRA COS")
-ZOLT_OPTION_ENUM(TapOption, TAP_OPTIONS);
-#define POL_OPTIONS(X) X(kOptPeriods, "PER", kSwitchOption, 0)
-ZOLT_OPTION_ENUM(PolOption, POL_OPTIONS);
+  X(kSpectralShapeFraction, "FRA", typeid_::kReal, 0) \
+  X(kSpectralShapeAffected, "AFF", typeid_::kInteger, 0) \
+  X(kSpectralShapeTaperType, "TYP", kChoiceOption, 1, "TRA COS")
+ZOLT_OPTION_ENUM(SpectralShapeTapOption, TAP_OPTIONS);
+#define POL_OPTIONS(X) X(kSpectralShapePeriods, "PER", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(SpectralShapePolOption, POL_OPTIONS);
 #define CXT_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptPart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
-  X(kOptTitle, "TIT", typeid_::kString, 0)
-ZOLT_OPTION_ENUM(CxtOption, CXT_OPTIONS);
+  X(kSpectralShapePrint, "PRI", kSwitchOption, 1) \
+  X(kSpectralShapePart, "PAR", kChoiceOption, 1, "REA IMA ABS") \
+  X(kSpectralShapeTitle, "TIT", typeid_::kString, 0)
+ZOLT_OPTION_ENUM(SpectralShapeCxtOption, CXT_OPTIONS);
 
 void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
 void Publish(const char* name, std::int32_t value) { SetReservedScalar(name, &value); }
@@ -54,8 +54,8 @@ double Modulus(Complex v) { return ComplexAbs(v.re, v.im); }
 
 // The weights of distances 0..half and the window's half-width.
 std::vector<double> WindowOfOptions(std::int32_t n) {
-  auto* form = static_cast<MATRIX*>(OptionField(kOptForm));
-  std::int32_t width = OptionInteger(kOptWidth);
+  auto* form = static_cast<MATRIX*>(OptionField(kSpectralShapeForm));
+  std::int32_t width = OptionInteger(kSpectralShapeWidth);
   if (form) {
     const double* values = nullptr;
     if (width != 0) {
@@ -69,7 +69,7 @@ std::vector<double> WindowOfOptions(std::int32_t n) {
   if (width == 0) width = static_cast<std::int32_t>(0.75 * std::sqrt(static_cast<double>(n)));
   if (width < 0 || width > n) RaiseError(1501, "Option WIDTH", static_cast<long>(width), 1L, static_cast<long>(n));
   if (width % 2 == 0) ++width;
-  return WindowWeights(OptionChoice(kOptWindowType), (width - 1) / 2);
+  return WindowWeights(OptionChoice(kSpectralShapeWindowType), (width - 1) / 2);
 }
 
 // The start (or end, step -1) moved past entries that are exactly (0, 0).
@@ -83,8 +83,8 @@ std::int32_t SkipZeros(SERIES* s, std::int32_t from, std::int32_t to, std::int32
 void WriteExtremesReport(SERIES* s, int part, double low, std::int32_t lowAt, double high, std::int32_t highAt) {
   static const char* const kParts[] = {"Real Part", "Imaginary Part", "Absolute Value"};
   auto* report = new SPREADREPORT_TEMP(1);
-  std::string title = OptionText(kOptTitle);
-  if (!OptionWritten(kOptTitle)) {
+  std::string title = OptionText(kSpectralShapeTitle);
+  if (!OptionWritten(kSpectralShapeTitle)) {
     char text[120];
     FormatToBuffer(text, sizeof text, "Extreme Values of %s of Series %s", kParts[part - 1], s->Name());
     title = text;
@@ -114,7 +114,7 @@ void ExecuteWIN() {
   ComplexRanges r = ComplexUnaryRanges();
   const std::int32_t n = r.Count();
   const std::vector<double> weights = WindowOfOptions(n);
-  SERIES* mask = OptionSeries(kOptMask);
+  SERIES* mask = OptionSeries(kSpectralShapeMask);
   if (mask) mask->MakeRangeAvailable(r.in, "Using");
   r.Prepare(n);
   std::vector<unsigned char> include(static_cast<std::size_t>(n), 1);
@@ -152,13 +152,13 @@ void ExecuteTAP() {
   if (in.first == kEntryNotGiven || in.last == kEntryNotGiven || in.last < in.first || allZero) RaiseEmptyRange();
   ComplexRanges r = ComplexUnaryOver(input, in, 4, 5);
   const std::int32_t u = r.Count();
-  const std::int32_t affected = OptionWritten(kOptAffected) ? OptionInteger(kOptAffected) : 0;
-  const double fraction = OptionRealValue(kOptFraction, 0.25);
+  const std::int32_t affected = OptionWritten(kSpectralShapeAffected) ? OptionInteger(kSpectralShapeAffected) : 0;
+  const double fraction = OptionRealValue(kSpectralShapeFraction, 0.25);
   std::int32_t t = affected != 0 ? affected : static_cast<std::int32_t>(u * fraction + 1e-5);
   if (t < 0) RaiseError(1501, "Taper Width", static_cast<long>(t), 0L, static_cast<long>(u / 2));
   t = std::min(t, u / 2);
   r.Prepare(u);
-  const int shape = OptionChoice(kOptTaperType);
+  const int shape = OptionChoice(kSpectralShapeTaperType);
   const std::vector<double> p = TaperWeights(shape, t);
   for (std::int32_t j = 0; j < u; ++j) {
     double w = 1.0;
@@ -193,7 +193,7 @@ void ExecutePOL() {
   input->MakeRangeAvailable(in, "Using");
   // Read before either output is written: an output may be the input.
   const std::vector<Complex> x(ComplexAt(input, in.first), ComplexAt(input, in.first) + n);
-  const bool periods = OptionSwitch(kOptPeriods);
+  const bool periods = OptionSwitch(kSpectralShapePeriods);
   for (std::int32_t k = 0; k < n; ++k) {
     const Complex v = x[static_cast<std::size_t>(k)];
     const double modulus = Modulus(v);
@@ -217,7 +217,7 @@ void ExecuteCXT() {
   range.ClipToSeries(s);
   if (range.first < 1 || range.last < range.first) RaiseEmptyRange();
   s->MakeRangeAvailable({range.first, range.last}, "Using");
-  const int part = OptionChoice(kOptPart);
+  const int part = OptionChoice(kSpectralShapePart);
   const auto value = [&](std::int32_t t) {
     const Complex v = *ComplexAt(s, t);
     return ComplexPart(v, part);
@@ -233,7 +233,7 @@ void ExecuteCXT() {
   Publish("%MAXIMUM", high);
   Publish("%MINENT", lowAt);
   Publish("%MINIMUM", low);
-  if (OptionSwitch(kOptPrint)) WriteExtremesReport(s, part, low, lowAt, high, highAt);
+  if (OptionSwitch(kSpectralShapePrint)) WriteExtremesReport(s, part, low, lowAt, high, highAt);
 }
 
 constexpr InstructionDeclaration kCmaDeclaration{kCodeCmask,

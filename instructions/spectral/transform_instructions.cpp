@@ -19,10 +19,10 @@
 namespace {
 
 // FFT and IFT.
-#define FOURIER_OPTIONS(X) X(kOptWidth, "WID", typeid_::kInteger, 0)
-ZOLT_OPTION_ENUM(FourierOption, FOURIER_OPTIONS);
-#define TRFUNC_OPTIONS(X) X(kOptEquation, "EQU", typeid_::kEquation, 0)
-ZOLT_OPTION_ENUM(TrfuncOption, TRFUNC_OPTIONS);
+#define FOURIER_OPTIONS(X) X(kTransformWidth, "WID", typeid_::kInteger, 0)
+ZOLT_OPTION_ENUM(TransformFourierOption, FOURIER_OPTIONS);
+#define TRFUNC_OPTIONS(X) X(kTransformEquation, "EQU", typeid_::kEquation, 0)
+ZOLT_OPTION_ENUM(TransformTrfuncOption, TRFUNC_OPTIONS);
 
 // Forward: X_k = sum_j x_j exp(-2 pi i j k / n). Inverse: the conjugate of
 // the forward transform of the conjugate, over n. With a width only the
@@ -37,7 +37,7 @@ void Transform(bool forward) {
     re[static_cast<std::size_t>(j)] = r.x[j].re * scale;
     im[static_cast<std::size_t>(j)] = forward ? r.x[j].im : -r.x[j].im * scale;
   }
-  const std::int32_t width = OptionInteger(kOptWidth);
+  const std::int32_t width = OptionInteger(kTransformWidth);
   std::int32_t computed = n;
   if (width > 0) {
     computed = width < n ? width : n;
@@ -90,7 +90,7 @@ constexpr InstructionDeclaration kTrfuncDeclaration{kCodeTrfunction,
                                                     {}};
 
 void ExecuteTRFUNC() {
-  auto* equation = static_cast<EQUATION*>(OptionField(kOptEquation));
+  auto* equation = static_cast<EQUATION*>(OptionField(kTransformEquation));
   if (!equation) RaiseError(210, "TRFUNC", "EQUATION");
   equation->CheckDefined(true);
   ComplexRanges r = ComplexTargetRange();

@@ -23,22 +23,22 @@
 namespace {
 
 #define CORRELATE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptNumber, "NUM", typeid_::kInteger, 0) \
-  X(kOptResults, "RES", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptPartials, "PAR", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptInverse, "INV", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptStdErrs, "STD", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCovariances, "COV", kSwitchOption, 0) \
-  X(kOptCenter, "CEN", kSwitchOption, 1) \
-  X(kOptMethod, "MET", kChoiceOption, 2, "YUL BUR") \
-  X(kOptQStats, "QST", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
+  X(kCorrelatePrint, "PRI", kSwitchOption, 1) \
+  X(kCorrelateWindow, "WIN", typeid_::kString, 0) \
+  X(kCorrelateTitle, "TIT", typeid_::kString, 0) \
+  X(kCorrelateNumber, "NUM", typeid_::kInteger, 0) \
+  X(kCorrelateResults, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kCorrelatePartials, "PAR", typeid_::kSeriesRealByAddress, 0) \
+  X(kCorrelateInverse, "INV", typeid_::kSeriesRealByAddress, 0) \
+  X(kCorrelateStdErrs, "STD", typeid_::kSeriesRealByAddress, 0) \
+  X(kCorrelateCovariances, "COV", kSwitchOption, 0) \
+  X(kCorrelateCenter, "CEN", kSwitchOption, 1) \
+  X(kCorrelateMethod, "MET", kChoiceOption, 2, "YUL BUR") \
+  X(kCorrelateQStats, "QST", kSwitchOption, 0) \
+  X(kCorrelateSpan, "SPA", kSwitchOption, 0) \
+  X(kCorrelateDfc, "DFC", typeid_::kInteger, 0) \
+  X(kCorrelatePicture, "PIC", typeid_::kString, 0) \
+  X(kCorrelateOrganize, "ORG", kChoiceOption, 0, "ROW COL")
 ZOLT_OPTION_ENUM(CorrelateOption, CORRELATE_OPTIONS);
 constexpr int kMethodYule = 1;
 
@@ -53,8 +53,8 @@ std::vector<QRow> CorrelateQRows(const std::vector<double>& acf, std::int32_t la
   // Q always from correlations, whatever the results hold.
   std::vector<double> r(acf);
   for (double& v : r) v /= acf[0];
-  const std::int32_t dfc = OptionInteger(kOptDfc);
-  const std::int32_t span = OptionSwitch(kOptSpan) ? 1 : lags;
+  const std::int32_t dfc = OptionInteger(kCorrelateDfc);
+  const std::int32_t span = OptionSwitch(kCorrelateSpan) ? 1 : lags;
   for (std::int32_t m = span; m <= lags; m += span) {
     QRow q;
     q.first = 1;
@@ -68,12 +68,12 @@ std::vector<QRow> CorrelateQRows(const std::vector<double>& acf, std::int32_t la
 
 void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t lags, bool covariance,
                  const Outputs& out, bool partials, bool inverse, bool stdErrs, const std::vector<QRow>* qrows) {
-  const LagReportLayout layout = ReadLagReportLayout(kOptPrint, kOptWindow, kOptOrganize);
+  const LagReportLayout layout = ReadLagReportLayout(kCorrelatePrint, kCorrelateWindow, kCorrelateOrganize);
   if (!layout.Wanted()) return;
   const bool columns = layout.columns;
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
-  std::string title = OptionText(kOptTitle);
+  std::string title = OptionText(kCorrelateTitle);
   if (title.empty()) title = std::string("Correlations of Series ") + seriesName;
   std::int32_t row = AddReportHeading(report, title.c_str(), range.first, range.last);
 
@@ -99,7 +99,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
 
   std::int32_t rows = 0, cols = 0;
   report->GetExtent(rows, cols);
-  FormatLagBlocks(report, OptionText(kOptPicture).c_str(), shown.data(), static_cast<std::int32_t>(shown.size()),
+  FormatLagBlocks(report, OptionText(kCorrelatePicture).c_str(), shown.data(), static_cast<std::int32_t>(shown.size()),
                   rows - 1);
   const std::int32_t qRow = rows;
   if (qrows) {
@@ -134,16 +134,16 @@ void ExecuteCORRELATE() {
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const std::int32_t n = range.last - range.first + 1;
-  const std::int32_t number = OptionInteger(kOptNumber);
+  const std::int32_t number = OptionInteger(kCorrelateNumber);
   const std::int32_t lags = number >= 1 ? std::min(number, n - 1) : AutomaticLags(n);
 
-  SERIES* results = OptionSeries(kOptResults);
+  SERIES* results = OptionSeries(kCorrelateResults);
   if (!results) results = SeriesField(4);
-  SERIES* partials = OptionSeries(kOptPartials);
-  SERIES* inverse = OptionSeries(kOptInverse);
-  SERIES* stdErrs = OptionSeries(kOptStdErrs);
-  const bool covariance = OptionSwitch(kOptCovariances);
-  const bool center = OptionSwitch(kOptCenter);
+  SERIES* partials = OptionSeries(kCorrelatePartials);
+  SERIES* inverse = OptionSeries(kCorrelateInverse);
+  SERIES* stdErrs = OptionSeries(kCorrelateStdErrs);
+  const bool covariance = OptionSwitch(kCorrelateCovariances);
+  const bool center = OptionSwitch(kCorrelateCenter);
 
   Outputs out;
   const auto size = static_cast<std::size_t>(lags) + 1;
@@ -153,7 +153,7 @@ void ExecuteCORRELATE() {
   std::int32_t nobs = 0;
   const double* data = series->RealData();
   const int ok =
-      OptionChoice(kOptMethod) == kMethodYule
+      OptionChoice(kCorrelateMethod) == kMethodYule
           ? ComputeAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,
                                     inverse ? out.iacf.data() : nullptr, covariance, &nobs)
           : BurgAutocorrelations(data, range, lags, center, out.acf.data(), partials ? out.pacf.data() : nullptr,
@@ -175,7 +175,7 @@ void ExecuteCORRELATE() {
   StoreLagValues(inverse, out.iacf);
   StoreLagValues(stdErrs, out.se);
 
-  const bool qstats = OptionSwitch(kOptQStats);
+  const bool qstats = OptionSwitch(kCorrelateQStats);
   std::vector<QRow> qrows;
   if (qstats) qrows = CorrelateQRows(out.acf, lags, nobs);
   BuildReport(series->DisplayName(), range, lags, covariance, out, partials != nullptr, inverse != nullptr,

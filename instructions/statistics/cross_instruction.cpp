@@ -26,19 +26,19 @@
 namespace {
 
 #define CROSS_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
-  X(kOptTo, "TO", typeid_::kInteger, -32766) \
-  X(kOptResults, "RES", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCovariances, "COV", kSwitchOption, 0) \
-  X(kOptCenter, "CEN", kSwitchOption, 1) \
-  X(kOptQStats, "QST", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", kSwitchOption, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptOrganize, "ORG", kChoiceOption, 0, "ROW COL")
+  X(kCrossPrint, "PRI", kSwitchOption, 1) \
+  X(kCrossWindow, "WIN", typeid_::kString, 0) \
+  X(kCrossTitle, "TIT", typeid_::kString, 0) \
+  X(kCrossFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kCrossTo, "TO", typeid_::kInteger, -32766) \
+  X(kCrossResults, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kCrossCovariances, "COV", kSwitchOption, 0) \
+  X(kCrossCenter, "CEN", kSwitchOption, 1) \
+  X(kCrossQStats, "QST", kSwitchOption, 0) \
+  X(kCrossSpan, "SPA", kSwitchOption, 0) \
+  X(kCrossDfc, "DFC", typeid_::kInteger, 0) \
+  X(kCrossPicture, "PIC", typeid_::kString, 0) \
+  X(kCrossOrganize, "ORG", kChoiceOption, 0, "ROW COL")
 ZOLT_OPTION_ENUM(CrossOption, CROSS_OPTIONS);
 
 // Deviations over every entry of the range (the mask is not applied here;
@@ -60,8 +60,8 @@ std::pair<std::int32_t, std::int32_t> LagRange(std::int32_t n) {
   const std::int32_t automatic = AutomaticLags(n);
   std::int32_t first = IntegerParameter(5, kEntryNotGiven);
   std::int32_t last = IntegerParameter(6, kEntryNotGiven);
-  if (first == kEntryNotGiven) first = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : kEntryNotGiven;
-  if (last == kEntryNotGiven) last = OptionWritten(kOptTo) ? OptionInteger(kOptTo) : kEntryNotGiven;
+  if (first == kEntryNotGiven) first = OptionWritten(kCrossFrom) ? OptionInteger(kCrossFrom) : kEntryNotGiven;
+  if (last == kEntryNotGiven) last = OptionWritten(kCrossTo) ? OptionInteger(kCrossTo) : kEntryNotGiven;
   if (first == kEntryNotGiven) first = -automatic;
   if (last == kEntryNotGiven) last = automatic;
   if (first > last) std::swap(first, last);
@@ -73,10 +73,10 @@ std::pair<std::int32_t, std::int32_t> LagRange(std::int32_t n) {
 std::vector<QRow> CrossQRows(const std::vector<double>& values, std::int32_t first, std::int32_t last,
                              std::int32_t nobs) {
   const double* r = values.data() - first;  // indexed by lag
-  const std::int32_t dfc = OptionInteger(kOptDfc);
+  const std::int32_t dfc = OptionInteger(kCrossDfc);
   std::int32_t extent = std::max(last, -first);
   if (extent == 0) extent = 1;
-  const std::int32_t span = OptionSwitch(kOptSpan) ? 1 : extent;
+  const std::int32_t span = OptionSwitch(kCrossSpan) ? 1 : extent;
   std::vector<QRow> rows;
   auto add = [&](std::int32_t k1, std::int32_t k2) {
     QRow q;
@@ -99,12 +99,12 @@ std::vector<QRow> CrossQRows(const std::vector<double>& values, std::int32_t fir
 void BuildReport(const char* name1, const char* name2, const EntryRange& range, bool covariance,
                  const std::vector<double>& values, std::int32_t first, std::int32_t last,
                  const std::vector<QRow>* qrows) {
-  const LagReportLayout layout = ReadLagReportLayout(kOptPrint, kOptWindow, kOptOrganize);
+  const LagReportLayout layout = ReadLagReportLayout(kCrossPrint, kCrossWindow, kCrossOrganize);
   if (!layout.Wanted()) return;
   const bool columns = layout.columns;
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
-  std::string title = OptionText(kOptTitle);
+  std::string title = OptionText(kCrossTitle);
   if (title.empty())
     title =
         std::string("Cross ") + (covariance ? "Covariances" : "Correlations") + " of Series " + name1 + " and " + name2;
@@ -112,7 +112,7 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
   AddLagBlock(report, values.data(), first, last, row, 1, columns, "Cross ACF", nullptr);
   std::int32_t rows = 0, cols = 0;
   report->GetExtent(rows, cols);
-  FormatLagBlocks(report, OptionText(kOptPicture).c_str(), values.data(), static_cast<std::int32_t>(values.size()),
+  FormatLagBlocks(report, OptionText(kCrossPicture).c_str(), values.data(), static_cast<std::int32_t>(values.size()),
                   rows - 1);
   const std::int32_t qRow = rows;
   if (qrows) {
@@ -151,14 +151,14 @@ void ExecuteCROSS() {
   const double* data2 = x2->RealData();
   double m1[2], m2[2];
   if (ComputeMoments(range, data1, 1, 0, m1) == 0 || ComputeMoments(range, data2, 1, 0, m2) == 0) RaiseEmptyRange();
-  const bool center = OptionSwitch(kOptCenter);
+  const bool center = OptionSwitch(kCrossCenter);
   std::vector<double> d1, d2;
   const double ss1 = Deviations(data1, range, center ? m1[1] : 0.0, d1);
   const double ss2 = Deviations(data2, range, center ? m2[1] : 0.0, d2);
   const std::int32_t nobs = range.CountIncluded();
   SetReservedScalar("%NOBS", &nobs);
 
-  const bool covariance = OptionSwitch(kOptCovariances);
+  const bool covariance = OptionSwitch(kCrossCovariances);
   double scale;
   if (covariance) {
     scale = 1.0 / n;
@@ -180,11 +180,11 @@ void ExecuteCROSS() {
     values[static_cast<std::size_t>(k - first)] = scale * sum;
   }
 
-  SERIES* results = OptionSeries(kOptResults);
+  SERIES* results = OptionSeries(kCrossResults);
   if (!results) results = SeriesField(7);
   StoreLagValues(results, values);
 
-  const bool qstats = OptionSwitch(kOptQStats);
+  const bool qstats = OptionSwitch(kCrossQStats);
   std::vector<QRow> qrows;
   if (qstats) qrows = CrossQRows(values, first, last, nobs);
   BuildReport(x1->DisplayName(), x2->DisplayName(), range, covariance, values, first, last, qstats ? &qrows : nullptr);

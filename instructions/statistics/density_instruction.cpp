@@ -33,16 +33,16 @@
 namespace {
 
 #define DENSITY_OPTIONS(X) \
-  X(kOptType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR HIS") \
-  X(kOptGrid, "GRI", kChoiceOption, 1, "AUT INP") \
-  X(kOptBandwidth, "BAN", typeid_::kReal, 0) \
-  X(kOptMaxGrid, "MAX", typeid_::kInteger, 0) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptDerivative, "DER", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptCounts, "COU", kSwitchOption, 0) \
-  X(kOptSmoothing, "SMO", typeid_::kReal, 0)
+  X(kDensityType, "TYP", kChoiceOption, 1, "EPA TRI GAU LOG FLA PAR HIS") \
+  X(kDensityGrid, "GRI", kChoiceOption, 1, "AUT INP") \
+  X(kDensityBandwidth, "BAN", typeid_::kReal, 0) \
+  X(kDensityMaxGrid, "MAX", typeid_::kInteger, 0) \
+  X(kDensityWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kDensitySmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kDensityDerivative, "DER", typeid_::kSeriesRealByAddress, 0) \
+  X(kDensityPrint, "PRI", kSwitchOption, 0) \
+  X(kDensityCounts, "COU", kSwitchOption, 0) \
+  X(kDensitySmoothing, "SMO", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(DensityOption, DENSITY_OPTIONS);
 constexpr int kTypeHistogram = 7;
 constexpr int kGridInput = 2;
@@ -68,7 +68,7 @@ struct Grid {
 // A histogram's bin centres from the axis scale over min..max.
 Grid HistogramGrid(const Quantiles& q, std::int64_t n) {
   std::int32_t largest, smallest;
-  const std::int32_t maxGrid = OptionInteger(kOptMaxGrid);
+  const std::int32_t maxGrid = OptionInteger(kDensityMaxGrid);
   if (maxGrid >= 1) {
     largest = maxGrid;
     smallest = 3 * maxGrid / 5;
@@ -94,7 +94,7 @@ Grid HistogramGrid(const Quantiles& q, std::int64_t n) {
 
 // n points equally spaced from min to max.
 Grid EvenGrid(const Quantiles& q) {
-  const std::int32_t maxGrid = OptionInteger(kOptMaxGrid);
+  const std::int32_t maxGrid = OptionInteger(kDensityMaxGrid);
   const std::int32_t n = maxGrid >= 1 ? maxGrid : kDefaultGridPoints;
   Grid grid;
   for (std::int32_t i = 0; i < n; ++i) grid.points.push_back(n == 1 ? q.min : q.min + (q.max - q.min) * i / (n - 1));
@@ -125,15 +125,15 @@ double DefaultBandwidth(const Quantiles& q, std::int64_t n) {
 // 0 warns 1505 and is not used.
 double EffectiveBandwidth(const Quantiles& q, std::int64_t n) {
   double h = DefaultBandwidth(q, n);
-  if (OptionWritten(kOptSmoothing)) {
-    const double factor = OptionRealValue(kOptSmoothing, 1.0);
+  if (OptionWritten(kDensitySmoothing)) {
+    const double factor = OptionRealValue(kDensitySmoothing, 1.0);
     if (factor > 0.0)
       h *= factor;
     else
       ReportWarning(1505, "SMOOTHING", factor, ">0");
   }
-  if (OptionWritten(kOptBandwidth)) {
-    const double given = OptionRealValue(kOptBandwidth, h);
+  if (OptionWritten(kDensityBandwidth)) {
+    const double given = OptionRealValue(kDensityBandwidth, h);
     if (given > 0.0)
       h = given;
     else
@@ -201,14 +201,14 @@ void ExecuteDENSITY() {
   if (!series) RaiseError(506);
   EntryRange range = RangeFromParameters(2);
   range.DefaultFromSeries(series, 0);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kDensitySmpl]);
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const double* data = series->RealData();
 
   // Entries with a negative (or missing) weight drop out of the mask.
   double* weights = nullptr;
-  if (std::int32_t* words = CompileOption(kOptWeight))
+  if (std::int32_t* words = CompileOption(kDensityWeight))
     weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
   range.weights = weights;
 
@@ -216,35 +216,35 @@ void ExecuteDENSITY() {
   const double** sorted = SortEntryPointers(data, range, 1, &included, &valid);
   const Quantiles q = SampleQuantiles(sorted, valid);
 
-  const int type = OptionChoice(kOptType);
+  const int type = OptionChoice(kDensityType);
   const bool histogram = type == kTypeHistogram;
   SERIES* gridSeries = SeriesField(4);
   Grid grid;
-  if (OptionChoice(kOptGrid) == kGridInput && gridSeries)
+  if (OptionChoice(kDensityGrid) == kGridInput && gridSeries)
     grid = InputGrid(gridSeries);
   else
     grid = histogram ? HistogramGrid(q, valid) : EvenGrid(q);
   const auto count = static_cast<std::int32_t>(grid.points.size());
   // Bins need two centres at least to have edges.
-  if ((histogram || OptionSwitch(kOptCounts)) && count < 2) RaiseError(1505, "GRID", static_cast<double>(count), ">=2");
-  if (gridSeries && OptionChoice(kOptGrid) != kGridInput) {
+  if ((histogram || OptionSwitch(kDensityCounts)) && count < 2) RaiseError(1505, "GRID", static_cast<double>(count), ">=2");
+  if (gridSeries && OptionChoice(kDensityGrid) != kGridInput) {
     gridSeries->ClearForWrite({1, count});
     std::memcpy(gridSeries->RealData() + 1, grid.points.data(), grid.points.size() * sizeof(double));
   }
 
   const double bandwidth = EffectiveBandwidth(q, valid);
   double* density = Output(SeriesField(5), grid);
-  SERIES* derivativeSeries = OptionSeries(kOptDerivative);
+  SERIES* derivativeSeries = OptionSeries(kDensityDerivative);
   double* derivative = derivativeSeries ? Output(derivativeSeries, grid) : nullptr;
 
   double* edges = nullptr;
-  if (histogram || OptionSwitch(kOptCounts)) {
+  if (histogram || OptionSwitch(kDensityCounts)) {
     HistogramDensity(data, range, grid.points.data(), count, density, &edges, weights,
-                     OptionSwitch(kOptCounts) ? 1 : 0);
+                     OptionSwitch(kDensityCounts) ? 1 : 0);
   } else {
     KernelDensity(data, range, grid.points.data(), count, density, derivative, type, bandwidth);
   }
 
-  if (OptionSwitch(kOptPrint)) PrintTable(series->DisplayName(), histogram, grid, edges, density);
+  if (OptionSwitch(kDensityPrint)) PrintTable(series->DisplayName(), histogram, grid, edges, density);
   if (!histogram) SetReservedScalar("%EBW", &bandwidth);
 }

@@ -26,10 +26,10 @@
 namespace {
 
 #define EXTREMUM_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
+  X(kExtremumPrint, "PRI", kSwitchOption, 1) \
+  X(kExtremumTitle, "TIT", typeid_::kString, 0) \
+  X(kExtremumSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kExtremumShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(ExtremumOption, EXTREMUM_OPTIONS);
 
 struct Extremes {
@@ -87,8 +87,8 @@ constexpr InstructionDeclaration kExtremumDeclaration{
 void ExecuteEXTREMUM() {
   SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "EXTREMUM");
-  EntryRange range = SeriesRange(series, 2, kOptSmpl);
-  ApplyEntryMap(range, kOptShuffle, series);
+  EntryRange range = SeriesRange(series, 2, kExtremumSmpl);
+  ApplyEntryMap(range, kExtremumShuffle, series);
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const Extremes e = Scan(range, series->RealData());
@@ -97,7 +97,7 @@ void ExecuteEXTREMUM() {
   SetReservedScalar("%MAXIMUM", &e.maximum);
   SetReservedScalar("%MINENT", &e.minimumEntry);
   SetReservedScalar("%MINIMUM", &e.minimum);
-  if (!e.found || !OptionSwitch(kOptPrint)) return;
-  const bool titled = Interpreter().optionValues[kOptTitle].given != 0;
-  PrintReport(range, e, titled ? OptionText(kOptTitle) : StatisticsTitle("Extreme Values of Series %s", series));
+  if (!e.found || !OptionSwitch(kExtremumPrint)) return;
+  const bool titled = Interpreter().optionValues[kExtremumTitle].given != 0;
+  PrintReport(range, e, titled ? OptionText(kExtremumTitle) : StatisticsTitle("Extreme Values of Series %s", series));
 }

@@ -43,12 +43,11 @@ ZOLT_OPTION_ENUM(MvsOption, MVS_OPTIONS);
 // Values of EXT, by choice number.
 enum Extend : std::intptr_t { kOwnValues = 0, kZeros = 1, kRepeat = 2, kRestrict = 3, kShorten = 4 };
 
-const OptionValue& Option(int index) { return Interpreter().optionValues[index]; }
 
 // The probabilities of FRA: one REAL, or the elements of a vector.
 std::vector<double> Probabilities() {
   std::vector<double> p;
-  const OptionValue& o = Option(kOptFractiles);
+  const OptionValue& o = OptionAt(kOptFractiles);
   if (!o.given || o.type >= 0) return p;
   const int type = EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
   ValueCell cell = EvaluationResult();
@@ -74,7 +73,7 @@ std::vector<double> Probabilities() {
 std::vector<SERIES*> FractileTargets(std::size_t count) {
   std::vector<SERIES*> targets(count, nullptr);
   if (count == 0) return targets;
-  const OptionValue& o = Option(kOptResults);
+  const OptionValue& o = OptionAt(kOptResults);
   if (o.given && o.type < 0) {
     EvaluateFieldText(o.type, reinterpret_cast<const void*>(o.value));
     MATRIX& list = RequireMatrix(static_cast<MATRIX*>(EvaluationResult().value.object));
@@ -110,7 +109,7 @@ void ExecuteMVS() {
   const bool centred = OptionSwitch(kOptCentre);
   const std::int32_t back = centred ? width / 2 : width - 1;
   const std::int32_t forward = centred ? width / 2 : 0;
-  const Extend extend = Option(kOptExtend).given ? static_cast<Extend>(Option(kOptExtend).value) : kOwnValues;
+  const Extend extend = OptionAt(kOptExtend).given ? static_cast<Extend>(OptionAt(kOptExtend).value) : kOwnValues;
 
   // Without EXT the default range keeps every window inside the data.
   EntryRange range = RangeFromParameters(2);

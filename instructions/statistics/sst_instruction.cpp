@@ -7,6 +7,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
 #include "instructions/statistics/statistics_instructions.h"
@@ -24,15 +25,15 @@
 namespace {
 
 #define SST_OPTIONS(X) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptProduct, "PRO", kSwitchOption, 0) \
-  X(kOptMaximum, "MAX", kSwitchOption, 0) \
-  X(kOptMinimum, "MIN", kSwitchOption, 0) \
-  X(kOptMean, "MEA", kSwitchOption, 0) \
-  X(kOptFractile, "FRA", typeid_::kReal, 0) \
-  X(kOptPanel, "PAN", kSwitchOption, 1) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptStart, "STA", typeid_::kFormulaAny, 0)
+  X(kSstSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kSstProduct, "PRO", kSwitchOption, 0) \
+  X(kSstMaximum, "MAX", kSwitchOption, 0) \
+  X(kSstMinimum, "MIN", kSwitchOption, 0) \
+  X(kSstMean, "MEA", kSwitchOption, 0) \
+  X(kSstFractile, "FRA", typeid_::kReal, 0) \
+  X(kSstPanel, "PAN", kSwitchOption, 1) \
+  X(kSstWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kSstStart, "STA", typeid_::kFormulaAny, 0)
 ZOLT_OPTION_ENUM(SstOption, SST_OPTIONS);
 
 enum class Reduction { kSum, kProduct, kMaximum, kMinimum };
@@ -43,7 +44,6 @@ struct Outcome {
   std::int32_t extremeEntry = 0;
 };
 
-bool Given(int index) { return Interpreter().optionValues[index].given != 0; }
 
 // The p-fractile of the non-NA values of values[first..last].
 double FractileOfValues(double* values, const EntryRange& range, double p) {
@@ -74,34 +74,34 @@ constexpr InstructionDeclaration kSstDeclaration{
     {{"QUA", "FRA"}}};
 
 void ExecuteSST() {
-  const bool mean = OptionSwitch(kOptMean);
-  const bool fractile = Given(kOptFractile);
-  const bool sumMode = mean || !(OptionSwitch(kOptProduct) || OptionSwitch(kOptMaximum) ||
-                                 OptionSwitch(kOptMinimum) || fractile);
+  const bool mean = OptionSwitch(kSstMean);
+  const bool fractile = OptionWritten(kSstFractile);
+  const bool sumMode = mean || !(OptionSwitch(kSstProduct) || OptionSwitch(kSstMaximum) ||
+                                 OptionSwitch(kSstMinimum) || fractile);
   Reduction reduction = Reduction::kSum;
   if (!sumMode) {
-    if (OptionSwitch(kOptProduct)) reduction = Reduction::kProduct;
-    else if (OptionSwitch(kOptMaximum)) reduction = Reduction::kMaximum;
-    else if (OptionSwitch(kOptMinimum)) reduction = Reduction::kMinimum;
+    if (OptionSwitch(kSstProduct)) reduction = Reduction::kProduct;
+    else if (OptionSwitch(kSstMaximum)) reduction = Reduction::kMaximum;
+    else if (OptionSwitch(kSstMinimum)) reduction = Reduction::kMinimum;
   }
   const bool fractileResult = fractile && !mean;
-  const double probability = fractileResult ? OptionReal(kOptFractile) : 0.0;
+  const double probability = fractileResult ? OptionReal(kSstFractile) : 0.0;
 
   EntryRange range = RangeFromParameters(1);
   range.ApplySmplDefaults();
   // The SMPL mask first: without the option it is rebuilt from the global
   // exclusions, which would drop the weights' exclusions.
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kSstSmpl]);
   const double* weights = nullptr;
-  if (std::int32_t* words = CompileOption(kOptWeight))
+  if (std::int32_t* words = CompileOption(kSstWeight))
     weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
 
   Outcome last;
   {
     EntryLoop loop;
-    const PanelLagScope panel(OptionSwitch(kOptPanel));
+    const PanelLagScope panel(OptionSwitch(kSstPanel));
     Evaluator().entry = range.first;
-    EvaluateOptionOnce(kOptStart);
+    EvaluateOptionOnce(kSstStart);
     const int count = Interpreter().parameterCount;
     for (int k = 3; k <= count; ++k) {
       const ParameterRecord& record = Parameter(k);

@@ -31,15 +31,15 @@
 namespace {
 
 #define STATS_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0) \
-  X(kOptMoments, "MOM", kSwitchOption, 1) \
-  X(kOptFractiles, "FRA", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptCentre, "CEN", kSwitchOption, 1)
+  X(kStatsPrint, "PRI", kSwitchOption, 1) \
+  X(kStatsTitle, "TIT", typeid_::kString, 0) \
+  X(kStatsSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kStatsWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kStatsShuffle, "SHU", typeid_::kSeriesInteger, 0) \
+  X(kStatsMoments, "MOM", kSwitchOption, 1) \
+  X(kStatsFractiles, "FRA", kSwitchOption, 0) \
+  X(kStatsWindow, "WIN", typeid_::kString, 0) \
+  X(kStatsCentre, "CEN", kSwitchOption, 1)
 ZOLT_OPTION_ENUM(StatsOption, STATS_OPTIONS);
 
 struct FractileRow {
@@ -189,17 +189,17 @@ constexpr InstructionDeclaration kStatsDeclaration{
 void ExecuteSTATS() {
   SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "STATS");
-  EntryRange range = SeriesRange(series, 2, kOptSmpl);
-  if (std::int32_t* words = CompileOption(kOptWeight))
+  EntryRange range = SeriesRange(series, 2, kStatsSmpl);
+  if (std::int32_t* words = CompileOption(kStatsWeight))
     range.weights = EvaluateOverRange(range, words, evalmode::kDropNegative);
-  ApplyEntryMap(range, kOptShuffle, series);
+  ApplyEntryMap(range, kStatsShuffle, series);
   range.Check();
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const double* data = series->RealData();
 
-  const bool moments = OptionSwitch(kOptMoments);
+  const bool moments = OptionSwitch(kStatsMoments);
   Summary s;
-  Describe(range, data, OptionSwitch(kOptCentre), s);
+  Describe(range, data, OptionSwitch(kStatsCentre), s);
   const std::int32_t missing = range.last - range.first + 1 - static_cast<std::int32_t>(s.n);
   PublishCount("%NOBS", static_cast<std::int32_t>(s.n));
   PublishCount("%NMISS", missing);
@@ -214,19 +214,19 @@ void ExecuteSTATS() {
     Publish("%JBSIGNIF", s.jbLevel);
   }
   std::vector<double> fractiles;
-  const bool withFractiles = OptionSwitch(kOptFractiles);
+  const bool withFractiles = OptionSwitch(kStatsFractiles);
   if (withFractiles) {
     fractiles = Fractiles(range, data);
     for (int i = 0; i < kFractileCount; ++i) Publish(kFractiles[i].variable, fractiles[static_cast<std::size_t>(i)]);
     Publish("%MEDIAN", fractiles.back());  // the table ends with p = 0.5
   }
 
-  const bool print = OptionSwitch(kOptPrint);
-  const std::string window = OptionText(kOptWindow);
-  const bool hasWindow = Interpreter().optionValues[kOptWindow].given != 0;
+  const bool print = OptionSwitch(kStatsPrint);
+  const std::string window = OptionText(kStatsWindow);
+  const bool hasWindow = Interpreter().optionValues[kStatsWindow].given != 0;
   if (!print && !hasWindow) return;
-  std::string title = hasWindow ? window : OptionText(kOptTitle);
-  if (!hasWindow && Interpreter().optionValues[kOptTitle].given == 0)
+  std::string title = hasWindow ? window : OptionText(kStatsTitle);
+  if (!hasWindow && Interpreter().optionValues[kStatsTitle].given == 0)
     title = StatisticsTitle("Statistics on Series %s", series);
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);
   BuildReport(*report, range, title, s, missing, moments, withFractiles ? &fractiles : nullptr);

@@ -27,14 +27,14 @@
 namespace {
 
 #define TABLE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptWeight, "WEI", typeid_::kFormulaReal, 0) \
-  X(kOptMatrix, "MAT", typeid_::kVarRectangularReal, 0) \
-  X(kOptPicture, "PIC", typeid_::kString, 0) \
-  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
+  X(kTablePrint, "PRI", kSwitchOption, 1) \
+  X(kTableTitle, "TIT", typeid_::kString, 0) \
+  X(kTableWindow, "WIN", typeid_::kString, 0) \
+  X(kTableSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kTableWeight, "WEI", typeid_::kFormulaReal, 0) \
+  X(kTableMatrix, "MAT", typeid_::kVarRectangularReal, 0) \
+  X(kTablePicture, "PIC", typeid_::kString, 0) \
+  X(kTableShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(TableOption, TABLE_OPTIONS);
 constexpr int kFirstSeriesParameter = 3;
 
@@ -55,7 +55,7 @@ Row Describe(SERIES* series, std::int32_t* weightWords) {
   range.DefaultFromSeries(series, 0);
   if (range.first == kEntryNotGiven || range.last == kEntryNotGiven) range.ApplySmplDefaults();
   if (range.IsMarkedEmpty() || range.last < range.first) return row;
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kTableSmpl]);
   if (weightWords) range.weights = EvaluateOverRange(range, weightWords, evalmode::kDropNegative);
   series->MakeRangeAvailable({range.first, range.last}, "Using");
   const double* data = series->RealData();
@@ -110,7 +110,7 @@ constexpr InstructionDeclaration kTableDeclaration{
 
 void ExecuteTABLE() {
   const std::vector<SERIES*> list = ResolveSeriesList(kFirstSeriesParameter);
-  std::int32_t* weightWords = CompileOption(kOptWeight);
+  std::int32_t* weightWords = CompileOption(kTableWeight);
   std::vector<Row> rows;
   double lowest = NAValue, highest = NAValue;
   for (SERIES* series : list) {
@@ -121,7 +121,7 @@ void ExecuteTABLE() {
     if (IsNA(highest) || row.maximum > highest) highest = row.maximum;
   }
 
-  if (auto* matrix = static_cast<MATRIX*>(OptionField(kOptMatrix))) {
+  if (auto* matrix = static_cast<MATRIX*>(OptionField(kTableMatrix))) {
     const auto n = static_cast<std::int32_t>(rows.size());
     auto* m = static_cast<double*>(matrix->Dimension(n, 5));
     for (std::int32_t i = 0; i < n; ++i) {
@@ -134,14 +134,14 @@ void ExecuteTABLE() {
   SetReservedScalar("%MAXIMUM", &highest);
   SetReservedScalar("%MINIMUM", &lowest);
 
-  const bool print = OptionSwitch(kOptPrint);
-  const bool hasTitle = OptionWritten(kOptTitle);
-  const bool hasWindow = OptionWritten(kOptWindow);
+  const bool print = OptionSwitch(kTablePrint);
+  const bool hasTitle = OptionWritten(kTableTitle);
+  const bool hasWindow = OptionWritten(kTableWindow);
   if (!print && !hasWindow) return;
 
   std::string format;
-  if (OptionWritten(kOptPicture)) {
-    std::string picture = OptionText(kOptPicture);
+  if (OptionWritten(kTablePicture)) {
+    std::string picture = OptionText(kTablePicture);
     int width = 0, decimals = 0;
     if (PictureToFormat(picture, width, decimals)) format = picture;
   }
@@ -150,8 +150,8 @@ void ExecuteTABLE() {
     ChooseFixedFormatV(13, chosen, lowest, highest);
     format = chosen;
   }
-  const std::string window = hasWindow ? OptionText(kOptWindow) : std::string();
-  const std::string title = hasTitle ? OptionText(kOptTitle) : hasWindow ? window : "Table of Statistics";
+  const std::string window = hasWindow ? OptionText(kTableWindow) : std::string();
+  const std::string title = hasTitle ? OptionText(kTableTitle) : hasWindow ? window : "Table of Statistics";
   SPREADREPORT* report = BuildReport(rows, title, format.c_str());
   if (print && hasTitle && !hasWindow) PrintOutput("%s\n", title.c_str());
   OutputReport(report, hasWindow ? window.c_str() : nullptr);

@@ -54,31 +54,31 @@
 namespace {
 
 #define NLSYSTEM_OPTIONS(X) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptFrm, "FRM", typeid_::kFormulaVectorReal, 0) \
-  X(kOptJacobian, "JAC", typeid_::kFormulaReal, 0) \
-  X(kOptSv, "SV", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  X(kOptStartup, "STA", typeid_::kFormulaAny, 0) \
-  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
-  X(kOptOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
-  X(kOptEstimate, "EST", typeid_::kFormulaAny, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 100) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptSubiters, "SUB", typeid_::kInteger, 30) \
-  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
-  SYSTEM_GMM_OPTIONS(X) \
-  SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
-  X(kOptSigma, "SIG", kSwitchOption, 0) \
-  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
-  X(kOptResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptDerivatives, "DER", typeid_::kVarRectangularSeriesReal, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
-  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
-  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS")
+  X(kNlsystemModel, "MOD", typeid_::kModel, 0) \
+  X(kNlsystemFrm, "FRM", typeid_::kFormulaVectorReal, 0) \
+  X(kNlsystemJacobian, "JAC", typeid_::kFormulaReal, 0) \
+  X(kNlsystemSv, "SV", typeid_::kFormulaSymmetricReal, 0) \
+  X(kNlsystemCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kNlsystemStartup, "STA", typeid_::kFormulaAny, 0) \
+  X(kNlsystemReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kNlsystemOnlyIf, "ONL", typeid_::kFormulaReal, 0) \
+  X(kNlsystemEstimate, "EST", typeid_::kFormulaAny, 0) \
+  X(kNlsystemSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kNlsystemIters, "ITE", typeid_::kInteger, 100) \
+  X(kNlsystemTrace, "TRA", kSwitchOption, 0) \
+  X(kNlsystemCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kNlsystemSubiters, "SUB", typeid_::kInteger, 30) \
+  X(kNlsystemParmset, "PAR", typeid_::kParmset, 0) \
+  SYSTEM_GMM_OPTIONS(X, kNlsystem) \
+  SYSTEM_WEIGHT_OUTPUT_OPTIONS(X, kNlsystem) \
+  X(kNlsystemSigma, "SIG", kSwitchOption, 0) \
+  X(kNlsystemCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kNlsystemResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kNlsystemDerivatives, "DER", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kNlsystemDfc, "DFC", typeid_::kInteger, 0) \
+  X(kNlsystemZumean, "ZUM", typeid_::kVectorReal, 0) \
+  X(kNlsystemUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kNlsystemJrobust, "JRO", kChoiceOption, 0, "STA DIS")
 ZOLT_OPTION_ENUM(NlsystemOption, NLSYSTEM_OPTIONS);
 
 constexpr std::int32_t kNlsystemCapabilities = 3;
@@ -291,19 +291,19 @@ void SetupNlsystemInstruments(NlsystemWork& w, RegWork& rw, bool sigmaGiven) {
   const std::int32_t q = w.q;
   AllocCovWork(w.zcov, m, w.n);
   TermDataPointers(w.instrumentTerms.data(), m, w.zcov.columnData);
-  const double* IW = SymmetricOption(kOptIwmatrix, m);
-  const double* W = IW ? nullptr : SymmetricOption(kOptWmatrix, m);
+  const double* IW = SymmetricOption(kNlsystemIwmatrix, m);
+  const double* W = IW ? nullptr : SymmetricOption(kNlsystemWmatrix, m);
   PrepareInverseCrossProducts(w.zcov, W, IW, w.range);
   for (std::int32_t r = 0; r < m; ++r) w.system.momentData[r] = w.zcov.columnData[r];
   SystemInstallRowSource(w.system, &w.range);
   const double* pattern = nullptr;
-  if (OptionWritten(kOptMask))
-    if (auto* p = static_cast<MATRIX*>(OptionField(kOptMask))) pattern = static_cast<const double*>(p->GetDataChecked(m, q));
+  if (OptionWritten(kNlsystemMask))
+    if (auto* p = static_cast<MATRIX*>(OptionField(kNlsystemMask))) pattern = static_cast<const double*>(p->GetDataChecked(m, q));
   w.cov.spec = &rw.lagWindow;
   AllocSystemCovWork(w.system, w.cov, w.n, pattern);
   w.M = w.cov.n;
   w.cov.instrumentMatrix = w.zcov.weight;
-  const SystemGmmSlots slots{kOptCenter, kOptZumean, kOptZudep, kOptIsw, kOptSw, kOptUpdate, kOptSecond};
+  const SystemGmmSlots slots{kNlsystemCenter, kNlsystemZumean, kNlsystemZudep, kNlsystemIsw, kNlsystemSw, kNlsystemUpdate, kNlsystemSecond};
   const SystemGmmWeights weights =
       SetUpSystemGmmWeights(w.cov, rw.lagWindow, w.M, pattern, IW ? m * q : 0, w.range, slots, sigmaGiven);
   w.weightRank = weights.rank;
@@ -319,7 +319,7 @@ std::string GmmTitle(const NlsystemWork& w, std::int16_t flags) {
                   : (flags & covmethod::kClustered) ? "GMM-Grouped Weight Matrix"
                   : (flags & covmethod::kScores)    ? "GMM-Continuously Updated Weight Matrix"
                                                     : "GMM-Factored Weight Matrix";
-  if (OptionSwitch(kOptCenter)) t += " with Centering";
+  if (OptionSwitch(kNlsystemCenter)) t += " with Centering";
   return t;
 }
 
@@ -330,11 +330,11 @@ void NlsystemJBlock(NlsystemWork& w, RegWork& rw, std::int32_t rank, double f) {
   rw.criterion = f;
   rw.jStatistic = f;
   rw.jKind = -1;
-  if (!OptionWritten(kOptJrobust)) return;
+  if (!OptionWritten(kNlsystemJrobust)) return;
   std::vector<double> bread(w.state->invHessian, w.state->invHessian + PackedSize(w.n)),
       sandwich(static_cast<std::size_t>(PackedSize(w.n)));
   SystemCovSandwich(w.cov, w.range, bread.data(), sandwich.data());
-  if (OptionChoice(kOptJrobust) == 1) {
+  if (OptionChoice(kNlsystemJrobust) == 1) {
     rw.jStatistic = RobustJStatistic(w.cov);
     rw.jKind = 1;
   } else {
@@ -422,15 +422,15 @@ void TrimRange(EntryRange& range, const std::vector<double*>& residuals) {
 std::vector<FRML*> ReadFormulas(std::int32_t*& vectorWords) {
   std::vector<FRML*> list;
   vectorWords = nullptr;
-  if (OptionWritten(kOptModel)) {
-    auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  if (OptionWritten(kNlsystemModel)) {
+    auto* model = static_cast<MODEL*>(OptionField(kNlsystemModel));
     if (!model) RaiseError(615, "MODEL for MOD");
     for (std::int32_t i = 0; i < model->EquationCount(); ++i) {
       if (model->members[i].kind != memberkind::kFrml) RaiseError(908, static_cast<long>(i + 1));
       list.push_back(static_cast<FRML*>(model->members[i].object));
     }
-  } else if (OptionWritten(kOptFrm)) {
-    vectorWords = CompileOption(kOptFrm);
+  } else if (OptionWritten(kNlsystemFrm)) {
+    vectorWords = CompileOption(kNlsystemFrm);
   } else {
     for (int k = 3; k <= Interpreter().parameterCount; ++k)
       if (auto* f = static_cast<FRML*>(ObjectField(k))) list.push_back(f);
@@ -450,7 +450,7 @@ constexpr InstructionDeclaration kNlsystemDeclaration{
     {"SV", "DFC"}};
 
 void ExecuteNLSYSTEM() {
-  const bool instruments = OptionSwitch(kOptInstruments);
+  const bool instruments = OptionSwitch(kNlsystemInstruments);
   if (instruments && InstrumentList().empty()) RaiseError(1408);
   std::int32_t* vectorWords = nullptr;
   std::vector<FRML*> frmls = ReadFormulas(vectorWords);
@@ -493,14 +493,14 @@ void ExecuteNLSYSTEM() {
     SERIES* y = vectorMode ? nullptr : frmls[static_cast<std::size_t>(j)]->dependent;
     w.dependent.push_back(y ? y->RealData() : nullptr);
   }
-  w.startup.BindBlock(CompileOption(kOptStartup));
-  w.onlyIf.BindBlock(CompileOption(kOptOnlyIf));
-  w.reject.BindBlock(CompileOption(kOptReject));
-  w.jacobian.BindBlock(CompileOption(kOptJacobian));
+  w.startup.BindBlock(CompileOption(kNlsystemStartup));
+  w.onlyIf.BindBlock(CompileOption(kNlsystemOnlyIf));
+  w.reject.BindBlock(CompileOption(kNlsystemReject));
+  w.jacobian.BindBlock(CompileOption(kNlsystemJacobian));
   EntryFormula estimate;
-  estimate.BindBlock(CompileOption(kOptEstimate));
+  estimate.BindBlock(CompileOption(kNlsystemEstimate));
 
-  PARMSET* set = OptionWritten(kOptParmset) ? static_cast<PARMSET*>(OptionField(kOptParmset)) : nullptr;
+  PARMSET* set = OptionWritten(kNlsystemParmset) ? static_cast<PARMSET*>(OptionField(kNlsystemParmset)) : nullptr;
   BoundParmset bound;
   std::vector<double> initial;
   const std::int32_t n = BindParmset(set, &bound, &initial);
@@ -513,10 +513,10 @@ void ExecuteNLSYSTEM() {
     const auto m = static_cast<std::int32_t>(w.instrumentTerms.size());
     DefaultRangeOfTerms(range, w.instrumentTerms.data(), m);
   }
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kNlsystemSmpl]);
   if (instruments) MaskMissingOfTerms(range, w.instrumentTerms.data(), static_cast<std::int32_t>(w.instrumentTerms.size()));
   double* clusters = nullptr;
-  if (std::int32_t* words = CompileOption(kOptCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  if (std::int32_t* words = CompileOption(kNlsystemCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   w.range = range;
 
@@ -534,11 +534,11 @@ void ExecuteNLSYSTEM() {
   OptimizerState state;
   w.state = &state;
   InitOptimizerState(&state, n);
-  state.iterations = OptionInteger(kOptIters);
-  state.subiterations = OptionInteger(kOptSubiters);
-  state.trace = OptionSwitch(kOptTrace) ? 1 : 0;
-  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
-  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
+  state.iterations = OptionInteger(kNlsystemIters);
+  state.subiterations = OptionInteger(kNlsystemSubiters);
+  state.trace = OptionSwitch(kNlsystemTrace) ? 1 : 0;
+  const double cvCrit = OptionRealValue(kNlsystemCvcrit, NAValue);
+  if (OptionWritten(kNlsystemCvcrit) && !IsNA(cvCrit)) state.cvCrit = cvCrit;
   state.method = constrained ? kMethodBFGSInequalities : kMethodGaussNewton;
   state.lastStep = 1.0;
   std::copy(initial.begin(), initial.end(), state.x);
@@ -562,11 +562,11 @@ void ExecuteNLSYSTEM() {
   InitRegWork(rw);
   rw.regressorCount = n;
   AllocRegWork(rw, 0);
-  SetupLagWindowFromOptions(rw.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, w.range);
+  SetupLagWindowFromOptions(rw.lagWindow, {kNlsystemLags, kNlsystemDamp, kNlsystemLwform, kNlsystemLwindow}, 0, clusters, w.range);
 
   const double* givenSigma = nullptr;
-  if (OptionWritten(kOptCv))
-    if (auto* cv = static_cast<MATRIX*>(OptionField(kOptCv))) givenSigma = static_cast<const double*>(cv->GetDataChecked(q, q));
+  if (OptionWritten(kNlsystemCv))
+    if (auto* cv = static_cast<MATRIX*>(OptionField(kNlsystemCv))) givenSigma = static_cast<const double*>(cv->GetDataChecked(q, q));
   if (givenSigma) std::copy(givenSigma, givenSigma + PackedSize(q), w.system.sigma);
   if (instruments) SetupNlsystemInstruments(w, rw, givenSigma != nullptr);
   const bool plainFit = !instruments || w.plain;
@@ -629,7 +629,7 @@ void ExecuteNLSYSTEM() {
   if (!NlsystemResiduals(w, state.x, w.residuals)) RaiseEmptyRange();
   // CLUSTER asks for the clustered sandwich by itself, as in LINREG, but
   // where the weight matrix is re-estimated from the clustered moments.
-  if (OptionSwitch(kOptRobust) || (clusters && (!instruments || w.update == 1))) {
+  if (OptionSwitch(kNlsystemRobust) || (clusters && (!instruments || w.update == 1))) {
     rw.robustRequested = 1;
     if (!instruments) {
       RobustCovariance(w, rw);
@@ -641,8 +641,8 @@ void ExecuteNLSYSTEM() {
   rw.jKind = 0;
   if (instruments) {
     NlsystemJBlock(w, rw, rank, f);
-    if (OptionWritten(kOptSwout))
-      if (auto* out = static_cast<MATRIX*>(OptionField(kOptSwout))) {
+    if (OptionWritten(kNlsystemSwout))
+      if (auto* out = static_cast<MATRIX*>(OptionField(kNlsystemSwout))) {
         if (w.system.factored) SystemCovPlainMiddle(w.cov, w.system, w.cov.weight);
         auto* data = static_cast<double*>(out->Dimension(w.M, w.M));
         std::copy(w.cov.weight, w.cov.weight + PackedSize(w.M), data);
@@ -661,8 +661,8 @@ void ExecuteNLSYSTEM() {
   rw.freeParameters = n + (givenSigma ? 0 : q * (q + 1) / 2);
   rw.parameterTargets = reinterpret_cast<void**>(bound.targets.targets.data());
   rw.range = w.range;
-  if (OptionWritten(kOptDerivatives))
-    if (auto* der = static_cast<MATRIX*>(OptionField(kOptDerivatives))) {
+  if (OptionWritten(kNlsystemDerivatives))
+    if (auto* der = static_cast<MATRIX*>(OptionField(kNlsystemDerivatives))) {
       der->Dimension(q, n);
       for (std::int32_t j = 0; j < q; ++j)
         for (std::int32_t k = 0; k < n; ++k)
@@ -680,9 +680,9 @@ void ExecuteNLSYSTEM() {
   rw.logLikelihood = IsNA(logdet) || instruments ? NAValue : SystemLogLikelihood(w.system);
 
   // The report.
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kNlsystemPrint);
   auto* report = new REGOUT(print ? 1 : 0);
-  const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle)
+  const std::string title = OptionWritten(kNlsystemTitle) ? OptionText(kNlsystemTitle)
                             : instruments            ? GmmTitle(w, rw.lagWindow.methodFlags)
                                                      : "Non-Linear System Estimation";
   report->WriteHeader(rw, print ? 1 : 0, title.c_str(), nullptr);
@@ -717,24 +717,24 @@ void ExecuteNLSYSTEM() {
   rw.degreesOfFreedom = rw.ComputeDegreesOfFreedom();
   FinishCoefficientReport(report, rw, print);
 
-  if (OptionWritten(kOptCvout))
-    if (auto* out = static_cast<MATRIX*>(OptionField(kOptCvout))) {
+  if (OptionWritten(kNlsystemCvout))
+    if (auto* out = static_cast<MATRIX*>(OptionField(kNlsystemCvout))) {
       auto* data = static_cast<double*>(out->Dimension(q, q));
       std::copy(w.system.sigma, w.system.sigma + PackedSize(q), data);
     }
   PublishReservedSymmetric("%SIGMA", w.system.sigma, q);
   PublishReservedReal("%LOGDET", logdet);
-  PublishRegressionResults(rw, OptionSwitch(kOptVcv) ? 1 : 0, kNlsystemPublish);
+  PublishRegressionResults(rw, OptionSwitch(kNlsystemVcv) ? 1 : 0, kNlsystemPublish);
   PublishReservedInteger("%NVAR", q);
   PublishOptimizerResults(&state, &bound.binding);
   PublishReservedReal("%UZWZU", f);
-  if (OptionWritten(kOptResiduals))
-    if (auto* list = static_cast<MATRIX*>(OptionField(kOptResiduals))) {
+  if (OptionWritten(kNlsystemResiduals))
+    if (auto* list = static_cast<MATRIX*>(OptionField(kNlsystemResiduals))) {
       list->Dimension(q, 1);
       for (std::int32_t j = 0; j < q; ++j)
         if (auto* s = static_cast<SERIES*>(list->VectorElement(j + 1))) FillSeriesOverRange(s, w.residuals[static_cast<std::size_t>(j)], w.range);
     }
-  if (OptionSwitch(kOptSigma)) {
+  if (OptionSwitch(kNlsystemSigma)) {
     std::vector<char> labels(static_cast<std::size_t>(q) * kLabelBytes, '\0');
     for (std::int32_t j = 0; j < q; ++j) {
       char* label = labels.data() + static_cast<std::size_t>(j) * kLabelBytes;

@@ -57,29 +57,29 @@
 namespace {
 
 #define SUR_OPTIONS(X) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptIters, "ITE", typeid_::kInteger, 1) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  SYSTEM_GMM_OPTIONS(X) \
-  X(kOptOptimalWeights, "OPT", kSwitchOption, 0) \
-  SYSTEM_WEIGHT_OUTPUT_OPTIONS(X) \
-  X(kOptSigma, "SIG", kSwitchOption, 1) \
-  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
-  X(kOptResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
-  X(kOptDfc, "DFC", typeid_::kInteger, 0) \
-  X(kOptCmoment, "CMO", kSwitchOption, 0) \
-  X(kOptSetup, "SET", kSwitchOption, 0) \
-  X(kOptCreate, "CRE", kSwitchOption, 0) \
-  X(kOptUnravel, "UNR", kSwitchOption, 0) \
-  X(kOptZumean, "ZUM", typeid_::kVectorReal, 0) \
-  X(kOptUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
-  X(kOptJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
-  X(kOptEquate, "EQU", typeid_::kVectorInteger, 0) \
-  X(kOptShuffle, "SHU", typeid_::kSeriesInteger, 0)
+  X(kSurModel, "MOD", typeid_::kModel, 0) \
+  X(kSurCv, "CV", typeid_::kSymmetricReal, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kSurSmpl, kSurSpread, kSurWeight) \
+  X(kSurIters, "ITE", typeid_::kInteger, 1) \
+  X(kSurTrace, "TRA", kSwitchOption, 0) \
+  X(kSurCvcrit, "CVC", typeid_::kReal, 0) \
+  SYSTEM_GMM_OPTIONS(X, kSur) \
+  X(kSurOptimalWeights, "OPT", kSwitchOption, 0) \
+  SYSTEM_WEIGHT_OUTPUT_OPTIONS(X, kSur) \
+  X(kSurSigma, "SIG", kSwitchOption, 1) \
+  X(kSurCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kSurResiduals, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kSurCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kSurDfc, "DFC", typeid_::kInteger, 0) \
+  X(kSurCmoment, "CMO", kSwitchOption, 0) \
+  X(kSurSetup, "SET", kSwitchOption, 0) \
+  X(kSurCreate, "CRE", kSwitchOption, 0) \
+  X(kSurUnravel, "UNR", kSwitchOption, 0) \
+  X(kSurZumean, "ZUM", typeid_::kVectorReal, 0) \
+  X(kSurUpdate, "UPD", kChoiceOption, 0, "NON ONC CON") \
+  X(kSurJrobust, "JRO", kChoiceOption, 0, "STA DIS") \
+  X(kSurEquate, "EQU", typeid_::kVectorInteger, 0) \
+  X(kSurShuffle, "SHU", typeid_::kSeriesInteger, 0)
 ZOLT_OPTION_ENUM(SurOption, SUR_OPTIONS);
 
 constexpr std::int32_t kSurCapabilities = 15;
@@ -101,8 +101,8 @@ std::vector<std::int32_t> SharedPositions(std::int32_t fewest) {
   for (int k = 5; k <= count; ++k)
     if (FieldGiven(k)) items.push_back(IntegerParameter(k, 0));
   if (!items.empty()) return ExpandNumberList(items.data(), static_cast<int>(items.size()));
-  if (OptionWritten(kOptEquate)) {
-    auto* v = static_cast<MATRIX*>(OptionField(kOptEquate));
+  if (OptionWritten(kSurEquate)) {
+    auto* v = static_cast<MATRIX*>(OptionField(kSurEquate));
     if (!v) RaiseError(615, "VECTOR of INTEGER for EQU");
     std::int32_t rows = 0, cols = 0;
     const auto* data = static_cast<const std::int32_t*>(v->GetData(&rows, &cols));
@@ -139,7 +139,7 @@ struct SurRun {
 void TermCrossProducts(SurRun& r) {
   const std::int32_t T = r.eq.table.Count();
   r.termCross.assign(static_cast<std::size_t>(PackedSize(T)) + 1, 0.0);
-  if (!OptionSwitch(kOptCmoment)) {
+  if (!OptionSwitch(kSurCmoment)) {
     ObsRowSource source = StandardRowSource(r.termData.data(), T);
     InstallMaskSkip(source, r.range);
     std::vector<double> row(static_cast<std::size_t>(T) + 1);
@@ -172,8 +172,8 @@ void SetupInstruments(SurRun& r, RegWork& w, bool sigmaGiven) {
   const std::int32_t T = r.eq.table.Count(), q = r.s.q;
   AllocCovWork(r.zcov, m, T);
   TermDataPointers(r.instrumentTerms.data(), m, r.zcov.columnData);
-  const double* IW = SymmetricOption(kOptIwmatrix, m);
-  const double* W = IW ? nullptr : SymmetricOption(kOptWmatrix, m);
+  const double* IW = SymmetricOption(kSurIwmatrix, m);
+  const double* W = IW ? nullptr : SymmetricOption(kSurWmatrix, m);
   PrepareInverseCrossProducts(r.zcov, W, IW, r.range);
   std::vector<double> cross(static_cast<std::size_t>(m) * T + 1);
   ObsRowSource terms = StandardRowSource(r.termData.data(), T);
@@ -185,15 +185,15 @@ void SetupInstruments(SurRun& r, RegWork& w, bool sigmaGiven) {
   std::copy(cross.begin(), cross.end(), const_cast<double*>(r.system.instrumentCross));
 
   const double* pattern = nullptr;
-  if (OptionWritten(kOptMask))
-    if (auto* p = static_cast<MATRIX*>(OptionField(kOptMask))) pattern = static_cast<const double*>(p->GetDataChecked(m, q));
+  if (OptionWritten(kSurMask))
+    if (auto* p = static_cast<MATRIX*>(OptionField(kSurMask))) pattern = static_cast<const double*>(p->GetDataChecked(m, q));
   for (std::int32_t i = 0; i < m; ++i) r.s.momentData[i] = r.zcov.columnData[i];
   r.cov.spec = &w.lagWindow;
   AllocSystemCovWork(r.s, r.cov, r.system.K, pattern);
   r.M = r.cov.n;
   r.cov.instrumentMatrix = r.zcov.weight;
   BuildSystemInstrumentBlocks(r.system, r.cov);
-  const SystemGmmSlots slots{kOptCenter, kOptZumean, kOptZudep, kOptIsw, kOptSw, kOptUpdate};
+  const SystemGmmSlots slots{kSurCenter, kSurZumean, kSurZudep, kSurIsw, kSurSw, kSurUpdate};
   const SystemGmmWeights weights =
       SetUpSystemGmmWeights(r.cov, w.lagWindow, r.M, pattern, IW ? m * q : 0, r.range, slots, sigmaGiven);
   r.weightRank = weights.rank;
@@ -279,11 +279,11 @@ void JBlock(SurRun& r, RegWork& w) {
   w.jDegrees = std::max(0, r.weightRank - r.eq.totalTerms);
   w.jStatistic = criterion;
   w.jKind = -1;
-  if (!OptionWritten(kOptJrobust)) return;
+  if (!OptionWritten(kSurJrobust)) return;
   const std::int32_t K = r.system.K;
   std::vector<double> bread(w.covariance, w.covariance + PackedSize(K)), sandwich(static_cast<std::size_t>(PackedSize(K)));
   SystemCovSandwich(r.cov, r.range, bread.data(), sandwich.data());
-  if (OptionChoice(kOptJrobust) == 1) {
+  if (OptionChoice(kSurJrobust) == 1) {
     w.jStatistic = RobustJStatistic(r.cov);
     w.jKind = 1;
   } else {
@@ -354,9 +354,9 @@ constexpr InstructionDeclaration kSurDeclaration{
     {"OPT", "SEC", "UNR"}};
 
 void ExecuteSUR() {
-  const bool instruments = OptionSwitch(kOptInstruments);
+  const bool instruments = OptionSwitch(kSurInstruments);
   if (instruments && InstrumentList().empty()) RaiseError(1408);
-  auto* model = OptionWritten(kOptModel) ? static_cast<MODEL*>(OptionField(kOptModel)) : nullptr;
+  auto* model = OptionWritten(kSurModel) ? static_cast<MODEL*>(OptionField(kSurModel)) : nullptr;
   std::int32_t count = 0;
   if (!model) {
     if (!FieldGiven(1)) RaiseError(403, "SUR", "equations");
@@ -364,7 +364,7 @@ void ExecuteSUR() {
   }
   SurRun r;
   r.instruments = instruments;
-  MATRIX* residualList = OptionWritten(kOptResiduals) ? static_cast<MATRIX*>(OptionField(kOptResiduals)) : nullptr;
+  MATRIX* residualList = OptionWritten(kSurResiduals) ? static_cast<MATRIX*>(OptionField(kSurResiduals)) : nullptr;
   ReadSurEquations(r.eq, model, count, residualList);
   const auto q = static_cast<std::int32_t>(r.eq.equations.size());
   if (q < 1) RaiseError(403, "SUR", "equations");
@@ -378,15 +378,15 @@ void ExecuteSUR() {
   range.mask = nullptr;
   DefaultRangeOfTerms(range, r.eq.table.Terms(), T);
   if (instruments) DefaultRangeOfTerms(range, r.instrumentTerms.data(), m);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  range.SetSmplMask(Interpreter().optionValues[kSurSmpl]);
+  ApplyRegressionSpreadAndWeights(range, kSurSpread, kSurWeight);
   MaskMissingOfTerms(range, r.eq.table.Terms(), T);
   if (instruments) MaskMissingOfTerms(range, r.instrumentTerms.data(), m);
   double* clusters = nullptr;
-  if (std::int32_t* words = CompileOption(kOptCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  if (std::int32_t* words = CompileOption(kSurCluster)) clusters = EvaluateOverRange(range, words, evalmode::kDropMissing);
   range.Check();
   if (range.mask && !range.HasExclusions()) range.mask = nullptr;
-  ApplyRegressionEntryMap(range, kOptShuffle);
+  ApplyRegressionEntryMap(range, kSurShuffle);
   r.range = range;
 
   PlaceSurCoefficients(r.eq, SharedPositions(r.eq.fewestTerms));
@@ -401,7 +401,7 @@ void ExecuteSUR() {
   w.range = range;
   w.observations = range.CountIncluded();
 
-  if (OptionSwitch(kOptSetup)) {
+  if (OptionSwitch(kSurSetup)) {
     // The system as the last regression, every term with its own place.
     RegWork all;
     InitRegWork(all);
@@ -445,10 +445,10 @@ void ExecuteSUR() {
   AllocSystemWork(r.s);
   for (std::int32_t i = 0; i < q; ++i) r.s.residualData[i] = r.records[static_cast<std::size_t>(i)].residuals;
   SystemInstallRowSource(r.s, &r.range);
-  SetupLagWindowFromOptions(w.lagWindow, {kOptLags, kOptDamp, kOptLwform, kOptLwindow}, 0, clusters, range);
+  SetupLagWindowFromOptions(w.lagWindow, {kSurLags, kSurDamp, kSurLwform, kSurLwindow}, 0, clusters, range);
 
-  const bool create = OptionSwitch(kOptCreate);
-  const double* givenSigma = SymmetricOption(kOptCv, q);
+  const bool create = OptionSwitch(kSurCreate);
+  const double* givenSigma = SymmetricOption(kSurCv, q);
   if (!create) {
     if (!instruments) {
       TermCrossProducts(r);
@@ -464,14 +464,14 @@ void ExecuteSUR() {
     std::copy(givenSigma, givenSigma + PackedSize(q), r.s.sigma);
     firstIteration = 1;
   }
-  const std::int32_t lastIteration = OptionInteger(kOptIters);
+  const std::int32_t lastIteration = OptionInteger(kSurIters);
   OptimizerState head;
   static_cast<NLPARSettings&>(head) = nlparSettings;
-  const double cvCrit = OptionRealValue(kOptCvcrit, NAValue);
-  if (OptionWritten(kOptCvcrit) && !IsNA(cvCrit)) head.cvCrit = cvCrit;
+  const double cvCrit = OptionRealValue(kSurCvcrit, NAValue);
+  if (OptionWritten(kSurCvcrit) && !IsNA(cvCrit)) head.cvCrit = cvCrit;
   head.nParams = K;
   head.x = b.data();
-  const bool trace = OptionSwitch(kOptTrace);
+  const bool trace = OptionSwitch(kSurTrace);
   std::int32_t iterations = firstIteration;
 
   if (create) {
@@ -506,7 +506,7 @@ void ExecuteSUR() {
 
   // CLUSTER asks for the clustered sandwich by itself, as in LINREG, but
   // where the weight matrix is re-estimated from the clustered moments.
-  if (!create && (OptionSwitch(kOptRobust) || (clusters && (!instruments || r.update == 1)))) {
+  if (!create && (OptionSwitch(kSurRobust) || (clusters && (!instruments || r.update == 1)))) {
     w.robustRequested = 1;
     std::vector<double> bread(w.covariance, w.covariance + PackedSize(K));
     if (!instruments) SystemCovAccumulate(r.system, &w.lagWindow, range, bread.data(), w.covariance);
@@ -514,8 +514,8 @@ void ExecuteSUR() {
   }
   w.jKind = 0;
   if (instruments && !create) JBlock(r, w);
-  if (instruments && !create && OptionWritten(kOptSwout)) {
-    auto* out = static_cast<MATRIX*>(OptionField(kOptSwout));
+  if (instruments && !create && OptionWritten(kSurSwout)) {
+    auto* out = static_cast<MATRIX*>(OptionField(kSurSwout));
     if (r.s.factored) SystemCovPlainMiddle(r.cov, r.s, r.cov.weight);
     auto* data = static_cast<double*>(out->Dimension(r.M, r.M));
     std::copy(r.cov.weight, r.cov.weight + PackedSize(r.M), data);
@@ -525,16 +525,16 @@ void ExecuteSUR() {
   w.testDistribution = 2;
   w.varianceKind = 2;
   w.leastSquaresFit = 0;
-  w.dfCorrection = OptionWritten(kOptDfc) ? OptionInteger(kOptDfc) : 0;
+  w.dfCorrection = OptionWritten(kSurDfc) ? OptionInteger(kSurDfc) : 0;
   w.rankAdjustment = 0;
   w.hasCovariance = 1;
   w.logLikelihood = instruments ? NAValue : SystemLogLikelihood(r.s);
 
   // The report.
-  const bool print = OptionSwitch(kOptPrint);
+  const bool print = OptionSwitch(kSurPrint);
   auto* report = new REGOUT(print ? 1 : 0);
-  const bool titled = OptionWritten(kOptTitle);
-  const std::string title = titled ? OptionText(kOptTitle) : "Linear Systems";
+  const bool titled = OptionWritten(kSurTitle);
+  const std::string title = titled ? OptionText(kSurTitle) : "Linear Systems";
   const std::string method = titled ? "" : MethodText(r, w.lagWindow.methodFlags);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), method.c_str());
   report->WriteStdErrorType(w);
@@ -543,7 +543,7 @@ void ExecuteSUR() {
   if (!IsNA(w.logLikelihood)) report->AddStatLine(w.logLikelihood, "Log Likelihood", 0);
   PublishReservedReal("%LOGL", w.logLikelihood);
   report->WriteJSpecification(w);
-  MATRIX* coe = OptionWritten(kOptCoeffs) ? static_cast<MATRIX*>(OptionField(kOptCoeffs)) : nullptr;
+  MATRIX* coe = OptionWritten(kSurCoeffs) ? static_cast<MATRIX*>(OptionField(kSurCoeffs)) : nullptr;
   const std::int32_t observations = w.observations;
   EquationBlocks(r, w, report, coe);
   w.observations = observations;
@@ -552,16 +552,16 @@ void ExecuteSUR() {
     report->FitColumns(0, 5);
     OutputReport(report, report->Title());
   }
-  if (OptionSwitch(kOptVcv)) ShowCoefficientVCV(w);
-  if (OptionSwitch(kOptSigma)) {
+  if (OptionSwitch(kSurVcv)) ShowCoefficientVCV(w);
+  if (OptionSwitch(kSurSigma)) {
     std::vector<char> labels(static_cast<std::size_t>(q) * kLabelBytes, '\0');
     for (std::int32_t i = 0; i < q; ++i)
       FormatToBuffer(labels.data() + static_cast<std::size_t>(i) * kLabelBytes, kLabelBytes, "%.16s",
                      r.eq.equations[static_cast<std::size_t>(i)].dependent->Name());
     ShowMatrixReport("Covariance\\Correlation Matrix of Residuals", labels.data(), r.s.sigma, q, 1);
   }
-  if (OptionWritten(kOptCvout))
-    if (auto* out = static_cast<MATRIX*>(OptionField(kOptCvout))) {
+  if (OptionWritten(kSurCvout))
+    if (auto* out = static_cast<MATRIX*>(OptionField(kSurCvout))) {
       auto* data = static_cast<double*>(out->Dimension(q, q));
       std::copy(r.s.sigma, r.s.sigma + PackedSize(q), data);
     }

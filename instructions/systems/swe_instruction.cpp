@@ -41,21 +41,21 @@
 namespace {
 
 #define SWE_OPTIONS(X) \
-  X(kOptEntries, "ENT", typeid_::kInteger, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptLast, "LAS", kSwitchOption, 0) \
-  X(kOptDependent, "DEP", kSwitchOption, 1) \
-  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
-  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kOptSmpl, kOptSpread, kOptWeight) \
-  X(kOptInstruments, "INS", kSwitchOption, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
-  X(kOptGroup, "GRO", typeid_::kFormulaReal, 0) \
-  X(kOptSeries, "SER", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptProject, "PRJ", kChoiceOption, 1, "RES FIT") \
-  X(kOptVariance, "VAR", kChoiceOption, 1, "HOM HET") \
-  X(kOptAverage, "AVE", kChoiceOption, 1, "COU SIM PRE") \
-  X(kOptIbetas, "IBE", typeid_::kVarVectorRectangularReal, 0)
+  X(kSweEntries, "ENT", typeid_::kInteger, 0) \
+  X(kSweEquation, "EQU", typeid_::kEquation, 0) \
+  X(kSweLast, "LAS", kSwitchOption, 0) \
+  X(kSweDependent, "DEP", kSwitchOption, 1) \
+  X(kSweCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  ZOLT_SMPL_SPREAD_WEIGHT_OPTIONS(X, kSweSmpl, kSweSpread, kSweWeight) \
+  X(kSweInstruments, "INS", kSwitchOption, 0) \
+  X(kSweModel, "MOD", typeid_::kModel, 0) \
+  X(kSweCvout, "CVO", typeid_::kVarSymmetricReal, 0) \
+  X(kSweGroup, "GRO", typeid_::kFormulaReal, 0) \
+  X(kSweSeries, "SER", typeid_::kVarVectorSeriesReal, 0) \
+  X(kSweProject, "PRJ", kChoiceOption, 1, "RES FIT") \
+  X(kSweVariance, "VAR", kChoiceOption, 1, "HOM HET") \
+  X(kSweAverage, "AVE", kChoiceOption, 1, "COU SIM PRE") \
+  X(kSweIbetas, "IBE", typeid_::kVarVectorRectangularReal, 0)
 ZOLT_OPTION_ENUM(SweOption, SWE_OPTIONS);
 enum : int { kResiduals = 1, kFitted = 2 };
 enum : int { kHomogeneous = 1, kHeterogeneous = 2 };
@@ -73,27 +73,27 @@ constexpr double kHalfOnePlusLogTwoPi = 1.4189385332046727;
 // the model's terms (each with the dependent variables on request), else
 // the first card.
 std::vector<RegressorTerm> ReadTargets() {
-  const bool dependent = OptionSwitch(kOptDependent);
+  const bool dependent = OptionSwitch(kSweDependent);
   std::vector<RegressorTerm> out;
-  if (OptionWritten(kOptEquation)) {
-    auto* e = static_cast<EQUATION*>(OptionField(kOptEquation));
+  if (OptionWritten(kSweEquation)) {
+    auto* e = static_cast<EQUATION*>(OptionField(kSweEquation));
     if (!e) RaiseError(615, "EQUATION for EQU");
     e->CheckDefined(false);
     out.assign(e->terms, e->terms + e->termCount);
     if (dependent && e->dependent) out.push_back({e->dependent, 0});
-  } else if (OptionSwitch(kOptLast)) {
+  } else if (OptionSwitch(kSweLast)) {
     const RegWork& last = UsableLastRegression(kReusableTerms);
     out.assign(last.terms, last.terms + last.regressorCount);
     if (dependent && last.dependent) out.push_back({last.dependent, 0});
-  } else if (OptionWritten(kOptModel)) {
-    auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  } else if (OptionWritten(kSweModel)) {
+    auto* model = static_cast<MODEL*>(OptionField(kSweModel));
     if (!model) RaiseError(615, "MODEL for MOD");
     TermList list;
     model->CollectTerms(list, dependent);
     for (const TermList::Term& t : list.terms) out.push_back({t.variable, t.lag});
   } else {
     std::int32_t count = 0;
-    const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    const std::int32_t limit = OptionWritten(kSweEntries) ? OptionInteger(kSweEntries) : 0;
     const RegressorTerm* terms = ReadRegressorCard(count, limit);
     out.assign(terms, terms + count);
   }
@@ -121,7 +121,7 @@ constexpr InstructionDeclaration kSweDeclaration{
 void ExecuteSWE() {
   std::vector<RegressorTerm> terms = ReadTargets();
   const auto k = static_cast<std::int32_t>(terms.size());
-  if (OptionSwitch(kOptInstruments)) {
+  if (OptionSwitch(kSweInstruments)) {
     const std::vector<RegressorTerm>& list = InstrumentList();
     if (list.empty()) RaiseError(1408);
     terms.insert(terms.end(), list.begin(), list.end());
@@ -137,11 +137,11 @@ void ExecuteSWE() {
   range.defaultsPending = 1;
   range.mask = nullptr;
   DefaultRangeOfTerms(range, terms.data(), p);
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kSweSmpl]);
   MaskMissingOfTerms(range, terms.data(), p);
   double* groups = nullptr;
-  if (std::int32_t* words = CompileOption(kOptGroup)) groups = EvaluateOverRange(range, words, evalmode::kDropMissing);
-  ApplyRegressionSpreadAndWeights(range, kOptSpread, kOptWeight);
+  if (std::int32_t* words = CompileOption(kSweGroup)) groups = EvaluateOverRange(range, words, evalmode::kDropMissing);
+  ApplyRegressionSpreadAndWeights(range, kSweSpread, kSweWeight);
   range.Check();
 
   RegWork w;
@@ -153,8 +153,8 @@ void ExecuteSWE() {
   MakeRegressorLabels(w.terms, k * m, w.labels);
 
   std::vector<double*> out(static_cast<std::size_t>(k), nullptr);
-  if (OptionWritten(kOptSeries))
-    if (auto* list = static_cast<MATRIX*>(OptionField(kOptSeries))) {
+  if (OptionWritten(kSweSeries))
+    if (auto* list = static_cast<MATRIX*>(OptionField(kSweSeries))) {
       list->Dimension(k, 1);
       for (std::int32_t j = 0; j < k; ++j)
         if (auto* s = static_cast<SERIES*>(list->VectorElement(j + 1))) {
@@ -162,10 +162,10 @@ void ExecuteSWE() {
           out[static_cast<std::size_t>(j)] = reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last}));
         }
     }
-  const bool fitted = OptionChoice(kOptProject) == kFitted;
-  const bool heterogeneous = OptionChoice(kOptVariance) == kHeterogeneous;
-  const bool simple = OptionChoice(kOptAverage) == kSimple;
-  MATRIX* ibetas = OptionWritten(kOptIbetas) ? static_cast<MATRIX*>(OptionField(kOptIbetas)) : nullptr;
+  const bool fitted = OptionChoice(kSweProject) == kFitted;
+  const bool heterogeneous = OptionChoice(kSweVariance) == kHeterogeneous;
+  const bool simple = OptionChoice(kSweAverage) == kSimple;
+  MATRIX* ibetas = OptionWritten(kSweIbetas) ? static_cast<MATRIX*>(OptionField(kSweIbetas)) : nullptr;
 
   // The groups: the distinct values of the grouping series, or one.
   std::vector<double> values{0.0};
@@ -255,13 +255,13 @@ void ExecuteSWE() {
     for (double& v : coefficients) v /= D;
   }
   PublishReservedSymmetric("%SIGMA", sigma.data(), k);
-  if (OptionWritten(kOptCvout))
-    if (auto* cv = static_cast<MATRIX*>(OptionField(kOptCvout))) {
+  if (OptionWritten(kSweCvout))
+    if (auto* cv = static_cast<MATRIX*>(OptionField(kSweCvout))) {
       auto* d = static_cast<double*>(cv->Dimension(k, k));
       std::copy(sigma.begin(), sigma.begin() + PackedSize(k), d);
     }
-  if (OptionWritten(kOptCoeffs))
-    if (auto* coe = static_cast<MATRIX*>(OptionField(kOptCoeffs))) {
+  if (OptionWritten(kSweCoeffs))
+    if (auto* coe = static_cast<MATRIX*>(OptionField(kSweCoeffs))) {
       auto* d = static_cast<double*>(coe->Dimension(m, k));
       std::copy(coefficients.begin(), coefficients.begin() + km, d);
     }

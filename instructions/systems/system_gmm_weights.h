@@ -11,23 +11,23 @@
 
 // Option rows SUR and NLSYSTEM share, at different places in their lists:
 // the instruments and GMM weighting, and the system weight and output.
-#define SYSTEM_GMM_OPTIONS(X)                                                                \
-  X(kOptInstruments, "INS", kSwitchOption, 0)                                                \
-  X(kOptMask, "MAS", typeid_::kRectangularReal, 0)                                           \
-  X(kOptWmatrix, "WMA", typeid_::kSymmetricReal, 0)                                          \
-  X(kOptIwmatrix, "IWM", typeid_::kSymmetricReal, 0)                                         \
-  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, kOptRobust, kOptLags, kOptLwindow, kOptLwform, kOptDamp) \
-  X(kOptCluster, "CLU", typeid_::kFormulaReal, 0)                                            \
-  X(kOptZudep, "ZUD", kSwitchOption, 0)                                                      \
-  X(kOptCenter, "CEN", kSwitchOption, 0)
-#define SYSTEM_WEIGHT_OUTPUT_OPTIONS(X)              \
-  X(kOptSecond, "SEC", kSwitchOption, 0)             \
-  X(kOptSw, "SW", typeid_::kSymmetricReal, 0)        \
-  X(kOptIsw, "ISW", typeid_::kSymmetricReal, 0)      \
-  X(kOptSwout, "SWO", typeid_::kVarSymmetricReal, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1)              \
-  X(kOptVcv, "VCV", kSwitchOption, 0)                \
-  X(kOptTitle, "TIT", typeid_::kString, 0)
+#define SYSTEM_GMM_OPTIONS(X, P)                                                                \
+  X(P##Instruments, "INS", kSwitchOption, 0)                                                \
+  X(P##Mask, "MAS", typeid_::kRectangularReal, 0)                                           \
+  X(P##Wmatrix, "WMA", typeid_::kSymmetricReal, 0)                                          \
+  X(P##Iwmatrix, "IWM", typeid_::kSymmetricReal, 0)                                         \
+  ZOLT_ROBUST_LAG_WINDOW_OPTIONS(X, P##Robust, P##Lags, P##Lwindow, P##Lwform, P##Damp) \
+  X(P##Cluster, "CLU", typeid_::kFormulaReal, 0)                                            \
+  X(P##Zudep, "ZUD", kSwitchOption, 0)                                                      \
+  X(P##Center, "CEN", kSwitchOption, 0)
+#define SYSTEM_WEIGHT_OUTPUT_OPTIONS(X, P)              \
+  X(P##Second, "SEC", kSwitchOption, 0)             \
+  X(P##Sw, "SW", typeid_::kSymmetricReal, 0)        \
+  X(P##Isw, "ISW", typeid_::kSymmetricReal, 0)      \
+  X(P##Swout, "SWO", typeid_::kVarSymmetricReal, 0) \
+  X(P##Print, "PRI", kSwitchOption, 1)              \
+  X(P##Vcv, "VCV", kSwitchOption, 0)                \
+  X(P##Title, "TIT", typeid_::kString, 0)
 
 // Option slots, which the two instructions number differently.
 struct SystemGmmSlots {

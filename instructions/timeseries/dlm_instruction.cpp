@@ -34,71 +34,71 @@
 namespace {
 
 #define DLM_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptVcv, "VCV", kSwitchOption, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptType, "TYP", kChoiceOption, 1, "FIL SMO CON SIM CSI") \
-  X(kOptA, "A", typeid_::kFormulaRectangularReal, 0) \
-  X(kOptB, "B", typeid_::kFormulaRectangularReal, 0) \
-  X(kOptC, "C", typeid_::kFormulaRectangularReal, 0) \
-  X(kOptY, "Y", typeid_::kFormulaVectorReal, 0) \
-  X(kOptSW, "SW", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptSV, "SV", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptF, "F", typeid_::kFormulaRectangularReal, 0) \
-  X(kOptSX0, "SX0", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptX0, "X0", typeid_::kFormulaVectorReal, 0) \
-  X(kOptQ, "Q", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptR, "R", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptZ, "Z", typeid_::kFormulaVectorReal, 0) \
-  X(kOptMU, "MU", typeid_::kFormulaVectorReal, 0) \
-  X(kOptDiscount, "DIS", typeid_::kFormulaVectorReal, 0) \
-  X(kOptPresample, "PRE", kChoiceOption, 2, "ERG X0 X1 DIF") \
-  X(kOptExact, "EXA", kSwitchOption, 0) \
-  X(kOptFree, "FRE", kSwitchOption, 0) \
-  X(kOptSH0, "SH0", typeid_::kFormulaSymmetricReal, 0) \
-  X(kOptG, "G", typeid_::kRectangularReal, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptVhat, "VHA", typeid_::kVarSeriesVectorReal, 0) \
-  X(kOptSvhat, "SVH", typeid_::kVarSeriesSymmetricReal, 0) \
-  X(kOptWhat, "WHA", typeid_::kVarSeriesVectorReal, 0) \
-  X(kOptSwhat, "SWH", typeid_::kVarSeriesSymmetricReal, 0) \
-  X(kOptYhat, "YHA", typeid_::kVarSeriesVectorReal, 0) \
-  X(kOptGain, "GAI", typeid_::kVarSeriesRectangularReal, 0) \
-  X(kOptLik, "LIK", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptSig, "SIG", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptDfh, "DFH", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptCondition, "CON", typeid_::kInteger, 0) \
-  X(kOptScale, "SCA", kSwitchOption, 0) \
-  X(kOptVariance, "VAR", kChoiceOption, 1, "KNO CON CHI") \
-  X(kOptPdf, "PDF", typeid_::kReal, 0) \
-  X(kOptPsc, "PSC", typeid_::kReal, 0) \
-  X(kOptVdi, "VDI", typeid_::kFormulaReal, 0) \
-  X(kOptParmset, "PAR", typeid_::kParmset, 0) \
-  X(kOptIterations, "ITE", typeid_::kInteger, 100) \
-  X(kOptCvc, "CVC", typeid_::kReal, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptSubiterations, "SUB", typeid_::kInteger, 30) \
-  X(kOptMethod, "MET", kChoiceOption, 8, "BFG SIM GEN ANN GA CG GAU SOL") \
-  X(kOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG GAU") \
-  X(kOptPiterations, "PIT", typeid_::kInteger, 0) \
-  X(kOptHessian, "HES", typeid_::kSymmetricReal, 0) \
-  X(kOptStart, "STA", typeid_::kFormulaAny, 0) \
-  X(kOptReject, "REJ", typeid_::kFormulaReal, 0) \
-  X(kOptOnly, "ONL", typeid_::kFormulaReal, 0) \
-  X(kOptEstimate, "EST", typeid_::kFormulaReal, 0) \
-  X(kOptLimit, "LIM", typeid_::kInteger, 0) \
-  X(kOptSave, "SAV", typeid_::kVarDlm, 0) \
-  X(kOptGet, "GET", typeid_::kDlm, 0) \
-  X(kOptT0, "T0", typeid_::kReal, 0) \
-  X(kOptFpr, "FPR", typeid_::kFunctionTwoToReal, 0) \
-  X(kOptFpo, "FPO", typeid_::kFunctionFourToReal, 0) \
-  X(kOptFsp, "FSP", typeid_::kFunctionFourToReal, 0)
+  X(kDlmOptPrint, "PRI", kSwitchOption, 1) \
+  X(kDlmOptVcv, "VCV", kSwitchOption, 0) \
+  X(kDlmOptTitle, "TIT", typeid_::kString, 0) \
+  X(kDlmOptType, "TYP", kChoiceOption, 1, "FIL SMO CON SIM CSI") \
+  X(kDlmOptA, "A", typeid_::kFormulaRectangularReal, 0) \
+  X(kDlmOptB, "B", typeid_::kFormulaRectangularReal, 0) \
+  X(kDlmOptC, "C", typeid_::kFormulaRectangularReal, 0) \
+  X(kDlmOptY, "Y", typeid_::kFormulaVectorReal, 0) \
+  X(kDlmOptSW, "SW", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptSV, "SV", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptF, "F", typeid_::kFormulaRectangularReal, 0) \
+  X(kDlmOptSX0, "SX0", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptX0, "X0", typeid_::kFormulaVectorReal, 0) \
+  X(kDlmOptQ, "Q", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptR, "R", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptZ, "Z", typeid_::kFormulaVectorReal, 0) \
+  X(kDlmOptMU, "MU", typeid_::kFormulaVectorReal, 0) \
+  X(kDlmOptDiscount, "DIS", typeid_::kFormulaVectorReal, 0) \
+  X(kDlmOptPresample, "PRE", kChoiceOption, 2, "ERG X0 X1 DIF") \
+  X(kDlmOptExact, "EXA", kSwitchOption, 0) \
+  X(kDlmOptFree, "FRE", kSwitchOption, 0) \
+  X(kDlmOptSH0, "SH0", typeid_::kFormulaSymmetricReal, 0) \
+  X(kDlmOptG, "G", typeid_::kRectangularReal, 0) \
+  X(kDlmOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kDlmOptVhat, "VHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kDlmOptSvhat, "SVH", typeid_::kVarSeriesSymmetricReal, 0) \
+  X(kDlmOptWhat, "WHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kDlmOptSwhat, "SWH", typeid_::kVarSeriesSymmetricReal, 0) \
+  X(kDlmOptYhat, "YHA", typeid_::kVarSeriesVectorReal, 0) \
+  X(kDlmOptGain, "GAI", typeid_::kVarSeriesRectangularReal, 0) \
+  X(kDlmOptLik, "LIK", typeid_::kSeriesRealByAddress, 0) \
+  X(kDlmOptSig, "SIG", typeid_::kSeriesRealByAddress, 0) \
+  X(kDlmOptDfh, "DFH", typeid_::kSeriesRealByAddress, 0) \
+  X(kDlmOptCondition, "CON", typeid_::kInteger, 0) \
+  X(kDlmOptScale, "SCA", kSwitchOption, 0) \
+  X(kDlmOptVariance, "VAR", kChoiceOption, 1, "KNO CON CHI") \
+  X(kDlmOptPdf, "PDF", typeid_::kReal, 0) \
+  X(kDlmOptPsc, "PSC", typeid_::kReal, 0) \
+  X(kDlmOptVdi, "VDI", typeid_::kFormulaReal, 0) \
+  X(kDlmOptParmset, "PAR", typeid_::kParmset, 0) \
+  X(kDlmOptIterations, "ITE", typeid_::kInteger, 100) \
+  X(kDlmOptCvc, "CVC", typeid_::kReal, 0) \
+  X(kDlmOptTrace, "TRA", kSwitchOption, 0) \
+  X(kDlmOptSubiterations, "SUB", typeid_::kInteger, 30) \
+  X(kDlmOptMethod, "MET", kChoiceOption, 8, "BFG SIM GEN ANN GA CG GAU SOL") \
+  X(kDlmOptPmethod, "PME", kChoiceOption, 2, "BFG SIM GEN ANN GA CG GAU") \
+  X(kDlmOptPiterations, "PIT", typeid_::kInteger, 0) \
+  X(kDlmOptHessian, "HES", typeid_::kSymmetricReal, 0) \
+  X(kDlmOptStart, "STA", typeid_::kFormulaAny, 0) \
+  X(kDlmOptReject, "REJ", typeid_::kFormulaReal, 0) \
+  X(kDlmOptOnly, "ONL", typeid_::kFormulaReal, 0) \
+  X(kDlmOptEstimate, "EST", typeid_::kFormulaReal, 0) \
+  X(kDlmOptLimit, "LIM", typeid_::kInteger, 0) \
+  X(kDlmOptSave, "SAV", typeid_::kVarDlm, 0) \
+  X(kDlmOptGet, "GET", typeid_::kDlm, 0) \
+  X(kDlmOptT0, "T0", typeid_::kReal, 0) \
+  X(kDlmOptFpr, "FPR", typeid_::kFunctionTwoToReal, 0) \
+  X(kDlmOptFpo, "FPO", typeid_::kFunctionFourToReal, 0) \
+  X(kDlmOptFsp, "FSP", typeid_::kFunctionFourToReal, 0)
 ZOLT_OPTION_ENUM(DlmOption, DLM_OPTIONS);
 
 
 // The option slot of each item of the saved model, and its name.
-constexpr int kItemOption[kDlmItemCount] = {kOptA,  kOptB,  kOptC, kOptF,  kOptY,   kOptSW,  kOptSV,      kOptSX0,
-                                            kOptX0, kOptQ,  kOptR, kOptZ,  kOptMU,  kOptSH0, kOptDiscount};
+constexpr int kItemOption[kDlmItemCount] = {kDlmOptA,  kDlmOptB,  kDlmOptC, kDlmOptF,  kDlmOptY,   kDlmOptSW,  kDlmOptSV,      kDlmOptSX0,
+                                            kDlmOptX0, kDlmOptQ,  kDlmOptR, kDlmOptZ,  kDlmOptMU,  kDlmOptSH0, kDlmOptDiscount};
 constexpr const char* kItemName[kDlmItemCount] = {"A", "B", "C",  "F", "Y",  "SW",  "SV",      "SX0",
                                                   "X0", "Q", "R", "Z", "MU", "SH0", "Discount"};
 constexpr int kItemInput[kDlmItemCount] = {kInA, kInB, kInC, kInF,  kInY,  kInSW,  kInSV,       kInSX0,
@@ -121,7 +121,7 @@ void SaveModel(void* record, const DlmItem* items) {
 
 // The expressions of the model: from GET's value, else from the options.
 void ReadItems(DlmItem* items) {
-  void* record = OptionWritten(kOptGet) ? OptionField(kOptGet) : nullptr;
+  void* record = OptionWritten(kDlmOptGet) ? OptionField(kDlmOptGet) : nullptr;
   const DlmSavedBlocks* saved = record ? SavedDlmBlocks(record) : nullptr;
   for (int i = 0; i < kDlmItemCount; ++i) {
     items[i].name = kItemName[i];
@@ -216,7 +216,7 @@ std::int32_t* ConditionWords(int option) {
   return words;
 }
 
-void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
+void DlmPublish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 }  // namespace
 
@@ -232,14 +232,14 @@ constexpr InstructionDeclaration kDlmDeclaration{
 void ExecuteDLM() {
   EntryRange range = RangeFromParameters(1);
   range.ApplySmplDefaults();
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kDlmOptSmpl]);
   const EvaluatorStateScope restore;
   Evaluator().entry = range.first;
-  EvaluateOptionOnce(kOptStart);
+  EvaluateOptionOnce(kDlmOptStart);
 
-  const int type = OptionChoice(kOptType);
-  int method = OptionChoice(kOptMethod);
-  std::int32_t preliminary = OptionInteger(kOptPiterations);
+  const int type = OptionChoice(kDlmOptType);
+  int method = OptionChoice(kDlmOptMethod);
+  std::int32_t preliminary = OptionInteger(kDlmOptPiterations);
   if (type == kTypeSimulate || type == kTypeConditional) {
     method = kDlmSolve;
     preliminary = 0;
@@ -248,19 +248,19 @@ void ExecuteDLM() {
   const bool estimating = method != kDlmSolve;
   BoundParmset bound;
   std::vector<double> x;
-  if (estimating) BindParmset(static_cast<PARMSET*>(OptionField(kOptParmset)), &bound, &x);
+  if (estimating) BindParmset(static_cast<PARMSET*>(OptionField(kDlmOptParmset)), &bound, &x);
 
   DlmItem items[kDlmItemCount];
   ReadItems(items);
-  MATRIX* G = OptionWritten(kOptG) ? OptionArray(kOptG) : nullptr;
-  int presample = OptionChoice(kOptPresample);
-  if (OptionSwitch(kOptExact)) presample = kPresampleDiffuse;
+  MATRIX* G = OptionWritten(kDlmOptG) ? OptionArray(kDlmOptG) : nullptr;
+  int presample = OptionChoice(kDlmOptPresample);
+  if (OptionSwitch(kDlmOptExact)) presample = kPresampleDiffuse;
   const Dimensions d = CheckDimensions(items, range.first, type, presample, G);
   if (G) presample = kPresampleRestricted;
   SizeItems(items, d);
   DlmItem scaleDiscount;
   scaleDiscount.name = "VDI";
-  scaleDiscount.words = CompileOption(kOptVdi);
+  scaleDiscount.words = CompileOption(kDlmOptVdi);
   DlmPrepareItem(scaleDiscount);
   if (scaleDiscount.words) DlmSizeItem(scaleDiscount, 1, 1);
 
@@ -280,44 +280,44 @@ void ExecuteDLM() {
     for (std::int32_t j = 0; j < d.n; ++j)
       for (std::int32_t i = 0; i < d.g; ++i) restriction[j * d.g + i] = ViewReal(view, i, j);
     w.inputs[kInG] = KalmanSlot{ConstantDataCallback, restriction};
-    w.extraCount = OptionSwitch(kOptFree) ? 1 : 0;
+    w.extraCount = OptionSwitch(kDlmOptFree) ? 1 : 0;
   }
   w.discountLength = d.discount;
-  w.dataLimit = OptionInteger(kOptLimit);
+  w.dataLimit = OptionInteger(kDlmOptLimit);
   w.presampleMode = presample;
-  w.varianceMode = OptionSwitch(kOptScale) ? kVarianceConcentrated : OptionChoice(kOptVariance);
-  w.priorDf = OptionRealValue(kOptPdf, 0.0);
-  w.priorScale = OptionRealValue(kOptPsc, 0.0);
-  w.likelihoodStart = range.first + OptionInteger(kOptCondition);
+  w.varianceMode = OptionSwitch(kDlmOptScale) ? kVarianceConcentrated : OptionChoice(kDlmOptVariance);
+  w.priorDf = OptionRealValue(kDlmOptPdf, 0.0);
+  w.priorScale = OptionRealValue(kDlmOptPsc, 0.0);
+  w.likelihoodStart = range.first + OptionInteger(kDlmOptCondition);
 
   DlmOutputs outputs;
-  const DlmOutputOptions slots{kOptVhat, kOptSvhat, kOptWhat, kOptSwhat, kOptYhat,
-                               kOptGain, kOptLik,   kOptSig,  kOptDfh};
+  const DlmOutputOptions slots{kDlmOptVhat, kDlmOptSvhat, kDlmOptWhat, kDlmOptSwhat, kDlmOptYhat,
+                               kDlmOptGain, kDlmOptLik,   kDlmOptSig,  kDlmOptDfh};
   InstallDlmOutputs(outputs, w, slots, range, type, d.n, d.p, d.r, d.k);
-  InstallDlmHooks(outputs, w, kOptFpr, kOptFpo, kOptFsp);
+  InstallDlmHooks(outputs, w, kDlmOptFpr, kDlmOptFpo, kDlmOptFsp);
 
   DlmPass pass;
   pass.work = &w;
   pass.range = range;
   pass.type = type;
   pass.bound = estimating ? &bound : nullptr;
-  pass.start = ConditionWords(kOptStart);
-  pass.only = ConditionWords(kOptOnly);
-  pass.reject = ConditionWords(kOptReject);
+  pass.start = ConditionWords(kDlmOptStart);
+  pass.only = ConditionWords(kDlmOptOnly);
+  pass.reject = ConditionWords(kDlmOptReject);
   const bool observed = items[kDlmY].words != nullptr;
   DlmEstimationResult estimate;
   if (estimating) {
     DlmEstimationSettings settings;
     settings.method = method;
-    settings.preliminaryMethod = OptionChoice(kOptPmethod);
-    settings.iterations = OptionInteger(kOptIterations);
+    settings.preliminaryMethod = OptionChoice(kDlmOptPmethod);
+    settings.iterations = OptionInteger(kDlmOptIterations);
     settings.preliminaryIterations = preliminary;
-    settings.subiterations = OptionInteger(kOptSubiterations);
-    settings.cvCrit = OptionRealValue(kOptCvc, 0.0);
-    settings.t0 = OptionRealValue(kOptT0, 0.0);
-    settings.trace = OptionSwitch(kOptTrace) ? 1 : 0;
+    settings.subiterations = OptionInteger(kDlmOptSubiterations);
+    settings.cvCrit = OptionRealValue(kDlmOptCvc, 0.0);
+    settings.t0 = OptionRealValue(kDlmOptT0, 0.0);
+    settings.trace = OptionSwitch(kDlmOptTrace) ? 1 : 0;
     settings.observed = observed && type != kTypeControl;
-    settings.estimate = ConditionWords(kOptEstimate);
+    settings.estimate = ConditionWords(kDlmOptEstimate);
     EstimateDlm(pass, settings, x, estimate);
   }
   // The final pass (the only one without estimation) runs the smoother.
@@ -332,17 +332,17 @@ void ExecuteDLM() {
   if (estimating) {
     WarnInadmissibleVariances(items, range);
     DlmReportSettings report;
-    report.print = OptionSwitch(kOptPrint) ? 1 : 0;
-    report.showCovariance = OptionSwitch(kOptVcv) ? 1 : 0;
-    const std::string title = OptionWritten(kOptTitle) ? OptionText(kOptTitle) : std::string();
+    report.print = OptionSwitch(kDlmOptPrint) ? 1 : 0;
+    report.showCovariance = OptionSwitch(kDlmOptVcv) ? 1 : 0;
+    const std::string title = OptionWritten(kDlmOptTitle) ? OptionText(kDlmOptTitle) : std::string();
     if (!title.empty()) report.title = title.c_str();
     ReportDlmEstimation(pass, report, x, estimate);
   }
-  Publish("%FUNCVAL", w.logLResult);
-  if (type != kTypeControl) Publish("%LOGL", w.logLResult);
-  if (w.varianceMode != kVarianceKnown && type != kTypeControl) Publish("%VARIANCE", w.varianceResult);
+  DlmPublish("%FUNCVAL", w.logLResult);
+  if (type != kTypeControl) DlmPublish("%LOGL", w.logLResult);
+  if (w.varianceMode != kVarianceKnown && type != kTypeControl) DlmPublish("%VARIANCE", w.varianceResult);
   const std::int32_t nobs = w.periodsCounted;
   SetReservedScalar("%NOBS", &nobs);
-  if (OptionWritten(kOptSave))
-    if (void* record = OptionField(kOptSave)) SaveModel(record, items);
+  if (OptionWritten(kDlmOptSave))
+    if (void* record = OptionField(kDlmOptSave)) SaveModel(record, items);
 }

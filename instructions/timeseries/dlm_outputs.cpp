@@ -1,6 +1,7 @@
 #include "instructions/timeseries/dlm_outputs.h"
 
 #include "instructions/fields/series_fields.h"
+#include "instructions/timeseries/dlm_estimation.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/user_function_call.h"
@@ -11,8 +12,6 @@
 #include "language/values/type_key.h"
 
 namespace {
-
-constexpr int kTypeControl = 3, kTypeSimulate = 4, kTypeConditional = 5;
 
 void Pin(DlmOutputs& o, SERIES* s) {
   s->Pin();

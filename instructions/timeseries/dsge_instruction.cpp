@@ -31,26 +31,26 @@
 namespace {
 
 #define DSGE_OPTIONS(X) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptInitial, "INI", typeid_::kVectorReal, 0) \
-  X(kOptIters, "ITE", typeid_::kInteger, 50) \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0) \
-  X(kOptExpand, "EXP", kChoiceOption, 1, "NON LIN LOG") \
-  X(kOptA, "A", typeid_::kVarRectangularReal, 0) \
-  X(kOptF, "F", typeid_::kVarRectangularReal, 0) \
-  X(kOptZ, "Z", typeid_::kVarVectorReal, 0) \
-  X(kOptEtz, "ETZ", typeid_::kVarVectorRectangularReal, 0) \
-  X(kOptCutoff, "CUT", typeid_::kReal, 0) \
-  X(kOptSteady, "STE", typeid_::kVarVectorReal, 0) \
-  X(kOptTrace, "TRA", kSwitchOption, 0) \
-  X(kOptSolver, "SOL", kChoiceOption, 1, "LU SVD") \
-  X(kOptAnalyze, "ANA", kChoiceOption, 1, "FUL OUT INP") \
-  X(kOptForm, "FOR", kChoiceOption, 1, "SIM SEC FIR") \
-  X(kOptComponents, "COM", typeid_::kVarVectorRectangularReal, 0) \
-  X(kOptDefine, "DEF", typeid_::kEquationByAddress, 0) \
-  X(kOptControls, "CON", typeid_::kInteger, 0) \
-  X(kOptRoots, "ROO", typeid_::kVarVectorReal, 0) \
-  X(kOptXss, "XSS", typeid_::kVarVectorReal, 0)
+  X(kDsgeModel, "MOD", typeid_::kModel, 0) \
+  X(kDsgeInitial, "INI", typeid_::kVectorReal, 0) \
+  X(kDsgeIters, "ITE", typeid_::kInteger, 50) \
+  X(kDsgeCvcrit, "CVC", typeid_::kReal, 0) \
+  X(kDsgeExpand, "EXP", kChoiceOption, 1, "NON LIN LOG") \
+  X(kDsgeA, "A", typeid_::kVarRectangularReal, 0) \
+  X(kDsgeF, "F", typeid_::kVarRectangularReal, 0) \
+  X(kDsgeZ, "Z", typeid_::kVarVectorReal, 0) \
+  X(kDsgeEtz, "ETZ", typeid_::kVarVectorRectangularReal, 0) \
+  X(kDsgeCutoff, "CUT", typeid_::kReal, 0) \
+  X(kDsgeSteady, "STE", typeid_::kVarVectorReal, 0) \
+  X(kDsgeTrace, "TRA", kSwitchOption, 0) \
+  X(kDsgeSolver, "SOL", kChoiceOption, 1, "LU SVD") \
+  X(kDsgeAnalyze, "ANA", kChoiceOption, 1, "FUL OUT INP") \
+  X(kDsgeForm, "FOR", kChoiceOption, 1, "SIM SEC FIR") \
+  X(kDsgeComponents, "COM", typeid_::kVarVectorRectangularReal, 0) \
+  X(kDsgeDefine, "DEF", typeid_::kEquationByAddress, 0) \
+  X(kDsgeControls, "CON", typeid_::kInteger, 0) \
+  X(kDsgeRoots, "ROO", typeid_::kVarVectorReal, 0) \
+  X(kDsgeXss, "XSS", typeid_::kVarVectorReal, 0)
 ZOLT_OPTION_ENUM(DsgeOption, DSGE_OPTIONS);
 
 enum Expansion : int { kNone = 1, kLinear, kLog };
@@ -85,8 +85,8 @@ std::vector<SERIES*> ListedSeries(std::vector<double>& x, bool logs) {
     series.push_back(s);
   }
   x.assign(series.size(), logs ? 1.0 : 0.0);
-  if (OptionWritten(kOptInitial)) {
-    MATRIX* initial = OptionArray(kOptInitial);
+  if (OptionWritten(kDsgeInitial)) {
+    MATRIX* initial = OptionArray(kDsgeInitial);
     if (!initial) RaiseMissingObject();
     const OperandView view = MakeOperandView(initial);
     if (!view.data) RaiseError(601, initial->Name());
@@ -106,7 +106,7 @@ std::vector<SERIES*> ListedSeries(std::vector<double>& x, bool logs) {
 
 // The five components of COM: Gamma0, Gamma1, Pi, Psi, kappa.
 DsgeCanonical ReadComponents() {
-  auto* com = static_cast<MATRIX*>(OptionField(kOptComponents));
+  auto* com = static_cast<MATRIX*>(OptionField(kDsgeComponents));
   if (!com) RaiseError(210, "DSGE", "COMPONENTS");
   const OperandView list = MakeOperandView(com);
   if (!list.data || list.rows * list.cols < 5) RaiseError(601, com->Name());
@@ -141,7 +141,7 @@ DsgeCanonical ReadComponents() {
 }
 
 void WriteComponents(const DsgeCanonical& c) {
-  auto* com = static_cast<MATRIX*>(OptionField(kOptComponents));
+  auto* com = static_cast<MATRIX*>(OptionField(kDsgeComponents));
   if (!com) return;
   com->Dimension(5, 1);
   const std::int32_t d = c.states;
@@ -154,11 +154,11 @@ void WriteComponents(const DsgeCanonical& c) {
 
 void WriteSolution(const DsgeSolution& s, std::int32_t errors) {
   const std::int32_t d = s.states;
-  StoreRectangular(OptionField(kOptA), s.A.data(), d, d);
-  StoreRectangular(OptionField(kOptF), s.F.data(), d, s.shocks);
-  StoreVector(kOptZ, s.Z);
-  StoreVector(kOptRoots, s.roots);
-  if (auto* etz = static_cast<MATRIX*>(OptionField(kOptEtz))) {
+  StoreRectangular(OptionField(kDsgeA), s.A.data(), d, d);
+  StoreRectangular(OptionField(kDsgeF), s.F.data(), d, s.shocks);
+  StoreVector(kDsgeZ, s.Z);
+  StoreVector(kDsgeRoots, s.roots);
+  if (auto* etz = static_cast<MATRIX*>(OptionField(kDsgeEtz))) {
     etz->Dimension(3, 1);
     if (s.forward) {
       StoreRectangular(etz->VectorElement(1), s.loadings.data(), d, errors);
@@ -171,7 +171,7 @@ void WriteSolution(const DsgeSolution& s, std::int32_t errors) {
 void Solve(const DsgeCanonical& c) {
   DsgeSolution solution;
   SolveDsgeQZ(c.states, c.errors, c.shocks, c.gamma0.data(), c.gamma1.data(), c.third.data(), c.psi.data(),
-              c.kappa.data(), OptionRealValue(kOptCutoff, 1.0), DiagnosticTrace, solution);
+              c.kappa.data(), OptionRealValue(kDsgeCutoff, 1.0), DiagnosticTrace, solution);
   // Each expectational error is pinned down by one unstable root; with
   // fewer, any solution of the stable block will do and A is one of them.
   if (solution.unstable < c.errors)
@@ -190,13 +190,13 @@ constexpr InstructionDeclaration kDsgeDeclaration{kCodeDsge,
                                                   {"DEF"}};
 
 void ExecuteDSGE() {
-  if (OptionChoice(kOptAnalyze) == kInput) {
+  if (OptionChoice(kDsgeAnalyze) == kInput) {
     Solve(ReadComponents());
     return;
   }
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  auto* model = static_cast<MODEL*>(OptionField(kDsgeModel));
   if (!model) RaiseError(210, "DSGE", "MODEL");
-  const std::int32_t expansion = OptionChoice(kOptExpand);
+  const std::int32_t expansion = OptionChoice(kDsgeExpand);
   const bool logs = expansion == kLog;
   std::vector<double> x;
   const std::vector<SERIES*> series = ListedSeries(x, logs);
@@ -207,22 +207,22 @@ void ExecuteDSGE() {
 
   if (expansion != kNone) {
     DsgeSteadyOptions options;
-    options.iterations = OptionWritten(kOptIters) ? OptionInteger(kOptIters) : kDefaultIters;
-    options.criterion = std::max(OptionRealValue(kOptCvcrit, kDefaultCriterion), kSmallestCriterion);
+    options.iterations = OptionWritten(kDsgeIters) ? OptionInteger(kDsgeIters) : kDefaultIters;
+    options.criterion = std::max(OptionRealValue(kDsgeCvcrit, kDefaultCriterion), kSmallestCriterion);
     options.logs = logs;
-    options.svd = OptionChoice(kOptSolver) == 2;
-    options.trace = OptionSwitch(kOptTrace);
+    options.svd = OptionChoice(kDsgeSolver) == 2;
+    options.trace = OptionSwitch(kDsgeTrace);
     const DsgeSteadyResult result = SolveDsgeSteadyState(dsge, x, options);
     if (!result.converged) ReportWarning(1314, static_cast<long>(options.iterations), result.change);
     PublishReservedReal("%CVCRIT", result.change);
     PublishReservedInteger("%CONVERGED", result.converged ? 1 : 0);
-    StoreVector(kOptSteady, x);
+    StoreVector(kDsgeSteady, x);
   }
 
   DsgeLinearOptions linear;
-  const bool full = OptionChoice(kOptAnalyze) == kFull;
-  linear.form = full ? DsgeForm::kSim : static_cast<DsgeForm>(OptionChoice(kOptForm));
-  linear.trailing = OptionWritten(kOptControls) ? OptionInteger(kOptControls) : 0;
+  const bool full = OptionChoice(kDsgeAnalyze) == kFull;
+  linear.form = full ? DsgeForm::kSim : static_cast<DsgeForm>(OptionChoice(kDsgeForm));
+  linear.trailing = OptionWritten(kDsgeControls) ? OptionInteger(kDsgeControls) : 0;
   linear.logs = logs;
   DsgeCanonical canonical;
   BuildDsgeCanonical(dsge, x, linear, canonical);
@@ -236,5 +236,5 @@ void ExecuteDSGE() {
   }
   if (!full) return;
   Solve(canonical);
-  StoreVector(kOptXss, canonical.steady);
+  StoreVector(kDsgeXss, canonical.steady);
 }

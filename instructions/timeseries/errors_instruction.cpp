@@ -26,17 +26,17 @@
 namespace {
 
 #define ERRORS_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
-  X(kOptImpulses, "IMP", kSwitchOption, 0) \
-  X(kOptSave, "SAV", typeid_::kVarVectorRectangularReal, 0) \
-  X(kOptResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
-  X(kOptLabels, "LAB", typeid_::kVectorString, 0) \
-  X(kOptStderrs, "STD", typeid_::kVarVectorSeriesReal, 0)
+  X(kErrorsPrint, "PRI", kSwitchOption, 1) \
+  X(kErrorsWindow, "WIN", typeid_::kString, 0) \
+  X(kErrorsFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kErrorsCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kErrorsModel, "MOD", typeid_::kModel, 0) \
+  X(kErrorsSteps, "STE", typeid_::kInteger, -32766) \
+  X(kErrorsImpulses, "IMP", kSwitchOption, 0) \
+  X(kErrorsSave, "SAV", typeid_::kVarVectorRectangularReal, 0) \
+  X(kErrorsResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kErrorsLabels, "LAB", typeid_::kVectorString, 0) \
+  X(kErrorsStderrs, "STD", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(ErrorsOption, ERRORS_OPTIONS);
 
 // Card fields: the equation, the series of its standard errors, the entry
@@ -79,8 +79,8 @@ constexpr InstructionDeclaration kErrorsDeclaration{
 
 void ExecuteERRORS() {
   ForecastEngine e;
-  e.SetRange("ERRORS", forecastrange::kRelative, StepsOptionOrParameter(kOptSteps), 1, kEntryNotGiven);
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  e.SetRange("ERRORS", forecastrange::kRelative, StepsOptionOrParameter(kErrorsSteps), 1, kEntryNotGiven);
+  auto* model = static_cast<MODEL*>(OptionField(kErrorsModel));
   if (!model) {
     e.count = EquationCountParameter();
     ReadEquationCards(e, kCardFields, cardmode::kEmptiedRelative, 1);
@@ -89,17 +89,17 @@ void ExecuteERRORS() {
   if (e.kind != 0) RaiseError(1311, "ERRORS");
   e.PrepareTerms(termmode::kResponse);
   e.AllocShockArrays();
-  auto* covariance = static_cast<MATRIX*>(FieldGiven(3) ? ObjectField(3) : OptionField(kOptCv));
-  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), e.factorColumns);
-  const Responses psi = SolveResponses(e, OptionSwitch(kOptImpulses));
+  auto* covariance = static_cast<MATRIX*>(FieldGiven(3) ? ObjectField(3) : OptionField(kErrorsCv));
+  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kErrorsFactor)));
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kErrorsLabels)), e.factorColumns);
+  const Responses psi = SolveResponses(e, OptionSwitch(kErrorsImpulses));
 
-  const std::string window = OptionText(kOptWindow);
-  const bool print = OptionSwitch(kOptPrint);
-  const bool table = !window.empty() || (print && e.shockCount >= 2) || (print && e.shockCount == 1 && OptionWritten(kOptCv));
-  auto* saved = static_cast<MATRIX*>(OptionField(kOptSave));
-  auto* shares = static_cast<MATRIX*>(OptionField(kOptResults));
-  auto* stderrs = static_cast<MATRIX*>(OptionField(kOptStderrs));
+  const std::string window = OptionText(kErrorsWindow);
+  const bool print = OptionSwitch(kErrorsPrint);
+  const bool table = !window.empty() || (print && e.shockCount >= 2) || (print && e.shockCount == 1 && OptionWritten(kErrorsCv));
+  auto* saved = static_cast<MATRIX*>(OptionField(kErrorsSave));
+  auto* shares = static_cast<MATRIX*>(OptionField(kErrorsResults));
+  auto* stderrs = static_cast<MATRIX*>(OptionField(kErrorsStderrs));
   const std::int32_t n = e.count, shocks = e.shockCount, last = e.Last();
   if (saved) saved->Dimension(n, 1);
   if (shares) shares->Dimension(n, shocks);

@@ -26,30 +26,30 @@
 namespace {
 
 #define ESMOOTH_OPTIONS(X) \
-  X(kOptTrend, "TRE", kChoiceOption, 1, "NON LIN EXP SEL") \
-  X(kOptSeasonal, "SEA", kChoiceOption, 1, "NON ADD MUL SEL") \
-  X(kOptAlpha, "ALP", typeid_::kReal, 0) \
-  X(kOptGamma, "GAM", typeid_::kReal, 0) \
-  X(kOptDelta, "DEL", typeid_::kReal, 0) \
-  X(kOptEstimate, "EST", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", typeid_::kInteger, 0) \
-  X(kOptSmoothed, "SMO", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptFactors, "FAC", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptResids, "RES", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptFitted, "FIT", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptForecast, "FOR", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptConstrain, "CON", kSwitchOption, 0) \
-  X(kOptInitial, "INI", kChoiceOption, 1, "FUL STA") \
-  X(kOptSteps, "STE", typeid_::kInteger, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0)
+  X(kEsmoothTrend, "TRE", kChoiceOption, 1, "NON LIN EXP SEL") \
+  X(kEsmoothSeasonal, "SEA", kChoiceOption, 1, "NON ADD MUL SEL") \
+  X(kEsmoothAlpha, "ALP", typeid_::kReal, 0) \
+  X(kEsmoothGamma, "GAM", typeid_::kReal, 0) \
+  X(kEsmoothDelta, "DEL", typeid_::kReal, 0) \
+  X(kEsmoothEstimate, "EST", kSwitchOption, 0) \
+  X(kEsmoothSpan, "SPA", typeid_::kInteger, 0) \
+  X(kEsmoothSmoothed, "SMO", typeid_::kSeriesRealByAddress, 0) \
+  X(kEsmoothFactors, "FAC", typeid_::kSeriesRealByAddress, 0) \
+  X(kEsmoothResids, "RES", typeid_::kSeriesRealByAddress, 0) \
+  X(kEsmoothFitted, "FIT", typeid_::kSeriesRealByAddress, 0) \
+  X(kEsmoothForecast, "FOR", typeid_::kSeriesRealByAddress, 0) \
+  X(kEsmoothPrint, "PRI", kSwitchOption, 1) \
+  X(kEsmoothConstrain, "CON", kSwitchOption, 0) \
+  X(kEsmoothInitial, "INI", kChoiceOption, 1, "FUL STA") \
+  X(kEsmoothSteps, "STE", typeid_::kInteger, 0) \
+  X(kEsmoothWindow, "WIN", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(EsmoothOption, ESMOOTH_OPTIONS);
 constexpr std::int32_t kSelect = 4;
 constexpr std::int32_t kInitialStart = 2;
 // Forecast horizons beyond this reach past any series.
 constexpr std::int32_t kMaxSteps = 1000000;
-constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
-constexpr std::int32_t kHeaderFlags = 8;
+constexpr std::int32_t kEsmoothTitleFlags = kCellSpans | kCellLeft;
+constexpr std::int32_t kEsmoothHeaderFlags = 8;
 
 const char* const kTrendNames[] = {"None", "Linear", "Exponential"};
 const char* const kSeasonalNames[] = {"None", "Additive", "Multiplicative"};
@@ -133,8 +133,8 @@ constexpr InstructionDeclaration kEsmoothDeclaration{
 void ExecuteESMOOTH() {
   SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "ESMOOTH");
-  std::int32_t trendChoice = OptionChoice(kOptTrend);
-  std::int32_t seasonalChoice = OptionChoice(kOptSeasonal);
+  std::int32_t trendChoice = OptionChoice(kEsmoothTrend);
+  std::int32_t seasonalChoice = OptionChoice(kEsmoothSeasonal);
   EntryRange range = RangeFromParameters(2);
   if (range.first != kEntryNotGiven && range.last != kEntryNotGiven && range.last < range.first)
     RaiseReversedRange(range.first, range.last);
@@ -145,7 +145,7 @@ void ExecuteESMOOTH() {
   range.Check();
 
   const std::int32_t n = range.last - range.first + 1;
-  const std::int32_t span = OptionWritten(kOptSpan) ? OptionInteger(kOptSpan) : 0;
+  const std::int32_t span = OptionWritten(kEsmoothSpan) ? OptionInteger(kEsmoothSpan) : 0;
   // A period longer than the data has factors no entry could estimate.
   if (span > n) RaiseError(1501, "SPAN", static_cast<long>(span), 0L, static_cast<long>(n));
   const std::int32_t period = span >= 1 ? span : CalendarPeriods();
@@ -164,35 +164,35 @@ void ExecuteESMOOTH() {
 
   const std::int32_t stepsParameter = IntegerParameter(5, 0);
   const std::int32_t steps =
-      stepsParameter > 0 ? stepsParameter : (OptionWritten(kOptSteps) ? std::max(OptionInteger(kOptSteps), 0) : 0);
+      stepsParameter > 0 ? stepsParameter : (OptionWritten(kEsmoothSteps) ? std::max(OptionInteger(kEsmoothSteps), 0) : 0);
   if (steps > kMaxSteps) RaiseError(1501, "STEPS", static_cast<long>(steps), 0L, static_cast<long>(kMaxSteps));
   SmoothingData data;
   data.y = y;
   data.range = range;
   data.period = period;
   data.steps = steps;
-  data.startInitial = OptionChoice(kOptInitial) == kInitialStart;
+  data.startInitial = OptionChoice(kEsmoothInitial) == kInitialStart;
 
   SmoothingModel given;
-  given.alpha = OptionRealValue(kOptAlpha, 0.3);
-  given.g = OptionRealValue(kOptGamma, 0.3) * given.alpha;
-  given.d = (1.0 - given.alpha) * OptionRealValue(kOptDelta, 0.3);
+  given.alpha = OptionRealValue(kEsmoothAlpha, 0.3);
+  given.g = OptionRealValue(kEsmoothGamma, 0.3) * given.alpha;
+  given.d = (1.0 - given.alpha) * OptionRealValue(kEsmoothDelta, 0.3);
 
   const bool select = trendChoice == kSelect || seasonalChoice == kSelect;
-  const bool estimate = OptionSwitch(kOptEstimate) || OptionSwitch(kOptConstrain) || select;
-  const bool admissible = estimate && OptionSwitch(kOptConstrain);
-  const bool report = estimate && OptionSwitch(kOptPrint);
+  const bool estimate = OptionSwitch(kEsmoothEstimate) || OptionSwitch(kEsmoothConstrain) || select;
+  const bool admissible = estimate && OptionSwitch(kEsmoothConstrain);
+  const bool report = estimate && OptionSwitch(kEsmoothPrint);
 
   SPREADREPORT* grid = nullptr;
   std::int32_t row = 0;
   if (report) {
     grid = new SPREADREPORT_TEMP(1);
-    grid->AddTextF(row++, 0, kReportLast, kTitleFlags, "Exponential Smoothing for Series %s", series->Name());
+    grid->AddTextF(row++, 0, kReportLast, kEsmoothTitleFlags, "Exponential Smoothing for Series %s", series->Name());
     if (select) {
-      grid->AddText(row++, 0, kTitleFlags, "Model Selection", kReportLast);
+      grid->AddText(row++, 0, kEsmoothTitleFlags, "Model Selection", kReportLast);
       const char* headers[] = {"TREND", "SEASONAL", "SumSquares", "SBC"};
       for (std::int32_t c = 0; c < 4; ++c)
-        grid->AddText(row, c, kHeaderFlags | (c >= 2 ? kCellRight : 0), headers[c], kReportNoSpan);
+        grid->AddText(row, c, kEsmoothHeaderFlags | (c >= 2 ? kCellRight : 0), headers[c], kReportNoSpan);
       ++row;
     }
   }
@@ -236,7 +236,7 @@ void ExecuteESMOOTH() {
   const double delta = m.alpha != 1.0 ? m.d / (1.0 - m.alpha) : NAValue;
 
   if (report) {
-    grid->AddTextF(row++, 0, kReportLast, kTitleFlags, "Model with TREND=%s , SEASONAL=%s", kTrendNames[m.trend - 1],
+    grid->AddTextF(row++, 0, kReportLast, kEsmoothTitleFlags, "Model with TREND=%s , SEASONAL=%s", kTrendNames[m.trend - 1],
                    kSeasonalNames[m.seasonal - 1]);
     grid->AddText(row, 0, kCellLeft, "Alpha (level)", kReportNoSpan);
     grid->AddNumber(row++, 1, kCellRight, m.alpha);
@@ -259,15 +259,15 @@ void ExecuteESMOOTH() {
   if (!best.search.settled) ReportWarning(3190, static_cast<long>(best.search.rounds), best.search.lastMove);
 
   const SmoothingPath& path = best.path;
-  WriteSeries(OptionSeries(kOptSmoothed), path, range.first, range.last, &SmoothingPath::Level);
-  WriteSeries(OptionSeries(kOptFactors), path, range.first, range.last, &SmoothingPath::Seasonal);
-  WriteSeries(OptionSeries(kOptResids), path, range.first, range.last, &SmoothingPath::Error);
-  WriteSeries(OptionSeries(kOptFitted), path, range.first, range.last, &SmoothingPath::Fitted);
+  WriteSeries(OptionSeries(kEsmoothSmoothed), path, range.first, range.last, &SmoothingPath::Level);
+  WriteSeries(OptionSeries(kEsmoothFactors), path, range.first, range.last, &SmoothingPath::Seasonal);
+  WriteSeries(OptionSeries(kEsmoothResids), path, range.first, range.last, &SmoothingPath::Error);
+  WriteSeries(OptionSeries(kEsmoothFitted), path, range.first, range.last, &SmoothingPath::Fitted);
   if (SERIES* resids = ResidualsSeries()) {
     resids->FillWithMissing();
     WriteSeries(resids, path, range.first, range.last, &SmoothingPath::Error);
   }
-  SERIES* forecasts = FieldGiven(4) ? SeriesField(4) : OptionSeries(kOptForecast);
+  SERIES* forecasts = FieldGiven(4) ? SeriesField(4) : OptionSeries(kEsmoothForecast);
   if (forecasts && steps > 0) {
     ForecastSmoothing(data, m, best.path);
     WriteSeries(forecasts, best.path, range.last + 1, range.last + steps, &SmoothingPath::Fitted);

@@ -13,14 +13,14 @@ struct ShockInput;
 
 // The horizon and the solution controls SIMULATE and STEPS share: STEPS,
 // FROM, TO, ITERS, DAMPING, CVCRIT and TRACE.
-#define FORECAST_SOLUTION_OPTIONS(X)              \
-  X(kOptSteps, "STE", typeid_::kInteger, -32766)  \
-  X(kOptFrom, "FRO", typeid_::kInteger, -32766)   \
-  X(kOptTo, "TO", typeid_::kInteger, -32766)      \
-  X(kOptIterations, "ITE", typeid_::kInteger, 50) \
-  X(kOptDamping, "DAM", typeid_::kReal, 0)        \
-  X(kOptCvcrit, "CVC", typeid_::kReal, 0)         \
-  X(kOptTrace, "TRA", kSwitchOption, 0)
+#define FORECAST_SOLUTION_OPTIONS(X, P)              \
+  X(P##Steps, "STE", typeid_::kInteger, -32766)  \
+  X(P##From, "FRO", typeid_::kInteger, -32766)   \
+  X(P##To, "TO", typeid_::kInteger, -32766)      \
+  X(P##Iterations, "ITE", typeid_::kInteger, 50) \
+  X(P##Damping, "DAM", typeid_::kReal, 0)        \
+  X(P##Cvcrit, "CVC", typeid_::kReal, 0)         \
+  X(P##Trace, "TRA", kSwitchOption, 0)
 
 // An entry or count option's value, kEntryNotGiven when not written.
 std::int32_t EntryOption(int index);

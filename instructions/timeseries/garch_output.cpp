@@ -165,7 +165,7 @@ class GARCHREGTABLE : public REGTABLEOUTPUT {
   const GarchModel* model_;
 };
 
-void Publish(const char* name, double value) { SetReservedScalar(name, &value); }
+void GarchOutputPublish(const char* name, double value) { SetReservedScalar(name, &value); }
 
 // Standardised residuals of entry t (u and packed H given).
 void Standardise(const GarchModel& g, int factor, const double* h, const double* u, double* out) {
@@ -416,9 +416,9 @@ void FinishGarch(GarchRun& run) {
                            publishbits::kCoefficients | publishbits::kCounts | publishbits::kStdErrors |
                                publishbits::kSaveLast);
   PublishOptimizerResults(&e.state, e.constrained ? &e.binding : nullptr);
-  Publish("%FUNCVAL", e.logLikelihood);
-  Publish("%LOGL", e.logLikelihood);
-  if (OptionWritten(kGarchShape) || g.shapeEstimated) Publish("%SHAPE", g.shape);
+  GarchOutputPublish("%FUNCVAL", e.logLikelihood);
+  GarchOutputPublish("%LOGL", e.logLikelihood);
+  if (OptionWritten(kGarchShape) || g.shapeEstimated) GarchOutputPublish("%SHAPE", g.shape);
   const std::int32_t meanCount = g.meanCount;
   SetReservedScalar("%NREGMEAN", &meanCount);
 

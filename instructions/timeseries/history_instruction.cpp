@@ -29,17 +29,17 @@
 namespace {
 
 #define HISTORY_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
-  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
-  X(kOptTo, "TO", typeid_::kInteger, -32766) \
-  X(kOptAdd, "ADD", kSwitchOption, 0) \
-  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptLabels, "LAB", typeid_::kVectorString, 0)
+  X(kHistoryPrint, "PRI", kSwitchOption, 0) \
+  X(kHistoryWindow, "WIN", typeid_::kString, 0) \
+  X(kHistoryFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kHistoryCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kHistoryModel, "MOD", typeid_::kModel, 0) \
+  X(kHistorySteps, "STE", typeid_::kInteger, -32766) \
+  X(kHistoryFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kHistoryTo, "TO", typeid_::kInteger, -32766) \
+  X(kHistoryAdd, "ADD", kSwitchOption, 0) \
+  X(kHistoryResults, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kHistoryLabels, "LAB", typeid_::kVectorString, 0)
 ZOLT_OPTION_ENUM(HistoryOption, HISTORY_OPTIONS);
 
 // Card fields: the equation, the first of its n + 1 result series, the
@@ -118,9 +118,9 @@ constexpr InstructionDeclaration kHistoryDeclaration{
 
 void ExecuteHISTORY() {
   ForecastEngine e;
-  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("HISTORY", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  const std::int32_t from = OptionWritten(kHistoryFrom) ? OptionInteger(kHistoryFrom) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("HISTORY", forecastrange::kDynamic, StepsOptionOrParameter(kHistorySteps), from, EntryOption(kHistoryTo));
+  auto* model = static_cast<MODEL*>(OptionField(kHistoryModel));
   if (!model) {
     e.count = EquationCountParameter();
     ReadEquationCards(e, kCardFields, cardmode::kPlain, e.outputStart);
@@ -129,9 +129,9 @@ void ExecuteHISTORY() {
   if (e.kind != 0) RaiseError(1311, "HISTORY");
   e.PrepareTerms(termmode::kDynamic);
   e.AllocShockArrays();
-  auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
-  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), e.factorColumns);
+  auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kHistoryCv));
+  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kHistoryFactor)));
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kHistoryLabels)), e.factorColumns);
   const std::vector<double> inverse = e.FactorInverse("HISTORY");
   const std::vector<std::vector<double>> v = e.OrthogonalShocks(inverse, e.ReadResiduals());
 
@@ -140,7 +140,7 @@ void ExecuteHISTORY() {
   const std::size_t columns = d.shocks + 1;
   const auto length = static_cast<std::size_t>(e.periodCount);
   d.paths.assign(static_cast<std::size_t>(e.count) * columns, std::vector<double>(length));
-  const bool add = OptionSwitch(kOptAdd);
+  const bool add = OptionSwitch(kHistoryAdd);
   e.BindTermData(termmode::kDynamic);
   // Shock -1 is none: the base forecast from the start of the range.
   for (std::int32_t j = -1; j < e.shockCount; ++j) {
@@ -159,7 +159,7 @@ void ExecuteHISTORY() {
     }
   }
 
-  auto* results = static_cast<MATRIX*>(OptionField(kOptResults));
+  auto* results = static_cast<MATRIX*>(OptionField(kHistoryResults));
   if (results) results->Dimension(e.count * static_cast<std::int32_t>(columns), 1);
   for (std::int32_t i = 0; i < e.count; ++i) {
     const std::vector<ForecastOutput> targets = Targets(e, results, i, columns);
@@ -170,6 +170,6 @@ void ExecuteHISTORY() {
       for (std::size_t k = 0; k < length; ++k) out[e.First() + static_cast<std::int32_t>(k)] = path[k];
     }
   }
-  const std::string window = OptionText(kOptWindow);
-  if (!window.empty() || OptionSwitch(kOptPrint)) PrintDecomposition(e, d, window);
+  const std::string window = OptionText(kHistoryWindow);
+  if (!window.empty() || OptionSwitch(kHistoryPrint)) PrintDecomposition(e, d, window);
 }

@@ -24,33 +24,33 @@
 namespace {
 
 #define IMPULSE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 1) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
-  X(kOptPaths, "PAT", kSwitchOption, 0) \
-  X(kOptInput, "INP", kSwitchOption, 0) \
-  X(kOptShocks, "SHO", typeid_::kVectorReal, 0) \
-  X(kOptMatrix, "MAT", typeid_::kRectangularReal, 0) \
-  X(kOptFrom, "FRO", typeid_::kEntryNumber, 0) \
-  X(kOptResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
-  X(kOptLabels, "LAB", typeid_::kVectorString, 0) \
-  X(kOptColumn, "COL", typeid_::kInteger, 0) \
-  X(kOptFlatten, "FLA", typeid_::kVarRectangularReal, 0)
+  X(kImpulsePrint, "PRI", kSwitchOption, 1) \
+  X(kImpulseWindow, "WIN", typeid_::kString, 0) \
+  X(kImpulseFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kImpulseCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kImpulseModel, "MOD", typeid_::kModel, 0) \
+  X(kImpulseSteps, "STE", typeid_::kInteger, -32766) \
+  X(kImpulsePaths, "PAT", kSwitchOption, 0) \
+  X(kImpulseInput, "INP", kSwitchOption, 0) \
+  X(kImpulseShocks, "SHO", typeid_::kVectorReal, 0) \
+  X(kImpulseMatrix, "MAT", typeid_::kRectangularReal, 0) \
+  X(kImpulseFrom, "FRO", typeid_::kEntryNumber, 0) \
+  X(kImpulseResults, "RES", typeid_::kVarRectangularSeriesReal, 0) \
+  X(kImpulseLabels, "LAB", typeid_::kVectorString, 0) \
+  X(kImpulseColumn, "COL", typeid_::kInteger, 0) \
+  X(kImpulseFlatten, "FLA", typeid_::kVarRectangularReal, 0)
 ZOLT_OPTION_ENUM(ImpulseOption, IMPULSE_OPTIONS);
 
 // Card fields: the equation, the first series of its responses, the entry
 // where they are stored, the equation's column in the covariance.
-constexpr int kCardFields[] = {52, 48, 39, 39, 0};
-constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
-constexpr std::int32_t kNumberWidth = 10;
+constexpr int kImpulseCardFields[] = {52, 48, 39, 39, 0};
+constexpr std::int32_t kImpulseTitleFlags = kCellSpans | kCellLeft;
+constexpr std::int32_t kImpulseNumberWidth = 10;
 
 // The shocks to solve for: one column of the factor, or all of them.
 std::vector<std::int32_t> ShockColumns(std::int32_t columns) {
   std::int32_t c = 0;
-  if (OptionWritten(kOptColumn)) c = OptionInteger(kOptColumn);
+  if (OptionWritten(kImpulseColumn)) c = OptionInteger(kImpulseColumn);
   else if (FieldGiven(3)) c = IntegerParameter(3, 0);
   else {
     std::vector<std::int32_t> all(static_cast<std::size_t>(columns));
@@ -73,42 +73,42 @@ constexpr InstructionDeclaration kImpulseDeclaration{
 
 void ExecuteIMPULSE() {
   ForecastEngine e;
-  e.SetRange("IMPULSE", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), 1, kEntryNotGiven);
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  e.SetRange("IMPULSE", forecastrange::kDynamic, StepsOptionOrParameter(kImpulseSteps), 1, kEntryNotGiven);
+  auto* model = static_cast<MODEL*>(OptionField(kImpulseModel));
   if (!model) {
     e.count = EquationCountParameter();
-    ReadEquationCards(e, kCardFields, cardmode::kPlain, 1);
+    ReadEquationCards(e, kImpulseCardFields, cardmode::kPlain, 1);
   }
   e.SetupFromModel(model, false);
   if (e.kind != 0) RaiseError(1311, "IMPULSE");
   e.PrepareTerms(termmode::kResponse);
-  const std::int32_t pathStart = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : 0;
-  const ShockInput given = ReadShockInput(e, static_cast<MATRIX*>(OptionField(kOptShocks)), OptionSwitch(kOptInput),
-                                         OptionSwitch(kOptPaths), static_cast<MATRIX*>(OptionField(kOptMatrix)));
+  const std::int32_t pathStart = OptionWritten(kImpulseFrom) ? OptionInteger(kImpulseFrom) : 0;
+  const ShockInput given = ReadShockInput(e, static_cast<MATRIX*>(OptionField(kImpulseShocks)), OptionSwitch(kImpulseInput),
+                                         OptionSwitch(kImpulsePaths), static_cast<MATRIX*>(OptionField(kImpulseMatrix)));
   const bool userShocks = e.SetShocks(given, pathStart, false) != 0;
   // User shocks, a matrix of paths included, make one solution.
   std::vector<std::int32_t> shocks{0};
   if (!userShocks) {
     e.AllocShockArrays();
-    auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
-    e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
+    auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kImpulseCv));
+    e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kImpulseFactor)));
     shocks = ShockColumns(e.factorColumns);
   }
   const auto m = static_cast<std::int32_t>(shocks.size());
   const std::int32_t n = e.count, first = e.First(), last = e.Last();
   // Labels go to the solved shocks in order; headings name them only when
   // every shock is solved, so shock j's label is equation j's.
-  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kOptLabels)), m);
+  e.SetShockLabels(static_cast<MATRIX*>(OptionField(kImpulseLabels)), m);
 
-  auto* results = static_cast<MATRIX*>(OptionField(kOptResults));
+  auto* results = static_cast<MATRIX*>(OptionField(kImpulseResults));
   if (results) results->Dimension(n, m);
-  auto* flattened = static_cast<MATRIX*>(OptionField(kOptFlatten));
+  auto* flattened = static_cast<MATRIX*>(OptionField(kImpulseFlatten));
   double* flat = flattened ? static_cast<double*>(flattened->Dimension(n * m, e.periodCount)) : nullptr;
   std::vector<ForecastOutput> cardTargets;
   for (std::int32_t i = 0; i < n; ++i) cardTargets.push_back(e.equations[i].result);
 
-  const std::string window = OptionText(kOptWindow);
-  const bool print = !window.empty() || OptionSwitch(kOptPrint);
+  const std::string window = OptionText(kImpulseWindow);
+  const bool print = !window.empty() || OptionSwitch(kImpulsePrint);
   if (print) e.CreateReport(0, 0);
   e.BindTermData(termmode::kResponse);
   for (std::int32_t j = 0; j < m; ++j) {
@@ -134,12 +134,12 @@ void ExecuteIMPULSE() {
     std::int32_t row = e.report->GetCurrentRow();
     if (j > 0) ++row;
     if (m > 1)
-      e.report->AddTextF(row++, 0, kReportLast, kTitleFlags, "Responses to Shock in %s", e.equations[j].name);
+      e.report->AddTextF(row++, 0, kReportLast, kImpulseTitleFlags, "Responses to Shock in %s", e.equations[j].name);
     e.report->SetCurrentRow(row);
     e.WriteForecastRows(0);
   }
   if (!print) return;
-  if (n > 0) e.report->FormatColumns(1, n, kNumberWidth);
+  if (n > 0) e.report->FormatColumns(1, n, kImpulseNumberWidth);
   e.report->FitColumn(SPREADREPORT::kAllColumns);
   if (!window.empty()) e.report->SetTitle(window.c_str());
   OutputReport(e.report, window.empty() ? nullptr : window.c_str());

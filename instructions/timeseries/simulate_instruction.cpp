@@ -18,18 +18,18 @@
 namespace {
 
 #define SIMULATE_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptFactor, "FAC", typeid_::kRectangularReal, 0) \
-  X(kOptCv, "CV", typeid_::kSymmetricReal, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  FORECAST_SOLUTION_OPTIONS(X) \
-  X(kOptResults, "RES", typeid_::kVarVectorSeriesReal, 0)
+  X(kSimulatePrint, "PRI", kSwitchOption, 0) \
+  X(kSimulateWindow, "WIN", typeid_::kString, 0) \
+  X(kSimulateFactor, "FAC", typeid_::kRectangularReal, 0) \
+  X(kSimulateCv, "CV", typeid_::kSymmetricReal, 0) \
+  X(kSimulateModel, "MOD", typeid_::kModel, 0) \
+  FORECAST_SOLUTION_OPTIONS(X, kSimulate) \
+  X(kSimulateResults, "RES", typeid_::kVarVectorSeriesReal, 0)
 ZOLT_OPTION_ENUM(SimulateOption, SIMULATE_OPTIONS);
 
 // Card fields: the equation, the series of its simulation, its first
 // entry, its column in the covariance or factor.
-constexpr int kCardFields[] = {52, 48, 39, 39, 0};
+constexpr int kSimulateCardFields[] = {52, 48, 39, 39, 0};
 
 }  // namespace
 
@@ -42,27 +42,27 @@ constexpr InstructionDeclaration kSimulateDeclaration{
 
 void ExecuteSIMULATE() {
   ForecastEngine e;
-  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("SIMULATE", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  const std::int32_t from = OptionWritten(kSimulateFrom) ? OptionInteger(kSimulateFrom) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("SIMULATE", forecastrange::kDynamic, StepsOptionOrParameter(kSimulateSteps), from, EntryOption(kSimulateTo));
+  auto* model = static_cast<MODEL*>(OptionField(kSimulateModel));
   if (!model) {
     e.count = EquationCountParameter();
-    ReadEquationCards(e, kCardFields, cardmode::kPlain, e.outputStart);
+    ReadEquationCards(e, kSimulateCardFields, cardmode::kPlain, e.outputStart);
   }
-  ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
+  ReadSolveControlOptions(e, kSimulateIterations, kSimulateDamping, kSimulateCvcrit, kSimulateTrace);
   e.SetupFromModel(model, true);
   e.PrepareTerms(termmode::kDynamic);
   e.AllocShockArrays();
-  auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kOptCv));
-  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kOptFactor)));
+  auto* covariance = static_cast<MATRIX*>(FieldGiven(4) ? ObjectField(4) : OptionField(kSimulateCv));
+  e.BuildShockFactor(covariance, static_cast<MATRIX*>(OptionField(kSimulateFactor)));
   e.DrawNormalShocks();
   e.BindTermData(termmode::kDynamic);
   e.Solve();
 
-  const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
+  const std::vector<SERIES*> results = SeriesArrayOption(kSimulateResults, e.count);
   if (!results.empty()) e.BindResultSeries(results.data());
   e.CopyResults();
-  const std::string window = OptionText(kOptWindow);
-  if (!window.empty() || OptionSwitch(kOptPrint))
+  const std::string window = OptionText(kSimulateWindow);
+  if (!window.empty() || OptionSwitch(kSimulatePrint))
     e.PrintForecasts(forecastreport::kDates, window.empty() ? nullptr : window.c_str());
 }

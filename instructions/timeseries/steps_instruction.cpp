@@ -17,17 +17,17 @@
 namespace {
 
 #define STEPS_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptModel, "MOD", typeid_::kModel, 0) \
-  X(kOptResults, "RES", typeid_::kVarRectangularOrVectorSeriesReal, 0) \
-  X(kOptErrors, "ERR", typeid_::kVarVectorSeriesReal, 0) \
-  FORECAST_SOLUTION_OPTIONS(X)
+  X(kStepsPrint, "PRI", kSwitchOption, 0) \
+  X(kStepsWindow, "WIN", typeid_::kString, 0) \
+  X(kStepsModel, "MOD", typeid_::kModel, 0) \
+  X(kStepsResults, "RES", typeid_::kVarRectangularOrVectorSeriesReal, 0) \
+  X(kStepsErrors, "ERR", typeid_::kVarVectorSeriesReal, 0) \
+  FORECAST_SOLUTION_OPTIONS(X, kSteps)
 ZOLT_OPTION_ENUM(StepsOption, STEPS_OPTIONS);
 
 // Card fields: the equation, the series of its forecasts, their first
 // entry, the series of its forecast errors.
-constexpr int kCardFields[] = {52, 48, 39, 48, 0};
+constexpr int kStepsCardFields[] = {52, 48, 39, 48, 0};
 
 }  // namespace
 
@@ -40,25 +40,25 @@ constexpr InstructionDeclaration kStepsDeclaration{
 
 void ExecuteSTEPS() {
   ForecastEngine e;
-  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("STEPS", forecastrange::kDynamic, StepsOptionOrParameter(kOptSteps), from, EntryOption(kOptTo));
-  auto* model = static_cast<MODEL*>(OptionField(kOptModel));
+  const std::int32_t from = OptionWritten(kStepsFrom) ? OptionInteger(kStepsFrom) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("STEPS", forecastrange::kDynamic, StepsOptionOrParameter(kStepsSteps), from, EntryOption(kStepsTo));
+  auto* model = static_cast<MODEL*>(OptionField(kStepsModel));
   if (!model) {
     e.count = EquationCountParameter();
-    ReadEquationCards(e, kCardFields, cardmode::kErrorSeries, e.outputStart);
+    ReadEquationCards(e, kStepsCardFields, cardmode::kErrorSeries, e.outputStart);
   }
-  ReadSolveControlOptions(e, kOptIterations, kOptDamping, kOptCvcrit, kOptTrace);
+  ReadSolveControlOptions(e, kStepsIterations, kStepsDamping, kStepsCvcrit, kStepsTrace);
   e.SetupFromModel(model, true);
   e.PrepareTerms(termmode::kDynamic);
   e.BindTermData(termmode::kDynamic);
   e.Solve();
 
-  const std::vector<SERIES*> results = SeriesArrayOption(kOptResults, e.count);
+  const std::vector<SERIES*> results = SeriesArrayOption(kStepsResults, e.count);
   if (!results.empty()) e.BindResultSeries(results.data());
-  const std::vector<SERIES*> errors = SeriesArrayOption(kOptErrors, e.count);
+  const std::vector<SERIES*> errors = SeriesArrayOption(kStepsErrors, e.count);
   for (std::size_t i = 0; i < errors.size(); ++i) e.equations[i].errors = {errors[i], {e.First(), e.Last()}};
   e.CopyResults();
-  const std::string window = OptionText(kOptWindow);
-  if (!window.empty() || OptionSwitch(kOptPrint))
+  const std::string window = OptionText(kStepsWindow);
+  if (!window.empty() || OptionSwitch(kStepsPrint))
     e.PrintForecasts(forecastreport::kDates | forecastreport::kActualRows, window.empty() ? nullptr : window.c_str());
 }

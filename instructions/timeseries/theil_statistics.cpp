@@ -28,8 +28,8 @@ namespace {
 
 using namespace theiloption;
 
-constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
-constexpr std::int32_t kNumberWidth = 10;
+constexpr std::int32_t kTheilStatisticsTitleFlags = kCellSpans | kCellLeft;
+constexpr std::int32_t kTheilStatisticsNumberWidth = 10;
 
 // The dependent variable's name of equation i of the set-up.
 std::string DependentName(const TheilSettings& s, std::int32_t i) {
@@ -80,7 +80,7 @@ void DumpTheilStatistics() {
   for (std::int32_t i = 0; i < s.count; ++i) {
     if (report) {
       if (i > 0) row += 2;
-      report->AddTextF(row++, 0, kReportLast, kTitleFlags, "Forecast Statistics for Series %s",
+      report->AddTextF(row++, 0, kReportLast, kTheilStatisticsTitleFlags, "Forecast Statistics for Series %s",
                        DependentName(s, i).c_str());
     }
     for (std::int32_t step = 1; step <= s.steps; ++step) {
@@ -96,7 +96,7 @@ void DumpTheilStatistics() {
     }
   }
   if (!report) return;
-  report->FormatBlock(kReportFirst, kReportLast, 1, 3, kNumberWidth);
+  report->FormatBlock(kReportFirst, kReportLast, 1, 3, kTheilStatisticsNumberWidth);
   report->SetColumnsFormat(4, 4, "%10.4lf");
   if (window.empty() && OptionWritten(kOptTitle))
     PrintToUnit(UnitTable::FindUnit("Output", UnitTable::kMustExist), "%s\n\n", title.c_str());

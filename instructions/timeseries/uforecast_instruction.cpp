@@ -20,23 +20,23 @@
 namespace {
 
 #define UFORECAST_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptWindow, "WIN", typeid_::kString, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptSteps, "STE", typeid_::kInteger, -32766) \
-  X(kOptFrom, "FRO", typeid_::kInteger, -32766) \
-  X(kOptTo, "TO", typeid_::kInteger, -32766) \
-  X(kOptStatic, "STA", kSwitchOption, 0) \
-  X(kOptStderrs, "STD", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptErrors, "ERR", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptSimulate, "SIM", kSwitchOption, 0) \
-  X(kOptBootstrap, "BOO", kSwitchOption, 0)
+  X(kUforecastPrint, "PRI", kSwitchOption, 0) \
+  X(kUforecastWindow, "WIN", typeid_::kString, 0) \
+  X(kUforecastEquation, "EQU", typeid_::kEquation, 0) \
+  X(kUforecastSteps, "STE", typeid_::kInteger, -32766) \
+  X(kUforecastFrom, "FRO", typeid_::kInteger, -32766) \
+  X(kUforecastTo, "TO", typeid_::kInteger, -32766) \
+  X(kUforecastStatic, "STA", kSwitchOption, 0) \
+  X(kUforecastStderrs, "STD", typeid_::kSeriesRealByAddress, 0) \
+  X(kUforecastErrors, "ERR", typeid_::kSeriesRealByAddress, 0) \
+  X(kUforecastSimulate, "SIM", kSwitchOption, 0) \
+  X(kUforecastBootstrap, "BOO", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(UforecastOption, UFORECAST_OPTIONS);
 
 // The EQUATION option, else the last regression as a temporary equation
 // (1401 when there is none usable).
 EQUATION* ForecastEquation() {
-  if (auto* e = static_cast<EQUATION*>(OptionField(kOptEquation))) return e;
+  if (auto* e = static_cast<EQUATION*>(OptionField(kUforecastEquation))) return e;
   EQUATION* e = EQUATION::Create(MemCurrentTempLevel());
   LoadLastRegressionIntoEquation(e);
   return e;
@@ -52,9 +52,9 @@ constexpr InstructionDeclaration kUforecastDeclaration{kCodeUforecast,
 
 void ExecuteUFORECAST() {
   EQUATION* equation = ForecastEquation();
-  const bool isStatic = OptionSwitch(kOptStatic);
-  const bool simulate = OptionSwitch(kOptSimulate);
-  const bool bootstrap = OptionSwitch(kOptBootstrap);
+  const bool isStatic = OptionSwitch(kUforecastStatic);
+  const bool simulate = OptionSwitch(kUforecastSimulate);
+  const bool bootstrap = OptionSwitch(kUforecastBootstrap);
 
   ForecastEngine e;
   // In-sample work defaults to the range of the equation's residuals.
@@ -67,14 +67,14 @@ void ExecuteUFORECAST() {
     residualRange.last = defined.last;
     e.defaultRange = &residualRange;
   }
-  const std::int32_t from = OptionWritten(kOptFrom) ? OptionInteger(kOptFrom) : IntegerParameter(2, kEntryNotGiven);
-  const std::int32_t to = OptionWritten(kOptTo) ? OptionInteger(kOptTo) : IntegerParameter(3, kEntryNotGiven);
-  e.SetRange("UFORECAST", forecastrange::kDynamic, EntryOption(kOptSteps), from, to);
+  const std::int32_t from = OptionWritten(kUforecastFrom) ? OptionInteger(kUforecastFrom) : IntegerParameter(2, kEntryNotGiven);
+  const std::int32_t to = OptionWritten(kUforecastTo) ? OptionInteger(kUforecastTo) : IntegerParameter(3, kEntryNotGiven);
+  e.SetRange("UFORECAST", forecastrange::kDynamic, EntryOption(kUforecastSteps), from, to);
 
   ForecastCard card;
   card.equation = equation;
   card.series = SeriesField(1);
-  card.fourthSeries = OptionSeries(kOptErrors);
+  card.fourthSeries = OptionSeries(kUforecastErrors);
   card.given[0] = true;
   card.given[1] = card.series != nullptr;
   card.given[3] = card.fourthSeries != nullptr;
@@ -93,10 +93,10 @@ void ExecuteUFORECAST() {
   e.BindTermData(terms);
   e.Solve();
   e.CopyResults();
-  const std::string window = OptionText(kOptWindow);
-  if (!window.empty() || OptionSwitch(kOptPrint)) {
+  const std::string window = OptionText(kUforecastWindow);
+  if (!window.empty() || OptionSwitch(kUforecastPrint)) {
     const int layout = isStatic ? forecastreport::kDates | forecastreport::kActualRows : forecastreport::kDates;
     e.PrintForecasts(layout, window.empty() ? nullptr : window.c_str());
   }
-  if (SERIES* stderrs = OptionSeries(kOptStderrs)) e.WriteStandardErrors(&stderrs);
+  if (SERIES* stderrs = OptionSeries(kUforecastStderrs)) e.WriteStandardErrors(&stderrs);
 }

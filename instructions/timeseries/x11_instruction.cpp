@@ -26,28 +26,28 @@
 namespace {
 
 #define X11_OPTIONS(X) \
-  X(kOptMode, "MOD", kChoiceOption, 1, "MUL ADD PSE LOG") \
-  X(kOptPrint, "PRI", kChoiceOption, 1, "NON SHO STA LON FUL") \
-  X(kOptDecimals, "DEC", typeid_::kInteger, -1) \
-  X(kOptFactors, "FAC", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptAdjusted, "ADJ", typeid_::kSeriesRealByAddress, 0) \
-  X(kOptExtension, "EXT", typeid_::kSeriesReal, 0) \
-  X(kOptPrefactors, "PRE", typeid_::kSeriesReal, 0) \
-  X(kOptLeads, "LEA", typeid_::kInteger, 0) \
-  X(kOptLags, "LAG", typeid_::kInteger, 0) \
-  X(kOptGraduate, "GRA", kSwitchOption, 1) \
-  X(kOptLower, "LOW", typeid_::kReal, 0) \
-  X(kOptUpper, "UPP", typeid_::kReal, 0) \
-  X(kOptTradeDay, "TRA", kChoiceOption, 1, "NON COM APP SIG PRI") \
-  X(kOptTdSigma, "TDS", typeid_::kReal, 0) \
-  X(kOptDayweights, "DAY", typeid_::kVectorReal, 0) \
-  X(kOptEquation, "EQU", typeid_::kEquation, 0) \
-  X(kOptEaster, "EAS", typeid_::kInteger, 0) \
-  X(kOptLaborDay, "LAB", typeid_::kInteger, 0) \
-  X(kOptThanksgiving, "THA", typeid_::kInteger, 0) \
-  X(kOptCritical, "CRI", typeid_::kReal, 0) \
-  X(kOptMultiplicative, "MUL", kSwitchOption, 0) \
-  X(kOptTrendCycle, "TC", typeid_::kSeriesRealByAddress, 0)
+  X(kX11Mode, "MOD", kChoiceOption, 1, "MUL ADD PSE LOG") \
+  X(kX11Print, "PRI", kChoiceOption, 1, "NON SHO STA LON FUL") \
+  X(kX11Decimals, "DEC", typeid_::kInteger, -1) \
+  X(kX11Factors, "FAC", typeid_::kSeriesRealByAddress, 0) \
+  X(kX11Adjusted, "ADJ", typeid_::kSeriesRealByAddress, 0) \
+  X(kX11Extension, "EXT", typeid_::kSeriesReal, 0) \
+  X(kX11Prefactors, "PRE", typeid_::kSeriesReal, 0) \
+  X(kX11Leads, "LEA", typeid_::kInteger, 0) \
+  X(kX11Lags, "LAG", typeid_::kInteger, 0) \
+  X(kX11Graduate, "GRA", kSwitchOption, 1) \
+  X(kX11Lower, "LOW", typeid_::kReal, 0) \
+  X(kX11Upper, "UPP", typeid_::kReal, 0) \
+  X(kX11TradeDay, "TRA", kChoiceOption, 1, "NON COM APP SIG PRI") \
+  X(kX11TdSigma, "TDS", typeid_::kReal, 0) \
+  X(kX11Dayweights, "DAY", typeid_::kVectorReal, 0) \
+  X(kX11Equation, "EQU", typeid_::kEquation, 0) \
+  X(kX11Easter, "EAS", typeid_::kInteger, 0) \
+  X(kX11LaborDay, "LAB", typeid_::kInteger, 0) \
+  X(kX11Thanksgiving, "THA", typeid_::kInteger, 0) \
+  X(kX11Critical, "CRI", typeid_::kReal, 0) \
+  X(kX11Multiplicative, "MUL", kSwitchOption, 0) \
+  X(kX11TrendCycle, "TC", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(X11Option, X11_OPTIONS);
 
 // TRADEDAY choices that run the trading-day regression: COMPUTE, APPLY, SIG.
@@ -67,7 +67,7 @@ void CopyOut(SERIES* target, const double* values, std::int32_t first, std::int3
 
 void SetFormats(X11State& g, const double* data, std::int32_t n) {
   const int width = g.periods == 12 ? 8 : 11;
-  const std::int32_t decimals = OptionInteger(kOptDecimals);
+  const std::int32_t decimals = OptionInteger(kX11Decimals);
   char buffer[32];
   if (decimals >= 0) {
     std::snprintf(buffer, sizeof buffer, "%%%d.%dlf", width, static_cast<int>(decimals));
@@ -94,9 +94,9 @@ constexpr InstructionDeclaration kX11Declaration{
 void ExecuteX11() {
   SERIES* series = SeriesField(1);
   if (!series) RaiseError(1210, "X11");
-  SERIES* adjusted = Output(kOptAdjusted, 4);
-  SERIES* factors = Output(kOptFactors, 5);
-  SERIES* trendCycle = Output(kOptTrendCycle, 0);
+  SERIES* adjusted = Output(kX11Adjusted, 4);
+  SERIES* factors = Output(kX11Factors, 5);
+  SERIES* trendCycle = Output(kX11TrendCycle, 0);
 
   EntryRange range;
   range.Init();
@@ -109,20 +109,20 @@ void ExecuteX11() {
 
   X11State& g = X11Global();
   g = X11State{};
-  g.mode = OptionWritten(kOptMultiplicative) ? (OptionSwitch(kOptMultiplicative) ? kX11Mult : kX11Additive)
-                                              : OptionChoice(kOptMode);
-  SERIES* prefactors = OptionSeries(kOptPrefactors);
+  g.mode = OptionWritten(kX11Multiplicative) ? (OptionSwitch(kX11Multiplicative) ? kX11Mult : kX11Additive)
+                                              : OptionChoice(kX11Mode);
+  SERIES* prefactors = OptionSeries(kX11Prefactors);
   if (g.mode == kX11PseudoAdd && prefactors) RaiseError(209, "MODE=PSEUDOADD", "PREFACTORS");
-  g.printLevel = OptionChoice(kOptPrint);
-  g.graduate = OptionSwitch(kOptGraduate) ? 1 : 0;
-  g.lowerLimit = OptionRealValue(kOptLower, 1.5);
-  g.upperLimit = OptionRealValue(kOptUpper, 2.5);
-  g.tradingDay = TradingDayComputed(OptionChoice(kOptTradeDay)) ? 1 : 0;
-  g.tdSigmaLimit = OptionRealValue(kOptTdSigma, 2.5);
-  g.easterWindow = OptionInteger(kOptEaster);
-  g.laborDayWindow = OptionInteger(kOptLaborDay);
-  g.thanksgivingWindow = OptionInteger(kOptThanksgiving);
-  g.criticalValue = OptionRealValue(kOptCritical, NAValue);
+  g.printLevel = OptionChoice(kX11Print);
+  g.graduate = OptionSwitch(kX11Graduate) ? 1 : 0;
+  g.lowerLimit = OptionRealValue(kX11Lower, 1.5);
+  g.upperLimit = OptionRealValue(kX11Upper, 2.5);
+  g.tradingDay = TradingDayComputed(OptionChoice(kX11TradeDay)) ? 1 : 0;
+  g.tdSigmaLimit = OptionRealValue(kX11TdSigma, 2.5);
+  g.easterWindow = OptionInteger(kX11Easter);
+  g.laborDayWindow = OptionInteger(kX11LaborDay);
+  g.thanksgivingWindow = OptionInteger(kX11Thanksgiving);
+  g.criticalValue = OptionRealValue(kX11Critical, NAValue);
 
   g.calendar = WorkspaceCalendar();
   if (g.calendar.scheme != kSchemePeriodsPerYear || g.calendar.panelKind != kPanelNone ||
@@ -132,13 +132,13 @@ void ExecuteX11() {
   if (g.easterWindow != 0 && (g.easterWindow < 1 || g.easterWindow > 25)) RaiseError(3105, "EASTER", 1L, 25L);
   if (g.periods == 4 && (g.easterWindow || g.laborDayWindow || g.thanksgivingWindow)) RaiseError(3106);
 
-  const std::int32_t leads = std::max<std::int32_t>(OptionInteger(kOptLeads), 0);
+  const std::int32_t leads = std::max<std::int32_t>(OptionInteger(kX11Leads), 0);
   if (leads > std::numeric_limits<std::int32_t>::max() - range.last) RaiseError(3107, static_cast<long>(leads));
   g.first = range.first;
   g.last = range.last;
   g.workLast = range.last + leads;
   g.count = g.workLast - g.first + 1;
-  SERIES* extension = OptionSeries(kOptExtension);
+  SERIES* extension = OptionSeries(kX11Extension);
   if (leads >= 1) {
     if (!extension) RaiseError(210, "X11 with LEADS", "EXTENSION");
     extension->MakeRangeAvailable({g.last + 1, g.workLast}, "Using");

@@ -19,12 +19,12 @@
 namespace {
 
 #define SEA_OPTIONS(X) \
-  X(kOptCenter, "CEN", kSwitchOption, 0) \
-  X(kOptSpan, "SPA", typeid_::kInteger, 0) \
-  X(kOptPeriod, "PER", typeid_::kInteger, 0)
-ZOLT_OPTION_ENUM(SeasonalOption, SEA_OPTIONS);
-#define ACC_OPTIONS(X) X(kOptStandardize, "STA", kSwitchOption, 0)
-ZOLT_OPTION_ENUM(AccOption, ACC_OPTIONS);
+  X(kSeriesTransformCenter, "CEN", kSwitchOption, 0) \
+  X(kSeriesTransformSpan, "SPA", typeid_::kInteger, 0) \
+  X(kSeriesTransformPeriod, "PER", typeid_::kInteger, 0)
+ZOLT_OPTION_ENUM(SeriesTransformSeasonalOption, SEA_OPTIONS);
+#define ACC_OPTIONS(X) X(kSeriesTransformStandardize, "STA", kSwitchOption, 0)
+ZOLT_OPTION_ENUM(SeriesTransformAccOption, ACC_OPTIONS);
 
 bool Admitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t); }
 
@@ -90,7 +90,7 @@ void ExecuteSEA() {
   range.ApplySmplDefaults();
   const CalendarScheme& calendar = WorkspaceCalendar();
 
-  std::int32_t span = OptionChoice(kOptSpan);
+  std::int32_t span = OptionChoice(kSeriesTransformSpan);
   if (span == 0 && FieldGiven(4)) span = IntegerParameter(4, 0);
   if (span == 0 && !FieldGiven(4)) {
     if (calendar.scheme != kSchemePeriodsPerYear) ReportWarning(1209);
@@ -99,8 +99,8 @@ void ExecuteSEA() {
   if (span <= 0) RaiseError(1501, "seasonal", static_cast<long>(span), 2L, 32767L);
 
   std::int64_t first;
-  if (OptionWritten(kOptPeriod)) {
-    first = OptionChoice(kOptPeriod);
+  if (OptionWritten(kSeriesTransformPeriod)) {
+    first = OptionChoice(kSeriesTransformPeriod);
     if (calendar.scheme == kSchemePeriodsPerYear) first += 1 - calendar.startPeriod;
   } else {
     first = FieldGiven(5) ? IntegerParameter(5, span) : span;
@@ -115,7 +115,7 @@ void ExecuteSEA() {
   if (!s) return;
   range.ApplySmplExclusion();
   double* data = reinterpret_cast<double*>(s->PrepareForWrite({range.first, range.last}));
-  const double centre = OptionSwitch(kOptCenter) ? 1.0 / span : 0.0;
+  const double centre = OptionSwitch(kSeriesTransformCenter) ? 1.0 / span : 0.0;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (!Admitted(range, t)) continue;
     const std::int64_t p = g > 0 ? Modulo(t - 1, g) + 1 : t;
@@ -133,7 +133,7 @@ constexpr InstructionDeclaration kAccDeclaration{
 void ExecuteACC() {
   SeriesTransform w;
   TransformRange(w);
-  const bool standardize = OptionSwitch(kOptStandardize);
+  const bool standardize = OptionSwitch(kSeriesTransformStandardize);
   // Missing flags first: in place the running sums overwrite the source.
   std::vector<char> missing(static_cast<std::size_t>(w.range.last - w.range.first + 1));
   double sum = 0.0;

@@ -28,11 +28,11 @@ namespace {
 
 // SET and CSET differ only in the type of FIRST's value.
 #define SERIES_SET_OPTIONS(X, firstType) \
-  X(kOptScratch, "SCR", kSwitchOption, 0) \
-  X(kOptFirst, "FIR", firstType, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptStart, "STA", typeid_::kFormulaAny, 0) \
-  X(kOptPanel, "PAN", kSwitchOption, 1)
+  X(kSetScratch, "SCR", kSwitchOption, 0) \
+  X(kSetFirst, "FIR", firstType, 0) \
+  X(kSetSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kSetStart, "STA", typeid_::kFormulaAny, 0) \
+  X(kSetPanel, "PAN", kSwitchOption, 1)
 #define SET_OPTIONS(X) SERIES_SET_OPTIONS(X, 45)
 #define CSET_OPTIONS(X) SERIES_SET_OPTIONS(X, 409)
 ZOLT_OPTION_ENUM(SetOption, SET_OPTIONS);
@@ -94,10 +94,10 @@ V* ScratchOverRange(std::int32_t first, std::int32_t last) {
 
 template <class V>
 void SetEntries(const EntryKind& kind, EntryRange& range) {
-  range.SetSmplMask(Interpreter().optionValues[kOptSmpl]);
+  range.SetSmplMask(Interpreter().optionValues[kSetSmpl]);
   SERIES* target = TargetSeries(kind);
   target->PrepareForWrite({range.first, range.last});
-  V* scratch = OptionSwitch(kOptScratch) ? ScratchOverRange<V>(range.first, range.last) : nullptr;
+  V* scratch = OptionSwitch(kSetScratch) ? ScratchOverRange<V>(range.first, range.last) : nullptr;
   auto put = [&](std::int32_t t, const V& v) {
     if (scratch) scratch[t] = v;
     else StoreEntry(target, t, v);
@@ -106,10 +106,10 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
   {
     EntryLoop loop;
     Evaluator().entry = range.first;
-    EvaluateOptionOnce(kOptStart);
-    const PanelLagScope panel(OptionSwitch(kOptPanel));
+    EvaluateOptionOnce(kSetStart);
+    const PanelLagScope panel(OptionSwitch(kSetPanel));
     std::int32_t from = range.first;
-    if (std::int32_t* firstWords = CompileOption(kOptFirst)) {
+    if (std::int32_t* firstWords = CompileOption(kSetFirst)) {
       PrepareBlockForEntries(firstWords);
       put(range.first, ValueAt<V>(ExpressionBlock{firstWords}, range.first));
       from = range.first + 1;

@@ -38,24 +38,24 @@
 namespace {
 
 #define KALMAN_OPTIONS(X) \
-  X(kOptPrint, "PRI", kSwitchOption, 0) \
-  X(kOptFtests, "FTE", kSwitchOption, 0) \
-  X(kOptBack, "BAC", kSwitchOption, 0) \
-  X(kOptRtype, "RTY", kChoiceOption, 1, "ALL CUR ONE REC") \
-  X(kOptStartup, "STA", typeid_::kEntryNumber, 0) \
-  X(kOptSmpl, "SMP", typeid_::kFormulaReal, 0) \
-  X(kOptDrop, "DRO", typeid_::kEntryNumber, 0) \
-  X(kOptAdd, "ADD", typeid_::kEntryNumber, 0) \
-  X(kOptChange, "CHA", typeid_::kVarVectorReal, 0) \
-  X(kOptTemp, "TEM", kSwitchOption, 0) \
-  X(kOptResids, "RES", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
-  X(kOptCohistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
-  X(kOptTitle, "TIT", typeid_::kString, 0) \
-  X(kOptY, "Y", typeid_::kVectorReal, 0) \
-  X(kOptX, "X", typeid_::kVectorReal, 0) \
-  X(kOptV, "V", typeid_::kVectorReal, 0) \
-  X(kOptDiscount, "DIS", typeid_::kReal, 0)
+  X(kKalmanPrint, "PRI", kSwitchOption, 0) \
+  X(kKalmanFtests, "FTE", kSwitchOption, 0) \
+  X(kKalmanBack, "BAC", kSwitchOption, 0) \
+  X(kKalmanRtype, "RTY", kChoiceOption, 1, "ALL CUR ONE REC") \
+  X(kKalmanStartup, "STA", typeid_::kEntryNumber, 0) \
+  X(kKalmanSmpl, "SMP", typeid_::kFormulaReal, 0) \
+  X(kKalmanDrop, "DRO", typeid_::kEntryNumber, 0) \
+  X(kKalmanAdd, "ADD", typeid_::kEntryNumber, 0) \
+  X(kKalmanChange, "CHA", typeid_::kVarVectorReal, 0) \
+  X(kKalmanTemp, "TEM", kSwitchOption, 0) \
+  X(kKalmanResids, "RES", typeid_::kVarVectorSeriesReal, 0) \
+  X(kKalmanCoeffs, "COE", typeid_::kVarRectangularReal, 0) \
+  X(kKalmanCohistory, "COH", typeid_::kVarVectorSeriesReal, 0) \
+  X(kKalmanTitle, "TIT", typeid_::kString, 0) \
+  X(kKalmanY, "Y", typeid_::kVectorReal, 0) \
+  X(kKalmanX, "X", typeid_::kVectorReal, 0) \
+  X(kKalmanV, "V", typeid_::kVectorReal, 0) \
+  X(kKalmanDiscount, "DIS", typeid_::kReal, 0)
 ZOLT_OPTION_ENUM(KalmanOption, KALMAN_OPTIONS);
 
 // Residual types of RTYPE.
@@ -80,24 +80,24 @@ constexpr InstructionDeclaration kKalmanDeclaration{
 void ExecuteKALMAN() {
   SystemDefinition& s = ProcessSystem();
   if (s.state != systemstate::kComplete) RaiseError(1104);
-  const bool given = OptionWritten(kOptX);
-  const bool add = OptionWritten(kOptAdd);
-  const bool drop = OptionWritten(kOptDrop);
-  const bool startup = OptionWritten(kOptStartup);
+  const bool given = OptionWritten(kKalmanX);
+  const bool add = OptionWritten(kKalmanAdd);
+  const bool drop = OptionWritten(kKalmanDrop);
+  const bool startup = OptionWritten(kKalmanStartup);
   if (s.kalmanState == 1 && !startup && !add && !given) RaiseError(1107);
   const std::int32_t n = s.EquationCount();
-  bool cohistory = OptionWritten(kOptCohistory);
+  bool cohistory = OptionWritten(kKalmanCohistory);
   if (cohistory && n > 1) {
     ReportWarning(1111);
     cohistory = false;
   }
-  const bool print = OptionSwitch(kOptPrint) || IntegerParameter(3, 0) != 0;
-  const bool tests = (OptionSwitch(kOptFtests) || IntegerParameter(4, 0) != 0) && s.isVar;
+  const bool print = OptionSwitch(kKalmanPrint) || IntegerParameter(3, 0) != 0;
+  const bool tests = (OptionSwitch(kKalmanFtests) || IntegerParameter(4, 0) != 0) && s.isVar;
   SERIES* residualBase = SeriesField(1);
   if (residualBase && SeriesNumber(residualBase) < 1) residualBase = nullptr;
   SERIES* coefficientBase = SeriesField(2);
   if (coefficientBase && SeriesNumber(coefficientBase) < 1) coefficientBase = nullptr;
-  MATRIX* residualArray = OptionWritten(kOptResids) ? static_cast<MATRIX*>(OptionField(kOptResids)) : nullptr;
+  MATRIX* residualArray = OptionWritten(kKalmanResids) ? static_cast<MATRIX*>(OptionField(kKalmanResids)) : nullptr;
   if (residualArray) residualArray->Dimension(n, 1);
   const bool wantResiduals = print || tests || residualBase || residualArray;
   if (drop && add) RaiseError(1109);
@@ -110,14 +110,14 @@ void ExecuteKALMAN() {
   if (!given) {
     hasEntry = true;
     if (drop) {
-      t = OptionInteger(kOptDrop);
+      t = OptionInteger(kKalmanDrop);
       if (t < start || t > end) RaiseError(1110, t, start, end);
     } else if (add) {
-      t = OptionInteger(kOptAdd);
+      t = OptionInteger(kKalmanAdd);
     } else if (startup) {
       s.kalmanState = 1;
-      t = OptionInteger(kOptStartup);
-    } else if (OptionSwitch(kOptBack)) {
+      t = OptionInteger(kKalmanStartup);
+    } else if (OptionSwitch(kKalmanBack)) {
       t = start - 1;
       start = t;
     } else {
@@ -126,7 +126,7 @@ void ExecuteKALMAN() {
     }
   } else if (add) {
     hasEntry = true;
-    t = OptionInteger(kOptAdd);
+    t = OptionInteger(kKalmanAdd);
   }
   if (hasEntry) {
     if (s.kalmanState == 1) start = end = t;
@@ -141,17 +141,17 @@ void ExecuteKALMAN() {
   double* likelihood = s.likelihoodMatrix ? static_cast<double*>(s.likelihoodMatrix->Data()) : nullptr;
   const std::int32_t k0 = n > 0 ? s.equations[0]->termCount : 0;
   const double* xGiven = given ? static_cast<const double*>(
-                                     RequireMatrix(static_cast<MATRIX*>(OptionField(kOptX))).GetDataChecked(k0, 1))
+                                     RequireMatrix(static_cast<MATRIX*>(OptionField(kKalmanX))).GetDataChecked(k0, 1))
                                : nullptr;
-  const double* yGiven = OptionWritten(kOptY) ? static_cast<const double*>(
-                                                    RequireMatrix(static_cast<MATRIX*>(OptionField(kOptY))).GetDataChecked(n, 1))
+  const double* yGiven = OptionWritten(kKalmanY) ? static_cast<const double*>(
+                                                    RequireMatrix(static_cast<MATRIX*>(OptionField(kKalmanY))).GetDataChecked(n, 1))
                                               : nullptr;
-  const double* vGiven = OptionWritten(kOptV) ? static_cast<const double*>(
-                                                    RequireMatrix(static_cast<MATRIX*>(OptionField(kOptV))).GetDataChecked(n, 1))
+  const double* vGiven = OptionWritten(kKalmanV) ? static_cast<const double*>(
+                                                    RequireMatrix(static_cast<MATRIX*>(OptionField(kKalmanV))).GetDataChecked(n, 1))
                                               : nullptr;
-  const bool temporary = OptionSwitch(kOptTemp);
-  const double discount = OptionRealValue(kOptDiscount, 1.0);
-  const std::int32_t rtype = OptionChoice(kOptRtype);
+  const bool temporary = OptionSwitch(kKalmanTemp);
+  const double discount = OptionRealValue(kKalmanDiscount, 1.0);
+  const std::int32_t rtype = OptionChoice(kKalmanRtype);
 
   EntryRange range = RangeFromSaved(saved, start, end);
   auto* report = new REGOUT(print ? 1 : 0);
@@ -247,8 +247,8 @@ void ExecuteKALMAN() {
       if (drop) change = -change;
       for (std::int32_t j = 0; j < k; ++j) b[j] += change * w[static_cast<std::size_t>(j)];
     }
-    if (OptionWritten(kOptChange))
-      if (auto* cha = static_cast<MATRIX*>(OptionField(kOptChange))) {
+    if (OptionWritten(kKalmanChange))
+      if (auto* cha = static_cast<MATRIX*>(OptionField(kKalmanChange))) {
         auto* data = static_cast<double*>(cha->Dimension(k, 1));
         for (std::int32_t j = 0; j < k; ++j) data[j] = valid ? change * w[static_cast<std::size_t>(j)] : 0.0;
       }
@@ -300,7 +300,7 @@ void ExecuteKALMAN() {
       wroteOutput = true;
     }
     if (cohistory) {
-      auto* list = static_cast<MATRIX*>(OptionField(kOptCohistory));
+      auto* list = static_cast<MATRIX*>(OptionField(kKalmanCohistory));
       if (list) {
         list->Dimension(k, 1);
         for (std::int32_t j = 0; j < k; ++j)
@@ -322,7 +322,7 @@ void ExecuteKALMAN() {
   if (s.isVar) {
     std::int32_t rows = 0;
     for (EQUATION* e : s.equations) rows = std::max(rows, e->termCount);
-    PublishSystemCoefficients(s, rows, OptionWritten(kOptCoeffs) ? OptionField(kOptCoeffs) : nullptr);
+    PublishSystemCoefficients(s, rows, OptionWritten(kKalmanCoeffs) ? OptionField(kKalmanCoeffs) : nullptr);
     PublishSystemLagSums(s);
   }
   if (!temporary && hasEntry) {

@@ -17,7 +17,7 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular;
+constexpr int kMatrixBlockRect = storagemode::kRectangular;
 
 // Block (p, q) of an array of arrays, read through its own view.
 OperandView BlockView(const OperandView& blocks, std::int32_t p, std::int32_t q) {
@@ -50,7 +50,7 @@ void Glue(MatrixCall& c) {
     }
     col += widths[q];
   }
-  ReturnDense(c, kRect, rows, cols, x.data());
+  ReturnDense(c, kMatrixBlockRect, rows, cols, x.data());
 }
 
 void BlockDiagonal(MatrixCall& c) {
@@ -71,14 +71,14 @@ void BlockDiagonal(MatrixCall& c) {
     row += v.rows;
     col += v.cols;
   }
-  ReturnDense(c, kRect, rows, cols, x.data());
+  ReturnDense(c, kMatrixBlockRect, rows, cols, x.data());
 }
 
 // Writes into the assigned array of arrays: k x k blocks of A cut by s.
 void Split(MatrixCall& c) {
-  const int rectangularReal = CurrentTypeTable().FindOrAdd(kRect, typeid_::kReal);
+  const int rectangularReal = CurrentTypeTable().FindOrAdd(kMatrixBlockRect, typeid_::kReal);
   MATRIX* target = c.target;
-  if (!target || target->StorageMode() != kRect || target->ElementType() != rectangularReal)
+  if (!target || target->StorageMode() != kMatrixBlockRect || target->ElementType() != rectangularReal)
     RaiseError(604, "%BLOCKSPLIT");
   const OperandView a = ArgView(c, 0), s = ArgView(c, 1);
   const std::int32_t k = Length(s);
@@ -116,7 +116,7 @@ void Compress(MatrixCall& c) {
   std::vector<double> x(static_cast<std::size_t>(rows) * a.cols);
   for (std::int32_t j = 0; j < a.cols; ++j)
     for (std::int32_t i = 0; i < rows; ++i) x[static_cast<std::size_t>(j) * rows + i] = ViewReal(a, kept[i], j);
-  ReturnDense(c, kRect, rows, a.cols, x.data());
+  ReturnDense(c, kMatrixBlockRect, rows, a.cols, x.data());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular, kVec = storagemode::kVector;
+constexpr int kMatrixBuildRect = storagemode::kRectangular, kVec = storagemode::kVector;
 
 std::int32_t Int(const MatrixCall& c, int k) { return c.a[k].value.integer; }
 
@@ -45,7 +45,7 @@ void Identity(MatrixCall& c) {
   RequireSize(n, "%IDENTITY");
   std::vector<double> x(ResultCells(n, n), 0.0);
   for (std::int32_t k = 0; k < n; ++k) x[static_cast<std::size_t>(k) * n + k] = 1.0;
-  ReturnDense(c, TargetKind(c, kRect), n, n, x.data());
+  ReturnDense(c, TargetKind(c, kMatrixBuildRect), n, n, x.data());
 }
 
 void Constant(MatrixCall& c, const char* name, double x) {
@@ -53,16 +53,16 @@ void Constant(MatrixCall& c, const char* name, double x) {
   RequireSize(rows, name);
   RequireSize(cols, name);
   const std::vector<double> v(ResultCells(rows, cols), x);
-  ReturnDense(c, kRect, rows, cols, v.data());
+  ReturnDense(c, kMatrixBuildRect, rows, cols, v.data());
 }
 
-void Diagonal(MatrixCall& c) {
+void MatrixBuildDiagonal(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   RequireVector(v, "%DIAG");
   const std::int32_t n = Length(v);
   std::vector<double> x(ResultCells(n, n), 0.0);
   for (std::int32_t k = 0; k < n; ++k) x[static_cast<std::size_t>(k) * n + k] = VectorAt(v, k);
-  ReturnDense(c, TargetKind(c, kRect), n, n, x.data());
+  ReturnDense(c, TargetKind(c, kMatrixBuildRect), n, n, x.data());
 }
 
 void VectorToRectangular(MatrixCall& c) {
@@ -73,7 +73,7 @@ void VectorToRectangular(MatrixCall& c) {
   const std::int32_t cols = Length(v) / rows;
   std::vector<double> x(static_cast<std::size_t>(rows) * cols);
   for (std::size_t k = 0; k < x.size(); ++k) x[k] = VectorAt(v, static_cast<std::int32_t>(k));
-  ReturnDense(c, kRect, rows, cols, x.data());
+  ReturnDense(c, kMatrixBuildRect, rows, cols, x.data());
 }
 
 void Sequence(MatrixCall& c, bool range) {
@@ -112,14 +112,14 @@ void ExtractRow(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   const std::int32_t i = Int(c, 1);
   RequireSpan("Row", i, i, v.rows, "%XROW");
-  ReturnBlock(c, v, i, i, 1, v.cols, kRect);
+  ReturnBlock(c, v, i, i, 1, v.cols, kMatrixBuildRect);
 }
 
 void ExtractColumn(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   const std::int32_t j = Int(c, 1);
   RequireSpan("Column", j, j, v.cols, "%XCOL");
-  ReturnBlock(c, v, 1, v.rows, j, j, kRect);
+  ReturnBlock(c, v, 1, v.rows, j, j, kMatrixBuildRect);
 }
 
 void ExtractSubmatrix(MatrixCall& c) {
@@ -127,7 +127,7 @@ void ExtractSubmatrix(MatrixCall& c) {
   const std::int32_t r1 = Int(c, 1), r2 = Int(c, 2), c1 = Int(c, 3), c2 = Int(c, 4);
   RequireSpan("Row", r1, r2, v.rows, "%XSUBMAT");
   RequireSpan("Column", c1, c2, v.cols, "%XSUBMAT");
-  ReturnBlock(c, v, r1, r2, c1, c2, kRect);
+  ReturnBlock(c, v, r1, r2, c1, c2, kMatrixBuildRect);
 }
 
 void ExtractSubvector(MatrixCall& c) {
@@ -152,7 +152,7 @@ void Reshape(MatrixCall& c) {
     const std::string wanted = "Number of Elements=" + std::to_string(x.size());
     RaiseError(603, rows, cols, "%RESHAPE", wanted.c_str());
   }
-  ReturnDense(c, kRect, rows, cols, x.data());
+  ReturnDense(c, kMatrixBuildRect, rows, cols, x.data());
 }
 
 // Row k of the 2-column INTEGER index: a 0-based position inside v, or
@@ -241,14 +241,14 @@ void MarkovExpand(MatrixCall& c) {
     }
     if (p.rows == n - 1) x[static_cast<std::size_t>(j) * n + n - 1] = 1.0 - sum;
   }
-  ReturnDense(c, kRect, n, n, x.data());
+  ReturnDense(c, kMatrixBuildRect, n, n, x.data());
 }
 
 void MarkovReduce(MatrixCall& c) {
   const OperandView p = ArgView(c, 0);
   if (p.rows != p.cols && p.rows != p.cols - 1) RaiseError(603, p.rows, p.cols, "%MSPREDUCE", "N x N");
-  if (p.cols < 1) return ReturnDense(c, kRect, 0, 0, nullptr);
-  ReturnBlock(c, p, 1, p.cols - 1, 1, p.cols, kRect);
+  if (p.cols < 1) return ReturnDense(c, kMatrixBuildRect, 0, 0, nullptr);
+  ReturnBlock(c, p, 1, p.cols - 1, 1, p.cols, kMatrixBuildRect);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ bool CallMatrixBuildFunction(int code, MatrixCall& c) {
       Constant(c, "%FILL", x);
       return true;
     }
-    case BuiltinCode("%DIAG"): Diagonal(c); return true;
+    case BuiltinCode("%DIAG"): MatrixBuildDiagonal(c); return true;
     case BuiltinCode("%VECTORECT"): VectorToRectangular(c); return true;
     case BuiltinCode("%SEQA"): Sequence(c, false); return true;
     case BuiltinCode("%SEQRANGE"): Sequence(c, true); return true;

@@ -21,7 +21,7 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular;
+constexpr int kMatrixDecompositionRect = storagemode::kRectangular;
 
 std::vector<double> Transpose(const std::vector<double>& x, std::int32_t rows, std::int32_t cols) {
   std::vector<double> t(x.size());
@@ -57,7 +57,7 @@ Svd Decompose(const OperandView& a) {
   return s;
 }
 
-void SingularValues(MatrixCall& c) {
+void MatrixDecompositionSingularValues(MatrixCall& c) {
   const OperandView a = ArgView(c, 0);
   const Svd s = Decompose(a);
   const std::vector<MATRIX*> out = ReturnMatrices(c, 3);
@@ -88,7 +88,7 @@ void Qr(MatrixCall& c) {
 
 // Eigenvalues decreasing with their vectors; an iteration that does not
 // converge stops with error 1509.
-void Eigen(MatrixCall& c) {
+void MatrixDecompositionEigen(MatrixCall& c) {
   const OperandView s = ArgView(c, 0);
   RequireSquare(s, "%EIGDECOMP");
   const std::int32_t n = s.rows;
@@ -123,7 +123,7 @@ void NullSpace(MatrixCall& c) {
       work(static_cast<std::size_t>(cols));
   SVDDecompose(x.data(), rows, cols, w.data(), v.data(), work.data());
   const std::int32_t rank = RankOf(w);
-  ReturnDense(c, kRect, cols, cols - rank, v.data() + static_cast<std::size_t>(rank) * cols);
+  ReturnDense(c, kMatrixDecompositionRect, cols, cols - rank, v.data() + static_cast<std::size_t>(rank) * cols);
 }
 
 void GeneralisedInverse(MatrixCall& c) {
@@ -140,7 +140,7 @@ void GeneralisedInverse(MatrixCall& c) {
         g[static_cast<std::size_t>(j) * a.cols + i] += s.v[static_cast<std::size_t>(k) * a.cols + i] * ujk;
     }
   }
-  ReturnDense(c, a.rows == a.cols ? TargetKind(c, kRect) : kRect, a.cols, a.rows, g.data());
+  ReturnDense(c, a.rows == a.cols ? TargetKind(c, kMatrixDecompositionRect) : kMatrixDecompositionRect, a.cols, a.rows, g.data());
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ void GeneralisedInverse(MatrixCall& c) {
 bool CallMatrixDecomposition(int code, MatrixCall& c) {
   switch (code) {
     case BuiltinCode("%QRDECOMP"): Qr(c); return true;
-    case BuiltinCode("%EIGDECOMP"): Eigen(c); return true;
-    case BuiltinCode("%SVDECOMP"): SingularValues(c); return true;
+    case BuiltinCode("%EIGDECOMP"): MatrixDecompositionEigen(c); return true;
+    case BuiltinCode("%SVDECOMP"): MatrixDecompositionSingularValues(c); return true;
     case BuiltinCode("%NULLSPACE"): case BuiltinCode("%PERP"): NullSpace(c); return true;
     case BuiltinCode("%GINV"): GeneralisedInverse(c); return true;
     default: return false;

@@ -17,7 +17,7 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular;
+constexpr int kMatrixElementwiseRect = storagemode::kRectangular;
 
 double Apply(int code, double x) {
   switch (code) {
@@ -54,7 +54,7 @@ void Patch(MatrixCall& c, bool fromB) {
     for (double& e : x)
       if (IsNA(e)) e = 0.0;
   }
-  ReturnDense(c, kRect, a.rows, a.cols, x.data());
+  ReturnDense(c, kMatrixElementwiseRect, a.rows, a.cols, x.data());
 }
 
 // A(i, j) v[j], or A(i, j) (1 / v[j]).
@@ -66,7 +66,7 @@ void DiagonalScale(MatrixCall& c, bool divide) {
     const double f = divide ? 1.0 / VectorAt(v, j) : VectorAt(v, j);
     for (std::int32_t i = 0; i < a.rows; ++i) x[static_cast<std::size_t>(j) * a.rows + i] *= f;
   }
-  ReturnDense(c, kRect, a.rows, a.cols, x.data());
+  ReturnDense(c, kMatrixElementwiseRect, a.rows, a.cols, x.data());
 }
 
 // Sums, means, extremes and squares over the non-missing storage elements.
@@ -115,7 +115,7 @@ void LineSums(MatrixCall& c, bool columns) {
   std::vector<double> s(static_cast<std::size_t>(columns ? v.cols : v.rows), 0.0);
   for (std::int32_t j = 0; j < v.cols; ++j)
     for (std::int32_t i = 0; i < v.rows; ++i) s[static_cast<std::size_t>(columns ? j : i)] += ViewReal(v, i, j);
-  ReturnDense(c, kRect, columns ? 1 : v.rows, columns ? v.cols : 1, s.data());
+  ReturnDense(c, kMatrixElementwiseRect, columns ? 1 : v.rows, columns ? v.cols : 1, s.data());
 }
 
 // Both arrays' elements pairwise: a row and a column of one length pair

@@ -22,13 +22,13 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular, kSym = typekind::kSymmetric;
+constexpr int kMatrixFactorRect = storagemode::kRectangular, kSym = typekind::kSymmetric;
 
 // SYMMETRIC: the Choleski inverse, generalised (with warning 614) when the
 // matrix is deficient. Other kinds: the row-pivoted inverse of a full copy,
 // error 614 on a pivot below its limit; the result takes the argument's
 // kind.
-void Inverse(MatrixCall& c) {
+void MatrixFactorInverse(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   if (v.rows != v.cols) RaiseError(603, v.rows, v.cols, "INV", "NxN");
   const std::int32_t n = v.rows;
@@ -42,7 +42,7 @@ void Inverse(MatrixCall& c) {
   // A variable assigned at once is written only when the inverse exists:
   // straight into its storage when it keeps its shape, else from a copy.
   const bool keepsShape = !c.target || (c.target->Rows() == n && c.target->Cols() == n);
-  if (v.kind != kRect || !keepsShape) {
+  if (v.kind != kMatrixFactorRect || !keepsShape) {
     std::vector<double> x = Dense(v);
     if (n > 0 && InvertRowPivoted(x.data(), x.data(), n, nullptr) != 0) RaiseError(614);
     return ReturnDense(c, v.kind, n, n, x.data());
@@ -53,7 +53,7 @@ void Inverse(MatrixCall& c) {
     copy = Dense(v);
     a = copy.data();
   }
-  MATRIX* out = Result(c, kRect, n, n);
+  MATRIX* out = Result(c, kMatrixFactorRect, n, n);
   if (n > 0 && InvertRowPivoted(a, static_cast<double*>(out->Data()), n, nullptr) != 0) RaiseError(614);
   ReturnMatrix(c, out);
 }
@@ -65,7 +65,7 @@ void Decomp(MatrixCall& c) {
   RequireSymmetric(v, "%DECOMP");
   std::vector<double> s = Packed(v);
   SymPackedFactor(s.data(), v.rows, c.takesInverse ? kPackedFactorInvert : kPackedFactor, nullptr, nullptr);
-  ReturnDense(c, kRect, v.rows, v.rows, DenseOfPacked(s.data(), v.rows, false).data());
+  ReturnDense(c, kMatrixFactorRect, v.rows, v.rows, DenseOfPacked(s.data(), v.rows, false).data());
 }
 
 void Det(MatrixCall& c) {
@@ -102,7 +102,7 @@ void LowerInverse(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   std::vector<double> l = Packed(v);
   SymPackedFactor(l.data(), v.rows, kPackedInvertLower, nullptr, nullptr);
-  ReturnDense(c, kRect, v.rows, v.rows, DenseOfPacked(l.data(), v.rows, false).data());
+  ReturnDense(c, kMatrixFactorRect, v.rows, v.rows, DenseOfPacked(l.data(), v.rows, false).data());
 }
 
 void PsdFactor(MatrixCall& c) {
@@ -113,7 +113,7 @@ void PsdFactor(MatrixCall& c) {
   const std::vector<std::int32_t> index = IntegerVector(order);
   std::vector<double> out(static_cast<std::size_t>(n) * n, 0.0);
   CholeskyPermuted(Packed(s).data(), n, out.data(), index.data());
-  ReturnDense(c, kRect, n, n, out.data());
+  ReturnDense(c, kMatrixFactorRect, n, n, out.data());
 }
 
 void PsdDiag(MatrixCall& c) {
@@ -125,14 +125,14 @@ void PsdDiag(MatrixCall& c) {
   std::vector<double> ref;
   if (reference.rows == n && reference.cols == n) ref = Packed(reference);
   FactorPSD(work.data(), n, out.data(), ref.empty() ? nullptr : ref.data(), flags.data());
-  ReturnDense(c, kRect, n, n, out.data());
+  ReturnDense(c, kMatrixFactorRect, n, n, out.data());
 }
 
 void GsOrtho(MatrixCall& c) {
   const OperandView v = ArgView(c, 0);
   std::vector<double> x = Dense(v), work(static_cast<std::size_t>(v.rows));
   GramSchmidt(x.data(), v.rows, v.cols, work.data());
-  ReturnDense(c, kRect, v.rows, v.cols, x.data());
+  ReturnDense(c, kMatrixFactorRect, v.rows, v.cols, x.data());
 }
 
 void BqFactor(MatrixCall& c) {
@@ -141,7 +141,7 @@ void BqFactor(MatrixCall& c) {
   if (s.rows != ls.rows || s.cols != ls.cols) RaiseError(602, s.rows, s.cols, ls.rows, ls.cols, "%BQFACTOR");
   std::vector<double> f(static_cast<std::size_t>(ls.rows) * ls.rows);
   BlanchardQuahFactor(Packed(s).data(), Dense(ls).data(), f.data(), ls.rows);
-  ReturnDense(c, kRect, ls.rows, ls.rows, f.data());
+  ReturnDense(c, kMatrixFactorRect, ls.rows, ls.rows, f.data());
 }
 
 // A x = b by LU with the scaled pivot; a transposed A solves its own
@@ -152,13 +152,13 @@ void Solve(MatrixCall& c) {
   RequireSquare(a, "%SOLVE");
   const std::int32_t n = a.rows;
   if (Length(b) != n || !VectorShaped(b)) RaiseError(602, a.rows, a.cols, b.rows, b.cols, "%SOLVE");
-  const bool transposed = a.transposed && a.kind == kRect;
+  const bool transposed = a.transposed && a.kind == kMatrixFactorRect;
   std::vector<double> x(static_cast<std::size_t>(n));
   for (std::int32_t k = 0; k < n; ++k) x[k] = VectorAt(b, k);
   // A RECTANGULAR is read in place, transposed or not.
   std::vector<double> copy;
   const double* stored = static_cast<const double*>(a.data);
-  if (a.kind != kRect) {
+  if (a.kind != kMatrixFactorRect) {
     copy = Dense(a);
     stored = copy.data();
   }
@@ -170,7 +170,7 @@ void Solve(MatrixCall& c) {
 
 bool CallMatrixFactorFunction(int code, MatrixCall& c) {
   switch (code) {
-    case BuiltinCode("INV"): Inverse(c); return true;
+    case BuiltinCode("INV"): MatrixFactorInverse(c); return true;
     case BuiltinCode("%DECOMP"): Decomp(c); return true;
     case BuiltinCode("%PSDFACTOR"): PsdFactor(c); return true;
     case BuiltinCode("%PSDDIAG"): PsdDiag(c); return true;

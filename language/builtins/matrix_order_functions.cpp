@@ -24,7 +24,7 @@ namespace {
 
 using namespace builtin;
 
-constexpr int kRect = storagemode::kRectangular, kVec = storagemode::kVector;
+constexpr int kMatrixOrderRect = storagemode::kRectangular, kMatrixOrderVec = storagemode::kVector;
 
 SampleRange Whole(std::size_t n) {
   SampleRange r;
@@ -64,7 +64,7 @@ void Sort(MatrixCall& c) {
   if (v.elementType != typeid_::kString && v.elementType != typeid_::kInteger)
     RaiseError(607, "%SORT", "REAL/INTEGER/STRING");
   const std::int32_t n = v.data ? v.matrix->ElementCount() : 0;
-  MATRIX* out = NewTemporaryMatrix(v.elementType, kVec);
+  MATRIX* out = NewTemporaryMatrix(v.elementType, kMatrixOrderVec);
   void* data = out->Dimension(n, 1);
   if (n > 0) {
     std::memcpy(data, v.data, static_cast<std::size_t>(n) * v.matrix->Stride());
@@ -81,7 +81,7 @@ void Ranks(MatrixCall& c) {
   const double** p = SortEntryPointers(x.data(), Whole(x.size()), 1, &included, &valid);
   std::vector<double> ranks(x.size(), NAValue);
   RanksFromSorted(ranks.data(), p, x.data(), included, valid);
-  ReturnDense(c, kRect, v.rows, v.cols, ranks.data());
+  ReturnDense(c, kMatrixOrderRect, v.rows, v.cols, ranks.data());
 }
 
 void Index(MatrixCall& c) {
@@ -89,7 +89,7 @@ void Index(MatrixCall& c) {
   const std::vector<double> x = Dense(v);
   std::int64_t valid = 0;
   const double** p = SortedPointers(x, &valid);
-  MATRIX* out = Result(c, kVec, static_cast<std::int32_t>(x.size()), 1, typeid_::kInteger);
+  MATRIX* out = Result(c, kMatrixOrderVec, static_cast<std::int32_t>(x.size()), 1, typeid_::kInteger);
   auto* y = static_cast<std::int32_t*>(out->Data());
   for (std::size_t k = 0; k < x.size(); ++k) y[k] = static_cast<std::int32_t>(p[k] - x.data()) + 1;
   ReturnMatrix(c, out);
@@ -123,7 +123,7 @@ void Fractiles(MatrixCall& c, bool weighted) {
     const double q = VectorAt(p, k);
     out[k] = weighted ? WeightedQuantileLookup(s, cumulative.data(), q, valid) : Fractile(s, valid, q);
   }
-  ReturnDense(c, kVec, static_cast<std::int32_t>(out.size()), 1, out.data());
+  ReturnDense(c, kMatrixOrderVec, static_cast<std::int32_t>(out.size()), 1, out.data());
 }
 
 // Rows reordered by key columns (negative keys descending); a key of 0 or
@@ -139,7 +139,7 @@ void SortRows(MatrixCall& c, std::vector<std::int32_t> keys) {
   for (std::int32_t i = 0; i < v.rows; ++i)
     for (std::int32_t j = 0; j < v.cols; ++j)
       y[static_cast<std::size_t>(j) * v.rows + i] = x[static_cast<std::size_t>(j) * v.rows + order[i]];
-  ReturnDense(c, kRect, v.rows, v.cols, y.data());
+  ReturnDense(c, kMatrixOrderRect, v.rows, v.cols, y.data());
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include "language/values/symbols.h"
 
 namespace {
-constexpr int kNameWords = 4;
+constexpr int kUnitNamesNameWords = 4;
 }
 
 ProcedureUnit* RegisterUnitName(CompilerStatus& status, const char* name, int code, int typeId) {
   std::memset(status.unitName, 0, sizeof status.unitName);
   std::strncpy(status.unitName, name, sizeof status.unitName - 1);
-  std::int32_t words[kNameWords] = {};
+  std::int32_t words[kUnitNamesNameWords] = {};
   std::memcpy(words, status.unitName, sizeof words);
-  for (int i = 0; i < kNameWords; ++i) *status.data.WordAddress(1 + i) = words[i];
+  for (int i = 0; i < kUnitNamesNameWords; ++i) *status.data.WordAddress(1 + i) = words[i];
 
   SymbolEntry entry{};
   if (LookupSymbol(name, &entry, symbolscope::kGlobal)) {

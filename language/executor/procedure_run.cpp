@@ -16,6 +16,7 @@
 #include "language/executor/executor.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/reference_access.h"
+#include "language/expressions/type_conversion.h"
 #include "language/expressions/text_values.h"
 #include "language/values/hash_table.h"
 #include "language/values/matrix_value.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr int kNoValueToSetError = 2001;
-
-bool IsArrayKind(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
 
 // An option not written in the call: its default, else no value.
 void ApplyOptionDefault(std::int32_t* code, std::int32_t* frame, std::int32_t record, EntryPins& pins) {

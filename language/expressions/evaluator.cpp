@@ -47,11 +47,11 @@ void SetComplex(ValueCell& c, Complex z) {
   c.value.complex[0] = z.re;
   c.value.complex[1] = z.im;
 }
-void SetInteger(ValueCell& c, std::int32_t v) {
+void EvaluatorSetInteger(ValueCell& c, std::int32_t v) {
   c.typeId = typeid_::kInteger;
   c.value.integer = v;
 }
-void SetReal(ValueCell& c, double v) {
+void EvaluatorSetReal(ValueCell& c, double v) {
   c.typeId = typeid_::kReal;
   c.value.real = v;
 }
@@ -84,7 +84,7 @@ void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
                              : family == 2 ? scalar::Mul(a, b)
                                            : scalar::DivideWithWarning(a, b);
       std::memcpy(at, &r, sizeof r);
-      SetInteger(target, r);
+      EvaluatorSetInteger(target, r);
       return;
     }
     case 1: {
@@ -96,7 +96,7 @@ void StoreCombined(ValueCell& target, const ValueCell& v, int opcode) {
                        : family == 2 ? scalar::Mul(a, b)
                                      : scalar::Divide(a, b);
       std::memcpy(at, &r, sizeof r);
-      SetReal(target, r);
+      EvaluatorSetReal(target, r);
       return;
     }
     default: {
@@ -143,7 +143,7 @@ struct NestedFormulaGuard {
 };
 
 // Read in place of the next opcode when an evaluation must end at once.
-const std::int32_t kEndNow[1] = {op::kEnd};
+const std::int32_t kEvaluatorEndNow[1] = {op::kEnd};
 
 [[noreturn]] void NotAvailable(int opcode) { RaiseError(1543, static_cast<std::int32_t>(opcode)); }
 
@@ -221,7 +221,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           const NestedFormula& n = nested[--depth];
           if (sp == n.base) push().typeId = 0;
           MakeResultPlain(cells[sp]);
-          if (cells[sp].typeId == 0) SetReal(cells[sp], NAValue);
+          if (cells[sp].typeId == 0) EvaluatorSetReal(cells[sp], NAValue);
           if (sp != n.base + 1) cells[n.base + 1] = cells[sp];
           sp = n.base + 1;
           pc = n.returnTo;
@@ -251,11 +251,11 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         BeginListExpansion(TOP);
         break;
       case op::kPushReal:
-        SetReal(push(), LoadDouble(pc));
+        EvaluatorSetReal(push(), LoadDouble(pc));
         pc += 2;
         break;
       case op::kPushInteger:
-        SetInteger(push(), *pc++);
+        EvaluatorSetInteger(push(), *pc++);
         break;
       case op::kPushString: {
         const int n = *pc++;
@@ -298,7 +298,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         cells[sp].typeId = *pc++;
         break;
       case op::kPushEntry:
-        SetInteger(push(), Evaluator().entry);
+        EvaluatorSetInteger(push(), Evaluator().entry);
         break;
       case op::kLabelToName:
         text::LabelToName(TOP.value.label);
@@ -360,11 +360,11 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         break;
       }
 
-      case op::kAddReal: SetReal(LEFT, scalar::Add(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kSubReal: SetReal(LEFT, scalar::Sub(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kMulReal: SetReal(LEFT, scalar::Mul(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kDivReal: SetReal(LEFT, scalar::Divide(LEFT.value.real, TOP.value.real)); --sp; break;
-      case op::kPowReal: SetReal(LEFT, scalar::Power(LEFT.value.real, TOP.value.real)); --sp; break;
+      case op::kAddReal: EvaluatorSetReal(LEFT, scalar::Add(LEFT.value.real, TOP.value.real)); --sp; break;
+      case op::kSubReal: EvaluatorSetReal(LEFT, scalar::Sub(LEFT.value.real, TOP.value.real)); --sp; break;
+      case op::kMulReal: EvaluatorSetReal(LEFT, scalar::Mul(LEFT.value.real, TOP.value.real)); --sp; break;
+      case op::kDivReal: EvaluatorSetReal(LEFT, scalar::Divide(LEFT.value.real, TOP.value.real)); --sp; break;
+      case op::kPowReal: EvaluatorSetReal(LEFT, scalar::Power(LEFT.value.real, TOP.value.real)); --sp; break;
       case op::kAddComplex: SetComplex(LEFT, ComplexAdd(CellComplex(LEFT), CellComplex(TOP))); --sp; break;
       case op::kSubComplex: SetComplex(LEFT, ComplexSub(CellComplex(LEFT), CellComplex(TOP))); --sp; break;
       case op::kMulComplex: SetComplex(LEFT, ComplexMul(CellComplex(LEFT), CellComplex(TOP))); --sp; break;
@@ -379,7 +379,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         // The common store, to a variable's address, done in place.
         if (LEFT.typeId != 0 && LEFT.value.object) {
           std::memcpy(LEFT.value.object, &TOP.value.real, sizeof(double));
-          SetReal(LEFT, TOP.value.real);
+          EvaluatorSetReal(LEFT, TOP.value.real);
           --sp;
           break;
         }
@@ -409,19 +409,19 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
       case op::kNeComplex: {
         const bool equal =
             LEFT.value.complex[0] == TOP.value.complex[0] && LEFT.value.complex[1] == TOP.value.complex[1];
-        SetInteger(LEFT, equal == (code == op::kEqComplex));
+        EvaluatorSetInteger(LEFT, equal == (code == op::kEqComplex));
         --sp;
         break;
       }
-      case op::kEqString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) == 0); --sp; break;
-      case op::kNeString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) != 0); --sp; break;
-      case op::kGeString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) >= 0); --sp; break;
-      case op::kGtString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) > 0); --sp; break;
-      case op::kLeString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) <= 0); --sp; break;
-      case op::kLtString: SetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) < 0); --sp; break;
+      case op::kEqString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) == 0); --sp; break;
+      case op::kNeString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) != 0); --sp; break;
+      case op::kGeString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) >= 0); --sp; break;
+      case op::kGtString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) > 0); --sp; break;
+      case op::kLeString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) <= 0); --sp; break;
+      case op::kLtString: EvaluatorSetInteger(LEFT, text::Compare(LEFT.value.string, TOP.value.string) < 0); --sp; break;
 
       case op::kIntegerConstant: TOP.typeId = typeid_::kInteger; break;
-      case op::kIntegerToReal: SetReal(TOP, TOP.value.integer); break;
+      case op::kIntegerToReal: EvaluatorSetReal(TOP, TOP.value.integer); break;
       case op::kIntegerToComplex: SetComplex(TOP, {static_cast<double>(TOP.value.integer), 0.0}); break;
       case op::kRealToComplex: SetComplex(TOP, {TOP.value.real, 0.0}); break;
       case op::kLabelToString: SetString(TOP, text::LabelToString(TOP.value.label)); break;
@@ -460,7 +460,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           // No series at all: the whole evaluation has no value.
           sp = (depth > 0 ? nested[depth - 1].base : base) + 1;
           cells[sp].typeId = 0;
-          pc = kEndNow;
+          pc = kEvaluatorEndNow;
           break;
         }
         --sp;
@@ -507,7 +507,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         state.frame = savedFrame;
         stack.SetTopIndex(base);
         ++sp;
-        if (type == 0) SetReal(TOP, NAValue);
+        if (type == 0) EvaluatorSetReal(TOP, NAValue);
         break;
       }
       case op::kIntegerToEquation:

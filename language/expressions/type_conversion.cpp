@@ -12,7 +12,7 @@ struct ConversionRow {
   bool widerIsTo;
 };
 
-constexpr ConversionRow kRows[] = {
+constexpr ConversionRow kConversionRows[] = {
     {typeid_::kConstantInteger, typeid_::kInteger, op::kIntegerConstant, true},
     {typeid_::kInteger, typeid_::kReal, op::kIntegerToReal, true},
     {typeid_::kInteger, typeid_::kComplex, op::kIntegerToComplex, true},
@@ -64,7 +64,7 @@ constexpr ConversionRow kRows[] = {
 };
 
 const ConversionRow* FindRow(int from, int to) {
-  for (const ConversionRow& r : kRows)
+  for (const ConversionRow& r : kConversionRows)
     if (r.from == from && r.to == to) return &r;
   return nullptr;
 }

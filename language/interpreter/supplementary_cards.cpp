@@ -27,7 +27,7 @@ constexpr std::int32_t kCardsOpcode = -14;
 // instruction, one card per LIST value; none while cards are read singly.
 const std::int32_t* activeCards = nullptr;
 
-bool EndsStatement(int c) {
+bool SupplementaryCardsEndsStatement(int c) {
   return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
@@ -107,7 +107,7 @@ void ReadTextList(TextSource& source, int first, std::int32_t wanted, int t, std
   const bool expand = ReferenceForm(t) == kElementOrArrayForm;
   for (;;) {
     const int c = source.PeekNonBlank();
-    if (EndsStatement(c) || (wanted != 0 && static_cast<std::int32_t>(out.size()) >= wanted)) break;
+    if (SupplementaryCardsEndsStatement(c) || (wanted != 0 && static_cast<std::int32_t>(out.size()) >= wanted)) break;
     if (c == '*') {
       source.GetChar();
       if (!OmissibleElement(t)) RaiseInputError(705);
@@ -207,7 +207,7 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
   for (int f = 0; fieldTypes[f] != 0; ++f) {
     const bool range = ReferenceForm(fieldTypes[f]) == cardfield::kRangeForm;
     const int c = source.PeekNonBlank();
-    if (EndsStatement(c)) {
+    if (SupplementaryCardsEndsStatement(c)) {
       *out++ = ValueCell{};
       if (range) *out++ = ValueCell{};
       continue;
@@ -223,7 +223,7 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
       continue;
     }
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
-    if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
+    if (SupplementaryCardsEndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
   }
   source.SkipStatement();

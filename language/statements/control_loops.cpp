@@ -25,7 +25,7 @@ constexpr int kFormElementOrArray = 8;
 constexpr char kDoSyntax[] = "DO index=startvalue,endvalue[,increment]";
 constexpr char kDoForSyntax[] = "DOFOR index = list of values";
 
-TextSource& Source() { return *Interpreter().currentSource; }
+TextSource& ControlLoopsSource() { return *Interpreter().currentSource; }
 CompilerStatus& Compiler() { return *CurrentCompiler(); }
 
 int AddressOf(int typeId) { return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormAddress, typeId); }
@@ -53,14 +53,14 @@ int ReadBracketedType(TextSource& source) {
   return typeId;
 }
 
-bool EndsStatement(int c) {
+bool ControlLoopsEndsStatement(int c) {
   return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
 // The type of a DOFOR's variable: a bracketed type name, else the
 // declared type of an existing variable, else INTEGER.
 int DoForVariableType(char* name) {
-  TextSource& source = Source();
+  TextSource& source = ControlLoopsSource();
   int variableType = typeid_::kInteger;
   if (source.PeekNonBlank() == '[') {
     variableType = ReadBracketedType(source);
@@ -98,7 +98,7 @@ int DoForElementType(int variableType) {
 
 void CompileDo() {
   CompilerStatus& status = Compiler();
-  TextSource& source = Source();
+  TextSource& source = ControlLoopsSource();
   RequireOperands(kDoSyntax);
   status.EmitWords({6});
   CompileBlock(AddressOf(typeid_::kInteger), kModeBeforeEquals);
@@ -121,7 +121,7 @@ void CompileDo() {
 
 void CompileDoFor() {
   CompilerStatus& status = Compiler();
-  TextSource& source = Source();
+  TextSource& source = ControlLoopsSource();
   RequireOperands(kDoForSyntax);
   char name[kLabelLength + 1];
   const int variableType = DoForVariableType(name);
@@ -132,7 +132,7 @@ void CompileDoFor() {
   CompileBlock(AddressOf(variableType), kModeBeforeEquals);
   ExpectChar('=', kDoForSyntax);
   std::int32_t count = 0;
-  for (int c = source.PeekNonBlank(); !EndsStatement(c); c = source.PeekNonBlank()) {
+  for (int c = source.PeekNonBlank(); !ControlLoopsEndsStatement(c); c = source.PeekNonBlank()) {
     char word[3] = {};
     source.PeekWord(2, word);
     if (std::strcmp(word, "TO") == 0 && !charclass::IsLetterOrDigit(LetterAfterWord(source, 2))) {

@@ -28,10 +28,10 @@ constexpr int kIntegerByValue = 59;
 constexpr int kRealByValue = 58;
 constexpr int kRealResult = 42;
 
-TextSource& Source() { return *Interpreter().currentSource; }
-CompilerStatus& Compiler() { return *CurrentCompiler(); }
+TextSource& ControlProceduresSource() { return *Interpreter().currentSource; }
+CompilerStatus& ControlProceduresCompiler() { return *CurrentCompiler(); }
 
-bool EndsStatement(int c) {
+bool ControlProceduresEndsStatement(int c) {
   return c == '\n' || c == ';' || c < 0;
 }
 
@@ -39,7 +39,7 @@ void* SlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast
 
 // The next name, or "" when none.
 std::string ReadNameOrNothing() {
-  TextSource& source = Source();
+  TextSource& source = ControlProceduresSource();
   source.PeekNonBlank();
   char buffer[TextSource::kNameLength + 1];
   if (!source.ReadName(buffer)) return {};
@@ -47,7 +47,7 @@ std::string ReadNameOrNothing() {
 }
 
 void CompileHeader(bool function) {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlProceduresCompiler();
   if (status.depth >= 0) RaiseInputError(1017);
   RequireOperands(function ? "FUNCTION funcname parameters" : "PROCEDURE procname parameters");
   --status.statementCount;
@@ -66,14 +66,14 @@ void CompileHeader(bool function) {
     status.unit = RegisterUnitName(status, name.c_str(), symbolcode::kProcedure, 0);
   }
   status.Word(unitword::kIsProcedure) = 1;
-  TextSource& source = Source();
+  TextSource& source = ControlProceduresSource();
   for (;;) {
     int c = source.PeekNonBlank();
     if (c == ',') {
       source.GetChar();
       continue;
     }
-    if (EndsStatement(c)) break;
+    if (ControlProceduresEndsStatement(c)) break;
     const std::string parameter = ReadNameOrNothing();
     if (parameter.empty()) RaiseInputError(112);
     const std::int32_t slot = status.AddDataCell(function ? kRealByValue : kIntegerByValue);
@@ -114,12 +114,12 @@ void CompileFunctionHeader() { CompileHeader(true); }
 
 void CompileOptionStatement() {
   static const char kSyntax[] = "OPTION  type  name  default  (list of choices)";
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlProceduresCompiler();
   if (status.outerKind != block::kProcedure) RaiseInputError(1020, "OPTION");
   if (status.statementCount > 1) RaiseInputError(1002);
   RequireOperands(kSyntax);
   --status.statementCount;
-  TextSource& source = Source();
+  TextSource& source = ControlProceduresSource();
   source.PeekNonBlank();
   char word[8] = {};
   source.PeekWord(3, word);
@@ -150,11 +150,11 @@ void CompileOptionStatement() {
   if (isSwitch || isChoice) {
     if (byAddress) ReportWarning(1013);
     if (isChoice) {
-      if (EndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
+      if (ControlProceduresEndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
       defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeBlankEnds);
       for (;;) {
         const int c = source.PeekNonBlank();
-        if (EndsStatement(c)) break;
+        if (ControlProceduresEndsStatement(c)) break;
         if (c == ',') {
           source.GetChar();
           continue;
@@ -166,7 +166,7 @@ void CompileOptionStatement() {
       }
       if (choices.empty()) RaiseInputError(303, kSyntax);
       kind = -static_cast<int>(choices.size());
-    } else if (!EndsStatement(source.PeekNonBlank())) {
+    } else if (!ControlProceduresEndsStatement(source.PeekNonBlank())) {
       defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeLineEnds);
     }
   } else {
@@ -178,7 +178,7 @@ void CompileOptionStatement() {
     code = functionType ? symbolcode::kFunctionParameter
                         : byAddress ? symbolcode::kByAddress : symbolcode::kByValue;
     ownStorage = form == 0 && base != typeid_::kSeriesReal;
-    if (!EndsStatement(source.PeekNonBlank())) defaultBlock = CompileExpressionHere(ArgumentCompileType(kind), kModeLineEnds);
+    if (!ControlProceduresEndsStatement(source.PeekNonBlank())) defaultBlock = CompileExpressionHere(ArgumentCompileType(kind), kModeLineEnds);
   }
 
   const std::int32_t slot = status.AddDataCell(declared);
@@ -209,7 +209,7 @@ void CompileOptionStatement() {
 }
 
 void FinishProcedureUnit() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlProceduresCompiler();
   status.EmitWords({5});
   status.localSymbols->ListNeverUsed(status.unitName);
   const bool function = status.outerKind == block::kFunction;

@@ -14,10 +14,10 @@
 
 namespace {
 
-TextSource& Source() { return *Interpreter().currentSource; }
-CompilerStatus& Compiler() { return *CurrentCompiler(); }
+TextSource& ControlStatementsSource() { return *Interpreter().currentSource; }
+CompilerStatus& ControlStatementsCompiler() { return *CurrentCompiler(); }
 
-bool EndsStatement(int c) {
+bool ControlStatementsEndsStatement(int c) {
   return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
@@ -26,12 +26,12 @@ bool EndsStatement(int c) {
 void CompileCondition(const char* syntax) {
   RequireOperands(syntax);
   CompileBlock(typeid_::kReal, kModeBeforeBrace);
-  TextSource& source = Source();
+  TextSource& source = ControlStatementsSource();
   if (source.PeekNonBlank() == '{') source.UngetChar(';');
 }
 
 void CompileWhile() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   const std::int32_t head = status.Position();
   status.EmitWords({1});
   CompileCondition("WHILE condition");
@@ -40,7 +40,7 @@ void CompileWhile() {
 }
 
 void CompileUntil() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   status.EmitWords({2, 0});
   const std::int32_t jumpWord = status.Position() - 1;
   const std::int32_t head = status.Position();
@@ -52,7 +52,7 @@ void CompileUntil() {
 }
 
 void CompileIf() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   std::int32_t chain = 0;
   // ELSE IF: the new IF takes the place of the ELSE and its exit chain.
   if (status.depth >= 0 && status.Innermost().kind == block::kElse) {
@@ -66,7 +66,7 @@ void CompileIf() {
 }
 
 void CompileElse() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   if (status.depth < 0 || status.Innermost().kind != block::kIf) RaiseInputError(1004);
   BlockRecord& b = status.Innermost();
   status.EmitWords({2, b.value2});
@@ -75,28 +75,28 @@ void CompileElse() {
   b.value1 = 0;
   b.value2 = status.Position() - 1;
   b.justOpened = 1;
-  Source().UngetChar(';');
+  ControlStatementsSource().UngetChar(';');
 }
 
 // LOOP takes no count or index: what other packages write after it
 // (loop i=1..3) would leave a loop without end. A brace on its line is
 // its body's, as it always was.
 void CompileLoopStatement() {
-  CompilerStatus& status = Compiler();
-  TextSource& source = Source();
+  CompilerStatus& status = ControlStatementsCompiler();
+  TextSource& source = ControlStatementsSource();
   const int c = source.PeekNonBlank();
-  if (!EndsStatement(c) && c != '{') RaiseInputError(2120);
+  if (!ControlStatementsEndsStatement(c) && c != '{') RaiseInputError(2120);
   status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
 }
 
 void CompileLoopJump(const char* name) {
-  if (!Compiler().InsideLoop()) RaiseInputError(1007);
+  if (!ControlStatementsCompiler().InsideLoop()) RaiseInputError(1007);
   CompileJumpToLabel(name);
 }
 
 void CompileBranch() {
   RequireOperands("BRANCH label");
-  TextSource& source = Source();
+  TextSource& source = ControlStatementsSource();
   const int upperCase = source.UpperCase();
   source.SetUpperCase(1);
   char name[kLabelLength + 1];
@@ -107,13 +107,13 @@ void CompileBranch() {
 }
 
 void CompileEnd(bool brace) {
-  TextSource& source = Source();
+  TextSource& source = ControlStatementsSource();
   if (brace) {
     source.UngetChar(';');
   } else {
     source.SkipStatement();
   }
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   BlockRecord& b = status.Innermost();
   switch (b.kind) {
     case block::kProcedure:
@@ -141,7 +141,7 @@ void CompileEnd(bool brace) {
 }  // namespace
 
 void OpenFindBody() {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   status.EmitWords({2, 0});
   const std::int32_t skip = status.Position() - 1;
   status.EmitWords({13});
@@ -149,12 +149,12 @@ void OpenFindBody() {
 }
 
 void RequireOperands(const char* syntax) {
-  if (EndsStatement(Source().PeekNonBlank())) RaiseInputError(303, syntax);
+  if (ControlStatementsEndsStatement(ControlStatementsSource().PeekNonBlank())) RaiseInputError(303, syntax);
 }
 
 const std::vector<std::int32_t>& CompileExpressionHere(int typeId, int mode) {
   ExpressionCompiler& compiler = TheExpressionCompiler();
-  TextSource& source = Source();
+  TextSource& source = ControlStatementsSource();
   const int upperCase = source.UpperCase();
   source.SetUpperCase(0);
   compiler.CompileExpression(typeId, mode, &source);
@@ -162,16 +162,16 @@ const std::vector<std::int32_t>& CompileExpressionHere(int typeId, int mode) {
   return compiler.Words();
 }
 
-void CompileBlock(int typeId, int mode) { Compiler().EmitBlock(CompileExpressionHere(typeId, mode)); }
+void CompileBlock(int typeId, int mode) { ControlStatementsCompiler().EmitBlock(CompileExpressionHere(typeId, mode)); }
 
 void ExpectChar(int ch, const char* syntax) {
-  TextSource& source = Source();
+  TextSource& source = ControlStatementsSource();
   if (source.PeekNonBlank() != ch) RaiseInputError(303, syntax);
   source.GetChar();
 }
 
 void FinishBlockBody(BlockRecord& b) {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   switch (b.kind) {
     case block::kWhile:
     case block::kUntil:
@@ -199,14 +199,14 @@ void FinishBlockBody(BlockRecord& b) {
 }
 
 void CompileItemLine(int opcode, int typeId) {
-  CompilerStatus& status = Compiler();
-  TextSource& source = Source();
+  CompilerStatus& status = ControlStatementsCompiler();
+  TextSource& source = ControlStatementsSource();
   const std::int32_t start = status.Position();
   status.EmitWords({opcode, 0, 0});
   std::int32_t count = 0;
   for (;;) {
     const int c = source.PeekNonBlank();
-    if (EndsStatement(c)) break;
+    if (ControlStatementsEndsStatement(c)) break;
     if (c == '/') {
       source.GetChar();
       status.EmitWords({0, 0});
@@ -261,7 +261,7 @@ void DeclareControlStatements() {
 }
 
 void CompileControlStatement(int code, bool brace) {
-  CompilerStatus& status = Compiler();
+  CompilerStatus& status = ControlStatementsCompiler();
   switch (code) {
     case kCodeProcedure:
       CompileProcedureHeader();
@@ -328,7 +328,7 @@ void CompileControlStatement(int code, bool brace) {
       CompileItemLine(-14, typeid_::kAny);
       return;
     default:
-      Source().SkipStatement();
+      ControlStatementsSource().SkipStatement();
       RaiseInstructionNotAvailable(code);
   }
 }

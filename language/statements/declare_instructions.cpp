@@ -29,7 +29,7 @@ constexpr std::int32_t kDimensionOpcode = 15;
 // A reference to an element target of ANY: the array with its subscripts.
 constexpr int kElementTargetOfAny = 56;
 
-TextSource& Source() { return *Interpreter().currentSource; }
+TextSource& DeclareSource() { return *Interpreter().currentSource; }
 
 bool EndsLine(int c) { return c == '\n' || c < 0; }
 bool SeparatesNames(int c) { return c == ' ' || c == '\t' || c == '\r' || c == ';'; }
@@ -60,7 +60,7 @@ void DimensionEvaluated(int type) {
 // item is kept as [15][block] and runs each time the block runs.
 void DimensionItem() {
   ExpressionCompiler& compiler = TheExpressionCompiler();
-  compiler.CompileExpression(kElementTargetOfAny, kModeBlankEnds, &Source());
+  compiler.CompileExpression(kElementTargetOfAny, kModeBlankEnds, &DeclareSource());
   if (CompilerStatus* status = CurrentCompiler(); status && Symbols().mode == interpmode::kCompiling) {
     status->EmitWords({kDimensionOpcode});
     status->EmitBlock(compiler.Words());
@@ -74,7 +74,7 @@ void DimensionItem() {
 
 bool Compiling() { return Symbols().mode == interpmode::kCompiling && CurrentCompiler(); }
 
-void* SlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)); }
+void* DeclareSlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)); }
 std::int32_t SlotOf(const SymbolEntry& entry) {
   return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(entry.object));
 }
@@ -95,7 +95,7 @@ void DeclareLocal(const char* name, int type) {
   SetCellPointer(cell, cellword::kValue, value);
   SetCellPointer(cell, cellword::kOwnStorage, value);
   cell[cellword::kActualType] = type;
-  DefineSymbol(name, SlotObject(slot), symbolcode::kLocal, type, symbolscope::kLocal);
+  DefineSymbol(name, DeclareSlotObject(slot), symbolcode::kLocal, type, symbolscope::kLocal);
 }
 
 // TYP..: the type of a parameter, or of a FUNCTION's own name (its result).
@@ -129,7 +129,7 @@ constexpr InstructionDeclaration kLocalDeclaration{kCodeLocal, "LOCAL", {typeid_
 constexpr InstructionDeclaration kTypeDeclaration{kCodeType, "TYPE", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteDEC(int variant) {
-  TextSource& source = Source();
+  TextSource& source = DeclareSource();
   const bool compiling = Compiling();
   if (variant != kDeclareGlobal && !compiling) RaiseInputError(1003);
   if (EndsLine(source.PeekNonBlank())) return;
@@ -168,7 +168,7 @@ void ExecuteDEC(int variant) {
 constexpr InstructionDeclaration kDimDeclaration{kCodeDimension, "DIMENSION", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteDIM() {
-  TextSource& source = Source();
+  TextSource& source = DeclareSource();
   if (Compiling()) --CurrentCompiler()->statementCount;
   for (;;) {
     const int c = source.PeekNonBlank();
@@ -190,7 +190,7 @@ void DimensionFromBlock(const std::int32_t* block) {
 constexpr InstructionDeclaration kNewDeclaration{kCodeNew, "NEW", {typeid_::kRestOfStatement}, {}, {}};
 
 void ExecuteNEW() {
-  TextSource& source = Source();
+  TextSource& source = DeclareSource();
   char buffer[17];
   source.PeekNonBlank();
   if (!source.ReadName(buffer)) RaiseInputError(103);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kElementTargetOfAny = 56;
+constexpr int kDeclareOverlayElementTargetOfAny = 56;
 constexpr const char* kSyntax = "OVERLAY address WITH array(m,n)/array(m)";
 
 struct Reference {
@@ -56,7 +56,7 @@ constexpr InstructionDeclaration kOverlayDeclaration{kCodeOverlay, "OVERLAY", {t
 void ExecuteOVERLAY() {
   TextSource& source = *Interpreter().currentSource;
   RequireMore(source);
-  const Reference at = EvaluateTarget(kElementTargetOfAny, kModeBlankEnds);
+  const Reference at = EvaluateTarget(kDeclareOverlayElementTargetOfAny, kModeBlankEnds);
   void* address = nullptr;
   std::int64_t room = 0;  // elements from the address to the end of the block
   if (at.array && at.kind >= typekind::kVector && at.kind <= typekind::kMatrix) {

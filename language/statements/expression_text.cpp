@@ -11,7 +11,7 @@
 
 namespace {
 
-bool EndsStatement(int c) { return c == '\n' || c == 0 || (c < 0 && c != TextSource::kStartMarker); }
+bool ExpressionTextEndsStatement(int c) { return c == '\n' || c == 0 || (c < 0 && c != TextSource::kStartMarker); }
 
 // A character of the mode's end set that no operator starts with: it ends
 // the expression even inside brackets.
@@ -51,7 +51,7 @@ class TextReader {
       return text_;
     }
     for (;; c = source_.GetChar()) {
-      if (EndsStatement(c) || IsModeEnd(style_.mode, c)) break;
+      if (ExpressionTextEndsStatement(c) || IsModeEnd(style_.mode, c)) break;
       if (depth_ == 0 && IsOuterEnd(style_.mode, c)) break;
       if (c == '"' || c == '\'') {
         Quoted(c);
@@ -95,7 +95,7 @@ class TextReader {
     text_ += static_cast<char>(quote);
     for (;;) {
       const int c = source_.GetChar();
-      if (EndsStatement(c)) {
+      if (ExpressionTextEndsStatement(c)) {
         source_.UngetChar(c);
         return;
       }
@@ -110,7 +110,7 @@ class TextReader {
   std::string Label(int c) {
     const SourceFlagScope plain(source_, SourceFlagScope::kKeep, 0);
     for (;; c = source_.GetChar()) {
-      if (EndsStatement(c) || IsModeEnd(style_.mode, c)) break;
+      if (ExpressionTextEndsStatement(c) || IsModeEnd(style_.mode, c)) break;
       if (style_.mode == kExprOption && (charclass::IsBlank(c) || c == ',' || c == ')')) break;
       text_ += static_cast<char>(c);
     }

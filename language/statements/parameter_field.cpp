@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kReferenceKind = 16;
+constexpr int kParameterFieldReferenceKind = 16;
 constexpr int kEntryNumberType = 39;  // an entry number (form 11 of INTEGER)
 constexpr int kResetRecords = 10;
 // Compiled words: a list item, an item with a modifier, its modifier.
@@ -28,10 +28,10 @@ constexpr int kWordListItem = -1;
 constexpr int kWordModifiedItem = -2;
 constexpr int kWordModifier = -3;
 
-TextSource& Source() { return *Interpreter().currentSource; }
-bool Compiling() { return Symbols().mode == interpmode::kCompiling; }
+TextSource& ParameterFieldSource() { return *Interpreter().currentSource; }
+bool ParameterFieldCompiling() { return Symbols().mode == interpmode::kCompiling; }
 
-bool EndsLine(int c) { return c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd; }
+bool ParameterFieldEndsLine(int c) { return c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd; }
 
 // Grows the list to hold record k and clears it.
 ParameterRecord& ClearedRecord(int k) {
@@ -87,10 +87,10 @@ bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, s
                     std::string* written = nullptr) {
   const int form = ReferenceForm(typeId);
   std::string text = ReadExpressionText(
-      Source(), {mode, form == kFormLabelText, form == kFormFormula || form == kFormSecondFormula});
+      ParameterFieldSource(), {mode, form == kFormLabelText, form == kFormFormula || form == kFormSecondFormula});
   if (text.empty()) return false;
   type = -DereferenceType(typeId);
-  if (Compiling()) {
+  if (ParameterFieldCompiling()) {
     if (listWord) Interpreter().compiledCode->PushInt(listWord);
     const int result = AppendExpressionText(*Interpreter().compiledCode, typeId, mode, text);
     if (result > 0) type = -result;
@@ -105,22 +105,22 @@ bool ReadExpression(int typeId, int mode, int listWord, ParameterValue& value, s
 // end of the line or for an asterisk (text for a label-text type).
 void ReadModifier(int typeId) {
   ParameterRecord& record = Parameter(Interpreter().parameterCount);
-  TextSource& source = Source();
+  TextSource& source = ParameterFieldSource();
   const int c = source.PeekNonBlank();
-  const bool none = EndsLine(c) || (c == '*' && ReferenceForm(typeId) != kFormLabelText);
+  const bool none = ParameterFieldEndsLine(c) || (c == '*' && ReferenceForm(typeId) != kFormLabelText);
   if (c == '*' && none) {
     source.GetChar();
     source.UngetChar(' ');
   }
-  if (Compiling()) Interpreter().compiledCode->PushInt(kWordModifier);
+  if (ParameterFieldCompiling()) Interpreter().compiledCode->PushInt(kWordModifier);
   if (none || !ReadExpression(typeId, kExprBlankEnds, 0, record.modifier, record.modifierType)) {
-    if (Compiling()) Interpreter().compiledCode->PushInt(0);
+    if (ParameterFieldCompiling()) Interpreter().compiledCode->PushInt(0);
   }
 }
 
 // Items with an optional modifier each: item<<modifier or item>>modifier.
 void ReadListWithModifiers(int itemType, int modifierType) {
-  TextSource& source = Source();
+  TextSource& source = ParameterFieldSource();
   while (ParseOneParameter(itemType, kExprListItem, 2)) {
     const int c = source.GetChar();
     if (c == '<' || c == '>') {
@@ -128,7 +128,7 @@ void ReadListWithModifiers(int itemType, int modifierType) {
       ReadModifier(modifierType);
     } else {
       source.UngetChar(c);
-      if (Compiling()) Interpreter().compiledCode->PushInts(kWordModifier, 0);
+      if (ParameterFieldCompiling()) Interpreter().compiledCode->PushInts(kWordModifier, 0);
     }
   }
 }
@@ -146,9 +146,9 @@ struct SeriesInRange {
 // noted for the warning.
 bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named) {
   const bool equalsSignFollows = i + 1 < count && ReferenceForm(types[i + 1]) == kFormEqualsSign;
-  TextSource& source = Source();
+  TextSource& source = ParameterFieldSource();
   const int c = source.PeekNonBlank();
-  if (EndsLine(c)) return false;
+  if (ParameterFieldEndsLine(c)) return false;
   if (c == '/' || (c == '=' && equalsSignFollows)) {
     if (c == '/') {
       source.GetChar();
@@ -191,13 +191,13 @@ void ResetParameters() {
 
 void AddParameterRecord() {
   NewRecord();
-  if (Compiling()) Interpreter().compiledCode->PushInt(0);
+  if (ParameterFieldCompiling()) Interpreter().compiledCode->PushInt(0);
 }
 
 int ParseOneParameter(int typeId, int mode, int listFlag) {
-  TextSource& source = Source();
+  TextSource& source = ParameterFieldSource();
   const int c = source.PeekNonBlank();
-  if (EndsLine(c)) return 0;
+  if (ParameterFieldEndsLine(c)) return 0;
   if (c == '*' && ReferenceForm(typeId) != kFormLabelText) {
     source.GetChar();
     source.UngetChar(' ');
@@ -222,13 +222,13 @@ int ParseOneParameter(int typeId, int mode, int listFlag) {
 void ParseParameterField(int count, const std::int32_t* types, int& handlerReadsRest) {
   InterpreterState& state = Interpreter();
   long countWord = 0;
-  if (Compiling()) {
+  if (ParameterFieldCompiling()) {
     countWord = state.compiledCode->Count();
     state.compiledCode->PushInt(0);
   }
   ResetParameters();
   handlerReadsRest = 0;
-  TextSource& source = Source();
+  TextSource& source = ParameterFieldSource();
   source.SetUpperCase(0);
   const FieldItemsScope items;
   SeriesInRange named;
@@ -275,12 +275,12 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
         break;
     }
   }
-  if (Compiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
+  if (ParameterFieldCompiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
   // Series named where the range goes are read as their numbers: said
   // once the whole field is known, with the form likely meant.
   if (named.at != SIZE_MAX) WarnSeriesInRange(WrittenItems(), named.place, named.at);
 }
 
 int OptionListType(int typeId) {
-  return CurrentTypeTable().FindOrAddKey(kReferenceKind, kFormOptionList, typeId);
+  return CurrentTypeTable().FindOrAddKey(kParameterFieldReferenceKind, kFormOptionList, typeId);
 }

@@ -32,7 +32,7 @@ using LIST_LOCKED = ListIn<ELockedObject>;
 constexpr std::size_t kListBytes = std::max({sizeof(LIST_TEMP), sizeof(LIST_PERM), sizeof(LIST_LOCKED)});
 
 template <class T>
-LIST* CreateIn() {
+LIST* CreateListIn() {
   void* p = T::operator new(sizeof(T));
   std::memset(p, 0, sizeof(T));
   return new (p) T;
@@ -48,9 +48,9 @@ bool ComparesExactly(int type) {
 std::size_t ListValueBytes() { return kListBytes; }
 
 LIST* LIST::Create(int pool) {
-  if (pool == kPoolPermanent) return CreateIn<LIST_PERM>();
-  if (pool == kPoolLocked) return CreateIn<LIST_LOCKED>();
-  return CreateIn<LIST_TEMP>();
+  if (pool == kPoolPermanent) return CreateListIn<LIST_PERM>();
+  if (pool == kPoolLocked) return CreateListIn<LIST_LOCKED>();
+  return CreateListIn<LIST_TEMP>();
 }
 
 LIST* LIST::Construct(void* memory, int pool) {

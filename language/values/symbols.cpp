@@ -144,23 +144,23 @@ struct GlobalCursor {
   SymbolEntry* entry = nullptr;
   int filter = 0;
 };
-GlobalCursor cursor;
+GlobalCursor globalCursor;
 
 }  // namespace
 
-void BeginGlobalSymbols(int filter) { cursor = GlobalCursor{0, nullptr, filter}; }
+void BeginGlobalSymbols(int filter) { globalCursor = GlobalCursor{0, nullptr, filter}; }
 
 bool NextGlobalSymbol(char* name, int& code, int& typeId, void*& object) {
   const EHashTable& table = *Symbols().global;
   for (;;) {
-    cursor.entry = cursor.entry ? cursor.entry->next : nullptr;
-    while (!cursor.entry) {
-      if (cursor.bucket >= table.BucketCount()) return false;
-      SymbolEntry* head = table.Bucket(cursor.bucket++);
-      if (head->name.text[0] != ' ') cursor.entry = head;
+    globalCursor.entry = globalCursor.entry ? globalCursor.entry->next : nullptr;
+    while (!globalCursor.entry) {
+      if (globalCursor.bucket >= table.BucketCount()) return false;
+      SymbolEntry* head = table.Bucket(globalCursor.bucket++);
+      if (head->name.text[0] != ' ') globalCursor.entry = head;
     }
-    const SymbolEntry& e = *cursor.entry;
-    if ((cursor.filter == 1 && !e.builtIn) || (cursor.filter == 2 && e.builtIn)) continue;
+    const SymbolEntry& e = *globalCursor.entry;
+    if ((globalCursor.filter == 1 && !e.builtIn) || (globalCursor.filter == 2 && e.builtIn)) continue;
     NameToString(name, e.name);
     code = e.code;
     typeId = e.typeId;

@@ -12,13 +12,13 @@ double GedDensityOut = 0;
 
 namespace {
 
-constexpr double kLog2 = 0.6931471805599453;
+constexpr double kGedLog2 = 0.6931471805599453;
 
 // P(X > |x|) = Q(c/2, y)/2, leaving the density at x in GedDensityOut.
 double GedUpperTail(double x, double c) {
-  const double logLambda = 0.5 * (LogGamma(c / 2) - c * kLog2 - LogGamma(1.5 * c));
+  const double logLambda = 0.5 * (LogGamma(c / 2) - c * kGedLog2 - LogGamma(1.5 * c));
   const double y = 0.5 * std::pow(std::fabs(x) / std::exp(logLambda), 2 / c);
-  GedDensityOut = std::exp(-y - LogGamma(c / 2 + 1) - (c / 2 + 1) * kLog2 - logLambda);
+  GedDensityOut = std::exp(-y - LogGamma(c / 2 + 1) - (c / 2 + 1) * kGedLog2 - logLambda);
   return IncompleteGammaUpper(c / 2, y) / 2;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr double kLogPi = 1.1447298858494002;
-constexpr double kLog2 = 0.6931471805599453;
+constexpr double kMultivariateDensitiesLog2 = 0.6931471805599453;
 }  // namespace
 
 int SymPackedLogDetQuadForm(double* s, const double* u, int n, double* quad, double* logdet) {
@@ -56,21 +56,21 @@ double MVGedLogDensity(double* s, const double* u, double c, int n) {
   double quad, logdet;
   if (!SymPackedLogDetQuadForm(s, u, n, &quad, &logdet)) return NAValue;
   // kappa: the factor by which the covariance exceeds the scale matrix.
-  const double logKappa = LogGamma((n + 2) * c / 2) + c * kLog2 - std::log(static_cast<double>(n)) -
+  const double logKappa = LogGamma((n + 2) * c / 2) + c * kMultivariateDensitiesLog2 - std::log(static_cast<double>(n)) -
                           LogGamma(n * c / 2);
   const double a = std::pow(std::sqrt(std::exp(logKappa) * quad), 2 / c);
   // log of the surface constant 2 pi^(n/2) / Gamma(n/2), built up as sums.
-  double normaliser = kLog2;
+  double normaliser = kMultivariateDensitiesLog2;
   if (n >= 2) {
     normaliser = kLogTwoPi;
     for (int i = 1; i <= n - 2; ++i) {
-      normaliser += kLogPi - i * kLog2 + LogGamma(i + 1.0) - 2 * LogGamma(i / 2.0 + 1);
+      normaliser += kLogPi - i * kMultivariateDensitiesLog2 + LogGamma(i + 1.0) - 2 * LogGamma(i / 2.0 + 1);
     }
   }
   // The scale matrix S/kappa has log determinant logdet - n log kappa.
   const double scaleTerm = n * logKappa / 2;
   return scaleTerm - a / 2 - logdet / 2 -
-         (LogGamma(n * c / 2) + std::log(c / 2) + (n * c / 2) * kLog2 + normaliser);
+         (LogGamma(n * c / 2) + std::log(c / 2) + (n * c / 2) * kMultivariateDensitiesLog2 + normaliser);
 }
 
 double MVNormalLogDensityDiag(const double* v, const double* u, int n) {

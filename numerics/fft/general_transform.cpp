@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kGeneralTransformTwoPi = 6.283185307179586;
 // A prime factor above this is transformed by chirp convolution.
 constexpr std::int64_t kDirectPrimeLimit = 64;
 // Steps of a twiddle rotation between exact evaluations.
-constexpr std::int64_t kTwiddleAnchor = 32;
+constexpr std::int64_t kGeneralTransformTwiddleAnchor = 32;
 
 std::int64_t SmallestFactor(std::int64_t length) {
   for (std::int64_t f = 7; f * f <= length; f += 2)
@@ -33,7 +33,7 @@ void TransformPrimeBlocks(double* re, double* im, std::int64_t p, std::int64_t n
 // x *= exp(-2 pi i e / length) for the exponent e = q k reduced modulo the
 // length, so that the angle is exact.
 void ExactTwiddle(double& xr, double& xi, std::int64_t e, std::int64_t length, double& wr, double& wi) {
-  const double t = kTwoPi * static_cast<double>(e % length) / static_cast<double>(length);
+  const double t = kGeneralTransformTwoPi * static_cast<double>(e % length) / static_cast<double>(length);
   wr = std::cos(t);
   wi = -std::sin(t);
   const double r = xr * wr - xi * wi;
@@ -71,7 +71,7 @@ void GeneralTransformBlocks(double* re, double* im, std::int64_t length, std::in
           ExactTwiddle(xr, xi, q, length, stepRe, stepIm);
           wr = stepRe;
           wi = stepIm;
-        } else if (k > 1 && k % kTwiddleAnchor == 0) {
+        } else if (k > 1 && k % kGeneralTransformTwiddleAnchor == 0) {
           ExactTwiddle(xr, xi, q * k, length, wr, wi);
         } else if (k > 1) {
           const double next = wr * stepRe - wi * stepIm;
