@@ -19,7 +19,6 @@
 #include "language/values/series_value.h"
 
 namespace {
-constexpr int kOptEntries = 0, kOptEquation = 1, kOptLast = 2;
 // Capabilities bit of an estimate that LAS may reuse.
 constexpr std::int32_t kReusableTerms = 0x10;
 constexpr int kRangeStartParameter = 2, kRangeEndParameter = 3;
@@ -38,8 +37,8 @@ void WarnSeriesReadAsRange(const char* instruction) {
 
 void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction) {
   SERIES* dependent = SeriesField(1);
-  auto* equation = OptionWritten(kOptEquation) ? static_cast<EQUATION*>(OptionField(kOptEquation)) : nullptr;
-  if (OptionSwitch(kOptLast)) {
+  auto* equation = OptionWritten(kTermsEquationSlot) ? static_cast<EQUATION*>(OptionField(kTermsEquationSlot)) : nullptr;
+  if (OptionSwitch(kTermsLastSlot)) {
     UsableLastRegression(kReusableTerms);
     RestoreLastRegression(w);
     if (!dependent) dependent = w.dependent;
@@ -54,7 +53,7 @@ void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction)
   } else {
     WarnSeriesReadAsRange(instruction);
     std::int32_t count = 0;
-    const std::int32_t limit = OptionWritten(kOptEntries) ? OptionInteger(kOptEntries) : 0;
+    const std::int32_t limit = OptionWritten(kTermsEntriesSlot) ? OptionInteger(kTermsEntriesSlot) : 0;
     RegressorTerm* terms = ReadRegressorCard(count, limit);
     w.regressorCount = count;
     AllocRegWork(w, 0);

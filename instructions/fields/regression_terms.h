@@ -3,6 +3,9 @@
 // options ENT (slot 0), EQU (1) and LAS (2), the dependent as parameter 1.
 #include <cstdint>
 
+// The option slots ReadRegressionTerms reads.
+constexpr int kTermsEntriesSlot = 0, kTermsEquationSlot = 1, kTermsLastSlot = 2;
+
 struct RegWork;
 struct EntryRange;
 struct RegressorTerm;

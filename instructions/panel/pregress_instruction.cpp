@@ -74,6 +74,8 @@ namespace {
   X(kCluster, "CLU", typeid_::kFormulaReal, 0) \
   X(kBy, "BY", typeid_::kFormulaReal, 0)
 ZOLT_OPTION_ENUM(PregressOption, PREGRESS_OPTIONS);
+static_assert(kPregressEntries == kTermsEntriesSlot && kEquation == kTermsEquationSlot && kPregressLast == kTermsLastSlot,
+              "ReadRegressionTerms reads ENT, EQU and LAS at their slots");
 
 enum Method : std::int32_t { kFixed = 1, kRandom = 2, kFirstDifference = 3, kSur = 4, kBetween = 5, kPooled = 6 };
 

@@ -41,6 +41,9 @@
 
 using namespace linreg;
 
+static_assert(kOptEntries == kTermsEntriesSlot && kOptEquation == kTermsEquationSlot && kOptLast == kTermsLastSlot,
+              "ReadRegressionTerms reads ENT, EQU and LAS at their slots");
+
 namespace {
 
 constexpr std::int32_t kLinregCapabilities = 0x3f;

@@ -57,6 +57,8 @@ namespace {
   X(kRlsDiscount, "DIS", typeid_::kReal, 0) \
   X(kRlsLikelihood, "LIK", typeid_::kSeriesRealByAddress, 0)
 ZOLT_OPTION_ENUM(RlsOption, RLS_OPTIONS);
+static_assert(kRlsEntries == kTermsEntriesSlot && kRlsEquation == kTermsEquationSlot && kRlsLast == kTermsLastSlot,
+              "ReadRegressionTerms reads ENT, EQU and LAS at their slots");
 
 constexpr std::int32_t kRlsCapabilities = 63;
 constexpr std::int32_t kRlsPublish = 0x6f;

@@ -56,6 +56,8 @@ namespace {
   X(kRregTitle, "TIT", typeid_::kString, 0) \
   X(kRregIters, "ITE", typeid_::kInteger, 0)
 ZOLT_OPTION_ENUM(RregOption, RREG_OPTIONS);
+static_assert(kRregEntries == kTermsEntriesSlot && kRregEquation == kTermsEquationSlot && kRregLast == kTermsLastSlot,
+              "ReadRegressionTerms reads ENT, EQU and LAS at their slots");
 constexpr std::int32_t kMethodQuantile = 2;
 constexpr std::int32_t kRregCapabilities = 63;
 // The fit statistics too: %SEESQ is the scale the unscaled %XX takes, and

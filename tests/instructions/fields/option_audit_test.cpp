@@ -78,9 +78,18 @@ class Sources {
     const RowMacro& m = found->second;
     std::map<std::string, std::string> mine;
     static const std::regex call(R"(\b(X|[A-Z_][A-Z0-9_]*)\(([^()]*)\))");
+    // A row's name may paste a prefix parameter to its own part (P##Max).
     const auto name = [&](const std::string& word) {
-      const auto b = mine.find(word);
-      return b == mine.end() ? word : b->second;
+      std::string pasted;
+      std::size_t from = 0;
+      for (std::size_t cut = word.find("##"); from <= word.size(); cut = word.find("##", from)) {
+        const std::string part = word.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
+        const auto b = mine.find(part);
+        pasted += b == mine.end() ? part : b->second;
+        if (cut == std::string::npos) break;
+        from = cut + 2;
+      }
+      return pasted;
     };
     for (std::size_t i = 0; i < m.parameters.size(); ++i) {
       const auto b = bound.find(std::to_string(i));
