@@ -6,14 +6,10 @@ set(ZOLT_GCC12 $<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSIO
 set(ZOLT_GCC12_FALSE_ALARMS $<${ZOLT_GCC12}:-Wno-array-bounds> $<${ZOLT_GCC12}:-Wno-stringop-overflow>
                             $<${ZOLT_GCC12}:-Wno-stringop-overread>)
 
-# zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>]
-#              [ALONE <files...>])
+# zolt_library(NAME <target> [DEPS <targets...>] [EXCLUDE <subfolders...>])
 # Builds one static library from every .cpp below the calling folder.
-# ALONE concerns the batches (zolt_unity_by_folder below): it compiles
-# alone the files named (relative to the calling folder), whose anonymous
-# namespaces share names with another file of their folder.
 function(zolt_library)
-  cmake_parse_arguments(ZL "" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ZL "" "NAME" "DEPS;EXCLUDE;SYSTEM_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(ex IN LISTS ZL_EXCLUDE)
@@ -41,8 +37,6 @@ function(zolt_library)
       set_property(GLOBAL PROPERTY ZOLT_LIBRARY_PCH_OWNER ${ZL_NAME})
     endif()
     target_compile_options(${ZL_NAME} PRIVATE ${ZOLT_GCC12_FALSE_ALARMS})
-    list(TRANSFORM ZL_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-    list(REMOVE_ITEM sources ${ZL_ALONE})
     zolt_unity_by_folder(${ZL_NAME} "${sources}")
   endif()
 endfunction()
@@ -51,7 +45,7 @@ endfunction()
 # Compiles the sources given sixteen at a time, each batch from one folder:
 # the headers are parsed once per batch. So a helper in a library file's
 # anonymous namespace, or a file-level static, needs a name of its own
-# within its folder (or the file goes ALONE). With ZOLT_UNITY off each
+# within its folder. With ZOLT_UNITY off each
 # file is compiled alone, so that changing one recompiles only it.
 function(zolt_unity_by_folder target sources)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
