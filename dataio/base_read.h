@@ -69,6 +69,11 @@ class EBaseRead {
   virtual void ReadSeries(EDataTarget& target) = 0;
   // 0 done, 1 cannot open, 2 declined.
   virtual int ReadTable(EDataTarget& /*target*/) { return 1; }
+  // While series are made for a read: a block from the permanent pool that
+  // already holds the cells of the series being made (seriesIndex) at
+  // entries first to last, for the series to own whole; null when there
+  // is none.
+  virtual double* TakeSeriesStorage(int /*first*/, int /*last*/) { return nullptr; }
   virtual void ScanLayout() {}
   virtual void SetUnit(UNIT* u) { unit = u; }
   virtual void ClearSheetName();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,6 +12,7 @@
 #endif
 #include <utility>
 
+#include "core/memory/ememory.h"
 #include "core/memory/refused_request.h"
 #include "core/memory/system_memory.h"
 #include "core/text/text_encodings.h"
@@ -50,21 +52,32 @@ void ReadCellTable::FreeValues::operator()(double* p) const {
 
 void ReadCellTable::Block::FreeSlab::operator()(char* p) const { std::free(p); }
 
-void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
-  // Each column's numbers, then its kinds, on cache lines of their own.
-  // Columns an odd number of lines apart fall in different cache sets: the
-  // loaders write a row across all columns at once, which at a stride of
-  // a power of two times a few lines would keep evicting one another.
-  const std::size_t stride = (((rows * (sizeof(double) + 1) + 63) / 64) | 1) * 64;
-  const std::size_t bytes = std::max<std::size_t>(stride * columns, 1);
-  // Fresh memory from the system is zero already: calloc does not write
-  // it, so its pages are first touched by the loaders that fill them.
+namespace {
+
+// Zeroed memory for a slab. Fresh memory from the system is zero already:
+// calloc does not write it, so its pages are first touched by the loaders
+// that fill them.
+char* ZeroedSlab(std::size_t bytes) {
   char* p = static_cast<char*>(std::calloc(bytes, 1));
   if (!p) {
     NoteRefusedRequest(bytes);
     throw std::bad_alloc();
   }
   AdviseLargePages(p, bytes);
+  return p;
+}
+
+// Columns an odd number of cache lines apart fall in different cache sets:
+// the loaders write a row across all columns at once, which at a stride of
+// a power of two times a few lines would keep evicting one another.
+std::size_t SlabStride(std::size_t bytes) { return (((bytes + 63) / 64) | 1) * 64; }
+
+}  // namespace
+
+void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
+  // Each column's numbers, then its kinds, on cache lines of their own.
+  const std::size_t stride = SlabStride(rows * (sizeof(double) + 1));
+  char* p = ZeroedSlab(std::max<std::size_t>(stride * columns, 1));
   slab_.reset(p);
   if (columns_.size() < columns) columns_.resize(columns);
   for (std::size_t j = 0; j < columns; ++j) {
@@ -73,8 +86,26 @@ void ReadCellTable::Block::MakeSlab(std::size_t columns, std::size_t rows) {
     c.kind = reinterpret_cast<std::uint8_t*>(c.value.get() + rows);
     c.length = rows;
     c.texts.clear();
+    c.inStore = false;
   }
 }
+
+void ReadCellTable::Block::MakeKindSlab(const std::vector<double*>& store, std::size_t at, std::size_t rows) {
+  const std::size_t stride = SlabStride(rows);
+  char* p = ZeroedSlab(std::max<std::size_t>(stride * store.size(), 1));
+  slab_.reset(p);
+  if (columns_.size() < store.size()) columns_.resize(store.size());
+  for (std::size_t j = 0; j < store.size(); ++j) {
+    Column& c = columns_[j];
+    c.value = Values(store[j] + at, FreeValues{false});
+    c.kind = reinterpret_cast<std::uint8_t*>(p + j * stride);
+    c.length = rows;
+    c.texts.clear();
+    c.inStore = true;
+  }
+}
+
+void ReadCellTable::FreeStored::operator()(double* p) const { MemFreePerm(p); }
 
 ReadCellTable::Values ReadCellTable::NewValues(std::size_t n) {
   constexpr std::size_t kLarge = std::size_t{2} << 20;
@@ -120,6 +151,7 @@ void ReadCellTable::Block::MakeRoom(Column& c, std::size_t rows) {
   c.value = std::move(value);
   c.kind = kind;
   c.length = n;
+  c.inStore = false;
 }
 
 void ReadCellTable::Block::ColumnsFor(int rows) {
@@ -301,6 +333,9 @@ void ReadCellTable::Clear() {
   lastOpen_ = false;
   released_ = 0;
   releasedBytes_ = 0;
+  store_.clear();
+  storeFirst_ = storeEnd_ = 0;
+  storeMade_ = lastStored_ = false;
 }
 
 void ReadCellTable::AppendBlock(Block&& block) {
@@ -310,6 +345,7 @@ void ReadCellTable::AppendBlock(Block&& block) {
   columns_ = std::max(columns_, block.Columns());
   blocks_.push_back(std::move(block));
   lastOpen_ = false;
+  lastStored_ = false;
 }
 
 void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRows) {
@@ -321,6 +357,7 @@ void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRo
       const int room = std::max(expectedRows - spanned_, piece.Rows() - from);
       blocks_.back().ReserveRows(std::clamp(room, 1, blockRows));
       lastOpen_ = true;
+      lastStored_ = false;
     }
     Block& block = blocks_.back();
     const int n = std::min(piece.Rows() - from, blockRows - block.Rows());
@@ -332,25 +369,65 @@ void ReadCellTable::AppendRows(const Block& piece, int blockRows, int expectedRo
   columns_ = std::max(columns_, piece.Columns());
 }
 
+void ReadCellTable::MakeStore(std::size_t columns, int rows) {
+  storeMade_ = true;
+  store_.clear();
+  store_.reserve(columns);
+  const std::size_t bytes = static_cast<std::size_t>(rows) * sizeof(double);
+  std::uintptr_t low = UINTPTR_MAX, high = 0;
+  for (std::size_t j = 0; j < columns; ++j) {
+    auto* p = static_cast<double*>(MemAllocPerm(static_cast<std::size_t>(rows), sizeof(double)));
+    AdviseLargePages(p, bytes);
+    store_.emplace_back(p);
+    low = std::min(low, reinterpret_cast<std::uintptr_t>(p));
+    high = std::max(high, reinterpret_cast<std::uintptr_t>(p) + bytes);
+  }
+  // The loaders write a row across all columns at once: columns shorter
+  // than a large page, laid one after another, go on large pages together
+  // (by small pages each row's cells would miss the address cache, and
+  // each page be faulted in on its own).
+  if (high > low && high - low <= bytes * columns + bytes * columns / 4)
+    GatherLargePages(reinterpret_cast<void*>(low), high - low);
+  storeFirst_ = spanned_;
+  storeEnd_ = 1 + rows;
+  // The store's rows begin a block of their own.
+  lastOpen_ = false;
+}
+
 int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRows) {
   blockRows = std::max(blockRows, 1);
   const int first = spanned_;
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
+  if (!storeMade_ && first >= 1 && width > 0 && expectedRows > 0)
+    MakeStore(width, std::max(expectedRows, first + rows) - 1);
   for (int left = rows; left > 0;) {
+    const bool stored = !store_.empty() && spanned_ < storeEnd_;
     // A block of a few rows kept by rows stays so.
-    if (!lastOpen_ || blocks_.back().Rows() >= blockRows || blocks_.back().byRows_) {
+    if (!lastOpen_ || blocks_.back().Rows() >= blockRows || blocks_.back().byRows_ || lastStored_ != stored) {
       firstRows_.push_back(spanned_);
       blocks_.emplace_back();
-      blocks_.back().ReserveRows(std::clamp(std::max(expectedRows - spanned_, left), 1, blockRows));
+      // A block in the store has all the room it may use at once.
+      blocks_.back().ReserveRows(stored ? std::min(blockRows, storeEnd_ - spanned_)
+                                        : std::clamp(std::max(expectedRows - spanned_, left), 1, blockRows));
       lastOpen_ = true;
+      lastStored_ = stored;
     }
     Block& block = blocks_.back();
-    const int n = std::min(left, blockRows - block.Rows());
+    int n = std::min(left, blockRows - block.Rows());
+    if (stored) n = std::min(n, storeEnd_ - spanned_);
     const int end = block.Rows() + n;
     // The writers store by columns.
     block.ColumnsFor(Block::kRowBlockRows + 1);
-    if (block.Rows() == 0 && block.columns_.empty() && !block.slab_)
-      block.MakeSlab(width, static_cast<std::size_t>(std::max(block.reserve_, end)));
+    if (block.Rows() == 0 && block.columns_.empty() && !block.slab_) {
+      const auto room = static_cast<std::size_t>(std::max(block.reserve_, end));
+      if (stored) {
+        std::vector<double*> at(store_.size());
+        for (std::size_t j = 0; j < at.size(); ++j) at[j] = store_[j].get();
+        block.MakeKindSlab(at, static_cast<std::size_t>(spanned_ - 1), room);
+      } else {
+        block.MakeSlab(width, room);
+      }
+    }
     if (block.columns_.size() < width) block.columns_.resize(width);
     for (std::size_t j = 0; j < width; ++j) block.MakeRoom(block.columns_[j], static_cast<std::size_t>(end));
     block.SetRows(end);
@@ -358,6 +435,23 @@ int ReadCellTable::SpanRows(int rows, int columns, int blockRows, int expectedRo
     left -= n;
   }
   return first;
+}
+
+double* ReadCellTable::TakeStoredColumn(int column, int lastRow) {
+  if (column < 0 || static_cast<std::size_t>(column) >= store_.size() || lastRow >= storeEnd_) return nullptr;
+  const auto c = static_cast<std::size_t>(column);
+  double* values = store_[c].get();
+  if (!values) return nullptr;
+  // Every block from the store's first row on still keeps the column's
+  // numbers there (none was moved to make room, nor put in another block).
+  for (std::size_t b = 0; b < blocks_.size() && firstRows_[b] <= lastRow; ++b) {
+    if (firstRows_[b] < storeFirst_) continue;
+    const Block& block = blocks_[b];
+    if (block.byRows_ || c >= block.columns_.size()) return nullptr;
+    const Block::Column& x = block.columns_[c];
+    if (!x.inStore || x.value.get() != values + (firstRows_[b] - 1)) return nullptr;
+  }
+  return store_[c].release();
 }
 
 ReadCellTable::RowWriter ReadCellTable::WriterFrom(int first) {
@@ -507,15 +601,21 @@ void ReadCellTable::DropColumn(int column) {
     } else if (c < block.columns_.size()) {
       Block::Column& dropped = block.columns_[c];
       // A column inside the slab gives its pages back; the slab lives on.
-      if (dropped.value && !dropped.value.get_deleter().owned)
+      if (dropped.value && !dropped.value.get_deleter().owned && !dropped.inStore)
         ReturnPages(dropped.value.get(), dropped.length * (sizeof(double) + 1));
       dropped = Block::Column();
     }
   }
+  if (c < store_.size()) store_[c].reset();
 }
 
 void ReadCellTable::ReleaseRowsBefore(int row) {
   for (std::size_t b = released_; b + 1 < blocks_.size() && firstRows_[b + 1] <= row; ++b) {
+    // The store's blocks no series took give back the pages of the rows
+    // passed.
+    if (firstRows_[b] >= storeFirst_ && firstRows_[b] < storeEnd_)
+      for (const auto& values : store_)
+        if (values) ReturnPages(values.get() + (firstRows_[b] - 1), static_cast<std::size_t>(blocks_[b].Rows()) * sizeof(double));
     releasedBytes_ += blocks_[b].Bytes();
     blocks_[b].columns_ = std::vector<Block::Column>();
     blocks_[b].slab_.reset();

@@ -83,6 +83,7 @@ class ReadCellTable {
       std::uint8_t* kind = nullptr;  // stored kind, 0 empty; behind the numbers, in value's block
       std::size_t length = 0;        // rows the column has room for
       std::string texts;             // length byte, then the characters, per text cell
+      bool inStore = false;          // the numbers lie in the table's column store
     };
     struct Row {
       std::vector<double> value;       // number, or offset of the text in rowTexts_
@@ -99,6 +100,9 @@ class ReadCellTable {
     // one zero-filled allocation on large pages, which the columns given
     // room in it share.
     void MakeSlab(std::size_t columns, std::size_t rows);
+    // The same for the kinds only, the numbers of column j lying in
+    // store[j] from `at` on.
+    void MakeKindSlab(const std::vector<double*>& store, std::size_t at, std::size_t rows);
     struct FreeSlab {
       void operator()(char* p) const;
     };
@@ -194,6 +198,15 @@ class ReadCellTable {
   // Puts what a writer left waiting, and takes its extent.
   void Commit(RowWriter& writer);
 
+  // The numbers of the spanned rows, from the first span after row 0 on
+  // to the rows the first span expected, lie in one block a column (the
+  // column store) from the permanent pool: the block of column c holds
+  // row r at r - 1 (rows before the first span are not in it). A series
+  // may own such a block whole, so that its cells are written once.
+  // The block of `column` for rows 1 to `lastRow`, no longer the table's
+  // to free; null when the store has no such block whole.
+  double* TakeStoredColumn(int column, int lastRow);
+
  private:
   Block& BlockOf(int row, int& local);
   const Block* FindBlock(int row, int& local) const;
@@ -207,6 +220,16 @@ class ReadCellTable {
   bool lastOpen_ = false;  // the last block was made by AppendRows and may take more rows
   std::size_t released_ = 0;  // blocks before this one are freed
   std::size_t releasedBytes_ = 0;  // freed since the system was last given pages back
+
+  struct FreeStored {
+    void operator()(double* p) const;
+  };
+  std::vector<std::unique_ptr<double, FreeStored>> store_;
+  int storeFirst_ = 0;      // the first row spanned into the store
+  int storeEnd_ = 0;        // the first row past the store
+  bool storeMade_ = false;  // made once a read: rows spanned later go past it
+  bool lastStored_ = false;  // the last block's numbers lie in the store
+  void MakeStore(std::size_t columns, int rows);
 };
 
 // Kinds whose text is kept: labels and dates.

@@ -186,6 +186,20 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
   return true;
 }
 
+namespace {
+
+// Whether two of the series store into one storage.
+bool SharesStorage(const std::vector<ImportCell>& cells, const std::vector<std::size_t>& series) {
+  std::vector<const double*> storage;
+  storage.reserve(series.size());
+  for (std::size_t i : series)
+    if (cells[i].storage) storage.push_back(cells[i].storage);
+  std::sort(storage.begin(), storage.end());
+  return std::adjacent_find(storage.begin(), storage.end()) != storage.end();
+}
+
+}  // namespace
+
 int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most, int entry,
                               const std::vector<int>& seriesAt, const std::vector<char>& accepted,
                               std::vector<ImportCell>& cells) {
@@ -232,27 +246,43 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
   constexpr std::size_t kCellsAThread = std::size_t{1} << 18;
   const std::size_t cellCount = static_cast<std::size_t>(rows) * series.size();
   std::size_t parts = 1;
-  if (target.StoresRunsConcurrently())
+  // Two columns read into one series store into one storage, the later
+  // column's values last: in one part, in their order.
+  if (target.StoresRunsConcurrently() && !SharesStorage(cells, series))
     parts = std::max<std::size_t>(1, std::min({cellCount / kCellsAThread, std::size_t{LoaderThreads()}, series.size()}));
   const bool filters = target.FiltersValues();
   runValues_.resize(static_cast<std::size_t>(rows) * parts);
   OnThreads(parts, [&](std::size_t part) {
-    double* values = runValues_.data() + part * static_cast<std::size_t>(rows);
+    double* buffer = runValues_.data() + part * static_cast<std::size_t>(rows);
     for (std::size_t k = series.size() * part / parts; k < series.size() * (part + 1) / parts; ++k) {
       const ReadCellTable::ColumnRun& run = runs[k];
+      ImportCell& cell = cells[series[k]];
       const int stored = std::min(rows, run.stored);
+      // A series that owns its column's block holds the numbers in place:
+      // only the cells that are no number (or the missing code) change.
+      const bool inPlace = cell.storage && run.values == cell.storage + entry;
+      double* values = inPlace ? cell.storage + entry : buffer;
       for (int r = 0; r < stored; ++r) {
         const double x = run.values[r];
-        values[r] = IsNumber(run.kinds[r] & 0x7F) ? (filters ? target.FilterValue(x) : x) : NAValue;
+        if (!IsNumber(run.kinds[r] & 0x7F)) values[r] = NAValue;
+        else if (filters) values[r] = target.FilterValue(x);
+        else if (!inPlace) values[r] = x;
       }
       std::fill(values + stored, values + rows, NAValue);
-      target.StoreRun(entry, cells[series[k]], values, rows);
+      target.StoreRun(entry, cell, values, rows);
     }
   });
   return rows;
 }
 
+double* ETableRead::TakeSeriesStorage(int first, int last) {
+  if (!storedColumns_ || first != 1 || seriesIndex < 0 || seriesIndex >= static_cast<int>(storedColumns_->size()))
+    return nullptr;
+  return cells_.TakeStoredColumn((*storedColumns_)[static_cast<std::size_t>(seriesIndex)], last);
+}
+
 void ETableRead::ReadSeries(EDataTarget& target) {
+  storedColumns_ = nullptr;
   Requests().ProgressBegin("Processing Data Table");
   Requests().ProgressText("Reading Data into Memory");
   ResetRead();
@@ -343,6 +373,12 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
   RenamedHeadings renamings;
+  // Observation k read from row k + 1 into entry k + 1 on: a series made
+  // may own its column's block of the table, its cells then stored in
+  // place.
+  const bool inPlace = organization == kOrganizeColumns && !hasDateColumn && conversionMode == kConvertNoDates &&
+                       order_.empty() && !descendingDates && firstObservation == 1;
+  storedColumns_ = inPlace ? &seriesAt : nullptr;
   for (std::size_t i = 0; i < seriesAt.size(); ++i) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
@@ -390,6 +426,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     cell.value = NAValue;
   }
 
+  storedColumns_ = nullptr;
   cut.Report(organization == kOrganizeRows ? "row" : "column");
   renamings.Report(organization == kOrganizeRows ? "row" : "column");
 

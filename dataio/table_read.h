@@ -58,6 +58,7 @@ class ETableRead : public EBaseRead {
   // Loads the cells and hands the target the names and the extent of the
   // table.
   int ReadTable(EDataTarget& target) override;
+  double* TakeSeriesStorage(int first, int last) override;
   // Finds a date column (or row) in the range and sets the file dates
   // from it.
   void ScanLayout() override;
@@ -246,4 +247,7 @@ class ETableRead : public EBaseRead {
   int itemRow_ = 0;
   int itemColumn_ = 0;
   std::vector<double> runValues_;  // a plain run's values of one series, one such buffer a thread
+  // While the series of a read whose observation k is table row k + 1
+  // and entry k + 1 are made: the column of each series.
+  const std::vector<int>* storedColumns_ = nullptr;
 };

@@ -10,6 +10,10 @@ std::size_t SystemMemoryBytes();
 // to be written whole, large pages cut that cost many times over. Asks for
 // them over the block's whole 2 MB pages (no effect elsewhere).
 void AdviseLargePages(void* block, std::size_t bytes);
+// The same for a block some of whose small pages are in place already
+// (a run of heap blocks whose headers are written): its whole 2 MB pages
+// become large pages at once, where the system can.
+void GatherLargePages(void* block, std::size_t bytes);
 // Gives the whole pages inside a block back to the system, which then
 // reads zero there; for memory no longer looked at inside a block that
 // lives on.

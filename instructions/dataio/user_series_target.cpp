@@ -86,7 +86,9 @@ void UserSeriesTarget::StoreRun(int entry, ImportCell& cell, const double* value
     if (first > fill.next) std::fill(fill.storage + fill.next, fill.storage + first, NAValue);
     if (last >= fill.next) fill.next = last + 1;
   }
-  std::copy(values + (first - entry), values + (last - entry) + 1, cell.storage + first);
+  // Values read in place are where they belong already.
+  if (values + (first - entry) != cell.storage + first)
+    std::copy(values + (first - entry), values + (last - entry) + 1, cell.storage + first);
 }
 
 int UserSeriesTarget::ConfirmImport() {
@@ -185,7 +187,18 @@ int UserSeriesTarget::CreateSeries(ImportCell& cell) {
   storedLast_ = range.last;
   if (current_ && range.last >= range.first) {
     bool unset = false;
-    cell.storage = reinterpret_cast<double*>(current_->PrepareForFill({range.first, range.last}, unset));
+    // A block of the reader's that holds the series' cells already, taken
+    // whole: the cells are then stored where they were read.
+    double* held = !range.mask && reader && current_->CanAdoptStorage(range.first)
+                       ? reader->TakeSeriesStorage(range.first, range.last)
+                       : nullptr;
+    if (held) {
+      cell.storage = reinterpret_cast<double*>(
+          current_->AdoptStorage(reinterpret_cast<char*>(held), {range.first, range.last}));
+      unset = true;
+    } else {
+      cell.storage = reinterpret_cast<double*>(current_->PrepareForFill({range.first, range.last}, unset));
+    }
     if (unset) {
       cell.seriesIndex = static_cast<std::int32_t>(fills_.size());
       fills_.push_back(Fill{cell.storage, current_->storedFirst, current_->storedLast});

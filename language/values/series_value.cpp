@@ -123,15 +123,32 @@ char* SERIES::PrepareForFill(EntrySpan range, bool& unset) {
   unset = !block_ && elementType == typeid_::kReal && pins_ == 0 && !deleted && range.first >= 1 &&
           range.last >= range.first;
   if (!unset) return PrepareForWrite(range);
-  if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
   const std::int32_t first = BlockFirst(range.first);
   const std::size_t bytes = StorageBytes(first, range.last, elementWidth);
   char* block = static_cast<char*>(Allocate(bytes));
   AdviseLargePages(block, bytes);
+  return TakeBlock(block, first, range);
+}
+
+char* SERIES::TakeBlock(char* block, std::int32_t first, EntrySpan range) {
+  if (Smpl().defaultLength == kEntryNotGiven) FixDefaultLength(range.last);
   SetStorage(block, first, range.last);
   definedFirst = range.first;
   definedLast = range.last;
   return data_;
+}
+
+bool SERIES::CanAdoptStorage(std::int32_t first) const {
+  // The block must be one this series frees as its own: from the
+  // permanent pool, starting where a block of its own would.
+  return !block_ && elementType == typeid_::kReal && pins_ == 0 && !deleted && first >= 1 &&
+         first == BlockFirst(first) && (PoolCode() == kPoolPermanent || PoolCode() == kPoolLocked);
+}
+
+char* SERIES::AdoptStorage(char* block, EntrySpan range) {
+  if (!block || !CanAdoptStorage(range.first) || range.last < range.first) return nullptr;
+  if (PoolCode() == kPoolLocked) MemLockPerm(block);
+  return TakeBlock(block, range.first, range);
 }
 
 void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {

@@ -49,6 +49,13 @@ class SERIES : public virtual EObject {
   // caller writes every stored entry (storedFirst to storedLast). True in
   // `unset` when that is so.
   char* PrepareForFill(EntrySpan range, bool& unset);
+  // Whether a REAL series without storage may own a block from the
+  // permanent pool as its storage from entry `first` on.
+  bool CanAdoptStorage(std::int32_t first) const;
+  // Owns such a block (null when it may not) as the storage for the range,
+  // its values as they stand: the caller writes every entry they do not
+  // hold yet, as after PrepareForFill.
+  char* AdoptStorage(char* block, EntrySpan range);
   // Every stored entry NA (REAL), defined range 0..0.
   void FillWithMissing();
   // First and last stored entry that is not NA; kEntryEmpty for both when
@@ -128,6 +135,8 @@ class SERIES : public virtual EObject {
   void* SpecialEntryAddress(std::int32_t entry);
   void ExtendStorage(std::int32_t first, std::int32_t last);
   void SetStorage(char* block, std::int32_t first, std::int32_t last);
+  // A fresh block for entries first on, the storage of the range.
+  char* TakeBlock(char* block, std::int32_t first, EntrySpan range);
 
   char* data_ = nullptr;   // biased: the element of entry t at data_ + t * width
   char* block_ = nullptr;  // element of storedFirst

@@ -344,3 +344,73 @@ TEST_F(DelimitedDataTest, DatedRowsWithGapsGoToTheirDatesAsPandasPlacesThem) {
 }
 
 }  // namespace
+
+// Files wide enough and long enough (over 16 MB: the loader's blocks
+// after the first are parsed straight into the table) read into series
+// cell for cell as pandas reads them, COPY writing the series back for
+// pandas to compare. Each has gaps (empty cells, NA, the MISSING code),
+// a column of numbers with a few labels among them, and a short last
+// line (the labels read as NA, as pandas is told to read them). a.csv:
+// series a little longer than the file; a.csv again by
+// position, its last column read into the first column's series as well
+// (the later column's cells win); b.csv: lines that shorten as the file
+// goes on, so that the rows outrun what the first blocks foretell.
+TEST_F(DelimitedDataTest, LongWideFilesWithGapsArriveCellForCellAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas", "numpy"})) GTEST_SKIP() << "no python3 with pandas";
+  Python(
+      "import numpy as np\n"
+      "rng = np.random.default_rng(150)\n"
+      "def write(name, head, parts, cols):\n"
+      "    lines = [','.join('%s%d' % (head, j + 1) for j in range(cols))]\n"
+      "    for fmt, rows in parts:\n"
+      "        x = rng.normal(size=(rows, cols)) * 10.0 ** rng.integers(-3, 4, size=(rows, cols))\n"
+      "        if fmt == 'digit': x = rng.integers(0, 10, size=(rows, cols))\n"
+      "        for r in x: lines.append(['%d' % v if fmt == 'digit' else fmt % v for v in r])\n"
+      "    n = len(lines) - 1\n"
+      "    for text in ['', 'NA', '-999']:\n"
+      "        for i, j in zip(rng.integers(1, n + 1, size=400), rng.integers(0, cols, size=400)): lines[i][j] = text\n"
+      "    for i in (3, n // 3, n // 2, n - 5): lines[i][4] = 'abc'\n"
+      "    lines[n] = lines[n][:cols - 20]\n"
+      "    open(name, 'w').write('\\n'.join(l if k == 0 else ','.join(l) for k, l in enumerate(lines)) + '\\n')\n"
+      "write('a.csv', 'V', [('%.15g', 12000)], 80)\n"
+      "write('b.csv', 'W', [('%.15g', 5400), ('%.4f', 16000), ('digit', 20000)], 66)\n");
+  std::string names;
+  for (int j = 1; j <= 80; ++j) names += " V" + std::to_string(j) + (j % 20 == 0 ? " $\n" : "");
+  std::string positions;
+  for (int j = 1; j < 80; ++j) positions += " C" + std::to_string(j) + (j % 20 == 0 ? " $\n" : "");
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 12100\n"
+      "OPEN DATA a.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL,MISSING=-999)\n"
+      "OPEN COPY ao.csv\n"
+      "COPY(FORMAT=CDF,ORG=COL) 1 12100" + names + "\n"
+      "CLOSE COPY\nCLOSE DATA\n"
+      "OPEN DATA a.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL,NOLABELS,TOP=2,MISSING=-999) 1 12000" + positions + " C1\n"
+      "OPEN COPY co.csv\n"
+      "COPY(FORMAT=CDF,ORG=COL) 1 12000" + positions + "\n"
+      "CLOSE COPY\nCLOSE DATA\n"
+      "OPEN DATA b.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL,MISSING=-999) 1 41400 W1 W2 W3 W4 W5 W6 W7 W8 W9 W66\n"
+      "OPEN COPY bo.csv\n"
+      "COPY(FORMAT=CDF,ORG=COL) 1 41400 W1 W2 W3 W4 W5 W6 W7 W8 W9 W66\n"
+      "CLOSE COPY\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_NE(r.output.find("## 3170 "), std::string::npos) << "the labels among numbers are told";
+  EXPECT_EQ(Python("import numpy as np, pandas\n"
+                   "def read(name, **k):\n"
+                   "    return pandas.read_csv(name, float_precision='round_trip', **k).to_numpy(dtype=float)\n"
+                   "def differ(got, want):\n"
+                   "    if got.shape != want.shape: return 'shape %s %s' % (got.shape, want.shape)\n"
+                   "    return int(np.sum(~((got == want) | (np.isnan(got) & np.isnan(want)))))\n"
+                   "a = read('a.csv', na_values=['-999', 'abc'])\n"
+                   "want = np.full((12100, 80), np.nan)\n"
+                   "want[:12000] = a\n"
+                   "print('a', differ(read('ao.csv'), want), np.isnan(a).sum() > 1100)\n"
+                   "c = a[:, :79].copy()\n"
+                   "c[:, 0] = a[:, 79]\n"
+                   "print('c', differ(read('co.csv'), c))\n"
+                   "b = read('b.csv', na_values=['-999', 'abc'])\n"
+                   "print('b', differ(read('bo.csv'), b[:, list(range(9)) + [65]]), len(b))\n"),
+            "a 0 True\nc 0\nb 0 41400\n");
+}
