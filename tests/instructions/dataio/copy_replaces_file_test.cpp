@@ -125,9 +125,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kForm
 // WRITE makes a worksheet file anew in the same way: the write fails at
 // each step in turn (the file's sync, its renaming over the old one, the
 // folder's sync), and each time the folder holds the old file or the new
-// one whole (as the write without a fault makes it: a workbook's time
-// stamps aside, of its size and with its zip end record), nothing beside
-// it, and the failure is reported.
+// one whole (as the write without a fault makes it, a workbook's time
+// stamps aside), nothing beside it, and the failure is reported.
 class WriteWorksheetOnAFaultyDisk : public CopyOnAFullDisk {};
 
 TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOne) {
@@ -174,14 +173,31 @@ TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOn
   }
   ASSERT_FALSE(written.empty());
   EXPECT_FALSE(newAfterFailure.empty()) << f.keyword << ": no step failed after the new file took the old one's place";
-  constexpr std::size_t kZipEndRecord = 22;
+  // A workbook stamps the time it was written, and a stamp of other
+  // digits may compress to another size: each one left after a failure
+  // must be a whole archive (by Python's zipfile) with the same parts as
+  // the workbook written without a fault, the stamps aside.
   const bool stamped = std::string(f.keyword) == "XLSX";
   for (const std::string& now : newAfterFailure) {
-    ASSERT_EQ(now.size(), written.size()) << f.keyword;
-    if (stamped)
-      EXPECT_EQ(now.substr(now.size() - kZipEndRecord), written.substr(written.size() - kZipEndRecord)) << f.keyword;
-    else
+    if (!stamped) {
       EXPECT_TRUE(now == written) << f.keyword;
+      continue;
+    }
+    if (!testsupport::PythonHas({"zipfile"})) GTEST_SKIP() << "no python3";
+    dir.Write("after_failure.xlsx", now);
+    dir.Write("without_fault.xlsx", written);
+    const std::string parts = testsupport::RunPython(R"PY(
+import sys, zipfile, zlib
+for path in sys.stdin.read().split():
+    z = zipfile.ZipFile(path)
+    assert z.testzip() is None
+    print([(n, zlib.crc32(z.read(n))) for n in z.namelist() if n != 'docProps/core.xml'])
+)PY",
+                                                     dir.path() + "/after_failure.xlsx " + dir.path() +
+                                                         "/without_fault.xlsx");
+    const std::size_t end = parts.find('\n');
+    ASSERT_NE(end, std::string::npos) << parts;
+    EXPECT_EQ(parts.substr(0, end + 1), parts.substr(end + 1)) << f.keyword;
   }
 }
 
