@@ -31,11 +31,6 @@
 #include "language/values/type_table.h"
 #include "language/values/type_key.h"
 
-namespace {
-
-
-}  // namespace
-
 #define QUERY_OPTIONS(X) \
   X(kQuerySelectPrompt, "PRO", typeid_::kString, 0) \
   X(kQuerySelectStatus, "STA", typeid_::kVarInteger, 0) \

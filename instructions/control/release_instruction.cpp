@@ -32,7 +32,6 @@ namespace {
   X(kOptFrequency, "FRE", kSwitchOption, 0)
 ZOLT_OPTION_ENUM(ReleaseOption, REL_OPTIONS);
 
-
 // Frees the data of the reserved array of that name.
 void ReleaseReservedArray(const char* name) {
   SymbolEntry entry{};

@@ -41,7 +41,6 @@ ZOLT_OPTION_ENUM(CopyOption, COPY_OPTIONS);
 constexpr int kOrgObservations = 1, kOrgColumns = 3;
 constexpr int kFirstListParameter = 3;
 
-
 constexpr std::array<int, 17> kWritable{
     kFormatZOLT, kFormatPortable, kFormatFAME, kFormatPRN,  kFormatCDF, kFormatTSD,  kFormatDIF,  kFormatXLS,  kFormatXLSX,
     kFormatWKS,  kFormatDBF,      kFormatHTML, kFormatTEX, kFormatRTF, kFormatFree, kFormatBinary, kFormatFortran};

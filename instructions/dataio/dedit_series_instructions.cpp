@@ -44,7 +44,6 @@ ZOLT_OPTION_ENUM(DeditSeriesIncludeOption, DRE_OPTIONS);
   X(kDeditSeriesCatalogLike, "LIK", typeid_::kString, 0)
 ZOLT_OPTION_ENUM(DeditSeriesCatalogOption, CATALOG_OPTIONS);
 
-
 // The workspace series a parameter names; null when left out.
 SERIES* SeriesOfParameter(int k) {
   if (!FieldGiven(k)) return nullptr;

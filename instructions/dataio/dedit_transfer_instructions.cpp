@@ -67,7 +67,6 @@ ZOLT_OPTION_ENUM(DeditTransferPrintOption, PRTDATA_OPTIONS);
 constexpr int kChoiceVariables = 2;
 constexpr int kChoiceRows = 4;
 
-
 int StoreFormat(const std::string& keyword) {
   int code = ParseFormatKeyword(keyword.c_str());
   if (code == kFormatCDF || code == kFormatTSD) code = kFormatPRN;

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 // The unit is the instruction input itself (the program, a SOURCE file).
 bool IsInstructionInput(const std::string& name, UNIT*& unit) {
   unit = UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit();

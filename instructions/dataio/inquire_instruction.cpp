@@ -47,7 +47,6 @@ constexpr std::int32_t kMostRegressorTokens = 50;
   X(kInquireModel, "MOD", typeid_::kModel, 0)
 ZOLT_OPTION_ENUM(InquireOption, INQUIRE_OPTIONS);
 
-
 // The value attached to parameter k, kEntryNotGiven when none.
 std::int32_t AttachedValue(int k) {
   if (k > Interpreter().parameterCount) return kEntryNotGiven;

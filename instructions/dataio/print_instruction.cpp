@@ -69,7 +69,6 @@ struct Column {
   }
 };
 
-
 // The field width of a printf number format ("%12.4lf" gives 12).
 int FieldWidth(const std::string& format) {
   std::size_t i = format.find('%');

@@ -1,7 +1,7 @@
 #include "instructions/fields/entry_fields.h"
-#include "instructions/fields/series_fields.h"
 
 #include "core/messages/error_cleanup.h"
+#include "instructions/fields/series_fields.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"

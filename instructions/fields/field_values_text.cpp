@@ -1,9 +1,9 @@
-#include "instructions/fields/series_fields.h"
 #include "instructions/fields/field_values_text.h"
 
 #include <cstring>
 
 #include "core/messages/errors.h"
+#include "instructions/fields/series_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/expressions/type_conversion.h"
@@ -19,7 +19,6 @@
 #include "language/values/type_table.h"
 
 namespace {
-
 
 bool IsMatrixKindOf(int kind) { return kind >= typekind::kVector && kind <= typekind::kMatrix; }
 

@@ -1,9 +1,9 @@
-#include "instructions/fields/series_fields.h"
 #include "instructions/fields/option_reading.h"
 
 #include <cstring>
 
 #include "core/messages/errors.h"
+#include "instructions/fields/series_fields.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/interpreter_state.h"

@@ -129,7 +129,6 @@ void TrimRange(EntryRange& range, const double* residuals) {
   if (!range.HasExclusions()) range.mask = nullptr;
 }
 
-
 // The Gauss-Newton loop, or BFGS with inequalities on the sum of squares
 // when the set has constraints.
 std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32_t* estimate, bool constrained,

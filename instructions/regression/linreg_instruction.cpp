@@ -49,7 +49,6 @@ namespace {
 constexpr std::int32_t kLinregCapabilities = 0x3f;
 constexpr std::int32_t kLinregPublish = 0x6f;
 
-
 // A zeroed residual buffer over the range, indexed by entry.
 double* ResidualBuffer(const EntryRange& range) {
   const std::size_t length = static_cast<std::size_t>(range.last - range.first) + 1;

@@ -43,7 +43,6 @@ ZOLT_OPTION_ENUM(MvsOption, MVS_OPTIONS);
 // Values of EXT, by choice number.
 enum Extend : std::intptr_t { kOwnValues = 0, kZeros = 1, kRepeat = 2, kRestrict = 3, kShorten = 4 };
 
-
 // The probabilities of FRA: one REAL, or the elements of a vector.
 std::vector<double> Probabilities() {
   std::vector<double> p;

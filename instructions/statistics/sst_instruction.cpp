@@ -44,7 +44,6 @@ struct Outcome {
   std::int32_t extremeEntry = 0;
 };
 
-
 // The p-fractile of the non-NA values of values[first..last].
 double FractileOfValues(double* values, const EntryRange& range, double p) {
   SampleRange valid{range.first, range.last};

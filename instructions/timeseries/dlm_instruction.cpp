@@ -95,7 +95,6 @@ namespace {
   X(kDlmOptFsp, "FSP", typeid_::kFunctionFourToReal, 0)
 ZOLT_OPTION_ENUM(DlmOption, DLM_OPTIONS);
 
-
 // The option slot of each item of the saved model, and its name.
 constexpr int kItemOption[kDlmItemCount] = {kDlmOptA,  kDlmOptB,  kDlmOptC, kDlmOptF,  kDlmOptY,   kDlmOptSW,  kDlmOptSV,      kDlmOptSX0,
                                             kDlmOptX0, kDlmOptQ,  kDlmOptR, kDlmOptZ,  kDlmOptMU,  kDlmOptSH0, kDlmOptDiscount};

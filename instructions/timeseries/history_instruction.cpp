@@ -49,7 +49,6 @@ constexpr std::int32_t kHeaderFlags = 8;
 constexpr std::int32_t kTitleFlags = kCellSpans | kCellLeft;
 constexpr std::int32_t kNumberWidth = 10;
 
-
 // One decomposition: per equation the base and, per shock, what is stored
 // (the contribution, or base + contribution), each over the range.
 struct Decomposition {

@@ -34,7 +34,6 @@ TextSource& DeclareSource() { return *Interpreter().currentSource; }
 bool EndsLine(int c) { return c == '\n' || c < 0; }
 bool SeparatesNames(int c) { return c == ' ' || c == '\t' || c == '\r' || c == ';'; }
 
-
 // The array of an evaluated element target gets the subscripts as its
 // dimensions; the subscripts stay in the cells above the result.
 void DimensionEvaluated(int type) {
