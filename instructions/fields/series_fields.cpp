@@ -10,6 +10,7 @@
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
+#include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 #include "language/values/workspace_calendar.h"
@@ -42,6 +43,12 @@ void* OptionField(int index) {
 const OptionValue& OptionAt(int index) { return Interpreter().optionValues[index]; }
 
 bool OptionWritten(int index) { return OptionAt(index).given != 0; }
+
+const double* SymmetricOption(int index, std::int32_t n) {
+  if (!OptionWritten(index)) return nullptr;
+  auto* m = static_cast<MATRIX*>(OptionField(index));
+  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
+}
 
 double OptionRealValue(int index, double absent) {
   const OptionValue& o = OptionAt(index);

@@ -26,6 +26,9 @@ SERIES* OptionSeries(int index);
 const OptionValue& OptionAt(int index);
 // Whether an option was written in the statement.
 bool OptionWritten(int index);
+// The packed n x n array (SYMMETRIC) an option names, its size checked;
+// null when the option was not written.
+const double* SymmetricOption(int index, std::int32_t n);
 // An option's REAL value, `absent` when not written.
 double OptionRealValue(int index, double absent);
 // The choice number (or INTEGER constant) an option holds.

@@ -17,12 +17,6 @@
 
 namespace {
 
-const double* SymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
-}
-
 int GmmStep(double* invHessian, double* gradient, double* direction, double* work2, const ObsRowSource* rows,
             double* residuals, std::int32_t n, double* work1, const EntryRange* range, void* context) {
   return GMMGaussNewtonStep(invHessian, gradient, direction, work2, *rows, residuals, n, work1, *range,

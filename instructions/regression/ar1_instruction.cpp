@@ -68,12 +68,6 @@ constexpr double kDefaultCriterion = 1e-5, kSmallestCriterion = 1e-8;
 
 using namespace ar1method;
 
-const double* SymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
-}
-
 // An included entry after an excluded one that follows an included one.
 bool HasInnerGap(const EntryRange& r) {
   bool seenIncluded = false, gapOpen = false;

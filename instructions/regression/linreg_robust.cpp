@@ -29,13 +29,6 @@ using namespace linreg;
 
 namespace {
 
-// A packed n x n option array (SYMMETRIC), or null when not written.
-const double* LinregRobustSymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
-}
-
 void CopyPacked(double* to, const double* from, std::int32_t n) {
   std::memcpy(to, from, static_cast<std::size_t>(PackedSize(n)) * sizeof(double));
 }
@@ -70,8 +63,8 @@ void SetupLinregCovariance(RegWork& w, LinregRobust& r, double* clusters) {
     if (m < k) RaiseError(1409, static_cast<long>(k), static_cast<long>(m));
     AllocCovWork(r.cov, m, k);
     TermDataPointers(r.instrumentTerms.data(), m, r.cov.columnData);
-    const double* IW = givenIW ? LinregRobustSymmetricOption(kOptIwmatrix, m) : nullptr;
-    const double* W = !IW && givenW ? LinregRobustSymmetricOption(kOptWmatrix, m) : nullptr;
+    const double* IW = givenIW ? SymmetricOption(kOptIwmatrix, m) : nullptr;
+    const double* W = !IW && givenW ? SymmetricOption(kOptWmatrix, m) : nullptr;
     if (PrepareInverseCrossProducts(r.cov, W, IW, w.range) == 2) w.testDistribution = 2;
     r.weightGiven = givenW || givenIW;
     std::vector<double> xRow(static_cast<std::size_t>(k) + 1);

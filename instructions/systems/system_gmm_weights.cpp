@@ -14,12 +14,6 @@ std::int32_t SystemMiddleMode(const LagWindowSpec& window) {
   return (window.methodFlags & covmethod::kMeans) ? covmode::kSubtractMeans : 0;
 }
 
-const double* SymmetricOption(int slot, std::int32_t n) {
-  if (!OptionWritten(slot)) return nullptr;
-  auto* m = static_cast<MATRIX*>(OptionField(slot));
-  return m ? static_cast<const double*>(m->GetDataChecked(n, n)) : nullptr;
-}
-
 SystemGmmWeights SetUpSystemGmmWeights(CovWork& cov, LagWindowSpec& window, std::int32_t M, const double* pattern,
                                        std::int32_t instrumentRank, const EntryRange& range,
                                        const SystemGmmSlots& slots, bool sigmaGiven) {

@@ -46,9 +46,6 @@ struct SystemGmmWeights {
 // the flag word has the centring bit.
 std::int32_t SystemMiddleMode(const LagWindowSpec& window);
 
-// A packed n x n option array, or null when not written.
-const double* SymmetricOption(int slot, std::int32_t n);
-
 // cov (M moments, instruments' weight set) and its window: means with
 // CENTER, ZUMEAN, the method flags, the weight of ISW (inverted) or SW;
 // without either, a non-plain weight needs as many used rows as moments
