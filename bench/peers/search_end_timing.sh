@@ -2,7 +2,10 @@
 # What the end of a search costs: MAXIMIZE by BFGS (whose end takes central
 # differences and a Newton step on the Hessian at the estimates) and DDV's
 # ordered and multinomial logit (whose outer-product steps end in Newton
-# steps on the exact Hessian), each on 10^5 drawn entries, run by two
+# steps on the exact Hessian), each on 10^5 drawn entries; GARCH(1,1) by
+# BFGS and by BHHH on 10^4 returns, BOXJENK's exact likelihood of a
+# seasonal MA model (Gauss-Newton, ended by Newton steps) on 10^4 entries
+# and DLM's local level by BFGS on 2,000; run by two
 # builds in turn: ZOLT_BEFORE (a build without those ends, required) and
 # ZOLT (default build/zoltv9_pro). Whole processes pinned to the cores in
 # CORES (default 1) by taskset, RUNS rounds (default 7) with each program
@@ -41,6 +44,20 @@ U = np.column_stack([np.zeros(n)] + [0.2 * j + X @ rng.normal(0, 0.4, 4) for j i
 ym = U.argmax(1).astype(float)
 np.savetxt(d + '/choice.csv', np.column_stack([X, yo, ym, g]), delimiter=',', header='x1,x2,x3,x4,yo,ym,g',
            comments='', fmt='%.17g')
+# garch_vs_gretl.sh's returns; an MA(1) x seasonal MA(1) of span 12; a
+# local level.
+rng = np.random.default_rng(17)
+n = 10000
+r = np.empty(n); h = 0.2 / (1 - 0.1 - 0.85); u = 0.0
+for t in range(n):
+    h = 0.2 + 0.1 * u * u + 0.85 * h
+    u = np.sqrt(h) * rng.standard_normal()
+    r[t] = 0.05 + u
+e = rng.standard_normal(n + 13)
+w = e[13:] - 0.4 * e[12:-1] - 0.6 * e[1:-12] + 0.24 * e[:-13]
+level = np.cumsum(0.3 * rng.standard_normal(n))
+np.savetxt(d + '/ts.csv', np.column_stack([r, w, level + rng.standard_normal(n)]), delimiter=',',
+           header='r,w,y', comments='', fmt='%.17g')
 PY
 
 nl="ALLOCATE 100000
@@ -58,8 +75,16 @@ printf '%s\nDDV(TYPE=ORDERED,DIST=LOGIT,NOPRINT) yo\n# x1 x2 x3 x4\nDISPLAY %%IT
 printf '%s\nDDV(TYPE=MULTINOMIAL,NOPRINT) ym\n# CONSTANT x1 x2 x3 x4\nDISPLAY %%ITERS *.###### %%LOGL\n' "$choice" \
   > "$work/multinomial.zpf"
 printf '%s\n' "$choice" > "$work/read.zpf"
+ts="ALLOCATE 10000
+OPEN DATA $work/ts.csv
+DATA(FORMAT=CDF,ORG=COL) 1 10000 r w y"
+printf '%s\nGARCH(NOPRINT) / r\nDISPLAY %%ITERS *.###### %%LOGL\n' "$ts" > "$work/garch.zpf"
+printf '%s\nGARCH(NOPRINT,METHOD=BHHH) / r\nDISPLAY %%ITERS *.###### %%LOGL\n' "$ts" > "$work/garch_bhhh.zpf"
+printf '%s\nBOXJENK(NOPRINT,MAXL,MA=1,SMA=1,SPAN=12) w\nDISPLAY %%ITERS *.###### %%LOGL\n' "$ts" > "$work/boxjenk.zpf"
+printf '%s\nNONLIN sw sv\nCOMPUTE sw = 0.1, sv = 1.0\n%s\nDISPLAY %%ITERS *.###### %%LOGL\n' "$ts" \
+  'DLM(A=1.0,C=1.0,Y=y,SW=sw,SV=sv,PRESAMPLE=DIFFUSE,METHOD=BFGS,NOPRINT) 1 2000' > "$work/dlm.zpf"
 
-programs="read normal gamma ordered multinomial"
+programs="read normal gamma ordered multinomial garch garch_bhhh boxjenk dlm"
 for p in $programs; do : > "$work/$p.before"; : > "$work/$p.after"; done
 for _ in $(seq "$RUNS"); do
   for p in $programs; do

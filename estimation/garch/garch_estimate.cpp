@@ -19,6 +19,7 @@
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
@@ -201,9 +202,11 @@ void StartHessian(GarchEstimation& e, OptimizerState* s, const double* given) {
 }
 
 // The derivative methods: gradient, inverse Hessian, one step per
-// iteration.
+// iteration. The main pass ends at the optimum to the digits printed
+// (search_end.h): one-sided scores would stop it where their own error
+// puts the gradient's zero, in the fourth digit.
 void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, ParmsetBinding* binding,
-                       const double* startHessian) {
+                       const double* startHessian, bool main) {
   const std::int32_t n = s->nParams;
   double f = Objective(s->x, &e);
   ++s->functionCalls;
@@ -230,7 +233,19 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
       if (binding) PrintConstrainedIteration(binding, s);
       else PrintIterationTrace(s, oldF, f);
     }
-    if (s->status != 0) break;
+    if (s->status == 0) continue;
+    if (!main || binding) break;
+    const bool goesOn =
+        method == kMethodBHHH ? OuterProductSearchGoesOn(s, Objective, &e) : SearchGoesOn(s, Objective, &e);
+    if (!goesOn) break;
+    f = Objective(s->x, &e);
+  }
+  if (method == kMethodBHHH && s->hessianAtEstimates) {
+    // BHHH's covariance is the outer product of the scores where the
+    // search ended.
+    NumericalScores(s, &e);
+    BhhhInverse(e, s);
+    s->hessianAtEstimates = 0;
   }
 }
 
@@ -269,7 +284,7 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   others.t0 = settings.t0;
   others.gradient = FixedStepGradient;
   if (method != kMethodEvaluateOnly && !RunOtherMethod(method, s, others, &e))
-    RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr);
+    RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr, main);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
   if (!main) return;

@@ -7,6 +7,7 @@
 #include "estimation/least_squares/line_minimize.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/outer_iterations.h"
+#include "estimation/optimization/search_end.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -68,6 +69,28 @@ void LoadHessianWork(OptimizerState* s) {
 double SumOfSquaresAt(OptimizerState* s, void* user) {
   if (!s->modelFn(s->x, s->residuals, &s->range, user)) return NAValue;
   return s->sumSquaresFn(s->residuals, &s->range, s->sumSquaresContext);
+}
+
+// The sum of squares at any coefficients for the end of the iterations,
+// in the units of a log likelihood: over twice the residual variance where
+// the iterations ended (so that the differences of its Hessian step by
+// standard errors). The residual series is its scratch.
+struct SumOfSquaresObjective {
+  OptimizerState* state;
+  void* user;
+  double scale;
+};
+
+double SumOfSquaresObjectiveAt(const double* x, void* p) {
+  const auto& o = *static_cast<SumOfSquaresObjective*>(p);
+  OptimizerState* s = o.state;
+  if (!s->modelFn(x, s->residuals, &s->range, o.user)) return NAValue;
+  const double f = s->sumSquaresFn(s->residuals, &s->range, s->sumSquaresContext);
+  return IsNA(f) ? NAValue : o.scale * f;
+}
+
+std::int32_t EntriesIn(const EntryRange& r) {
+  return r.first == kEmptyRangeMarker || r.last < r.first ? 0 : r.CountIncluded();
 }
 
 }  // namespace
@@ -198,8 +221,31 @@ int RunGaussNewton(OptimizerState* s, void* user) {
     s->iterationsDone = i;
     return true;
   };
-  hooks.step = [&](std::int32_t) { GaussNewtonStep(&f, s, user); };
-  return RunOuterIterations(s, hooks);
+  SumOfSquaresObjective sumOfSquares{s, user, 0.0};
+  bool ended = false;
+  hooks.step = [&](std::int32_t) {
+    GaussNewtonStep(&f, s, user);
+    // A fit without residuals is exact: the steps converge there at once.
+    if (s->status == 0 || !(f > 0.0)) return;
+    ended = true;
+    sumOfSquares.scale = EntriesIn(s->range) / (2.0 * f);
+    // The inverse cross products approximate the inverse Hessian of the
+    // sum of squares over 2: in these units, over 2 scale.
+    for (std::ptrdiff_t k = 0; k < PackedSize(s->nParams); ++k) s->invHessian[k] /= 2.0 * sumOfSquares.scale;
+    GaussNewtonGoesOn(s, SumOfSquaresObjectiveAt, &sumOfSquares);
+  };
+  const int result = RunOuterIterations(s, hooks);
+  if (ended) {
+    // Residuals, derivatives and cross products where the iterations
+    // ended, as the callers read them.
+    const std::int32_t status = s->status;
+    const double criterion = s->criterionValue;
+    EvaluateResidualsAndDerivatives(&f, s, user);
+    s->status = status;
+    s->criterionValue = criterion;
+    s->hessianAtEstimates = 0;
+  }
+  return result;
 }
 
 int RunConjugateGradient(OptimizerState* s, void* user) {

@@ -7,6 +7,7 @@
 #include "core/text/na_value.h"
 #include "estimation/least_squares/line_minimize.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/search_end.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 #include "numerics/matrix/sym_packed_products.h"
@@ -393,7 +394,11 @@ int RunVariableMetric(OptimizerState* s, void* user) {
     for (std::int32_t i = 0; i < n; ++i) s->xNew[i] = s->x[i];
     s->iterationsDone = s->iteration;
     if (s->trace) PrintIterationTrace(s, oldF, f);
-    if (s->status != 0) break;
+    if (s->status == 0) continue;
+    // A BFGS search ends at the optimum to the digits printed.
+    if (!SearchGoesOn(s, s->objective, user)) break;
+    f = s->objective(s->x, user);
+    ++s->functionCalls;
   }
   return 1;
 }

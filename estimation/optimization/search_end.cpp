@@ -186,3 +186,16 @@ bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
   }
   return !FinishAtOptimum(s, objective, user, endStatus);
 }
+
+bool GaussNewtonGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
+  if (s->status == 0) return false;
+  return !FinishAtOptimum(s, objective, user, s->status);
+}
+
+bool OuterProductSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
+  if (s->method != kMethodBHHH) return false;
+  s->method = kMethodBFGS;
+  const bool goesOn = SearchGoesOn(s, objective, user);
+  s->method = kMethodBHHH;
+  return goesOn;
+}

@@ -29,3 +29,20 @@
 // search that stalled on central differences keeps status 2. Other methods
 // and status 0 give false with nothing changed.
 bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
+
+// The same end after an iteration of BHHH (code 3), whose steps on the
+// outer products of the scores stop where the scores' own error puts the
+// gradient's zero as BFGS's do. Converged, invHessian holds the Hessian at
+// the estimates: a caller whose covariance is the outer product's forms it
+// again there.
+bool OuterProductSearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
+
+// After a Gauss-Newton iteration that set a status, the same end on the
+// Hessian of the sum of squares the iterations minimise (`objective`):
+// their steps on the cross products of the derivatives converge only
+// linearly where the residuals do not vanish, so a step within the
+// criterion can leave the estimates short of the optimum in the fifth
+// digit. True when the iterations must go on (status back to 0); on false
+// invHessian may hold the inverse of that Hessian, which the caller
+// replaces by its own cross products at the estimates.
+bool GaussNewtonGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
