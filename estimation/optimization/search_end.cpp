@@ -126,8 +126,9 @@ void GoOn(OptimizerState* s) {
 // The end proper: the Hessian at the estimates with the gradient its
 // differences give, Newton steps on them while the step is beyond the
 // criterion. True when the search is over (converged, or stalled where it
-// cannot go on).
-bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus) {
+// cannot go on). `covariance`: the Hessian is wanted where the estimates
+// end, for their covariance.
+bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus, bool covariance = true) {
   const std::vector<double> start(s->x, s->x + s->nParams);
   GradientAtEstimates g;
   // Where the Hessian cannot be formed the search's own word stands, which
@@ -147,7 +148,7 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
       s->status = 1;
       s->criterionValue = step.criterion;
       TakeStep(s, objective, user, step.d);
-      if (Moved(s, start) > kCovarianceShift) {
+      if (covariance && Moved(s, start) > kCovarianceShift) {
         const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
         s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
         s->hessianTrouble = static_cast<std::int32_t>(moved);
@@ -189,7 +190,7 @@ bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
 
 bool GaussNewtonGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
   if (s->status == 0) return false;
-  return !FinishAtOptimum(s, objective, user, s->status);
+  return !FinishAtOptimum(s, objective, user, s->status, false);
 }
 
 bool OuterProductSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {

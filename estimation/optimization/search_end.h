@@ -43,6 +43,6 @@ bool OuterProductSearchGoesOn(OptimizerState* state, ObjectiveFn objective, void
 // linearly where the residuals do not vanish, so a step within the
 // criterion can leave the estimates short of the optimum in the fifth
 // digit. True when the iterations must go on (status back to 0); on false
-// invHessian may hold the inverse of that Hessian, which the caller
-// replaces by its own cross products at the estimates.
+// invHessian may hold the inverse of that Hessian before the last step,
+// which the caller replaces by its own cross products at the estimates.
 bool GaussNewtonGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
