@@ -96,9 +96,61 @@ void SetEntry(GarchModel& g, std::int32_t t) {
   if (g.hooks.setEntry) g.hooks.setEntry(t, g.hooks.context);
 }
 
+// ---- One series, normal errors, nothing to call per entry
+
+// True when the standard recursion of one series needs no hook, user
+// density, asymmetry or variance shift at any entry: the evaluation is then
+// one plain loop, with the same arithmetic in the same order.
+bool PlainUnivariate(const GarchModel& g) {
+  const GarchHooks& k = g.hooks;
+  return g.n == 1 && g.distribution == 1 && !g.asymmetric && !g.keepAsymmetric && g.shiftRegressors == 0 &&
+         !k.afterVariance && !k.afterResiduals && !k.density && !k.setEntry;
+}
+
+double EvaluatePlainUnivariate(GarchModel& g, const double* x, double* contributions) {
+  const double c = g.integrated == 1 ? 0.0 : x[g.offC];
+  const double* a = x + g.offA;
+  const double* b = x + g.offB;
+  const std::int32_t P = g.P, Q = g.Q;
+  double* h = g.VarianceAt(g.t0);
+  double* e = g.OuterAt(g.t0);
+  const GarchEquation* plain =
+      g.equations.size() == 1 && g.equations[0].constantOnly ? &g.equations[0] : nullptr;
+  const double mean = plain ? x[plain->offset] : 0.0;
+  const std::int32_t skipped = g.condition ? g.t0 + Q : g.t0;
+  double total = 0.0, last = 0.0;
+  for (std::int32_t t = g.t0, k = 0; t <= g.t1; ++t, ++k) {
+    double v = c;
+    for (std::int32_t l = 1; l <= P; ++l) v += b[l - 1] * h[k - l];
+    for (std::int32_t l = 1; l <= Q; ++l) v += a[l - 1] * e[k - l];
+    h[k] = v;
+    double u;
+    if (plain) {
+      u = plain->y[t] - mean;
+      plain->residuals[t] = u;
+    } else {
+      GarchResiduals(g, x, t);
+      u = g.u[0];
+    }
+    last = u;
+    if (!(v <= 1e20) || !(v > 0.0)) {
+      if (contributions) contributions[k] = NAValue;
+      return NAValue;
+    }
+    const double l = -kHalfLogTwoPi - (std::log(v) + u * u / v) / 2.0;
+    if (contributions) contributions[k] = l;
+    if (t >= skipped) total += l;
+    e[k] = u * u;
+  }
+  g.h[0] = h[g.t1 - g.t0];
+  g.u[0] = last;
+  return -total;
+}
+
 // ---- Element-by-element forms (one series, DVE, EWM)
 
 double EvaluateStandard(GarchModel& g, double* x, double* contributions) {
+  if (PlainUnivariate(g)) return EvaluatePlainUnivariate(g, x, contributions);
   const std::int32_t m = g.m;
   const bool ewma = g.n > 1 && g.form == garchform::kEWM;
   const double alpha = ewma ? x[g.offCorr] : 0.0;
