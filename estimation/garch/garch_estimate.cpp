@@ -58,6 +58,26 @@ void ConstraintValues(const double* free, double* values, void* user) {
   e.parmset->binding.constraintValues(x + e.model->offPar, values, e.parmset->binding.constraintUser);
 }
 
+// Where the model allows, the scores by the variance's derivative
+// recursion over the evaluation just made at x: one sweep without
+// logarithms in place of a likelihood pass for each parameter, and no
+// difference error in the gradient.
+bool ExactScores(GarchEstimation& e, OptimizerState* s, std::int32_t T) {
+  const std::int32_t n = s->nParams;
+  std::vector<double> totals(static_cast<std::size_t>(n)), squares(static_cast<std::size_t>(n));
+  std::vector<std::vector<double>> rows;
+  if (e.scoresKept) rows.assign(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(T)));
+  if (!GarchPlainScores(*e.model, e.full.data(), e.freeIndex, totals.data(), squares.data(),
+                        e.scoresKept ? rows.data() : nullptr))
+    return false;
+  for (std::int32_t j = 0; j < n; ++j) {
+    s->gradient[j] = -totals[static_cast<std::size_t>(j)];
+    e.squaredScores[static_cast<std::size_t>(j)] = squares[static_cast<std::size_t>(j)];
+    if (e.scoresKept) e.scores[static_cast<std::size_t>(e.freeIndex[j])].swap(rows[static_cast<std::size_t>(j)]);
+  }
+  return true;
+}
+
 // Per-entry scores by differences of the contributions; the objective's
 // gradient is minus their sum.
 void NumericalScores(OptimizerState* s, void* user) {
@@ -68,7 +88,7 @@ void NumericalScores(OptimizerState* s, void* user) {
   SetDerivativeSteps(s, s->x, fixed ? 1 : 0);
   std::vector<double>& f0 = e.contributions;
   f0.assign(static_cast<std::size_t>(T), NAValue);
-  EvaluateFree(e, s->x, f0.data());
+  const bool evaluated = !IsNA(EvaluateFree(e, s->x, f0.data()));
   std::vector<bool> analytic(static_cast<std::size_t>(n), false);
   if (e.analytic) {
     std::vector<std::int32_t> list;
@@ -86,6 +106,7 @@ void NumericalScores(OptimizerState* s, void* user) {
   e.rounding.assign(static_cast<std::size_t>(n), 0.0);
   e.truncation.assign(static_cast<std::size_t>(n), 0.0);
   e.squaredScores.assign(static_cast<std::size_t>(n), 0.0);
+  if (!e.analytic && evaluated && ExactScores(e, s, T)) return;
   // Each contribution carries a few units of rounding; a difference
   // quotient divides them by its step.
   double magnitude = 0.0;

@@ -103,7 +103,7 @@ void SetEntry(GarchModel& g, std::int32_t t) {
 // one plain loop, with the same arithmetic in the same order.
 bool PlainUnivariate(const GarchModel& g) {
   const GarchHooks& k = g.hooks;
-  return g.n == 1 && g.distribution == 1 && !g.asymmetric && !g.keepAsymmetric && g.shiftRegressors == 0 &&
+  return g.n == 1 && !g.exponential && g.distribution == 1 && !g.asymmetric && !g.keepAsymmetric && g.shiftRegressors == 0 &&
          !k.afterVariance && !k.afterResiduals && !k.density && !k.setEntry;
 }
 
@@ -146,6 +146,68 @@ double EvaluatePlainUnivariate(GarchModel& g, const double* x, double* contribut
   g.u[0] = last;
   return -total;
 }
+
+}  // namespace
+
+bool GarchPlainScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params, double* totals,
+                      double* squares, std::vector<double>* rows) {
+  if (!PlainUnivariate(g) || g.integrated != 0 || g.condition || g.parmsetCount > 0 || g.equations.size() != 1 ||
+      !g.equations[0].constantOnly)
+    return false;
+  const std::int32_t count = static_cast<std::int32_t>(params.size());
+  const std::int32_t P = g.P, Q = g.Q;
+  const std::int32_t mean = g.equations[0].offset;
+  // What each parameter is: -1 the mean, 0 C, l an A of lag l, -1 - l a B
+  // of lag l (l from 1).
+  std::vector<std::int32_t> kind(static_cast<std::size_t>(count));
+  for (std::int32_t j = 0; j < count; ++j) {
+    const std::int32_t p = params[static_cast<std::size_t>(j)];
+    if (p == mean) kind[static_cast<std::size_t>(j)] = -1;
+    else if (p == g.offC) kind[static_cast<std::size_t>(j)] = 0;
+    else if (p >= g.offA && p < g.offA + Q) kind[static_cast<std::size_t>(j)] = 1 + (p - g.offA);
+    else if (p >= g.offB && p < g.offB + P) kind[static_cast<std::size_t>(j)] = -2 - (p - g.offB);
+    else return false;
+  }
+  const double* a = x + g.offA;
+  const double* b = x + g.offB;
+  const GarchEquation& eq = g.equations[0];
+  const std::int32_t T = g.Entries();
+  const double* h = g.VarianceAt(g.t0);
+  const double* e = g.OuterAt(g.t0);
+  // dh of each parameter at the last P entries, and de/dmean = -2u at the
+  // last Q (both 0 before the range: the presample is fixed).
+  const std::int32_t width = std::max(P, std::int32_t{1});
+  std::vector<double> dh(static_cast<std::size_t>(count) * width, 0.0);
+  std::vector<double> dmean(static_cast<std::size_t>(std::max(Q, std::int32_t{1})), 0.0);
+  for (std::int32_t j = 0; j < count; ++j) totals[j] = squares[j] = 0.0;
+  for (std::int32_t k = 0; k < T; ++k) {
+    const double v = h[k], u = eq.residuals[g.t0 + k];
+    const double weight = 0.5 * (u * u / v - 1.0) / v;
+    for (std::int32_t j = 0; j < count; ++j) {
+      const std::int32_t what = kind[static_cast<std::size_t>(j)];
+      double d;
+      if (what == 0) d = 1.0;
+      else if (what > 0) d = e[k - what];
+      else if (what < -1) d = h[k + 1 + what];
+      else {
+        d = 0.0;
+        for (std::int32_t l = 1; l <= Q; ++l) d += a[l - 1] * dmean[static_cast<std::size_t>((k - l + Q * (T + 1)) % Q)];
+      }
+      double* past = dh.data() + static_cast<std::ptrdiff_t>(j) * width;
+      for (std::int32_t l = 1; l <= P; ++l) d += b[l - 1] * past[(k - l + width * (T + 1)) % width];
+      past[k % width] = d;
+      double score = weight * d;
+      if (what == -1) score += u / v;
+      totals[j] += score;
+      squares[j] += score * score;
+      if (rows) rows[j][static_cast<std::size_t>(k)] = score;
+    }
+    if (Q > 0) dmean[static_cast<std::size_t>(k % Q)] = -2.0 * u;
+  }
+  return true;
+}
+
+namespace {
 
 // ---- Element-by-element forms (one series, DVE, EWM)
 
