@@ -460,4 +460,46 @@ TEST(GarchOracle, IntegratedGarchSumsToOneAndMapsTheCovariance) {
   EXPECT_EQ(nod[2], 1.0);
 }
 
+// The scores a GARCH(2,2) takes from its variance's derivative recursion
+// (DERIVES at fixed parameters) against numpy's central differences of
+// each entry's log likelihood under the same presample (extrapolated from
+// two steps): their sums and
+// entries across the range, lags reaching into the presample included.
+TEST(GarchOracle, ScoresOfTwoLagsAgreeWithCentralDifferences) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
+  const std::string parameters = "-0.003,0.0005,0.2,-0.15,1.4,-0.45";
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
+      "def ll(p):\n"
+      "    mu, w, a1, a2, b1, b2 = p; u = y - mu; h = np.empty(len(y)); e = u*u\n"
+      "    H = lambda t: S if t < 0 else h[t]\n"
+      "    E = lambda t: S if t < 0 else e[t]\n"
+      "    for t in range(len(y)): h[t] = w + a1*E(t-1) + a2*E(t-2) + b1*H(t-1) + b2*H(t-2)\n"
+      "    return -0.5*(np.log(2*np.pi) + np.log(h) + u*u/h)\n"
+      "p = np.array([" + parameters + "]); out = []\n"
+      "def central(j, step):\n"
+      "    d = np.zeros(6); d[j] = step\n"
+      "    return (ll(p + d) - ll(p - d))/(2*step)\n"
+      "for j in range(6):\n"
+      "    s = (4*central(j, 5e-7) - central(j, 1e-6))/3\n"
+      "    out += [s.sum(), s[0], s[1], s[999], s[1973]]\n"
+      "print(' '.join(repr(v) for v in out))\n");
+  ASSERT_EQ(want.size(), 30u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
+      "DECLARE VECTOR[SERIES] dd\n"
+      "GARCH(METHOD=EVAL,P=2,Q=2,INITIAL=||" + parameters + "||,DERIVES=dd) / y\n"
+      "DO j = 1, 6\n"
+      "   STATISTICS(NOPRINT) dd(j)\n"
+      "   DISPLAY \"scores\" *.################ %MEAN*%NOBS dd(j)(1) dd(j)(2) dd(j)(1000) dd(j)(1974)\n"
+      "END DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> got = TaggedNumbers(r.output, "scores");
+  ASSERT_EQ(got.size(), 30u) << r.output;
+  // One-sided differences of the likelihood were off by 1e-3 of a sum.
+  ExpectAllNear(got, want, 1e-7, 1e-7, "scores");
+}
+
 }  // namespace
