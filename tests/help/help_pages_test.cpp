@@ -346,6 +346,7 @@ TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
       {"gsave.html", "the words PS, EPS and EMF are no choices (error 404)"},
       {"environment.html", "ENVIRONMENT COLUMNS=100"},
       {"data.html", "without it no number does, and the missing values are the empty cells, the cells reading NA (in any case)"},
+      {"boot.html", "so that every entry is drawn equally often"},
   };
   for (const Row& row : rows) {
     const std::string html = Page(row.page);
