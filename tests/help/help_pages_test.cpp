@@ -347,6 +347,7 @@ TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
       {"environment.html", "ENVIRONMENT COLUMNS=100"},
       {"data.html", "without it no number does, and the missing values are the empty cells, the cells reading NA (in any case)"},
       {"boot.html", "so that every entry is drawn equally often"},
+      {"difference.html", "then become NA rather than keep their levels"},
   };
   for (const Row& row : rows) {
     const std::string html = Page(row.page);
