@@ -11,20 +11,23 @@ SETS = [
     ("greene/greene5_1.gdt", "usmacro.csv",
      ["realgdp", "realcons", "realinvs", "realdpi", "cpi_u", "tbilrate", "unemp"]),
     ("misc/mroz87.gdt", "mroz.csv", ["LFP", "WHRS", "KL6", "K618", "WA", "WE", "WW", "FAMINC"]),
+    ("misc/bjg.gdt", "airline.csv", ["g"]),
 ]
 
 
 def dates(root, count):
-    """The date of each observation of a quarterly set, as YEAR:Q."""
-    if root.get("frequency") != "4":
+    """The date of each observation of a quarterly or monthly set, as
+    YEAR:Q or YEAR:MM."""
+    periods = int(root.get("frequency"))
+    if periods not in (4, 12):
         return None
-    year, quarter = (int(x) for x in root.get("startobs").split(":"))
+    year, period = (int(x) for x in root.get("startobs").split(":"))
     out = []
     for _ in range(count):
-        out.append(f"{year}:{quarter}")
-        quarter += 1
-        if quarter > 4:
-            year, quarter = year + 1, 1
+        out.append(f"{year}:{period}" if periods == 4 else f"{year}:{period:02d}")
+        period += 1
+        if period > periods:
+            year, period = year + 1, 1
     return out
 
 

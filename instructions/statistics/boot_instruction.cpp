@@ -50,10 +50,13 @@ void DrawBlocks(std::int32_t* out, std::int32_t start, std::int32_t end, std::in
   const std::int32_t m = BlockLength(block);
   switch (method) {
     case kStationary: {
+      // A block that passes hi goes on from lo, as in a circle: a fresh
+      // start there instead would draw the first entries less often.
       std::int64_t p = DrawPosition(lo, source);
       for (std::int64_t i = 0; i < n; ++i) {
-        if (RngUniform() * block < 1.0 || p > hi) p = DrawPosition(lo, source);
-        out[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(p++);
+        if (RngUniform() * block < 1.0) p = DrawPosition(lo, source);
+        out[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(p);
+        p = p == hi ? lo : p + 1;
       }
       return;
     }

@@ -104,7 +104,12 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
   const std::int32_t qRow = rows;
   if (qrows) {
     report->SetCurrentRow(rows);
-    AddQStatisticHeader(report, "Lags");
+    // From Burg's autocorrelations, Q is not the textbook (Yule-Walker)
+    // statistic other packages print: the title says which it is.
+    AddQStatisticHeader(report,
+                        OptionChoice(kCorrelateMethod) == kMethodYule ? "Ljung-Box Q-Statistics"
+                                                                      : "Ljung-Box Q-Statistics (Burg autocorrelations)",
+                        "Lags");
     for (const QRow& q : *qrows) {
       report->AddInteger(kReportCurrentRow, 0, kCellRight, q.last);
       report->AddNumber(kReportCurrentRow, 1, kCellRight, q.statistic);

@@ -117,7 +117,7 @@ void BuildReport(const char* name1, const char* name2, const EntryRange& range, 
   const std::int32_t qRow = rows;
   if (qrows) {
     report->SetCurrentRow(rows);
-    AddQStatisticHeader(report, "Lag Range");
+    AddQStatisticHeader(report, "Ljung-Box Q-Statistics", "Lag Range");
     for (const QRow& q : *qrows) AddQStatisticRow(report, q.first, q.last, q.statistic, q.significance);
   }
   FinishReport(report, qRow + 2);

@@ -60,8 +60,8 @@ void AddQStatisticRow(SPREADREPORT* report, std::int32_t firstLag, std::int32_t 
   report->AdvanceCurrentRow(1);
 }
 
-void AddQStatisticHeader(SPREADREPORT* report, const char* firstHeader) {
-  report->AddText(kReportCurrentRow, 0, kHeadingFlags, "Ljung-Box Q-Statistics", kReportLast);
+void AddQStatisticHeader(SPREADREPORT* report, const char* label, const char* firstHeader) {
+  report->AddText(kReportCurrentRow, 0, kHeadingFlags, label, kReportLast);
   report->AdvanceCurrentRow(1);
   report->AddText(kReportCurrentRow, 0, kCellRight, firstHeader, kReportNoSpan);
   report->AddText(kReportCurrentRow, 1, kCellRight, "Statistic", kReportNoSpan);

@@ -26,7 +26,7 @@ void AddQStatisticRow(SPREADREPORT* report, std::int32_t firstLag, std::int32_t 
                       double significance);
 
 // The label row and the header row of the Q block at the current row.
-void AddQStatisticHeader(SPREADREPORT* report, const char* firstHeader);
+void AddQStatisticHeader(SPREADREPORT* report, const char* label, const char* firstHeader);
 
 // The number format of the lag blocks (rows up to lastValueRow): the
 // picture when it is given and well formed, else a fixed format of width

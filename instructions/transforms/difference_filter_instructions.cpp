@@ -75,11 +75,14 @@ struct EntryArray {
 
 // The range of parameters 2 and 3 filled from the source: the data range
 // narrowed by the lags the weights reach; the SMPL exclusions as mask.
-EntryRange SourceRange(SERIES* source, std::int32_t highest, std::int32_t lowest) {
+// `startFromData`, when asked for, says whether the start came from the
+// source's data (the check that follows forgets it).
+EntryRange SourceRange(SERIES* source, std::int32_t highest, std::int32_t lowest, bool* startFromData = nullptr) {
   EntryRange range = RangeFromParameters(2);
   range.DefaultFromSeries(source, 0);
   if (highest != 0) range.DefaultFromSeries(source, highest);
   if (lowest != 0) range.DefaultFromSeries(source, lowest);
+  if (startFromData) *startFromData = range.firstDefaulted != 0;
   range.ApplySmplExclusion();
   range.Check();
   source->MakeRangeAvailable({std::max(range.first - highest, 1), range.last - lowest}, "Using");
@@ -96,13 +99,18 @@ void ApplyFromFirstEntry(const double* data, double* out, const EntryRange& rang
 }
 
 // Entries start..end of the array into the result (parameter 4, else the
-// source) at the entries shifted by parameter 5.
-void StoreResult(SERIES* source, const EntryRange& range, const double* values) {
+// source) at the entries shifted by parameter 5. Written in place, the
+// `unreached` entries before the start (those whose lags fall before the
+// data) become NA: left at their levels they would pass for differences.
+void StoreResult(SERIES* source, const EntryRange& range, const double* values, std::int32_t unreached) {
   SeriesTransform w;
   w.source = source;
   w.range = range;
   PrepareResult(w, 4, 5);
   for (std::int32_t t = range.first; t <= range.last; ++t) w.out[t] = values[t];
+  if (w.result == source && w.shift == 0)
+    for (std::int32_t t = std::max(range.first - unreached, source->storedFirst); t < range.first; ++t)
+      w.out[t] = NAValue;
 }
 
 // Centres or standardises the admitted, non-missing entries; the others
@@ -179,11 +187,14 @@ void ExecuteDIFF() {
     if (seasonal != 0) CheckSpan("SPAN", span, source);
     if (span == 0) span = CalendarPeriods();
     const LagList weights = BuildDifferencePolynomial(order, seasonal, span);
-    const EntryRange range = SourceRange(source, weights.highestLag, 0);
+    bool startFromData = false;
+    const EntryRange range = SourceRange(source, weights.highestLag, 0, &startFromData);
     EntryArray out(range);
     ApplyFromFirstEntry(source->RealData(), out.at, range, weights);
     if (center || standardize) CentreValues(range, out.at, standardize);
-    StoreResult(source, range, out.at);
+    // Only a start taken from the data marks the entries before it as
+    // out of the lags' reach; a start the program names keeps them.
+    StoreResult(source, range, out.at, startFromData ? weights.highestLag : 0);
     return;
   }
 
@@ -201,7 +212,7 @@ void ExecuteDIFF() {
       for (std::int32_t t = range.first; t <= range.last; ++t) work.at[t] = sum += work.at[t];
     }
   }
-  StoreResult(source, range, work.at);
+  StoreResult(source, range, work.at, 0);
 }
 
 constexpr InstructionDeclaration kFilterDeclaration{
@@ -272,7 +283,7 @@ void ExecuteFILTER() {
   } else {
     ApplyFromFirstEntry(data, out.at, range, weights);
   }
-  StoreResult(source, range, out.at);
+  StoreResult(source, range, out.at, 0);
 }
 
 constexpr InstructionDeclaration kFmaDeclaration{

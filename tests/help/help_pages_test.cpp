@@ -310,6 +310,56 @@ TEST_F(HelpPages, EachConventionIsNamedOnItsPage) {
   for (const char* refused : {"BHHH", "GRID", "INITIAL"}) EXPECT_EQ(line.find(refused), std::string::npos) << line;
 }
 
+// The conventions a user comparing with another package must know, each
+// stated on the page where it is looked for: what a reserved matrix holds,
+// which divisor a covariance takes, which autocorrelations a Q uses, what
+// an option's default really is, which words an option takes.
+TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
+  struct Row {
+    const char* page;
+    const char* phrase;
+  };
+  const Row rows[] = {
+      {"reserved-variables.html", "I minus the sum of the lag coefficient matrices, I - A1 - ... - Ap"},
+      {"reserved-variables.html", "not the sum of the lag coefficients itself"},
+      {"estimate.html", "%VARLAGSUMS holds I minus the sum of the lag coefficient matrices, not their sum"},
+      {"functions-longrun.html", "whose long-run responses LS^-1 F are lower triangular"},
+      {"garch.html", "the name %GARCHV on the card stands for the conditional variance h(t)"},
+      {"garch.html", "h(T+1) = C + A u(T)^2 + B h(T), then h(T+k) = C + (A+B) h(T+k-1)"},
+      {"impulse.html", "divides the residuals' cross products by N"},
+      {"impulse.html", "larger by the factor sqrt(N/(N-K))"},
+      {"correlate.html", "Q is then computed from Burg's autocorrelations"},
+      {"correlate.html", "METHOD=YULE gives theirs"},
+      {"ar1.html", "with s squared = RSS/(T-K-1)"},
+      {"ar1.html", "not those of the likelihood's information matrix"},
+      {"ar1.html", "PW chooses rho by minimising the full Prais-Winsten sum of squares"},
+      {"estimate.html", "gretl's vecm --rc, which estimates that vector, counts it and divides by T-k-1"},
+      {"window.html", "ordinate 0 (the zero frequency) is left out of every average"},
+      {"window.html", "(sum w)^2 / sum w^2"},
+      {"lqprog.html", "1/2 x'Qx + c'x"},
+      {"lqprog.html", "at most 0 on a binding <= row"},
+      {"lqprog.html", "GE=1 makes the constraint row a >= row"},
+      {"npreg.html", "0.79 times the interquartile range times n^-0.2"},
+      {"npreg.html", "<td>0.5</td>"},
+      {"ddv.html", "%STDERRS, %TSTATS and %XX likewise hold the first block's only"},
+      {"x11.html", "by default computed from the number of entries"},
+      {"gsave.html", "the words PS, EPS and EMF are no choices (error 404)"},
+      {"environment.html", "ENVIRONMENT COLUMNS=100"},
+      {"data.html", "without it no number does, and the missing values are the empty cells, the cells reading NA (in any case)"},
+      {"boot.html", "so that every entry is drawn equally often"},
+      {"difference.html", "then become NA rather than keep their levels"},
+  };
+  for (const Row& row : rows) {
+    const std::string html = Page(row.page);
+    ASSERT_FALSE(html.empty()) << row.page;
+    const std::string phrase = std::string(row.phrase).rfind("<td>", 0) == 0 ? row.phrase : EscapeHtml(row.phrase);
+    EXPECT_NE(html.find(phrase), std::string::npos) << row.page << ": " << row.phrase;
+  }
+  // The pages no longer state the old defaults and words.
+  EXPECT_EQ(Page("npreg.html").find("<td>0.8</td>"), std::string::npos);
+  EXPECT_EQ(Page("environment.html").find("ENVIRONMENT WIDTH="), std::string::npos);
+}
+
 // A few pages as a person reads them: the choices and defaults of DATA's
 // ORG, LINREG's switches, the page F1 opens for a graph window.
 TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {

@@ -140,7 +140,7 @@ inline constexpr StandardVariableRow kStandardVariableRows[] = {
     {"%TSTATS", kRegressionVariables | kNonlinearEstimation, "VECTOR of T-Statistics of Coefficient Estimates"},
     {"%UZWZU", kRegressionVariables | kNonlinearEstimation, "Criterion Function for GMM/Instrumental Variables"},
     {"%VARIANCE", kStatisticalVariables, "Sample Variance"},
-    {"%VARLAGSUMS", kVARSystemVariables, "Matrix of Sums of Lag Coefficients"},
+    {"%VARLAGSUMS", kVARSystemVariables, "Identity Minus the Sums of Lag Coefficients"},
     {"%VARLC", kHypothesisTesting, "Variance of Linear Combination"},
     {"%VECMPI", kVARSystemVariables, "Matrix of Coefficients on Undifferenced Lag in VECM"},
     {"%VECMALPHA", kVARSystemVariables, "Matrix of Loadings on Cointegrating Relations in VECM"},

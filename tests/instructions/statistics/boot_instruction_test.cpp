@@ -88,18 +88,57 @@ TEST(BootInstructionTest, CircularBlocksWrapToTheSourceStart) {
   EXPECT_TRUE(wrapped);
 }
 
-TEST(BootInstructionTest, StationaryRunsAreConsecutiveWithinTheSource) {
+TEST(BootInstructionTest, StationaryRunsAreConsecutiveWrappingToTheSourceStart) {
   const std::vector<int> v = Drawn("ALLOCATE 300\nSEED 8\nBOOT(BLOCK=5,METHOD=STATIONARY) ix 1 300 1 30\n", "ix", 300);
   ASSERT_EQ(v.size(), 300u);
   int runs = 1;
+  bool wrapped = false;
   for (std::size_t i = 0; i < v.size(); ++i) {
     EXPECT_GE(v[i], 1);
     EXPECT_LE(v[i], 30);
-    if (i > 0 && v[i] != v[i - 1] + 1) ++runs;
+    if (i == 0) continue;
+    const bool next = v[i] == (v[i - 1] == 30 ? 1 : v[i - 1] + 1);
+    if (!next) ++runs;
+    wrapped = wrapped || (next && v[i - 1] == 30);
   }
-  // Mean run length 5 (shorter at the source end): far from 1 and from 300.
+  // Mean run length 5: far from 1 and from 300; some run goes on from the
+  // source's last entry to its first.
   EXPECT_GT(runs, 30);
   EXPECT_LT(runs, 120);
+  EXPECT_TRUE(wrapped);
+}
+
+// The stationary bootstrap draws every entry equally often: 4,000
+// resamples of 100 entries with mean block 10, each entry's count within
+// 15 per cent of 4,000 (a block that started afresh at the end instead of
+// wrapping drew entry 1 about 0.12 times per resample).
+TEST(BootInstructionTest, StationaryDrawsAreUniformOverTheSource) {
+  ProgramFolder folder;
+  // Each resample's draws counted by entry (histogram bins centred on
+  // 1..100) and added up.
+  const ProgramResult r = folder.Run(R"(ALLOCATE 100
+SEED 21
+SET grid = t
+SET total = 0.0
+DO k = 1, 4000
+  BOOT(BLOCK=10,METHOD=STATIONARY) ix 1 100
+  SET drawn = ix
+  DENSITY(TYPE=HISTOGRAM,GRID=INPUT,COUNTS) drawn 1 100 grid counts
+  SET total = total + counts
+END DO
+DO i = 1, 100
+  DISPLAY "count" total(i)
+END DO
+)");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<double> counts = TaggedNumbers(r.output, "count");
+  ASSERT_EQ(counts.size(), 100u);
+  double total = 0.0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_NEAR(counts[i], 4000.0, 600.0) << "entry " << i + 1;
+    total += counts[i];
+  }
+  EXPECT_EQ(total, 400000.0);
 }
 
 TEST(BootInstructionTest, PanelIndividualsAreDrawnWhole) {

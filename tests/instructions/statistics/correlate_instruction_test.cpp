@@ -63,7 +63,8 @@ END DO
 DISPLAY "q" *.################ %QSTAT %QSIGNIF %CDSTAT %SIGNIF %NDFQ %NOBS
 )");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("Ljung-Box Q-Statistics"), std::string::npos);
+  EXPECT_NE(r.output.find("Ljung-Box Q-Statistics\n"), std::string::npos);
+  EXPECT_EQ(r.output.find("Burg"), std::string::npos) << "the textbook Q is not Burg's";
   EXPECT_NE(r.output.find("Correlations of Series Y"), std::string::npos);
   const std::vector<double> o = ParseNumbers(RunPython(R"(
 import sys, numpy as np
