@@ -106,7 +106,7 @@ TEST_F(QueryReplyTest, MissingValueIsOfferedAsNAAndTheReplyNAStoresIt) {
   EXPECT_EQ(initial, "NA");
   // OK on the offered text, with the integer after it, in any case and
   // either separator.
-  for (const std::string reply : {initial + " 4", "na,4", " Na , 4"}) {
+  for (const std::string& reply : {initial + " 4", std::string("na,4"), std::string(" Na , 4")}) {
     SCOPED_TRACE(reply);
     *a_ = 1;
     *n_ = -1;
