@@ -161,7 +161,7 @@ std::vector<double> Dedit::LoadValues(DeditSeries& record) {
 void Dedit::ClearRecords() {
   byName_.clear();
   records_.clear();
-  copying_ = nullptr;
+  copyLoaded_.clear();
   importing_.clear();
 }
 
@@ -191,7 +191,7 @@ void Dedit::SelectSeries(const std::vector<std::string>& names, const std::strin
 
 int Dedit::SeriesCount() {
   copyCursor_ = records_.begin();
-  copying_ = nullptr;
+  copyLoaded_.clear();
   int n = 0;
   for (const DeditSeries& r : records_) n += r.selected && !r.deleted ? 1 : 0;
   return n;
@@ -204,11 +204,9 @@ void Dedit::GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) {
     return;
   }
   DeditSeries& record = *copyCursor_++;
-  copying_ = &record;
-  copyIndex_ = 0;
-  // Values only on the file are read once here: the engine's cursor is not
-  // shared with the writer's.
-  copyValues_ = record.inMemory ? std::vector<double>() : LoadValues(record);
+  // Values only on the file are read here, while the engine's cursor is
+  // not the writer's.
+  if (!record.inMemory) copyLoaded_[&record] = LoadValues(record);
   info.calendar = record.dates;
   info.firstWrite = info.firstDefined = 1;
   info.lastWrite = info.lastDefined = record.count;
@@ -222,13 +220,18 @@ void Dedit::GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) {
   }
 }
 
-void Dedit::GetValue(int /*entry*/, CopySeriesInfo& info) {
+void Dedit::GetValue(int entry, CopySeriesInfo& info) {
   info.value = NAValue;
-  if (!copying_) return;
-  const std::vector<double>& values = copying_->inMemory ? copying_->values : copyValues_;
-  if (copyIndex_ < values.size() && copyIndex_ < static_cast<std::size_t>(copying_->count))
-    info.value = values[copyIndex_];
-  ++copyIndex_;
+  const auto* record = static_cast<const DeditSeries*>(info.data);
+  if (!record || entry < 1 || entry > record->count) return;
+  const std::vector<double>* values = &record->values;
+  if (!record->inMemory) {
+    const auto loaded = copyLoaded_.find(record);
+    if (loaded == copyLoaded_.end()) return;
+    values = &loaded->second;
+  }
+  const auto index = static_cast<std::size_t>(entry - 1);
+  if (index < values->size()) info.value = (*values)[index];
 }
 
 // ---- EDataTarget: series read from another source

@@ -105,9 +105,10 @@ class Dedit : public ECopySource, public EDataTarget, public ZOLTCore {
   std::list<DeditSeries> records_;
   std::unordered_map<std::string, DeditSeries*> byName_;
   std::list<DeditSeries>::iterator copyCursor_;
-  DeditSeries* copying_ = nullptr;
-  std::size_t copyIndex_ = 0;
-  std::vector<double> copyValues_;
+  // The values of the records being copied that are only on the file, read
+  // once each: a table writer asks for every series' value at an entry
+  // before the next entry.
+  std::unordered_map<const DeditSeries*, std::vector<double>> copyLoaded_;
   // The records of the import in progress, by the cells' series index.
   std::vector<DeditSeries*> importing_;
 };

@@ -1,5 +1,7 @@
 #include "app/batch/graph_plot_unit.h"
 
+#include <filesystem>
+
 #include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
@@ -33,7 +35,14 @@ void AppendGraphToPlotUnit(const std::uint8_t* bytes, std::size_t count) {
     return;
   }
   UNIT* target = plot->IoUnit();
-  if (target->Open(unitmode::kWrite | unitmode::kCreate | unitmode::kBinary, kBinaryFileType) <= 0) return;
+  // The first graph after OPEN starts the file. A unit whose file has been
+  // opened since its OPEN (its open result is kept until the next OPEN)
+  // and is closed now was closed by CLOSE: its file keeps the graphs saved
+  // in it, and the next ones are added after them.
+  const bool closed = target->OpenResult() > 0 && !target->Device()->HasHandle();
+  const bool keep = closed && std::filesystem::exists(target->FileName());
+  const int mode = unitmode::kWrite | unitmode::kBinary | (keep ? 0 : unitmode::kCreate);
+  if (target->Open(mode, kBinaryFileType) <= 0) return;
   UNITDEVICE* device = target->Device();
   if (!device->HasHandle()) return;
   // A graph cut short by a full disk is a lost graph: the device says why.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/text/text_encodings.h"
 
@@ -162,12 +163,27 @@ std::string ReplaceChars(const char* src, const CharReplacement* table) {
   return out;
 }
 
-std::string EscapeChars(const char* src, const char* set, char escape) {
+std::string EscapeChars(const char* src, const char* set, std::string_view escape) {
+  // Whole characters: one of several bytes is escaped when the set holds
+  // it whole, and is never split by an escape.
+  const auto characterAt = [](std::string_view text, std::size_t i) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, i, c);
+    return text.substr(i, length == 0 ? 1 : length);
+  };
+  const std::string_view text = View(src), escaped = View(set);
+  std::vector<std::string_view> members;
+  for (std::size_t i = 0; i < escaped.size(); i += members.back().size()) members.push_back(characterAt(escaped, i));
   std::string out;
-  const std::string_view escaped = View(set);
-  for (const char c : View(src)) {
-    if (escaped.find(c) != std::string_view::npos) out += escape;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view c = characterAt(text, i);
+    for (const std::string_view member : members)
+      if (member == c) {
+        out += escape;
+        break;
+      }
     out += c;
+    i += c.size();
   }
   return out;
 }

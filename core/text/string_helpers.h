@@ -44,8 +44,9 @@ struct CharReplacement {
 };
 // src with each character found in the table replaced by its string.
 std::string ReplaceChars(const char* src, const CharReplacement* table);
-// src with the escape character put before every character in set.
-std::string EscapeChars(const char* src, const char* set, char escape);
+// src with `escape` put before every character that set holds; UTF-8
+// characters are taken whole.
+std::string EscapeChars(const char* src, const char* set, std::string_view escape);
 // n copies of src, built no further than limit characters.
 std::string RepeatString(const char* src, int n, std::size_t limit = std::string::npos);
 // A start below 0 counts from the end (then raised to 0); a length below 0

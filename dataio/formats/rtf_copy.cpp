@@ -28,7 +28,7 @@ const char* AlignmentWord(std::int32_t alignment) {
 std::string CopyRTF::Escaped(const char* text) {
   // RTF is 7-bit text: a character beyond ASCII goes as \uN? (N its UTF-16
   // code unit as a signed number, ? what a reader without Unicode shows).
-  const std::string escaped = EscapeChars(Trimmed(text).c_str(), "\\{}", '\\');
+  const std::string escaped = EscapeChars(Trimmed(text).c_str(), "\\{}", "\\");
   std::string out;
   out.reserve(escaped.size());
   for (std::size_t i = 0; i < escaped.size();) {

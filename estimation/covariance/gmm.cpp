@@ -1,6 +1,7 @@
 // The GMM side of the covariance engine: the instruments' weight matrix,
 // the GMM sandwich, the J statistics and the criterion with its gradient
 // and Gauss-Newton step.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -115,7 +116,9 @@ double JSignificanceByEigenvalues(CovWork& w, double criterion) {
   SymPackedFactor(L.data(), n, kPackedFactor, nullptr, nullptr);
   LowerPackedCongruence(L.data(), Q.data(), A.data(), n);
   const double p = QFormCdf(A.data(), n, criterion);
-  return IsNotNA(p) ? 1.0 - p : NAValue;
+  // The integrated distribution may pass 1 by a rounding: a probability
+  // never leaves [0, 1] (nor prints as -0.0000000).
+  return IsNotNA(p) ? std::clamp(1.0 - p, 0.0, 1.0) : NAValue;
 }
 
 double CovMeanTestStatistic(CovWork& w) {

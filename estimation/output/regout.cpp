@@ -189,8 +189,13 @@ void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int degr
     if (Admitted(range, t)) ++count;
   w.observations = count;
   w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
-  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom <= 0)
+  // As many parameters as observations fit them exactly: the estimate
+  // stands (a rolling loop over short windows goes on), only its standard
+  // errors and tests have nothing to stand on. More parameters than that
+  // are not identified.
+  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom < 0)
     RaiseError(3211, static_cast<long>(count), static_cast<long>(count - w.degreesOfFreedom));
+  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom == 0) ReportWarning(3440, static_cast<long>(count));
   const bool noDegrees = degrees == degreesrow::kNoDegreesRow;
   const std::int32_t length = range.last >= range.first ? range.last - range.first + 1 : 0;
   w.skipped = length - count;

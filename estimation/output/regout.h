@@ -94,9 +94,9 @@ class REGOUT : public SPREADREPORT_TEMP {
   void WriteSummary(RegWork& w, const double* residuals, const double* dependentData, std::int32_t flags);
   void WriteDependentLine(const RegWork& w, std::int32_t flags);
   // The range, usable and skipped counts and, unless `degrees` is
-  // kNoDegreesRow, the degrees of freedom: with kDegreesRow error 3211
-  // when there are none left (no estimator of a model of the observations
-  // has anything to report then).
+  // kNoDegreesRow, the degrees of freedom: with kDegreesRow warning 3440
+  // when none are left (an exact fit, reported with 0 degrees and standard
+  // errors), error 3211 when there are more parameters than observations.
   void WriteObservationLines(RegWork& w, const EntryRange& range, int degrees);
   void WriteFunctionValue(const RegWork& w);
   void WriteStatistics(RegWork& w);

@@ -1,6 +1,7 @@
 // A box plot of sorted values: box from the first to the third quartile,
-// the median, whiskers with their caps, and outliers beyond 1.5
-// inter-quartile ranges.
+// the median, caps at the minimum and the maximum, whiskers from the box to
+// the furthest values inside the fences (1.5 inter-quartile ranges beyond
+// the box), and the values between a fence and a cap as symbols.
 #include "graphics/builder/graph_builder.h"
 #include "graphics/transforms/graph_axis_scale.h"
 #include "numerics/order/quantiles.h"
@@ -15,19 +16,20 @@ void GraphBuilder::WriteBoxPlot(const double* x, int n, double x0, double x1, co
   const double q1 = scale.Map(first), md = scale.Map(median), q3 = scale.Map(third);
   WriteBoxOutline(x1, q3, x0, q1);
   WriteSegment(x0, md, x1, md);
-  // Whiskers reach the furthest values inside the fences, 1.5
-  // inter-quartile ranges beyond the box, and end in caps there; values
-  // beyond the fences are outliers, drawn as symbols.
+  // The minimum and the maximum are always marked by their caps, never by
+  // a symbol, however far out they lie.
   const double capLeft = 0.625 * x0 + 0.375 * x1, capRight = 0.375 * x0 + 0.625 * x1;
-  const double centre = (x0 + x1) / 2, fence = 1.5 * (third - first);
-  int low = 0, high = n - 1;
-  while (low < n - 1 && x[low] < first - fence) ++low;
-  while (high > 0 && x[high] > third + fence) --high;
-  const double lo = scale.Map(x[low]), hi = scale.Map(x[high]);
-  WriteSegment(capLeft, lo, capRight, lo);
-  if (x[low] < first) WriteSegment(centre, lo, centre, q1);
+  const double hi = scale.Map(x[n - 1]), lo = scale.Map(x[0]);
   WriteSegment(capLeft, hi, capRight, hi);
-  if (x[high] > third) WriteSegment(centre, hi, centre, q3);
-  for (int i = 0; i < low; ++i) Symbol(centre, scale.Map(x[i]));
-  for (int i = high + 1; i < n; ++i) Symbol(centre, scale.Map(x[i]));
+  WriteSegment(capLeft, lo, capRight, lo);
+  // From the second value up and from the last but one down: values beyond
+  // a fence are symbols; the first inside it ends the walk and, outside the
+  // box, draws the whisker to the box.
+  const double centre = (x0 + x1) / 2, fence = 1.5 * (third - first);
+  int i = 1;
+  for (; i < n && x[i] < first - fence; ++i) Symbol(centre, scale.Map(x[i]));
+  if (i < n && x[i] < first) WriteSegment(centre, scale.Map(x[i]), centre, q1);
+  i = n - 2;
+  for (; i >= 0 && x[i] > third + fence; --i) Symbol(centre, scale.Map(x[i]));
+  if (i >= 0 && x[i] > third) WriteSegment(centre, scale.Map(x[i]), centre, q3);
 }

@@ -121,10 +121,8 @@ void ExecuteCOPY() {
   // file of the unit: its writer reaches it through the unit's file name.
   // A file is written beside the one it replaces and takes its place only
   // when whole: a COPY that fails leaves the old file as it was.
-  constexpr int kFileMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
-  UNIT* unit = FormatNeedsOpenUnit(code)
-                   ? UnitTable::FindUnit(unitName.c_str(), UnitTable::kMustExist)
-                   : OpenDataUnit(unitName, FormatIsBinary(code) ? kFileMode | unitmode::kBinary : kFileMode, code);
+  UNIT* unit = FormatNeedsOpenUnit(code) ? UnitTable::FindUnit(unitName.c_str(), UnitTable::kMustExist)
+                                         : OpenDataUnitToCopy(unitName, code);
   if (!unit) return;
   writer->unit = unit;
 

@@ -83,7 +83,7 @@ int StoreFormat(const std::string& keyword) {
 int PrintFormat(const std::string& keyword) {
   const int code = ParseFormatKeyword(keyword.c_str());
   switch (code) {
-    case kFormatZOLT: case kFormatPortable: case kFormatFAME: case kFormatCDF: case kFormatDIF: case kFormatXLS:
+    case kFormatZOLT: case kFormatPortable: case kFormatFAME: case kFormatPRN: case kFormatCDF: case kFormatDIF: case kFormatXLS:
     case kFormatXLSX: case kFormatWKS: case kFormatDBF: case kFormatHTML: case kFormatTEX: case kFormatRTF:
     case kFormatFree: case kFormatBinary: case kFormatFortran:
       return code;
@@ -185,17 +185,17 @@ void ExecutePRTDATA() {
   const std::string unitName =
       OptionWritten(kDeditTransferPrintUnit) ? OptionWord(kDeditTransferPrintUnit) : code == kFormatPortable ? "OUTPUT" : "COPY";
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(code, keyword.c_str()));
-  const int mode = FormatIsBinary(code) ? unitmode::kWrite | unitmode::kCreate | unitmode::kBinary : unitmode::kWrite;
-  UNIT* unit = OpenDataUnit(unitName, mode, code);
+  UNIT* unit = OpenDataUnitToCopy(unitName, code);
   if (!unit) return;
   dedit.SelectSeries(WordParameters(1), OptionWritten(kDeditTransferPrintLike) ? OptionString(kDeditTransferPrintLike) : "");
+  // Series along rows unless ORG asks for observations or columns.
   const auto organization = OptionAt(kDeditTransferPrintOrganization).value;
   dedit.printOptions = CopyOptions();
   dedit.printOptions.withDates = 1;
-  dedit.printOptions.organization = OptionWritten(kDeditTransferPrintOrganization) &&
-                                            (organization == kChoiceVariables || organization == kChoiceRows)
-                                        ? kCopyRows
-                                        : kCopyColumns;
+  dedit.printOptions.organization =
+      !OptionWritten(kDeditTransferPrintOrganization) || organization == kChoiceVariables || organization == kChoiceRows
+          ? kCopyRows
+          : kCopyColumns;
   writer->unit = unit;
-  writer->Copy(dedit);
+  WriteInPlace(unit, [&] { writer->Copy(dedit); });
 }

@@ -114,9 +114,25 @@ void ExecuteOPE() {
 
 constexpr InstructionDeclaration kCloDeclaration{kCodeClose, "CLOSE", {typeid_::kLabelWord}, {}, {}};
 
+namespace {
+
+// OUTPUT and INPUT, and the units they lead to, are opened again by every
+// refresh of the unit table: one closed would be started anew, losing
+// what was written to it.
+bool UnitServesStandardUnit(UNIT* unit) {
+  for (const char* name : {"OUTPUT", "INPUT"}) {
+    UNIT* standard = UnitTable::FindUnit(name, UnitTable::kIfPresent);
+    if (standard && (unit == standard || unit == standard->IoUnit())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ExecuteCLO() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
+  if (UnitServesStandardUnit(unit) || UnitIsInputSource(unit)) RaiseError(1805, UnitName(unit), "CLOSE");
   const int closed = unit->Close();
   UnitTable::Refresh(1);
   // Lines still in the file's buffer were lost.

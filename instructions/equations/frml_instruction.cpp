@@ -22,6 +22,7 @@
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/statements/statement_end.h"
 #include "language/values/equation_value.h"
 #include "language/values/frml_value.h"
 #include "language/values/matrix_value.h"
@@ -176,8 +177,6 @@ bool DropHiddenTarget(std::vector<std::int32_t>& words, std::vector<std::int32_t
   words = out;
   return true;
 }
-
-bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 // The rest of a written FRML statement compiled: the element type, then
 // counted parts: the dependent's block (none when not written), the

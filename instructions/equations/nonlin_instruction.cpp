@@ -24,6 +24,7 @@
 #include "language/interpreter/compiled_rest.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -39,8 +40,6 @@ namespace {
 ZOLT_OPTION_ENUM(NonlinOption, NON_OPTIONS);
 constexpr int kLabelWords = 4;  // 16 characters
 
-bool NonlinEndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
-
 // An item runs to a blank outside brackets and quotes, or to the end of
 // the statement.
 std::string ReadItem(TextSource& source) {
@@ -49,7 +48,7 @@ std::string ReadItem(TextSource& source) {
   bool quoted = false;
   for (;;) {
     const int c = source.PeekChar();
-    if (NonlinEndsStatement(c)) break;
+    if (EndsStatement(c)) break;
     if (!quoted && depth == 0 && (c == ' ' || c == '\t')) break;
     source.GetChar();
     if (c == '"') quoted = !quoted;
@@ -182,7 +181,7 @@ bool ReadsFrame(const std::int32_t* block) {
 void CompileItems(std::vector<std::int32_t>& out) {
   TextSource& source = *Interpreter().currentSource;
   out.push_back(0);
-  while (!NonlinEndsStatement(source.PeekNonBlank())) {
+  while (!EndsStatement(source.PeekNonBlank())) {
     const std::string item = ReadItem(source);
     if (item.empty()) break;
     // A new name is a new REAL parameter.

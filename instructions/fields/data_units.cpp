@@ -105,6 +105,11 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
   return unit;
 }
 
+UNIT* OpenDataUnitToCopy(const std::string& name, int formatCode) {
+  constexpr int kCopyFileMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
+  return OpenDataUnit(name, FormatIsBinary(formatCode) ? kCopyFileMode | unitmode::kBinary : kCopyFileMode, formatCode);
+}
+
 void WriteInPlace(UNIT* unit, const std::function<void()>& write) {
   auto* file = dynamic_cast<FILEDEVICE*>(unit->Device());
   try {

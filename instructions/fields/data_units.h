@@ -14,6 +14,12 @@ class UNIT;
 // error 1803 naming the file.
 UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode);
 
+// Opens the unit of that name (or its CHANGE target) for a writer to copy
+// series into as OpenDataUnit does: a file that does not exist yet is
+// created, and one that does is written beside it, to be put in its place
+// by WriteInPlace.
+UNIT* OpenDataUnitToCopy(const std::string& name, int formatCode);
+
 // Runs `write` into the unit's file. A file opened to replace an older one
 // (unitmode::kReplace) takes its place only once `write` has ended: an
 // error on the way leaves the old file as it was.

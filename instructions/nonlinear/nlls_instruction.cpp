@@ -202,6 +202,9 @@ void ExecuteNLLS() {
 
   // The range: ends from the dependent series or SMPL.
   EntryRange range = RangeFromParameters(2);
+  // Ends not written move past the entries the formula leaves without a
+  // value (the defaults applied below forget which ends those were).
+  const bool startWritten = range.first != kEntryNotGiven, endWritten = range.last != kEntryNotGiven;
   range.defaultsPending = 1;
   range.mask = nullptr;
   if (dependent) {
@@ -258,11 +261,13 @@ void ExecuteNLLS() {
   if (!NllsResiduals(state.x, state.residuals, &range, &work)) RaiseEmptyRange();
   work.toleratesNA = 0;
   GatherParameters(bound.targets, state.x);
+  range.firstDefaulted = !startWritten;
+  range.lastDefaulted = !endWritten;
   TrimRange(range, state.residuals);
   range.ApplySmplDefaults();
   if (range.first == kEmptyRangeMarker || range.CountIncluded() == 0) RaiseEmptyRange();
   if (range.last < range.first) {
-    if (!range.firstDefaulted && !range.lastDefaulted) RaiseReversedRange(range.first, range.last);
+    if (startWritten && endWritten) RaiseReversedRange(range.first, range.last);
     RaiseEmptyRange();
   }
 

@@ -10,6 +10,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/report/output_report.h"
+#include "core/text/na_value.h"
 #include "estimation/least_squares/composite_regressors.h"
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/output/last_regression.h"
@@ -105,7 +106,12 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   // The unrestricted degrees of freedom plus the restrictions' rank.
   w.rankAdjustment += fitted - k - rank;
   w.rank = fitted - rank;
-  w.leastSquaresFit = 0;
+  // A least-squares fit stays one under its restrictions (the working
+  // arrays' allocation cleared the mark): its R-squared, regression F and
+  // likelihood are those of the restricted residuals, the likelihood
+  // computed afresh from them.
+  w.leastSquaresFit = LastRegressionImage().leastSquaresFit;
+  w.logLikelihood = NAValue;
   w.hasCovariance = 1;
 
   TermDataPointers(w.terms, k, w.columnData);
@@ -132,6 +138,7 @@ void Recompute(std::int32_t firstOutput, std::int32_t rank, const double* coeffi
   }
   report->WriteObservationLines(w, w.range, degreesrow::kDegreesRow);
   report->WriteStatistics(w);
+  report->WriteLogLikelihood(w);
   report->WriteDurbinWatson(residuals, w.range);
   FinishReport(report, w, true);
   PublishRegressionResults(w, OptionSwitch(kRestrictVcv) ? 1 : 0, kRestrictedPublish);

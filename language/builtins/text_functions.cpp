@@ -2,11 +2,14 @@
 // temporary texts of at most 255 bytes.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/format.h"
 #include "core/text/string_helpers.h"
+#include "core/text/text_encodings.h"
+#include "core/text/utf8_case.h"
 #include "core/report/number_formatter.h"
 #include "core/text/wildcard.h"
 #include "language/builtins/array_results.h"
@@ -42,6 +45,14 @@ std::string PictureFor(const ValueCell* a, bool shortest) {
   return FormatToPicture(format);
 }
 
+// The first character of a text, whole (or its first byte when that
+// starts no well-formed UTF-8 character).
+std::string_view FirstCharacter(std::string_view text) {
+  char32_t c = 0;
+  const std::size_t length = DecodeUtf8(text, 0, c);
+  return text.substr(0, length == 0 ? 1 : length);
+}
+
 }  // namespace
 
 bool CallText(int code, ValueCell* a) {
@@ -73,10 +84,14 @@ bool CallText(int code, ValueCell* a) {
       // character it falls in.
       SetText(a[0], RepeatString(s, a[1].value.integer, text::kMaxText + StringLength(s)));
       return true;
-    case BuiltinCode("%STRUPPER"): SetText(a[0], UpperCaseCopy(s)); return true;
-    case BuiltinCode("%STRLOWER"): SetText(a[0], LowerCaseCopy(s)); return true;
+    case BuiltinCode("%STRUPPER"): SetText(a[0], Utf8UpperCopy(s ? s : "")); return true;
+    case BuiltinCode("%STRLOWER"): SetText(a[0], Utf8LowerCopy(s ? s : "")); return true;
     case BuiltinCode("%STRCMP"): SetInteger(a[0], SignOf(CompareStrings(s, a[1].value.string))); return true;
-    case BuiltinCode("%STRCMPNC"): SetInteger(a[0], SignOf(CompareNoCase(s, a[1].value.string))); return true;
+    case BuiltinCode("%STRCMPNC"): {
+      const char* b = a[1].value.string;
+      SetInteger(a[0], CompareUtf8NoCase(s ? s : "", b ? b : ""));
+      return true;
+    }
     case BuiltinCode("%STRMATCH"): SetInteger(a[0], MatchWildcard(a[1].value.string, s, 0)); return true;
     case BuiltinCode("%STRTRIM"): {
       std::string t = s ? s : "";
@@ -85,8 +100,8 @@ bool CallText(int code, ValueCell* a) {
       return true;
     }
     case BuiltinCode("%STRESCAPE"): {
-      const char* e = a[2].value.string;
-      SetText(a[0], e && *e ? EscapeChars(s, a[1].value.string, *e) : std::string(s ? s : ""));
+      const std::string_view e = a[2].value.string ? a[2].value.string : "";
+      SetText(a[0], e.empty() ? std::string(s ? s : "") : EscapeChars(s, a[1].value.string, FirstCharacter(e)));
       return true;
     }
     case BuiltinCode("%STRFIND"): SetInteger(a[0], Position(s, a[1].value.string)); return true;

@@ -29,6 +29,7 @@
 #include "language/statements/option_field.h"
 #include "language/statements/option_vocabulary.h"
 #include "language/statements/parameter_field.h"
+#include "language/statements/statement_end.h"
 #include "language/values/declared_type_ids.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
@@ -98,7 +99,7 @@ void CompileNumericDataLine(CompilerStatus& status) {
       source.GetChar();
       continue;
     }
-    if (c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd || c == ';') break;
+    if (EndsStatement(c)) break;
     double real = 0;
     std::int32_t integer = 0;
     ReadNumber(source, real, integer, 1);

@@ -12,6 +12,8 @@
 #include "core/messages/errors.h"
 #include "core/messages/message_mode.h"
 #include "core/text/char_source.h"
+#include "core/text/format.h"
+#include "core/text/na_value.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/executor/procedure_run.h"
@@ -110,7 +112,9 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent) {
     case typeid_::kReal: {
       double v;
       std::memcpy(&v, first.value, sizeof v);
-      std::snprintf(text, sizeof text, "%lf", v);
+      // The system's own %lf: a missing value reads NA, which a reply takes
+      // back as missing.
+      FormatToBuffer(text, sizeof text, "%lf", v);
       break;
     }
     case typeid_::kInteger: {
@@ -127,6 +131,24 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent) {
   }
   return text;
 }
+
+namespace {
+
+// A reply of NA (as a missing value prints) for a REAL: takes the word and
+// gives true; anything else is left unread for the expression compiler.
+bool TakeMissingReply(TextSource& source) {
+  char word[4] = {};
+  source.PeekWord(3, word);
+  if (std::strcmp(word, "NA") != 0) return false;
+  const int n = source.GetChar(), a = source.GetChar();
+  const int next = source.PeekChar();
+  if (next == ' ' || next == '\t' || next == ',' || next == '\n' || next < 0) return true;
+  source.UngetChar(a);
+  source.UngetChar(n);
+  return false;
+}
+
+}  // namespace
 
 int ParseQueryReply(const char* reply) {
   const QueryRequest& request = CurrentQuery();
@@ -155,6 +177,10 @@ int ParseQueryReply(const char* reply) {
         c = source.PeekNonBlank();
       }
       if (c == '\n' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd) RaiseError(1215, target.name);
+      if (target.typeId == typeid_::kReal && TakeMissingReply(source)) {
+        std::memcpy(target.value, &NAValue, sizeof NAValue);
+        continue;
+      }
       TheExpressionCompiler().CompileExpression(QueryRefType(target.typeId), kModeCommaOrBlank, &source);
       int type = 0;
       EvaluateExpression(type, TheExpressionCompiler().Block());

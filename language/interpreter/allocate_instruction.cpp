@@ -13,6 +13,7 @@
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/integer_parameter.h"
 #include "language/interpreter/scratch_instruction.h"
+#include "language/interpreter/series_block.h"
 #include "language/interpreter/smpl_state.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
@@ -100,16 +101,15 @@ void ExecuteALL() {
     LendEquationArrays(equations, maxvar);
   }
 
-  // The series together are a length by number block of values; a count
-  // beyond 32 bits cannot be held.
+  // The series together are a length by number block of values, which %X
+  // shows (series k is its column k); a count beyond 32 bits cannot be held.
   CheckedElementCount(length, number);
-  const std::int32_t first = CreateNumberedSeries(number, typeid_::kReal);
   FixDefaultLength(length);
-  for (std::int32_t n = first; n < first + number; ++n) {
-    SERIES* series = SeriesByNumber(n);
-    series->MakeRangeAvailable(EntrySpan{1, length}, "Writing");
-    series->FillWithMissing();
-  }
+  std::int32_t first = 0;
+  double* block = CreateSeriesBlock(number, EntrySpan{1, length}, SeriesColumnLink::kMovable, first);
+  SymbolEntry entry;
+  if (LookupSymbol("%X", &entry, symbolscope::kGlobal) && entry.object)
+    static_cast<MATRIX*>(entry.object)->AttachData(length, number, block);
 }
 
 void RegisterSeriesInstructions() {

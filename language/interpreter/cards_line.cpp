@@ -8,6 +8,7 @@
 #include "language/interpreter/card_values.h"
 #include "language/interpreter/supplementary_cards.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/type_relations.h"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr std::size_t kFirstCapacity = 100;
 std::vector<std::int32_t>& CardsLineWords() {
   static std::vector<std::int32_t> words;
   return words;
-}
-
-bool EndsStatement(int c) {
-  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "language/interpreter/procedure_files.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/statements/typed_word.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr char kSyntax[] = "EXECUTE procname/@procname  parameters ";
-
-bool ExecuteEndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 // Appends the block of the expression at the source, compiled for the type.
 void AppendExpression(TextSource& source, int typeId, int mode, std::vector<std::int32_t>& words) {
@@ -138,7 +137,7 @@ class CallCompiler {
       }
     }
     const int after = source_.PeekChar();
-    if (!(after == ' ' || after == '\t' || ExecuteEndsStatement(after))) RaiseInputError(104);
+    if (!(after == ' ' || after == '\t' || EndsStatement(after))) RaiseInputError(104);
   }
 
   // NAME, NONAME or NAME=value.
@@ -191,7 +190,7 @@ class CallCompiler {
         continue;
       }
       const int c = source_.PeekNonBlank();
-      if (ExecuteEndsStatement(c) || c == '*' || c == '/') {
+      if (EndsStatement(c) || c == '*' || c == '/') {
         if (c == '*') source_.GetChar();
         if (c == '/') {
           source_.GetChar();
@@ -254,7 +253,7 @@ void RunCall(const ProcedureUnit& unit, const std::int32_t* p) {
 // arguments compiled and run. A procedure still to be read from its file
 // returns at once: the call is read again after the file.
 void CallFromSource(TextSource& source) {
-  if (ExecuteEndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
+  if (EndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
   const std::string written = ReadWrittenName(source, false);
   if (written.empty()) RaiseInputError(303, kSyntax);
   const std::string name = ProcedureSymbolName(written);

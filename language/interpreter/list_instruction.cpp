@@ -11,6 +11,7 @@
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/handlers.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/list_numbers.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 constexpr const char* kSyntax = "Syntax: LIST index = list of values";
 constexpr int kIntegerVariable = 47;
 constexpr int kIntegerElementOrArray = 50;
-
-bool EndsStatement(int c) {
-  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
-}
 
 // Appends the block of the expression at the source.
 void AppendExpression(TextSource& source, int type, int mode, std::vector<std::int32_t>& words) {

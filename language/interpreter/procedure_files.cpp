@@ -9,6 +9,7 @@
 #include "core/text/string_helpers.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/symbols.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::string TakeRestOfStatement(TextSource& source) {
   source.SetUpperCase(0);
   std::string rest;
   for (int c = source.GetChar();; c = source.GetChar()) {
-    if (c == '\n' || c == ';' || c < 0) {
+    if (EndsStatement(c)) {
       source.UngetChar(c);
       break;
     }

@@ -1,16 +1,14 @@
 #include "language/interpreter/scratch_instruction.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "core/memory/ememory.h"
 #include "core/messages/errors.h"
-#include "core/text/na_value.h"
 #include "core/text/name16.h"
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/field_text.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/interpreter/series_block.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/matrix_value.h"
@@ -57,21 +55,14 @@ void ExecuteSCR() {
   const std::int32_t length = range.last - range.first + 1;
   MATRIX* matrix = MatrixOption();
 
-  const std::int32_t first = CreateNumberedSeries(number, typeid_::kReal);
   const EntrySpan span{range.first, range.last};
+  std::int32_t first = 0;
   if (matrix) {
     // One block, a column per series, that the matrix shows whole.
-    const std::size_t count = static_cast<std::size_t>(number) * static_cast<std::size_t>(length);
-    auto* block = static_cast<double*>(MemAllocPerm(std::max<std::size_t>(count, 1), sizeof(double)));
-    std::fill(block, block + count, NAValue);
-    for (std::int32_t k = 0; k < number; ++k) {
-      SERIES* series = SeriesByNumber(first + k);
-      series->MakeRangeAvailable(span, "Writing");
-      series->UseLentStorage(reinterpret_cast<char*>(block + static_cast<std::size_t>(k) * length), span.first,
-                             span.last);
-    }
+    double* block = CreateSeriesBlock(number, span, SeriesColumnLink::kPinned, first);
     matrix->AttachData(length, number, block);
   } else {
+    first = CreateNumberedSeries(number, typeid_::kReal);
     for (std::int32_t n = first; n < first + number; ++n) {
       SERIES* series = SeriesByNumber(n);
       series->MakeRangeAvailable(span, "Writing");

@@ -11,6 +11,7 @@
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/card_source.h"
 #include "language/interpreter/card_values.h"
+#include "language/statements/statement_end.h"
 #include "language/values/equation_value.h"
 #include "language/values/list_numbers.h"
 #include "language/values/series_table.h"
@@ -26,10 +27,6 @@ constexpr std::int32_t kCardsOpcode = -14;
 // The block of the CARDS statement that serves the cards of the running
 // instruction, one card per LIST value; none while cards are read singly.
 const std::int32_t* activeCards = nullptr;
-
-bool SupplementaryCardsEndsStatement(int c) {
-  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
-}
 
 ValueCell ZeroCell(int t) {
   ValueCell cell{};
@@ -107,7 +104,7 @@ void ReadTextList(TextSource& source, int first, std::int32_t wanted, int t, std
   const bool expand = ReferenceForm(t) == kElementOrArrayForm;
   for (;;) {
     const int c = source.PeekNonBlank();
-    if (SupplementaryCardsEndsStatement(c) || (wanted != 0 && static_cast<std::int32_t>(out.size()) >= wanted)) break;
+    if (EndsStatement(c) || (wanted != 0 && static_cast<std::int32_t>(out.size()) >= wanted)) break;
     if (c == '*') {
       source.GetChar();
       if (!OmissibleElement(t)) RaiseInputError(705);
@@ -207,7 +204,7 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
   for (int f = 0; fieldTypes[f] != 0; ++f) {
     const bool range = ReferenceForm(fieldTypes[f]) == cardfield::kRangeForm;
     const int c = source.PeekNonBlank();
-    if (SupplementaryCardsEndsStatement(c)) {
+    if (EndsStatement(c)) {
       *out++ = ValueCell{};
       if (range) *out++ = ValueCell{};
       continue;
@@ -223,7 +220,7 @@ void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
       continue;
     }
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
-    if (SupplementaryCardsEndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
+    if (EndsStatement(source.PeekNonBlank())) RaiseInputError(402, "");
     *out++ = ReadCardItem(source, cardfield::kEntryNumberType);
   }
   source.SkipStatement();

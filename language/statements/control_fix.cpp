@@ -12,6 +12,7 @@
 #include "language/statements/control_statements.h"
 #include "language/statements/fix_text_reader.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/matrix_value.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -25,8 +26,6 @@ FixTextReader fixTextReader = nullptr;
 bool IsText(int elementType) { return elementType == typeid_::kString || elementType == typeid_::kLabel; }
 
 TextSource& Source() { return *Interpreter().currentSource; }
-
-bool EndsStatement(int c) { return c == '\n' || c == ';' || c < 0; }
 
 bool TwoDimensions(int kind) {
   return kind == typekind::kRectangular || kind == typekind::kSymmetric || kind == typekind::kPacked;

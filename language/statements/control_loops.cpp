@@ -10,6 +10,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/statements/control_statements.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/symbol_entry.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -51,10 +52,6 @@ int ReadBracketedType(TextSource& source) {
   if (source.PeekNonBlank() != ']') RaiseInputError(110);
   source.GetChar();
   return typeId;
-}
-
-bool ControlLoopsEndsStatement(int c) {
-  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
 }
 
 // The type of a DOFOR's variable: a bracketed type name, else the
@@ -132,7 +129,7 @@ void CompileDoFor() {
   CompileBlock(AddressOf(variableType), kModeBeforeEquals);
   ExpectChar('=', kDoForSyntax);
   std::int32_t count = 0;
-  for (int c = source.PeekNonBlank(); !ControlLoopsEndsStatement(c); c = source.PeekNonBlank()) {
+  for (int c = source.PeekNonBlank(); !EndsStatement(c); c = source.PeekNonBlank()) {
     char word[3] = {};
     source.PeekWord(2, word);
     if (std::strcmp(word, "TO") == 0 && !charclass::IsLetterOrDigit(LetterAfterWord(source, 2))) {

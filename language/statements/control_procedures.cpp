@@ -14,6 +14,7 @@
 #include "language/expressions/expression_compiler.h"
 #include "language/statements/control_statements.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/hash_table.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -30,10 +31,6 @@ constexpr int kRealResult = 42;
 
 TextSource& ControlProceduresSource() { return *Interpreter().currentSource; }
 CompilerStatus& ControlProceduresCompiler() { return *CurrentCompiler(); }
-
-bool ControlProceduresEndsStatement(int c) {
-  return c == '\n' || c == ';' || c < 0;
-}
 
 void* SlotObject(std::int32_t slot) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)); }
 
@@ -73,7 +70,7 @@ void CompileHeader(bool function) {
       source.GetChar();
       continue;
     }
-    if (ControlProceduresEndsStatement(c)) break;
+    if (EndsStatement(c)) break;
     const std::string parameter = ReadNameOrNothing();
     if (parameter.empty()) RaiseInputError(112);
     const std::int32_t slot = status.AddDataCell(function ? kRealByValue : kIntegerByValue);
@@ -150,11 +147,11 @@ void CompileOptionStatement() {
   if (isSwitch || isChoice) {
     if (byAddress) ReportWarning(1013);
     if (isChoice) {
-      if (ControlProceduresEndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
+      if (EndsStatement(source.PeekNonBlank())) RaiseInputError(303, kSyntax);
       defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeBlankEnds);
       for (;;) {
         const int c = source.PeekNonBlank();
-        if (ControlProceduresEndsStatement(c)) break;
+        if (EndsStatement(c)) break;
         if (c == ',') {
           source.GetChar();
           continue;
@@ -166,7 +163,7 @@ void CompileOptionStatement() {
       }
       if (choices.empty()) RaiseInputError(303, kSyntax);
       kind = -static_cast<int>(choices.size());
-    } else if (!ControlProceduresEndsStatement(source.PeekNonBlank())) {
+    } else if (!EndsStatement(source.PeekNonBlank())) {
       defaultBlock = CompileExpressionHere(typeid_::kInteger, kModeLineEnds);
     }
   } else {
@@ -178,7 +175,7 @@ void CompileOptionStatement() {
     code = functionType ? symbolcode::kFunctionParameter
                         : byAddress ? symbolcode::kByAddress : symbolcode::kByValue;
     ownStorage = form == 0 && base != typeid_::kSeriesReal;
-    if (!ControlProceduresEndsStatement(source.PeekNonBlank())) defaultBlock = CompileExpressionHere(ArgumentCompileType(kind), kModeLineEnds);
+    if (!EndsStatement(source.PeekNonBlank())) defaultBlock = CompileExpressionHere(ArgumentCompileType(kind), kModeLineEnds);
   }
 
   const std::int32_t slot = status.AddDataCell(declared);

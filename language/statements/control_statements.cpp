@@ -10,16 +10,13 @@
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
+#include "language/statements/statement_end.h"
 #include "language/values/type_key.h"
 
 namespace {
 
 TextSource& ControlStatementsSource() { return *Interpreter().currentSource; }
 CompilerStatus& ControlStatementsCompiler() { return *CurrentCompiler(); }
-
-bool ControlStatementsEndsStatement(int c) {
-  return c == '\n' || c == ';' || c == TextSource::kEndOfInput || c == TextSource::kSourceEnd;
-}
 
 // A condition, ended by an opening brace or a semicolon; a brace on the
 // same line is read as a statement of its own, the body.
@@ -85,7 +82,7 @@ void CompileLoopStatement() {
   CompilerStatus& status = ControlStatementsCompiler();
   TextSource& source = ControlStatementsSource();
   const int c = source.PeekNonBlank();
-  if (!ControlStatementsEndsStatement(c) && c != '{') RaiseInputError(2120);
+  if (!EndsStatement(c) && c != '{') RaiseInputError(2120);
   status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
 }
 
@@ -149,7 +146,7 @@ void OpenFindBody() {
 }
 
 void RequireOperands(const char* syntax) {
-  if (ControlStatementsEndsStatement(ControlStatementsSource().PeekNonBlank())) RaiseInputError(303, syntax);
+  if (EndsStatement(ControlStatementsSource().PeekNonBlank())) RaiseInputError(303, syntax);
 }
 
 const std::vector<std::int32_t>& CompileExpressionHere(int typeId, int mode) {
@@ -206,7 +203,7 @@ void CompileItemLine(int opcode, int typeId) {
   std::int32_t count = 0;
   for (;;) {
     const int c = source.PeekNonBlank();
-    if (ControlStatementsEndsStatement(c)) break;
+    if (EndsStatement(c)) break;
     if (c == '/') {
       source.GetChar();
       status.EmitWords({0, 0});

@@ -85,18 +85,12 @@ Complex ComplexLog(double re, double im) {
 
 Complex ComplexPow(Complex z, Complex w) {
   const double x = z.re, y = z.im, c = w.re, d = w.im;
-  Complex l;
-  if (y == 0.0 && d == 0.0) {
-    // A negative base with a fractional power has no real value: 0.
-    if (x < 0.0 && c != std::floor(c)) return {0.0, 0.0};
-    return {std::pow(x, c), 0.0};
-  }
-  if (y == 0.0) {
-    if (x <= 0.0) return {0.0, 0.0};
-    l = {std::log(x), 0.0};
-  } else {
-    l = {std::log(std::sqrt(x * x + y * y)), ComplexArg(x, y)};
-  }
+  // A negative base with a fractional power has no real value: it takes
+  // the principal one, exp(w Log z) with the Log that ComplexLog gives
+  // (argument pi), as any other complex base does.
+  if (y == 0.0 && d == 0.0 && !(x < 0.0 && c != std::floor(c))) return {std::pow(x, c), 0.0};
+  if (y == 0.0 && x == 0.0) return {0.0, 0.0};
+  const Complex l = ComplexLog(x, y);
   if (l.re == 0.0 && l.im == 0.0) return {1.0, 0.0};
   const double e = c * l.re - d * l.im;
   const double angle = d * l.re + c * l.im;

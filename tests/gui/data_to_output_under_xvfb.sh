@@ -46,10 +46,8 @@ expected='"A",1.500000,3.000000,4.500000
 1.500000 3.000000 4.500000
 7,8
          1      1.50000      3.00000      4.50000
-"","A"
-"000001",1.500000
-"000002",3.000000
-"000003",4.500000'
+"","000001","000002","000003"
+"A",1.500000,3.000000,4.500000'
 found=$(grep -xF "$expected" run.zpf)
 [ "$found" = "$expected" ] || fail "the data written are not all in the window: $(cat run.zpf)"
 kill "$pid"; wait "$pid" 2>/dev/null

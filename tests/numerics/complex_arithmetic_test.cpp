@@ -99,11 +99,17 @@ TEST(ComplexArithmetic, LogExpAndPowers) {
   ExpectComplex(ComplexLog(1, 1), 0.5 * std::log(2.0), M_PI / 4);
   ExpectComplex(ComplexExp(1, 0), std::exp(1.0), 0);
   ExpectComplex(ComplexExp(0, M_PI / 2), 0, 1);
-  ExpectComplex(ComplexPow({-8, 0}, {1.0 / 3, 0}), 0, 0);
+  // A negative real to a fractional power: the principal value, by the
+  // logarithm above: (-8)^(1/3) = 2 (cos pi/3 + i sin pi/3).
+  ExpectComplex(ComplexPow({-8, 0}, {1.0 / 3, 0}), 1, std::sqrt(3.0));
+  ExpectComplex(ComplexPow({-4, 0}, {0.5, 0}), 0, 2);
+  ExpectComplex(ComplexPow({-std::exp(1.0), 0}, {1.5, 0}), 0, -std::exp(1.5), 1e-14);
+  ExpectComplex(ComplexPow({0, 0}, {0.5, 1}), 0, 0);
   ExpectComplex(ComplexPow({-2, 0}, {3, 0}), -8, 0);
   ExpectComplex(ComplexPow({1, 0}, {0, 1}), 1, 0);
   ExpectComplex(ComplexPow({0, 1}, {2, 0}), -1, 0);
-  ExpectComplex(ComplexPow({-1, 0}, {0, 1}), 0, 0);
+  // (-1)^i = exp(i Log(-1)) = exp(i i pi) = exp(-pi).
+  ExpectComplex(ComplexPow({-1, 0}, {0, 1}), std::exp(-M_PI), 0);
   // i^i = exp(-pi/2), real.
   ExpectComplex(ComplexPow({0, 1}, {0, 1}), std::exp(-M_PI / 2), 0);
   // (1 + i)^(1 + i) from its definition exp((1 + i) log(1 + i)).

@@ -119,7 +119,7 @@ TEST(StringHelpers, SearchingAndReplacing) {
 
   const CharReplacement table[] = {{'&', "&amp;"}, {'<', "&lt;"}, {0, nullptr}};
   EXPECT_EQ(ReplaceChars("a<b & c", table), "a&lt;b &amp; c");
-  EXPECT_EQ(EscapeChars("a_b%c", "_%", '\\'), "a\\_b\\%c");
+  EXPECT_EQ(EscapeChars("a_b%c", "_%", "\\"), "a\\_b\\%c");
   EXPECT_EQ(RepeatString("ab", 3), "ababab");
   EXPECT_EQ(RepeatString("ab", 0), "");
 }

@@ -434,24 +434,29 @@ TEST(GraphBuilderSpecial, ContourLevelThroughACorner) {
   EXPECT_EQ(std::abs(edge[0].fields[0].integer - edge[1].fields[0].integer), 65535);
 }
 
-TEST(GraphBuilderSpecial, BoxPlotWhiskersEndInCapsAtTheFurthestValuesInsideTheFences) {
+TEST(GraphBuilderSpecial, BoxPlotCapsTheExtremesAndDrawsSymbolsOnlyBetweenAFenceAndACap) {
   struct Case {
     std::vector<double> values;
     double q1, md, q3;
-    double low, high;                           // the caps, where the whiskers end
+    double high, low;                                 // the caps: the maximum and the minimum
     std::vector<std::pair<double, double>> whiskers;  // from, to in data units
     std::vector<double> outliers;
   } cases[] = {
-      // Fences 1.5 and 11.5: 1 is an outlier; the whiskers reach 5 and 9.
-      {{1, 5, 6, 7, 8, 9}, 5.25, 6.5, 7.75, 5, 9, {{5, 5.25}, {9, 7.75}}, {1}},
-      // Fences -1 and 7: 100 is an outlier; the upper cap sits on the box.
-      {{1, 2, 3, 4, 100}, 2, 3, 4, 1, 4, {{1, 2}}, {100}},
-      // Fences -52.125 and 92.875: 50 ends the upper whisker, 100 is out.
-      {{1, 2, 3, 4, 50, 100}, 2.25, 3.5, 38.5, 1, 50, {{1, 2.25}, {50, 38.5}}, {100}},
-      // Outliers on both sides.
-      {{2, 20, 21, 22, 23, 24, 60}, 20.5, 22, 23.5, 20, 24, {{20, 20.5}, {24, 23.5}}, {2, 60}},
-      // Nothing beyond the fences.
-      {{10, 11, 12, 13}, 10.75, 11.5, 12.25, 10, 13, {{10, 10.75}, {13, 12.25}}, {}},
+      // Fences 1.5 and 11.5: the minimum 1 lies beyond one, yet is only
+      // capped; the walks stop at 5 and 8, whose whiskers run to the box.
+      {{1, 5, 6, 7, 8, 9}, 5.25, 6.5, 7.75, 9, 1, {{5, 5.25}, {8, 7.75}}, {}},
+      // Fences -1 and 7: 100 is the maximum and gets the cap, no symbol;
+      // the walks stop at 2 and 4, on the box, so no whisker is drawn.
+      {{1, 2, 3, 4, 100}, 2, 3, 4, 100, 1, {}, {}},
+      // Fences -52.125 and 92.875: the upper walk stops at 50, inside.
+      {{1, 2, 3, 4, 50, 100}, 2.25, 3.5, 38.5, 100, 1, {{2, 2.25}, {50, 38.5}}, {}},
+      // Minimum and maximum far out on both sides: caps only.
+      {{2, 20, 21, 22, 23, 24, 60}, 20.5, 22, 23.5, 60, 2, {{20, 20.5}, {24, 23.5}}, {}},
+      // Values beyond the fences (14 and 30) that are neither the minimum
+      // nor the maximum are symbols.
+      {{0, 1, 20, 21, 22, 23, 24, 45, 46}, 20, 22, 24, 46, 0, {}, {1, 45}},
+      // Nothing beyond the fences, the second values inside the box.
+      {{10, 11, 12, 13}, 10.75, 11.5, 12.25, 13, 10, {}, {}},
   };
   const GraphAxisScale s = Linear(0, 100);
   for (const Case& c : cases) {
@@ -493,7 +498,7 @@ TEST(GraphBuilderSpecial, BoxPlotWhiskersEndInCapsAtTheFurthestValuesInsideTheFe
       }
       k += 3;
     }
-    EXPECT_EQ(caps, (std::vector<int>{Bits(c.low / 100), Bits(c.high / 100)}));
+    EXPECT_EQ(caps, (std::vector<int>{Bits(c.high / 100), Bits(c.low / 100)}));
     std::vector<std::pair<int, int>> expected;
     for (const auto& w : c.whiskers) expected.emplace_back(Bits(w.first / 100), Bits(w.second / 100));
     EXPECT_EQ(whiskers, expected);

@@ -100,6 +100,31 @@ TEST_F(QueryReplyTest, InitialTextOffersTheFirstVariableOnly) {
   EXPECT_EQ(QueryInitialText(CurrentQuery(), false), "");
 }
 
+TEST_F(QueryReplyTest, MissingValueIsOfferedAsNAAndTheReplyNAStoresIt) {
+  *a_ = NAValue;
+  const std::string initial = QueryInitialText(CurrentQuery(), true);
+  EXPECT_EQ(initial, "NA");
+  // OK on the offered text, with the integer after it, in any case and
+  // either separator.
+  for (const std::string& reply : {initial + " 4", std::string("na,4"), std::string(" Na , 4")}) {
+    SCOPED_TRACE(reply);
+    *a_ = 1;
+    *n_ = -1;
+    EXPECT_EQ(ParseQueryReply(reply.c_str()), 1);
+    EXPECT_TRUE(IsNA(*a_));
+    EXPECT_EQ(*n_, 4);
+  }
+  EXPECT_TRUE(alerts.empty());
+  // A word that only begins with NA is an expression as before: NAB is no
+  // variable, and the reply is refused with the value kept.
+  *a_ = 1;
+  EXPECT_EQ(ParseQueryReply("NAB 4"), 0);
+  EXPECT_EQ(*a_, 1);
+  // NA for an integer is no integer.
+  EXPECT_EQ(ParseQueryReply("2 NA"), 0);
+  EXPECT_EQ(*n_, 4);
+}
+
 TEST_F(QueryReplyTest, PickListItemsFromStringsIntegersAndLimit) {
   std::vector<std::string> strings;
   for (int i = 1; i <= 25; ++i) strings.push_back("item " + std::to_string(i) + "  \t\xA0");

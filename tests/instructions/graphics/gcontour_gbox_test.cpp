@@ -197,4 +197,39 @@ TEST(GboxInstruction, AGroupWithoutValuesKeepsItsLabelAndDrawsNoBox) {
   EXPECT_EQ(markers, 2);
 }
 
+// The caps mark the smallest and the largest value however far out they
+// lie, with no symbol for either; only values between a fence and a cap are
+// symbols. The same graph is saved as a PNG too.
+TEST(GboxInstruction, CapsAtTheMinimumAndTheMaximumAndSymbolsOnlyBetweenFenceAndCap) {
+  ProgramFolder folder;
+  const auto run = folder.Run(
+      "SET x 1 5 = %IF(t<=4, t, 100)\nDECLARE VECTOR wv\nCOMPUTE wv = ||0,1,20,21,22,23,24,45,46||\n"
+      "SET w 1 9 = wv(t)\n"
+      "OPEN PLOT g.zgf\nGSAVE(FORMAT=PNG) \"box*.png\"\nGBOX 1\n# x\nCLOSE PLOT\n"
+      "OPEN PLOT w.zgf\nGBOX 1\n# w\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.errors;
+  const auto symbols = [](const DecodedGraph& g) {
+    int n = 0;
+    for (const GraphRecord& r : g.records) n += r.opcode == 20;
+    return n;
+  };
+  const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
+  const auto boxes = Boxes(g);
+  ASSERT_EQ(boxes.size(), 1u);
+  // The value scale runs 0..100.
+  const auto at = [](double v) { return v / 100; };
+  EXPECT_NEAR(boxes[0].q1, at(2), kBit);
+  EXPECT_NEAR(boxes[0].median, at(3), kBit);
+  EXPECT_NEAR(boxes[0].q3, at(4), kBit);
+  EXPECT_NEAR(boxes[0].top, at(100), kBit);
+  EXPECT_NEAR(boxes[0].bottom, at(1), kBit);
+  EXPECT_EQ(symbols(g), 0);
+  const std::string png = folder.Read("box1.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // Fences at 14 and 30: 1 and 45 are symbols, 0 and 46 are capped.
+  const DecodedGraph w = DecodeGraphFile(folder.path() + "/w.zgf");
+  EXPECT_EQ(symbols(w), 2);
+}
+
 }  // namespace

@@ -217,6 +217,36 @@ TEST_F(CoefficientTestsTest, RestrictedRegressionEqualsRestrictedLeastSquares) {
   EXPECT_TRUE(Has(r, "Degrees of Freedom                         77")) << r.output;
 }
 
+// The restricted fit is a least-squares fit: its report carries the
+// statistics block of the working copy, with R-squared, the regression F
+// (of the 2 slopes left free) and the Gaussian likelihood of the
+// restricted residuals, whether the restriction came on cards or as
+// matrices.
+TEST_F(CoefficientTestsTest, RestrictedRegressionReportsItsRSquaredFAndLikelihood) {
+  const std::vector<double> want = Python(
+      "R = np.array([[0, 1.0, 1.0, 0]])\n"
+      "r = np.array([1.0])\n"
+      "br = b - V @ R.T @ np.linalg.solve(R @ V @ R.T, R @ b - r)\n"
+      "er = y - X @ br\n"
+      "rss = er @ er\n"
+      "tss = ((y - y.mean()) ** 2).sum()\n"
+      "r2 = 1 - rss / tss\n"
+      "rbar2 = 1 - (rss / 77) / (tss / 79)\n"
+      "f = 77 * r2 / ((1 - r2) * 2)\n"
+      "logl = -40 * (1 + np.log(2 * np.pi) + np.log(rss / 80))\n"
+      "out(r2, rbar2, f, stats.f.sf(f, 2, 77), logl)\n");
+  for (const char* restriction : {"RESTRICT(CREATE) 1\n# 2 3\n# 1 1 1\n",
+                                  "COMPUTE [RECTANGULAR] rm = ||0.0, 1.0, 1.0, 0.0||\n"
+                                  "COMPUTE [VECTOR] rv = ||1.0||\nMRESTRICT(CREATE) 1 rm rv\n"}) {
+    SCOPED_TRACE(restriction);
+    const ProgramResult r = Run(std::string(restriction) +
+                                "DISPLAY \"stats\" *.################ %RSQUARED %RBARSQ %FSTAT %FSIGNIF %LOGL\n");
+    ExpectAllNear(TaggedNumbers(r.output, "stats"), want, 1e-9, 1e-14, r.output);
+    for (const char* row : {"Centered R^2", "R-Bar^2", "Regression F(2,77)", "Significance Level of F", "Log Likelihood"})
+      EXPECT_TRUE(Has(r, row)) << row << "\n" << r.output;
+  }
+}
+
 TEST_F(CoefficientTestsTest, ProjectionStandardErrorsAndDistributionsEqualNumpy) {
   const ProgramResult r = Run(
       "PRJ(STDERRS=sd,XVX=q,CDF=p) fit 1 80\n"
