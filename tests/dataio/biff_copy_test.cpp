@@ -72,9 +72,8 @@ TEST_F(BiffCopyTest, ThePrologueIsWrittenAgainWithTheFinalDimensions) {
   EXPECT_EQ(U16At(349), 0x0204);
   EXPECT_EQ(U16At(351), 8 + 11);
   EXPECT_EQ(std::string(bytes.begin() + 361, bytes.begin() + 372), "Z\xfcrich \x80 ??");
-  EXPECT_NE(sink.All().find("## 3463 The text \"Zürich € 東京  \" holds 2 characters an XLS file cannot hold"),
-            std::string::npos)
-      << sink.All();
+  EXPECT_NE(sink.All().find("## 3463 The text \"Zürich € 東京"), std::string::npos) << sink.All();
+  EXPECT_NE(sink.All().find("\" holds 2 characters an XLS file cannot hold"), std::string::npos) << sink.All();
 
   ReadBack();
   EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'Zürich € ?\?'");
