@@ -29,14 +29,17 @@ constexpr int kBreakError = 1506;
 
 // Lines entered while the program waits would run in its middle: they are
 // refused, and stay in the window to be entered again. What it waits for
-// is said in the status line: an alert would take the keys typed next.
-void RefuseLinesDuringWait(EDocumentManager& documents) {
+// is said in the window's status line until the wait ends: an alert would
+// take the keys typed next.
+void RefuseLinesDuringWait(EDocumentManager& documents, ProgramTextDocument& window) {
   const EDocument* holder = nullptr;
   for (const EDocument* d = documents.FirstDocument(); d && !holder; d = d->NextDocument())
     if (d->HoldsProgramWait()) holder = d;
   char text[512];
   if (holder) FormatToBuffer(text, sizeof text, LookupMessage(2020).c_str(), holder->GetName().c_str());
   else FormatToBuffer(text, sizeof text, LookupMessage(2021).c_str());
+  window.SetStatusNote(text);
+  window.UpdateStatus();
   documents.ShowStatusText(text);
 }
 
@@ -114,7 +117,7 @@ int ZOLTAppl::ExecuteInputLines(ProgramTextDocument& window) {
   if (!run.interactiveFlag || !worker_) return 0;
   if (&window != roles_.InputWindow() && !window.SelfContained()) return 0;
   if (run.interactiveWaitCount.load() > 0) {
-    RefuseLinesDuringWait(Documents());
+    RefuseLinesDuringWait(Documents(), window);
     return 1;
   }
   if (handOff_.Feeding()) {

@@ -63,6 +63,9 @@ TEST_F(DeditModalWindowTest, TheLineAfterEdiModRunsOnlyAfterTheWindowCloses) {
     const std::string status = system_.Get(app_->Frame()).status;
     EXPECT_NE(status.find("2020"), std::string::npos) << status;
     EXPECT_NE(status.find(series->GetName()), std::string::npos) << status;
+    // The window's own status line keeps saying it after the caret's place.
+    w->UpdateStatus();
+    EXPECT_NE(std::string(w->StatusText()).find("2020"), std::string::npos) << w->StatusText();
   }
   // Lines typed while it waits stay lines: Enter types a line break.
   {
@@ -83,6 +86,9 @@ TEST_F(DeditModalWindowTest, TheLineAfterEdiModRunsOnlyAfterTheWindowCloses) {
   // Entered again after the window closed, the line runs.
   Run(w, static_cast<TextPosition>(Text(w).rfind("DISPLAY 5*5")));
   EXPECT_NE(Text(w).find("\n25\n"), std::string::npos) << Text(w);
+  // The wait over, the status line no longer says it.
+  w->UpdateStatus();
+  EXPECT_EQ(std::string(w->StatusText()).find("2020"), std::string::npos) << w->StatusText();
 }
 
 }  // namespace
