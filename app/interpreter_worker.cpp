@@ -11,7 +11,8 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
-#include "core/messages/numbered_alert.h"
+#include "core/messages/message_file.h"
+#include "core/text/format.h"
 #include "gui/framework/message_boxes.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dialog_hooks.h"
@@ -27,14 +28,19 @@ namespace {
 constexpr int kBreakError = 1506;
 
 // Lines entered while the program waits would run in its middle: they are
-// refused, saying what it waits for, and stay in the window to be entered
-// again.
-void RefuseLinesDuringWait(const EDocumentManager& documents) {
+// refused, and stay in the window to be entered again. What it waits for
+// is said in the window's status line until the wait ends: an alert would
+// take the keys typed next.
+void RefuseLinesDuringWait(EDocumentManager& documents, ProgramTextDocument& window) {
   const EDocument* holder = nullptr;
   for (const EDocument* d = documents.FirstDocument(); d && !holder; d = d->NextDocument())
     if (d->HoldsProgramWait()) holder = d;
-  if (holder) ShowNumberedAlert(2020, holder->GetName().c_str());
-  else ShowNumberedAlert(2021);
+  char text[512];
+  if (holder) FormatToBuffer(text, sizeof text, LookupMessage(2020).c_str(), holder->GetName().c_str());
+  else FormatToBuffer(text, sizeof text, LookupMessage(2021).c_str());
+  window.SetStatusNote(text);
+  window.UpdateStatus();
+  documents.ShowStatusText(text);
 }
 
 void InterpreterThreadMain() { RunInterpreter(); }
@@ -111,7 +117,7 @@ int ZOLTAppl::ExecuteInputLines(ProgramTextDocument& window) {
   if (!run.interactiveFlag || !worker_) return 0;
   if (&window != roles_.InputWindow() && !window.SelfContained()) return 0;
   if (run.interactiveWaitCount.load() > 0) {
-    RefuseLinesDuringWait(Documents());
+    RefuseLinesDuringWait(Documents(), window);
     return 1;
   }
   if (handOff_.Feeding()) {

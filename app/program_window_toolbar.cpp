@@ -61,6 +61,11 @@ int ZOLTTextDocument::ToolbarHook(int button) {
 
 void ZOLTTextDocument::SetRunState(int state) {
   ProgramTextDocument::SetRunState(state);
+  // Why lines entered during a wait did not run is said no longer.
+  if (state != kWaiting) {
+    SetStatusNote("");
+    UpdateStatus();
+  }
   ToolbarButtonSet* set = ButtonSet();
   if (!set) return;
   int changed = set->SetAlternate(kExecuteButton, state != kIdle);

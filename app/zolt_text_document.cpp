@@ -50,6 +50,14 @@ int ZOLTTextDocument::OnEditKey(int key, int isKeyDown) {
     return 1;
   }
   if (key != kEnterKey || !MayRunLines()) return 0;
+  if (Ready() && RunState().interactiveWaitCount.load() > 0) {
+    // While the program waits for the person, Enter types a line break, so
+    // that lines typed meanwhile stay lines; the status line says why none
+    // ran.
+    if (isKeyDown) application_.ExecuteInputLines(*this);
+    enterRanOnKeyDown_ = false;
+    return 0;
+  }
   if (Ready()) {
     // The lines run once: on the key-down, whose character (when the
     // control reports one after it) is swallowed; a character alone (the

@@ -20,6 +20,9 @@ void EBaseRead::SetSheetName(const char* name) {
 int EBaseRead::FindSheet() const {
   if (sheets.empty()) return -1;
   if (!selectByName) return 0;
+  // The name as written first: a file may hold A and a.
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    if (sheets[i].name == sheetName) return static_cast<int>(i);
   for (std::size_t i = 0; i < sheets.size(); ++i)
     if (strcasecmp(sheets[i].name.c_str(), sheetName.c_str()) == 0) return static_cast<int>(i);
   return -1;

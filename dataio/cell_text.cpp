@@ -315,6 +315,16 @@ bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool&
   return false;
 }
 
+bool ParseQuotedNumber(const char* text, double& value) {
+  const std::size_t length = std::strlen(text);
+  if (length < 3 || text[0] != '\'' || text[length - 1] != '\'') return false;
+  bool integer = false;
+  double v = 0;
+  if (!ParseWholeNumber(text + 1, length - 2, v, integer) || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
 const char* ScanPlainNumber(const char* p, const char* end, double& value, bool& integer) {
   const bool negative = p < end && *p == '-';
   if (negative) ++p;

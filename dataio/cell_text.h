@@ -44,6 +44,11 @@ double ScanCellNumber(const char* text, std::size_t length);
 // allowed): true with the value.
 bool ParseWholeNumber(const char* text, std::size_t length, double& value, bool& integer);
 
+// A text that ClassifyCellText has put between apostrophes ('7', '2.5')
+// and that holds a finite number: true with the value. Files that quote
+// every field quote their numbers too, and mean them as numbers.
+bool ParseQuotedNumber(const char* text, double& value);
+
 // A plain number where it stands in a line: an optional minus, digits with
 // an optional point, an optional exponent after e or E; it is scanned and
 // converted in one pass. The position after it, with the value and kind

@@ -119,8 +119,14 @@ void EBaseRead::SetupDateConversion() {
 void EBaseRead::WarnAboutPlacement() {
   if (warnCompaction && !compactionWarned_ && conversionMode >= kCompactAverage && conversionMode <= kCompactLast) {
     compactionWarned_ = true;
-    ReportWarning(3142, fileDates.FrequencyText(false), targetDates.FrequencyText(false),
-                  CompactionWords(conversionMode));
+    // Days into a week of fewer days: each day goes to its own entry, and
+    // the days the calendar has none for are left out, not averaged.
+    if (OneDayEntries(fileDates) && OneDayEntries(targetDates))
+      ReportWarning(3465, fileDates.FrequencyText(false), targetDates.FrequencyText(false),
+                    targetDates.FrequencyText(false));
+    else
+      ReportWarning(3142, fileDates.FrequencyText(false), targetDates.FrequencyText(false),
+                    CompactionWords(conversionMode));
   }
   if (warnExpansion && !expansionWarned_ && conversionMode == kConvertExpand) {
     expansionWarned_ = true;

@@ -16,6 +16,7 @@
 #include "core/text/format.h"
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
+#include "dataio/cell_text.h"
 #include "dataio/data_target.h"
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
@@ -66,6 +67,7 @@ class CutHeadings {
 // (row) and the name it was given.
 class RenamedHeadings {
  public:
+  explicit RenamedHeadings(int message) : message_(message) {}
   void Note(int position, const std::string& heading, const std::string& name) {
     if (++count_ > kListed) return;
     list_.push_back({position, heading, name});
@@ -75,13 +77,19 @@ class RenamedHeadings {
     std::string text;
     for (const Renamed& r : list_) {
       if (!text.empty()) text += ", ";
-      text += r.heading + " (" + what + " " + std::to_string(r.position + 1) + ") as " + r.name;
+      text += OneLine(r.heading) + " (" + what + " " + std::to_string(r.position + 1) + ") as " + HeadingName(r.name);
     }
     if (count_ > kListed) text += ", and " + std::to_string(count_ - kListed) + " more";
-    ReportWarning(3350, what, text);
+    ReportWarning(message_, what, text);
   }
 
  private:
+  // A heading over lines is told on one line.
+  static std::string OneLine(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return text;
+  }
+  int message_;
   static constexpr long kListed = 20;
   struct Renamed {
     int position;
@@ -133,6 +141,31 @@ void ETableRead::RaiseNotADate(int row, int column) {
   if (cell.kind == 0 || text.empty()) text = "Empty Cell";
   const int position = organization == kOrganizeRows ? column : row;
   RaiseError(1813, text, static_cast<long>(position + 1));
+}
+
+void ETableRead::ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow,
+                                          int lastRow) {
+  const int firstPast = seriesAt[headings];
+  long rowsPast = 0, firstFields = 0;
+  int firstRowPast = -1;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    int last = -1;
+    for (int c = seriesAt.back(); c >= firstPast && last < 0; --c) {
+      const int kind = cells_.Get(r, c).kind & 0xFF;
+      if (kind != 0 && (kind < kReadEmpty || kind > kReadEmptyOther)) last = c;
+    }
+    if (last < 0) continue;
+    if (rowsPast++ == 0) {
+      firstRowPast = r;
+      firstFields = last + 1;
+    }
+  }
+  if (rowsPast == 0) return;
+  const std::string others = rowsPast == 1   ? std::string()
+                             : rowsPast == 2 ? std::string(" (as does 1 other row)")
+                                             : " (as do " + std::to_string(rowsPast - 1) + " other rows)";
+  ReportWarning(3461, static_cast<long>(firstRowPast + 1), firstFields, static_cast<long>(seriesAt[headings - 1] + 1),
+                others);
 }
 
 void ETableRead::AlignHeader() {
@@ -362,17 +395,34 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   // the series of headings whose names would be one.
   const bool headed = labels && organization != kOrganizeSeriesOnLines;
   std::vector<Name16> headingNames;
+  // Names made for headings that give none ("cpi index", "1st"): every
+  // column is read, under a name made from its heading.
+  std::vector<std::string> made;
   if (headed) {
     headingNames.resize(seriesAt.size());
     for (std::size_t i = 0; i < seriesAt.size(); ++i) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      HeadingName16((kind & 0xFF) == kReadLabel ? LabelHeading(SharedText()) : std::string_view(), headingNames[i]);
+      const std::string_view heading = (kind & 0xFF) == kReadLabel ? LabelHeading(SharedText()) : std::string_view();
+      HeadingName16(heading, headingNames[i]);
+      if (heading.empty() || HeadingGivesName(headingNames[i])) continue;
+      made.resize(seriesAt.size());
+      made[i] = NameForHeading(heading);
+      NameFromString(headingNames[i], made[i].c_str());
     }
+  }
+  // Columns past the last heading hold the extra fields of rows longer
+  // than the heading row: told once, and not read.
+  std::size_t headedCount = seriesAt.size();
+  if (headed && organization == kOrganizeColumns) {
+    while (headedCount > 0 && headingNames[headedCount - 1].text[0] == ' ') --headedCount;
+    if (headedCount > 0 && headedCount < seriesAt.size())
+      ReportFieldsPastHeadings(seriesAt, headedCount, firstObservation, bottom);
+    else headedCount = seriesAt.size();
   }
   const std::vector<std::string> renamed = DistinctNames(headingNames);
   std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
-  RenamedHeadings renamings;
+  RenamedHeadings renamings(3350), namesMade(3460);
   // Observation k read from row k + 1 into entry k + 1 on: a series made
   // may own its column's block of the table, its cells then stored in
   // place.
@@ -383,6 +433,10 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
     std::string heading;  // a label that names the series
+    if (i >= headedCount) {
+      cells_.DropColumn(seriesAt[i]);
+      continue;
+    }
     if (headed) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       const bool named = (kind & 0xFF) == kReadLabel;
@@ -390,10 +444,11 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       // A series kept apart is offered under its own name; the heading
       // still answers a request for it by its whole text.
       const bool apart = named && !renamed.empty() && !renamed[i].empty();
-      if (apart) cell.heading = heading.c_str();
+      const bool madeName = named && !made.empty() && !made[i].empty();
+      if (apart || madeName) cell.heading = heading.c_str();
       const std::string& name = apart ? renamed[i] : heading;
       target.SetColumnName(named ? name.c_str() : nullptr, static_cast<int>(i) + 1);
-      SetSharedText(name);
+      SetSharedText(apart || !madeName ? name : made[i]);
     } else {
       target.GetRequestedName(static_cast<int>(i));
     }
@@ -402,9 +457,10 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     cell.state = kCellNotWanted;
     // What became of a long or repeated heading's name is told where the
     // series takes the name offered, not where a request names it.
-    const bool longHeading = heading.size() > static_cast<std::size_t>(kNameLength);
+    const bool madeName = !made.empty() && !made[i].empty();
+    const bool longHeading = heading.size() > static_cast<std::size_t>(kNameLength) && !madeName;
     const bool apartName = !renamed.empty() && !renamed[i].empty();
-    const std::string offered = longHeading || apartName ? SharedText() : std::string();
+    const std::string offered = longHeading || apartName || madeName ? SharedText() : std::string();
     const int taken = target.AcceptSeries(cell, SharedText());
     cell.heading = nullptr;  // the text lives no longer than this pass
     if (!taken) {
@@ -415,9 +471,11 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     }
     cell.state = kCellWanted;
     accepted[i] = 1;
-    if ((longHeading || apartName) && NamesEqual(cell.name, offered.c_str())) {
+    if ((longHeading || apartName || madeName) && NamesEqual(cell.name, offered.c_str())) {
       if (longHeading) cut.Note(seriesAt[i], heading);
       if (apartName) renamings.Note(seriesAt[i], heading, renamed[i]);
+      // Names made are told where they were not asked for by name.
+      else if (madeName && target.RequestedSeriesCount() < 0) namesMade.Note(seriesAt[i], heading, made[i]);
     }
     if (messages) PrintOutput("Processing %s\n", cell.name);
     target.BeginSeries(cell);
@@ -429,6 +487,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   storedColumns_ = nullptr;
   cut.Report(organization == kOrganizeRows ? "row" : "column");
   renamings.Report(organization == kOrganizeRows ? "row" : "column");
+  namesMade.Report(organization == kOrganizeRows ? "row" : "column");
 
   if (descendingDates && organization != kOrganizeSeriesOnLines) {
     // The rows (columns) of the observations run backwards: reverse them.
@@ -522,6 +581,8 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       double x = NAValue;
       if (IsNumber(base)) {
         x = target.FilterValue(value);
+      } else if ((base == kReadLabel || IsDateKind(base)) && ParseQuotedNumber(SharedText(), x)) {
+        x = target.FilterValue(x);
       } else if (base != kReadMissing && !(base >= kReadEmpty && base <= kReadEmptyOther)) {
         NoteBadCell(static_cast<long>((organization == kOrganizeRows ? c : r) + 1), cells[i].name, observation);
       }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -30,6 +31,25 @@ std::string HeadingName(const std::string& heading) {
   char text[kNameLength + 1];
   NameToString(text, name);
   return text;
+}
+
+bool HeadingGivesName(const Name16& name) {
+  char text[kNameLength + 1];
+  NameToString(text, name);
+  return CheckIdentifierText(text) != 0;
+}
+
+std::string NameForHeading(std::string_view heading) {
+  std::string name;
+  for (const char c : heading) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80 && (std::isalnum(u) || c == '$' || c == '_')) name += c;
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) name.insert(0, "X");
+  name.resize(std::min<std::size_t>(name.size(), kNameLength));
+  return name;
 }
 
 namespace {

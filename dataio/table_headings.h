@@ -22,6 +22,14 @@ std::string HeadingName(const std::string& heading);
 // call for each character: a read may name a million series.
 void HeadingName16(std::string_view heading, Name16& name);
 
+// True when the name a heading gives (HeadingName16's) is a valid name.
+bool HeadingGivesName(const Name16& name);
+
+// A name for a heading that is none ("GDP growth", "2nd"): its letters,
+// digits, $ and _ with a _ for each run of anything else, a letter first,
+// as long as a name may be ("GDP_growth", "X2nd").
+std::string NameForHeading(std::string_view heading);
+
 // For the names of a table's headings (upper case and blank-padded as
 // NameFromString makes them; blank: no heading), in order: 1 when an
 // earlier heading gives the name.

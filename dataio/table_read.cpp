@@ -25,6 +25,16 @@ bool MayOverflow(const char* text, std::size_t length) {
   return length > 308 || std::strpbrk(text, "eEdD") != nullptr;
 }
 
+// The number an item cell holds: a number's value, or the number a quoted
+// text holds ("7" in a file that quotes every field).
+bool ItemNumber(const CellView& cell, double& value) {
+  if (IsNumberKind(cell.kind)) {
+    value = cell.value;
+    return true;
+  }
+  return CellKeepsText(cell.kind) && ParseQuotedNumber(std::string(cell.text).c_str(), value);
+}
+
 }  // namespace
 
 void ETableRead::CellKind(int& kind) {
@@ -192,6 +202,7 @@ int ETableRead::LoadItems() {
   ReportDatelessDates();
   itemRow_ = topRow;
   itemColumn_ = leftColumn;
+  itemEndRow_ = -1;
   return 1;
 }
 
@@ -200,7 +211,12 @@ CellView ETableRead::NextItem(int& code) {
     code = kItemEndOfData;
     return CellView();
   }
-  if (itemColumn_ > LastColumn()) {
+  if (!padItemRows_ && itemEndRow_ != itemRow_) {
+    itemEndRow_ = itemRow_;
+    itemRowEnd_ = LastColumn();
+    while (itemRowEnd_ >= leftColumn && cells_.Get(itemRow_, itemRowEnd_).kind == 0) --itemRowEnd_;
+  }
+  if (itemColumn_ > (padItemRows_ ? LastColumn() : itemRowEnd_)) {
     code = kItemEndOfLine;
     return CellView();
   }
@@ -219,7 +235,8 @@ int ETableRead::ReadInteger(int& out) {
   int code;
   const CellView cell = NextItem(code);
   if (code != kItemRead) return code;
-  out = IsNumberKind(cell.kind) ? static_cast<int>(std::trunc(cell.value)) : 0;
+  double v = 0;
+  out = ItemNumber(cell, v) ? static_cast<int>(std::trunc(v)) : 0;
   return code;
 }
 
@@ -227,7 +244,8 @@ int ETableRead::ReadReal(double& out) {
   int code;
   const CellView cell = NextItem(code);
   if (code != kItemRead) return code;
-  out = IsNumberKind(cell.kind) ? cell.value : NAValue;
+  double v = 0;
+  out = ItemNumber(cell, v) ? v : NAValue;
   return code;
 }
 
@@ -246,6 +264,7 @@ int ETableRead::ReadText(std::string& out, std::size_t limit) {
     out = PrintedNumber(cell);
   } else if ((cell.kind & 0xFF) == kReadLabel) {
     out = cell.text;
+    if (out.size() >= 2 && out.front() == '\'' && out.back() == '\'') out = out.substr(1, out.size() - 2);
   }
   out.resize(Utf8CutLength(out, limit));
   out = TrimRight(out.c_str(), 0);

@@ -109,17 +109,23 @@ class ETableRead : public EBaseRead {
   virtual int RestartItems();
   // Loads the cell table and moves to the top-left cell of the range.
   virtual int LoadItems();
-  // kItemRead, kItemEndOfLine past the right column (without moving), or
-  // kItemEndOfData past the bottom row.
+  // kItemRead, kItemEndOfLine past the row's last cell (past the right
+  // column while rows are padded; without moving), or kItemEndOfData past
+  // the bottom row.
   virtual int ReadInteger(int& out);
   virtual int ReadReal(double& out);
   virtual int ReadComplex(double out[2]);
   // At most 16 characters, trailing blanks dropped; numbers in their
   // printed form, other kinds empty.
   virtual int ReadLabel(std::string& out);
-  // The same with at most 255 characters.
+  // The same with at most 255 characters. A text is read without the
+  // apostrophes a quoted one was read between.
   virtual int ReadString(std::string& out);
   virtual void NextLine();
+  // Padded, every row reaches the right column (a row's missing last
+  // cells read empty), as the rows of a matrix do; else a row ends at its
+  // last cell, as the rows WRITE gives a vector or a scalar do.
+  void PadItemRows(bool padded) { padItemRows_ = padded; }
 
  protected:
   // Makes the reader ready for a new read: layout unknown, no dates, an
@@ -180,6 +186,9 @@ class ETableRead : public EBaseRead {
   int ObservationPosition(int position) const;
   void ChooseFileDates();
   void AlignHeader();
+  // Warning 3461 when rows from firstRow to lastRow hold fields in the
+  // columns of seriesAt past its first `headings`, which have none.
+  void ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow, int lastRow);
   // Dates the observation at a row (or column) of the date column; the
   // individual of panel data advances when a date goes back. False for a
   // row whose date the row before it had (warning 1859): it is left out.
@@ -246,6 +255,9 @@ class ETableRead : public EBaseRead {
 
   int itemRow_ = 0;
   int itemColumn_ = 0;
+  bool padItemRows_ = false;
+  // The last column with a cell in row itemEndRow_.
+  int itemEndRow_ = -1, itemRowEnd_ = -1;
   std::vector<double> runValues_;  // a plain run's values of one series, one such buffer a thread
   // While the series of a read whose observation k is table row k + 1
   // and entry k + 1 are made: the column of each series.

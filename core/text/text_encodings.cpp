@@ -114,7 +114,7 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToWindows1252(std::string_view text) {
+std::string Utf8ToWindows1252(std::string_view text, std::size_t* unheld) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -132,6 +132,7 @@ std::string Utf8ToWindows1252(std::string_view text) {
       for (int k = 0; k < 32; ++k)
         if (kHighControls[k] == cp) mapped = static_cast<char>(0x80 + k);
     }
+    if (mapped == '?' && unheld) ++*unheld;
     out.push_back(mapped);
   }
   return out;

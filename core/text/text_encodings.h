@@ -22,6 +22,7 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // as Windows-1252, so that a file written from it never holds a broken
 // character.
 std::string ValidUtf8(std::string_view text);
-// Characters the code page lacks become '?'; a byte that is no part of a
-// UTF-8 sequence is taken as already 8-bit and kept.
-std::string Utf8ToWindows1252(std::string_view text);
+// Characters the code page lacks become '?' (counted in `unheld` when
+// given); a byte that is no part of a UTF-8 sequence is taken as already
+// 8-bit and kept.
+std::string Utf8ToWindows1252(std::string_view text, std::size_t* unheld = nullptr);

@@ -44,11 +44,13 @@ class Record {
   std::vector<unsigned char> bytes;
 };
 
-// The records before the cells: 343 bytes.
+// The records before the cells: 349 bytes. CODEPAGE tells readers the
+// 8-bit text is Windows-1252 (xlrd needs it to read any text cell).
 std::vector<unsigned char> Prologue(std::int32_t rows, std::int32_t columns) {
   std::vector<unsigned char> out;
   const auto add = [&](const Record& r) { out.insert(out.end(), r.bytes.begin(), r.bytes.end()); };
   add(Record(0x0209, 6).U16(2).U16(0x10).U16(0));  // BOF of a worksheet
+  add(Record(0x0042, 2).U16(1252));                  // CODEPAGE: Windows-1252
   add(Record(0x0022, 2).U16(0));                     // DATEMODE: the 1900 system
   add(Record(0x0056, 2).U16(2));                     // built-in formats
   add(Record(0x001E, 8).U8(7).Bytes("General", 7));
@@ -140,7 +142,13 @@ void CopyXLS::WriteNA(std::int32_t row, std::int32_t column) {
 
 void CopyXLS::WriteLabel(std::int32_t row, std::int32_t column, const char* text) {
   if (!Admit(row, column)) return;
-  std::string bytes = Utf8ToWindows1252(text ? text : "");
+  std::size_t unheld = 0;
+  std::string bytes = Utf8ToWindows1252(text ? text : "", &unheld);
+  CONTENT& c = *content_;
+  if (unheld > 0 && !c.toldUnheld) {
+    ReportWarning(3463, text, static_cast<long>(unheld));
+    c.toldUnheld = true;
+  }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
   if (bytes.size() > kMaxLabel) bytes.resize(kMaxLabel);
   const auto n = static_cast<unsigned>(bytes.size());

@@ -17,6 +17,7 @@ class CopyXLS : public ETableCopy {
     std::int32_t columns = 0;
     long start = -1;  // the device position of the file's first byte
     bool warned = false;
+    bool toldUnheld = false;  // text the code page cannot hold was told
   };
 
   // Rows past 65,535 or columns past 255 draw warning 1848 and are left

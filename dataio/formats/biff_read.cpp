@@ -7,11 +7,13 @@
 
 #include "core/io/unit.h"
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "core/text/string_helpers.h"
 #include "dataio/formats/biff_strings.h"
 #include "dataio/formats/spreadsheet_dates.h"
 #include "dataio/shared_text.h"
+#include "xlsx/cell_reference.h"
 
 namespace {
 
@@ -361,18 +363,21 @@ int DataBIFF::TextCell(const std::string& text) {
   return kind;
 }
 
-int DataBIFF::NumberCell(double v, bool isDate) {
+int DataBIFF::NumberCell(double v, bool isDate, int row, int column) {
   YearMonthDay date;
-  // Only serials the helper can take are converted (a huge double has no
-  // integer to give it).
-  if (isDate && v >= 0 && v < kMaxSpreadsheetSerial + 1.0 &&
-      SpreadsheetSerialToDate(static_cast<long long>(std::floor(v)), content_->system1904, date)) {
+  if (isDate && SpreadsheetSerialDay(v, content_->system1904, date)) {
     char text[32];
     std::snprintf(text, sizeof text, "'%04d:%02d:%02d'", date.year, date.month, date.day);
     SetSharedText(text);
     int kind = 0;
     ETableRead::CellKind(kind);
     return kind;
+  }
+  if (isDate && !content_->system1904 && v >= 60 && v < 61) {
+    // The 29 February 1900 that never was is no day: NA, and told.
+    NoteDatelessDate(row, column, CellReference(column, row + 1), LosslessGeneralText(v));
+    value = NAValue;
+    return kReadMissing;
   }
   value = v;
   return kReadReal;
@@ -404,7 +409,7 @@ int DataBIFF::NextRunValue(int& row, int& column) {
   row = c.runRow;
   column = c.runColumn + static_cast<int>(c.runDelivered);
   ++c.runDelivered;
-  return NumberCell(RKValue(LittleEndian32(at + 2)), IsDateXF(LittleEndian16(at)));
+  return NumberCell(RKValue(LittleEndian32(at + 2)), IsDateXF(LittleEndian16(at)), row, column);
 }
 
 int DataBIFF::DecodeCell(std::uint16_t code, std::uint16_t, const unsigned char* body, std::size_t length, int& row,
@@ -434,25 +439,25 @@ int DataBIFF::DecodeCell(std::uint16_t code, std::uint16_t, const unsigned char*
   switch (code) {
     case kInteger:
       Require(left >= 2);
-      return NumberCell(LittleEndian16(p), isDate);
+      return NumberCell(LittleEndian16(p), isDate, row, column);
     case kNumber:
       Require(left >= 8);
-      return NumberCell(LittleEndianDouble(p), isDate);
+      return NumberCell(LittleEndianDouble(p), isDate, row, column);
     case kRK:
       Require(left >= 4);
-      return NumberCell(RKValue(LittleEndian32(p)), isDate);
+      return NumberCell(RKValue(LittleEndian32(p)), isDate, row, column);
     case kBoolErr:
       Require(left >= 2);
-      if (p[1] != 0) return NumberCell(NAValue, false);
-      return NumberCell(p[0], false);
+      if (p[1] != 0) return NumberCell(NAValue, false, row, column);
+      return NumberCell(p[0], false, row, column);
     case kFormula: {
       Require(left >= 8);
-      if (p[6] != 0xFF || p[7] != 0xFF) return NumberCell(LittleEndianDouble(p), isDate);
+      if (p[6] != 0xFF || p[7] != 0xFF) return NumberCell(LittleEndianDouble(p), isDate, row, column);
       switch (p[0]) {
         case 0: return FormulaText();
-        case 1: return NumberCell(p[2], false);
+        case 1: return NumberCell(p[2], false, row, column);
         case 3: return kReadEmpty;
-        default: return NumberCell(NAValue, false);
+        default: return NumberCell(NAValue, false, row, column);
       }
     }
     case kLabel:

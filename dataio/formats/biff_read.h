@@ -70,7 +70,8 @@ class DataBIFF : public EWorkbookRead {
   int DecodeCell(std::uint16_t code, std::uint16_t id, const unsigned char* body, std::size_t length, int& row,
                  int& column);
   int NextRunValue(int& row, int& column);
-  int NumberCell(double v, bool isDate);
+  // A date cell (isDate) whose number names no day reads NA and is noted.
+  int NumberCell(double v, bool isDate, int row, int column);
   int TextCell(const std::string& text);
   // The text result of a formula: the STRING record after it.
   int FormulaText();

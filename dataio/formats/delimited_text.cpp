@@ -189,7 +189,14 @@ std::vector<char> UnwantedColumns(const char* begin, const char* end, FieldSplit
   std::vector<char> drop;
   bool any = false;
   ForEachFirstRecordLabel(begin, end, rules, [&](std::size_t, const char* name) {
-    drop.push_back(name && !target.MayWantColumn(name) ? 1 : 0);
+    // A heading that is no name is read under the name made from it.
+    bool unwanted = name && !target.MayWantColumn(name);
+    if (unwanted) {
+      Name16 given;
+      HeadingName16(name, given);
+      unwanted = HeadingGivesName(given) || !target.MayWantColumn(NameForHeading(name).c_str());
+    }
+    drop.push_back(unwanted ? 1 : 0);
     any = any || drop.back();
   });
   if (!any) return {};

@@ -47,6 +47,34 @@ int RowsThatFit(UNIT* unit, long rowBytes, int rows) {
   return static_cast<int>(std::min<long>(most, std::numeric_limits<int>::max()));
 }
 
+namespace {
+
+// A first line of comma-separated headings (at least one no number) and a
+// second line of as many commas: a file meant for FORMAT=CDF, whose
+// headings free format would read as values.
+bool LooksLikeHeadedCsv(const char* begin, const char* end) {
+  const char* second = AfterLine(begin, end);
+  if (second >= end) return false;
+  const char* third = AfterLine(second, end);
+  long commas = 0;
+  bool label = false;
+  std::string field;
+  for (const char* p = begin;; ++p) {
+    if (p < second && *p != ',' && *p != '\n' && *p != '\r') {
+      field += *p;
+      continue;
+    }
+    double value = 0;
+    if (!field.empty() && (ClassifyFieldText(field, value) & 0xFF) == kReadLabel) label = true;
+    field.clear();
+    if (p >= second || *p != ',') break;
+    ++commas;
+  }
+  return commas > 0 && label && std::count(second, third, ',') == commas;
+}
+
+}  // namespace
+
 DataFree::DataFree() {}
 
 // A cell takes at least a character and a separator.
@@ -200,6 +228,8 @@ struct FreePiece {
   long nanTexts = 0;
   int nanRow = 0, nanColumn = 0;
   std::string nanText;
+  // The first field whose opening apostrophe took in what followed it.
+  QuoteTook took;
 };
 
 // A scanned field, classified, into its cell of a table or block; true
@@ -221,8 +251,10 @@ void SplitRows(const char* begin, const char* end, int columns, FreePiece& piece
   while (!in.AtEnd()) {
     int column = 0;
     while (column < columns) {
+      const char* at = in.Position();
       const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
       if (!r.read) break;
+      if (r.quoteTookFields) piece.took.Note(at, field);
       if (PutField(piece.block, piece.rows, column, field, r) && piece.nanTexts++ == 0) {
         piece.nanRow = piece.rows;
         piece.nanColumn = column;
@@ -256,18 +288,35 @@ bool DataFree::LoadInOrder(const char* begin, const char* end, const char*& stop
       stop = in.Position();
       return true;
     }
+    const char* at = in.Position();
     const FieldResult r = ScanField(in, field, FieldSplitting{}, true);
     if (!r.read) {
       if (!in.SkipLine()) return false;
       continue;
     }
+    if (r.quoteTookFields) took_.Note(at, field);
     if (PutField(cells_, c.row, c.column, field, r)) NoteNaNTexts(1, c.row, c.column, field);
     ++c.column;
   }
 }
 
+void DataFree::ReportQuoteTook(const char* block, long linesBefore) {
+  if (!took_.at || tookTold_) return;
+  tookTold_ = true;
+  const long line = linesBefore + static_cast<long>(std::count(block, took_.at, '\n')) + 1;
+  std::string text = took_.text.substr(0, Utf8CutLength(took_.text, 60));
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  if (text.size() < took_.text.size()) text += "...";
+  ReportWarning(3466, line, text);
+  took_ = QuoteTook();
+}
+
 void DataFree::LoadCells() {
   LoadFileCells();
+  if (headedCsv_) {
+    const std::string path = unit ? unit->FileName() : std::string();
+    ReportWarning(3462, path.substr(path.find_last_of('/') + 1));
+  }
   // Without a date column the observations are the rows read; an open
   // range closes there.
   observations = cells_.Rows();
@@ -284,6 +333,11 @@ void DataFree::LoadFileCells() {
   std::size_t held = 0;
   long base = start;  // the file offset of buffer[0]
   bool first = start == 0, atEnd = false, inOrder = false;
+  bool atFileStart = start == 0;
+  headedCsv_ = false;
+  tookTold_ = false;
+  took_ = QuoteTook();
+  long linesBefore = 0;  // the lines of the blocks before this one
   long rowsSoFar = 0;
   while (!atEnd) {
     long markBytes = 0;
@@ -296,6 +350,8 @@ void DataFree::LoadFileCells() {
       held = size;
       continue;
     }
+    if (atFileStart) headedCsv_ = LooksLikeHeadedCsv(begin, cut);
+    atFileStart = false;
     const char* from = begin;
     if (!inOrder) {
       const std::vector<const char*> starts = LinePieces(begin, cut, kPieceBytes);
@@ -311,6 +367,7 @@ void DataFree::LoadFileCells() {
         FreePiece& p = pieces[i];
         if (p.regular && (rowCount_ < 0 || rowsSoFar + p.rows < rowCount_)) {
           NoteNaNTexts(p.nanTexts, static_cast<int>(rowsSoFar) + p.nanRow, p.nanColumn, p.nanText);
+          if (p.took.at) took_.Note(p.took.at, p.took.text);
           rowsSoFar += p.rows;
           cells_.AppendBlock(std::move(p.block));
           from = starts[i + 1];
@@ -322,7 +379,9 @@ void DataFree::LoadFileCells() {
     }
     if (inOrder) {
       const char* stop = nullptr;
-      if (LoadInOrder(from, cut, stop)) {
+      const bool complete = LoadInOrder(from, cut, stop);
+      ReportQuoteTook(begin, linesBefore);
+      if (complete) {
         // The rows are complete: the unit goes on after the last one.
         const long at = base + static_cast<long>(stop - begin);
         device->Seek(at, 0);
@@ -334,6 +393,8 @@ void DataFree::LoadFileCells() {
         return;
       }
     }
+    ReportQuoteTook(begin, linesBefore);
+    linesBefore += static_cast<long>(std::count(begin, cut, '\n'));
     char text[48];
     std::snprintf(text, sizeof text, "Processing Row %ld", static_cast<long>(cells_.Rows()));
     Requests().ProgressText(text);

@@ -12,6 +12,18 @@
 #include "dataio/table_read.h"
 #include "dataio/text_data_source.h"
 
+// A field whose opening apostrophe took in the values after it: where it
+// starts in the text being split, and its text.
+struct QuoteTook {
+  const char* at = nullptr;
+  std::string text;
+  void Note(const char* where, const std::string& field) {
+    if (at) return;
+    at = where;
+    text = field;
+  }
+};
+
 class DataFree : public ETableRead {
  public:
   struct CONTENT : TextDataUnitSource, ETempObject {
@@ -78,6 +90,13 @@ class DataFree : public ETableRead {
   EDataTarget* target_ = nullptr;
   int rowCount_ = 0;     // -1: rows to the end of the data
   int columnCount_ = 0;
+  // The file read from its start looked comma-separated with headings.
+  bool headedCsv_ = false;
+  // Warning 3466 (once a read) for the first field noted in took_, its
+  // line counted from the block's start after linesBefore lines.
+  void ReportQuoteTook(const char* block, long linesBefore);
+  QuoteTook took_;
+  bool tookTold_ = false;
 };
 
 // The table as free-format text: cells separated by a blank, a line per

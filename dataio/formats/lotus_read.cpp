@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "core/messages/errors.h"
+#include "core/text/lossless_number.h"
 #include "core/text/na_value.h"
 #include "dataio/formats/lotus_worksheet.h"
 #include "dataio/formats/spreadsheet_dates.h"
 #include "dataio/memory_text.h"
 #include "dataio/shared_text.h"
+#include "xlsx/cell_reference.h"
 
 namespace {
 
@@ -96,9 +98,16 @@ void DataWKS::ReadLabel(std::size_t bytes) {
 }
 
 bool DataWKS::ValueAsDate() {
-  if (!(value >= 0) || value >= static_cast<double>(kMaxSpreadsheetSerial + 1)) return false;
   YearMonthDay date;
-  if (!SpreadsheetSerialToDate(static_cast<long long>(value), false, date)) return false;
+  if (!SpreadsheetSerialDay(value, false, date)) {
+    // The 29 February 1900 that never was is no day: NA, and told.
+    if (value >= 60 && value < 61) {
+      NoteDatelessDate(content_->row, content_->column, CellReference(content_->column, content_->row + 1),
+                       LosslessGeneralText(value));
+      value = NAValue;
+    }
+    return false;
+  }
   std::snprintf(SharedText(), kSharedTextBytes, "'%04d:%02d:%02d'", date.year, date.month, date.day);
   return true;
 }

@@ -3,6 +3,7 @@
 #include "core/messages/errors.h"
 #include "core/report/report_cell.h"
 #include "core/text/format.h"
+#include "core/text/lossless_number.h"
 #include "dataio/formats/text_lines.h"
 #include "core/text/string_helpers.h"
 #include "core/text/text_encodings.h"
@@ -37,7 +38,11 @@ std::string MarkupTableCopy::Trimmed(const char* text) {
 }
 
 std::string MarkupTableCopy::NumberText(double value) const {
-  char buffer[128];
+  // Without a format of the caller's, a number that six decimals would
+  // lose (1e200, 1.5e-7) is written in the shortest text that reads back.
+  if (numberFormat == kPlainNumberFormat) return LosslessRealText(value);
+  // Room for the digits of any double in a fixed format.
+  char buffer[512];
   FormatToBuffer(buffer, sizeof buffer, numberFormat.c_str(), value);
   return TrimBoth(buffer, 0);
 }

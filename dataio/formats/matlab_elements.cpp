@@ -203,12 +203,22 @@ bool ReadMatMatrixHead(MatElementStream& in, bool swap, MatMatrixHead& head, boo
   head.matrixClass = static_cast<int>(flags & 0xFF);
   head.complex = (flags & kMatComplexFlag) != 0;
   head.logical = (flags & kMatLogicalFlag) != 0;
-  // Dimensions: only the first two are used.
-  if (!ReadMatTag(in, swap, tag) || tag.type != kMatInt32 || tag.bytes < 8 || !ReadElementData(in, tag, 8, data))
+  // Dimensions: an array of more than two is read whole, its pages side
+  // by side (the columns of every page in file order).
+  constexpr std::size_t kMostDimensions = 32;
+  if (!ReadMatTag(in, swap, tag) || tag.type != kMatInt32 || tag.bytes < 8 ||
+      !ReadElementData(in, tag, 4 * kMostDimensions, data))
     return false;
   const std::int32_t rows = LoadOrdered<std::int32_t>(data.data(), swap);
-  const std::int32_t columns = LoadOrdered<std::int32_t>(data.data() + 4, swap);
-  if (rows < 0 || columns < 0) return false;
+  if (rows < 0) return false;
+  std::int64_t columns = 1;
+  for (std::size_t at = 4; at + 4 <= data.size(); at += 4) {
+    const std::int32_t extent = LoadOrdered<std::int32_t>(data.data() + at, swap);
+    if (extent < 0) return false;
+    columns = extent == 0 || columns == 0 ? 0 : std::min<std::int64_t>(columns * extent, std::int64_t{1} << 40);
+    if (data.size() > 8) head.shape += (head.shape.empty() ? std::to_string(rows) : "") + "x" + std::to_string(extent);
+  }
+  if (columns > std::numeric_limits<std::int32_t>::max()) return false;
   head.rows = rows;
   head.columns = columns;
   // Name.

@@ -86,6 +86,9 @@ struct MatMatrixHead {
   bool logical = false;
   std::string name;
   std::int64_t rows = 0, columns = 0;
+  // An array of more than two dimensions: its extents ("2x3x4"), its
+  // columns those of all its pages; empty for a matrix.
+  std::string shape;
   MatTag real;  // the real part's tag; values follow in the stream
 };
 

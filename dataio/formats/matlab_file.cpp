@@ -237,6 +237,8 @@ int DataMatlab::SelectSheet(int index) {
     c.rows = head.rows;
     c.columns = head.columns;
     c.name = head.name;
+    if (!head.shape.empty())
+      ReportWarning(3464, head.name, head.shape, static_cast<long>(head.rows), static_cast<long>(head.columns));
   }
   c.complex = place.complex;
   c.smallAt = 0;

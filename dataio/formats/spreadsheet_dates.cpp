@@ -1,5 +1,7 @@
 #include "dataio/formats/spreadsheet_dates.h"
 
+#include <cmath>
+
 bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& out) {
   if (serial < 0 || serial > kMaxSpreadsheetSerial) return false;
   const int days = static_cast<int>(serial);
@@ -16,6 +18,14 @@ bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& ou
   const int base = DateToDayNumber(1899, 12, 31) - (days > 60 ? 1 : 0);
   out = DayNumberToDate(base + days);
   return true;
+}
+
+bool SpreadsheetSerialDay(double serial, bool system1904, YearMonthDay& out) {
+  // Only serials the conversion can take (a huge double has no integer).
+  if (!(serial >= 0) || serial >= kMaxSpreadsheetSerial + 1.0) return false;
+  const auto day = static_cast<long long>(std::floor(serial));
+  if (!system1904 && day == 60) return false;
+  return SpreadsheetSerialToDate(day, system1904, out);
 }
 
 std::string FormatCodeLetters(std::string_view code) {

@@ -16,6 +16,12 @@ inline constexpr long long kMaxSpreadsheetSerial = 2958465;
 // serial outside the range.
 bool SpreadsheetSerialToDate(long long serial, bool system1904, YearMonthDay& out);
 
+// The day a date cell's number names (its whole part a serial): false
+// for a number outside the serials and for serial 60 of the 1900 system,
+// the 29 February 1900 that never was. Every spreadsheet reader reads
+// such a date cell as NA and tells it (NoteDatelessDate).
+bool SpreadsheetSerialDay(double serial, bool system1904, YearMonthDay& out);
+
 // The characters of a number format code that are format letters: quoted
 // text, the character after \, _ or *, and [bracketed] sections are shown
 // or set colours and locales, and are left out.

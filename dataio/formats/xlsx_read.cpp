@@ -559,12 +559,7 @@ int DataXLSX::DeliverCell(TiXmlElement& cell, int& row, int& column) {
       bool integer = false;
       YearMonthDay date;
       if (ParseWholeNumber(text, std::strlen(text), serial, integer)) {
-        // Serial 60 of the 1900 system is the 29 February 1900 that never
-        // was; a serial before 0 or past 31 December 9999 is no day either.
-        const bool day = serial >= 0 && serial < kMaxSpreadsheetSerial + 1.0 &&
-                         !(!c.system1904 && std::floor(serial) == 60) &&
-                         SpreadsheetSerialToDate(static_cast<long long>(std::floor(serial)), c.system1904, date);
-        if (!day) {
+        if (!SpreadsheetSerialDay(serial, c.system1904, date)) {
           NoteDatelessDate(row, column, CellReference(column, row + 1), text);
           SharedText()[0] = '\0';
           value = NAValue;

@@ -70,6 +70,14 @@ std::string GuessDateForm(const DateFieldStatistics& s) {
   int year = sizedYear;
   if (year < 0) year = bySpeed[0] != sizedDay ? bySpeed[0] : bySpeed[1];
   int day = sizedDay;
+  // Of two fields neither of which must be the day, one that is 1 in
+  // every date is the day: each date is then a period's start (ISO months
+  // and quarters, 2023-04-01), as DATA reads such dates without a form.
+  if (day < 0 && year == bySpeed[0]) {
+    const auto alwaysOne = [&](int k) { return k != year && s.fields[k].smallest == 1 && s.fields[k].largest == 1; };
+    const int other1 = year == 0 ? 1 : 0, other2 = 3 - year - other1;
+    if (alwaysOne(other1) != alwaysOne(other2)) day = alwaysOne(other1) ? other1 : other2;
+  }
   if (day < 0) {
     if (sizedYear >= 0 && year != bySpeed[0]) {
       // A year changing fastest: the field at the other end of the text;

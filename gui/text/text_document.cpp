@@ -481,8 +481,9 @@ void ETextDocument::ApplyColours() {
 
 void ETextDocument::FormatStatus() {
   const TextPosition start = SelectionStart();
-  std::snprintf(SharedStatusText(), kSharedStatusSize, "Line %ld:Col %ld %s", static_cast<long>(LineFromPosition(start) + 1),
-                static_cast<long>(ColumnOfPosition(start) + 1), control_->IsModified() ? "Modified" : "");
+  std::snprintf(SharedStatusText(), kSharedStatusSize, "Line %ld:Col %ld %s%s%s", static_cast<long>(LineFromPosition(start) + 1),
+                static_cast<long>(ColumnOfPosition(start) + 1), control_->IsModified() ? "Modified" : "",
+                statusNote_.empty() ? "" : "   ", statusNote_.c_str());
 }
 
 void ETextDocument::UpdateStatus() {

@@ -148,8 +148,11 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   virtual int OnEditKey(int key, int isKeyDown) { return 0; }
   virtual void SetCurrentTextWindow(int current) {}
 
-  // The status line "Line %ld:Col %ld %s".
+  // The status line "Line %ld:Col %ld %s", then the note when there is one.
   void FormatStatus();
+  // A note the status line keeps showing after the caret's place (empty:
+  // none), such as why the lines entered did not run.
+  void SetStatusNote(std::string note) { statusNote_ = std::move(note); }
   void UpdateStatus();
   void UpdateBraceHighlight();
   // This window shows and edits the text of the other one.
@@ -203,6 +206,7 @@ class ETextDocument : public EditDocument, public platform::EditingControlListen
   // The open output step changed the text (output or a line end went in).
   int outputChanged_ = 0;
   int typingOpen_ = 0;
+  std::string statusNote_;
 };
 
 // A new text window holding the file, opened for reading; null, with no

@@ -9,6 +9,7 @@
 
 #include "core/io/unit.h"
 #include "core/messages/errors.h"
+#include "core/messages/range_errors.h"
 #include "core/text/string_helpers.h"
 #include "dataio/base_read.h"
 #include "dataio/data_factories.h"
@@ -81,12 +82,16 @@ bool Readable(int code) {
 // length; an end still open is taken from the data.
 void SetRange(UserSeriesTarget& target) {
   SmplState& smpl = Smpl();
-  std::int32_t start = IntegerParameter(1, kEntryNotGiven);
+  const std::int32_t writtenStart = IntegerParameter(1, kEntryNotGiven);
+  std::int32_t start = writtenStart;
   if (start == kEntryNotGiven) {
     if (smpl.start != kEntryNotGiven) start = smpl.start;
     else if (smpl.defaultLength != kEntryNotGiven) start = 1;
   }
   std::int32_t end = IntegerParameter(2, kEntryNotGiven);
+  // Both ends written and reversed would read nothing without a word.
+  if (writtenStart != kEntryNotGiven && end != kEntryNotGiven && end < writtenStart)
+    RaiseReversedRange(writtenStart, end);
   if (end == kEntryNotGiven) end = smpl.end != kEntryNotGiven ? smpl.end : smpl.defaultLength;
   if (smpl.defaultLength == kEntryNotGiven && end != kEntryNotGiven) FixDefaultLength(end);
   target.range.first = start;

@@ -124,14 +124,19 @@ int GeneralInput::ReadValue(void* destination, int typeId, bool stopAtLineEnd) {
   }
 }
 
-void GeneralInput::SelectNamedMatrix(MATRIX& array) {
-  const std::string name = TrimRight(array.Name(), 0);
+void GeneralInput::SelectMatrixNamed(const std::string& name, int& rows, int& cols) {
   reader_.SetSheetName(name.c_str());
   const int sheet = reader_.FindSheet();
   if (sheet < 0 || !reader_.SelectSheet(sheet)) RaiseError(1851, name);
   reader_.LoadItems();
-  int rows = 0, cols = 0;
+  rows = cols = 0;
   reader_.GetSheetSize(rows, cols);
+}
+
+void GeneralInput::SelectNamedMatrix(MATRIX& array) {
+  const std::string name = TrimRight(array.Name(), 0);
+  int rows = 0, cols = 0;
+  SelectMatrixNamed(name, rows, cols);
   switch (array.StorageMode()) {
     case storagemode::kRectangular: array.Dimension(rows, cols); break;
     case storagemode::kVector:
@@ -175,7 +180,14 @@ int GeneralInput::ReadArrayValues(MATRIX& array) {
   array.GetData(&rows, &cols);
   const int element = array.ElementType();
   const int storage = array.StorageMode();
+  // A matrix's rows are as wide as the table; a vector's elements run on
+  // from line to line after each line's last cell.
+  struct PaddedRows {
+    ETableRead& reader;
+    ~PaddedRows() { reader.PadItemRows(false); }
+  } padded{reader_};
   if (storage == storagemode::kRectangular && mode_ != kBinary) {
+    reader_.PadItemRows(true);
     for (std::int32_t i = 1; i <= rows; ++i) {
       for (std::int32_t j = 1; j <= cols; ++j)
         if (const int code = ReadValue(array.RectElement(i, j), element, false); code != kItemRead) return code;
@@ -185,6 +197,7 @@ int GeneralInput::ReadArrayValues(MATRIX& array) {
   }
   if (storage != storagemode::kVector && storage != storagemode::kRectangular &&
       (mode_ == kLines || mode_ == kNamedMatrices)) {
+    reader_.PadItemRows(true);
     // The lower triangle, a line per row (of a named matrix, its square).
     for (std::int32_t i = 1; i <= rows; ++i) {
       for (std::int32_t j = 1; j <= i; ++j)
@@ -234,6 +247,12 @@ int GeneralInput::ReadAll(const std::vector<InputVariable>& variables, bool quie
     ReadVariable(variables, varying);
   } else {
     for (std::size_t k = 0; k < variables.size(); ++k) {
+      if (mode_ == kNamedMatrices && !IsArrayKind(TypeKind(variables[k].typeId))) {
+        // A scalar is the file's 1 by 1 matrix of its name.
+        int rows = 0, cols = 0;
+        SelectMatrixNamed(UpperCaseCopy(variables[k].name.c_str()), rows, cols);
+        if (rows != 1 || cols != 1) RaiseError(605, 1L, 1L, static_cast<long>(rows), static_cast<long>(cols));
+      }
       if (ReadValue(variables[k].object, variables[k].typeId, false) == kItemRead) continue;
       if (quiet) return 0;
       RaiseError(1839, static_cast<long>(k));

@@ -23,8 +23,8 @@ class GeneralInput {
     kBinary = 0,    // array elements in storage order
     kFreeText = 1,  // elements run on across lines
     kLines = 2,     // each matrix row starts a new line
-    // Each array is the file's matrix of its own name (a sheet of the
-    // reader), dimensioned from it; scalars read on from where the reader is.
+    // Each variable is the file's matrix of its own name (a sheet of the
+    // reader): an array is dimensioned from it, a scalar takes a 1 by 1.
     kNamedMatrices = 3,
   };
   // Variable-length reading: off, every value left, the values of one line.
@@ -46,8 +46,10 @@ class GeneralInput {
   int ReadArrayValues(MATRIX& array);
 
  private:
-  // Named matrices: selects and loads the matrix of the array's name
-  // (error 1851 when the file has none) and dimensions the array to it.
+  // Named matrices: selects and loads the matrix of the name (error 1851
+  // when the file has none); its rows and columns.
+  void SelectMatrixNamed(const std::string& name, int& rows, int& cols);
+  // The same for an array, which is dimensioned to the matrix.
   void SelectNamedMatrix(MATRIX& array);
   // Named matrices: a SYMMETRIC array keeps the lower triangle of the
   // file's matrix; an upper triangle that differs from it is told (3360,

@@ -207,9 +207,18 @@ int UserSeriesTarget::CreateSeries(ImportCell& cell) {
   return 1;
 }
 
+bool UserSeriesTarget::RequestedBefore(std::size_t i) const {
+  if (i >= requested.size()) return false;
+  for (std::size_t j = 0; j < i; ++j)
+    if (names[j].text == names[i].text && names[j].whole == names[i].whole && requested[j].series == requested[i].series)
+      return true;
+  return false;
+}
+
 void UserSeriesTarget::Finish() {
-  for (const RequestedName& name : names) {
-    if (name.found) continue;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const RequestedName& name = names[i];
+    if (name.found || RequestedBefore(i)) continue;
     // The commonest slip: names across the first row, read by rows.
     if (IsColumnHeading(reader, name.text)) ReportWarning(1877, name.text);
     else ReportWarning(1830, name.text);

@@ -70,6 +70,9 @@ class UserSeriesTarget : public EDataTarget {
   int ownDatesFlag = 0;
 
  private:
+  // True when the series of request i was asked for before under the same
+  // name (DATA / X X): it is read once, and is not missing from the file.
+  bool RequestedBefore(std::size_t i) const;
   // The series being read; its storage, indexed by entry, is in its cell.
   SERIES* current_ = nullptr;
   std::int32_t storedFirst_ = 0, storedLast_ = -1;

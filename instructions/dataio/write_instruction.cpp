@@ -89,8 +89,13 @@ void ExecuteWRITE() {
     return;
   }
   // A unit whose file does not exist yet creates it, as DISPLAY does; what
-  // WRITE writes follows what the unit holds.
-  writer->unit = OpenOutputUnit(unitName, unitmode::kWrite | unitmode::kCreate | (binary ? unitmode::kBinary : 0), code);
-  if (!writer->unit) return;
-  WriteParameters(*writer, binary, skip);
+  // WRITE writes follows what the unit holds. A binary file this WRITE
+  // opens is written beside the one it replaces and takes its place once
+  // whole; later WRITEs to the open unit add to it.
+  const int mode = unitmode::kWrite | unitmode::kCreate | (binary ? unitmode::kBinary | unitmode::kReplace : 0);
+  UNIT* unit = OpenOutputUnit(unitName, mode, code);
+  if (!unit) return;
+  writer->unit = unit;
+  if (binary) WriteInPlace(unit, [&] { WriteParameters(*writer, binary, skip); });
+  else WriteParameters(*writer, binary, skip);
 }

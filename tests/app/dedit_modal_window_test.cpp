@@ -10,6 +10,7 @@
 #include "dataio/dedit_file.h"
 #include "gui/dedit/dedit_edit_document.h"
 #include "gui/dedit/dedit_windows.h"
+#include "platform/key_codes.h"
 #include "tests/app/interactive_session_fixture.h"
 #include "tests/support/alert_capture.h"
 
@@ -49,17 +50,29 @@ TEST_F(DeditModalWindowTest, TheLineAfterEdiModRunsOnlyAfterTheWindowCloses) {
   EXPECT_EQ(Text(w).find("\n42\n"), std::string::npos) << Text(w);
   // Saving while the program waits for the window is allowed.
   EXPECT_EQ(series->Save(), 1);
-  // A line entered meanwhile does not run: the message names the window,
-  // and the line stays to be entered again.
+  // A line entered meanwhile does not run: the status line names the
+  // window (no alert takes the keys typed next), and the line stays to be
+  // entered again.
   {
     testsupport::AlertCapture alerts;
     const TextPosition end = w->TextLength();
     w->InsertText("DISPLAY 5*5\n");
     w->SetCaret(end);
     EXPECT_EQ(app_->ExecuteInputLines(*w), 1);
-    ASSERT_EQ(alerts.Texts().size(), 1u);
-    EXPECT_NE(alerts.Texts()[0].find("2020"), std::string::npos) << alerts.Texts()[0];
-    EXPECT_NE(alerts.Texts()[0].find(series->GetName()), std::string::npos) << alerts.Texts()[0];
+    EXPECT_TRUE(alerts.Texts().empty());
+    const std::string status = system_.Get(app_->Frame()).status;
+    EXPECT_NE(status.find("2020"), std::string::npos) << status;
+    EXPECT_NE(status.find(series->GetName()), std::string::npos) << status;
+    // The window's own status line keeps saying it after the caret's place.
+    w->UpdateStatus();
+    EXPECT_NE(std::string(w->StatusText()).find("2020"), std::string::npos) << w->StatusText();
+  }
+  // Lines typed while it waits stay lines: Enter types a line break.
+  {
+    testsupport::AlertCapture alerts;
+    w->SetCaret(w->TextLength());
+    EXPECT_EQ(w->OnEditKey(platform::kVkReturn, 1), 0);
+    EXPECT_TRUE(alerts.Texts().empty());
   }
   // The window the program waits for is not busy: its title-bar button
   // closes it.
@@ -73,6 +86,9 @@ TEST_F(DeditModalWindowTest, TheLineAfterEdiModRunsOnlyAfterTheWindowCloses) {
   // Entered again after the window closed, the line runs.
   Run(w, static_cast<TextPosition>(Text(w).rfind("DISPLAY 5*5")));
   EXPECT_NE(Text(w).find("\n25\n"), std::string::npos) << Text(w);
+  // The wait over, the status line no longer says it.
+  w->UpdateStatus();
+  EXPECT_EQ(std::string(w->StatusText()).find("2020"), std::string::npos) << w->StatusText();
 }
 
 }  // namespace

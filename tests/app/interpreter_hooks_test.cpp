@@ -220,12 +220,14 @@ TEST_F(InterpreterHooksTest, AUserMenuChoiceEndsTheWaitAndSetsMenuChoice) {
   EXPECT_TRUE(MenuHas(30003, "Third")) << "the separator counts as item 1";
   EXPECT_EQ(PopupCount("Models"), 1);
   {
-    // A line entered meanwhile does not run, and says why.
+    // A line entered meanwhile does not run, and the status line says why
+    // (an alert would take the keys typed next).
     testsupport::AlertCapture alerts;
     const TextPosition before = w->SelectionStart();
     EXPECT_EQ(app_->ExecuteInputLines(*w), 1);
-    ASSERT_EQ(alerts.Texts().size(), 1u);
-    EXPECT_NE(alerts.Texts()[0].find("2021"), std::string::npos) << alerts.Texts()[0];
+    EXPECT_TRUE(alerts.Texts().empty());
+    const std::string status = system_.Get(app_->Frame()).status;
+    EXPECT_NE(status.find("2021"), std::string::npos) << status;
     EXPECT_EQ(w->SelectionStart(), before) << "the line stays where it was typed";
   }
   app_->DoCommand(30003);

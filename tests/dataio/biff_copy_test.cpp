@@ -43,8 +43,10 @@ class BiffCopyTest : public dataio_test::DataioTest {
   DataBIFF reader_;
 };
 
-// BeginFile told of fewer rows and columns than come: the prologue is 343
-// bytes, written again at the end with DIMENSIONS of 3 rows and 2 columns.
+// BeginFile told of fewer rows and columns than come: the prologue is 349
+// bytes, written again at the end with DIMENSIONS of 3 rows and 2 columns;
+// its CODEPAGE record names Windows-1252. Text the code page cannot hold
+// is told once.
 TEST_F(BiffCopyTest, ThePrologueIsWrittenAgainWithTheFinalDimensions) {
   writer_.BeginFile(1, 1);
   writer_.WriteLabel(0, 0, "Zürich € 東京  ");
@@ -54,18 +56,24 @@ TEST_F(BiffCopyTest, ThePrologueIsWrittenAgainWithTheFinalDimensions) {
   writer_.WriteNA(1, 0);
   writer_.EndFile();
   const auto& bytes = device_->Bytes();
-  ASSERT_GT(bytes.size(), 343u);
+  ASSERT_GT(bytes.size(), 349u);
+  // CODEPAGE follows BOF: id, length 2, 1252.
+  EXPECT_EQ(U16At(10), 0x0042);
+  EXPECT_EQ(U16At(12), 2);
+  EXPECT_EQ(U16At(14), 1252);
   // DIMENSIONS ends the prologue: id, length 10, first row, rows, first column, columns.
-  EXPECT_EQ(U16At(329), 0x0200);
-  EXPECT_EQ(U16At(333), 0);
-  EXPECT_EQ(U16At(335), 3);
-  EXPECT_EQ(U16At(339), 2);
+  EXPECT_EQ(U16At(335), 0x0200);
+  EXPECT_EQ(U16At(339), 0);
+  EXPECT_EQ(U16At(341), 3);
+  EXPECT_EQ(U16At(345), 2);
   EXPECT_EQ(U16At(bytes.size() - 4), 0x000A);
   // The label in Windows-1252, characters the code page lacks as '?', no
   // trailing blanks: 11 bytes.
-  EXPECT_EQ(U16At(343), 0x0204);
-  EXPECT_EQ(U16At(345), 8 + 11);
-  EXPECT_EQ(std::string(bytes.begin() + 355, bytes.begin() + 366), "Z\xfcrich \x80 ??");
+  EXPECT_EQ(U16At(349), 0x0204);
+  EXPECT_EQ(U16At(351), 8 + 11);
+  EXPECT_EQ(std::string(bytes.begin() + 361, bytes.begin() + 372), "Z\xfcrich \x80 ??");
+  EXPECT_NE(sink.All().find("## 3463 The text \"Zürich € 東京"), std::string::npos) << sink.All();
+  EXPECT_NE(sink.All().find("\" holds 2 characters an XLS file cannot hold"), std::string::npos) << sink.All();
 
   ReadBack();
   EXPECT_EQ(std::string(reader_.Cells().Get(0, 0).text), "'Zürich € ?\?'");
@@ -85,8 +93,8 @@ TEST_F(BiffCopyTest, CellsPastWhatASheetHoldsAreLeftOutWithWarning1848) {
   writer_.WriteReal(65535, 0, 2.0, nullptr);
   writer_.WriteReal(3, 255, 3.0, nullptr);
   writer_.EndFile();
-  EXPECT_EQ(U16At(335), 65535);
-  EXPECT_EQ(U16At(339), 2);
+  EXPECT_EQ(U16At(341), 65535);
+  EXPECT_EQ(U16At(345), 2);
   ReadBack();
   EXPECT_EQ(reader_.Cells().Rows(), 65535);
   EXPECT_EQ(reader_.Cells().Columns(), 1);
@@ -107,9 +115,9 @@ TEST_F(BiffCopyTest, DailyDatesAreSerialNumbersOfTheSpreadsheet) {
   writer_.calendar = dataio_test::PeriodsPerYear(4, 2000, 1);
   writer_.WriteDate(5, 0, "2000:01");
   writer_.EndFile();
-  // NUMBER records with cell format 16 after the 343-byte prologue.
+  // NUMBER records with cell format 16 after the 349-byte prologue.
   for (int i = 0; i < 5; ++i) {
-    const std::size_t at = 343 + 18u * static_cast<std::size_t>(i);
+    const std::size_t at = 349 + 18u * static_cast<std::size_t>(i);
     EXPECT_EQ(U16At(at), 0x0203);
     EXPECT_EQ(U16At(at + 8), 16);
     double v;

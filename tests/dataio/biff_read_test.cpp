@@ -114,7 +114,8 @@ class BiffReadTest : public dataio_test::DataioTest {
 };
 
 // RK words and serial day numbers, each in a cell of its own row: numbers
-// where the cell's format is no date, dates where it is.
+// where the cell's format is no date, dates where it is, NA where a date
+// cell's number names no day.
 TEST_F(BiffReadTest, RKNumbersAndSerialDatesInBothSystems) {
   struct NumberCase {
     std::uint32_t rk;
@@ -126,10 +127,11 @@ TEST_F(BiffReadTest, RKNumbersAndSerialDatesInBothSystems) {
   struct DateCase {
     bool system1904;
     double serial;
-    const char* want;  // null: stays a number
+    const char* want;  // null: stays a number; empty: no day, NA
   };
+  // Serial 60 of the 1900 system is the 29 February 1900 that never was.
   const std::vector<DateCase> dates = {
-      {false, 59, "1900:02:28"}, {false, 60, "1900:02:29"}, {false, 61, "1900:03:01"},
+      {false, 59, "1900:02:28"}, {false, 60, ""}, {false, 60.5, ""}, {false, 61, "1900:03:01"},
       {false, 36526.75, "2000:01:01"}, {false, 73110, "2100:03:01"}, {false, 73109, "2100:02:28"},
       {false, 2958465, "9999:12:31"}, {false, 2958466, nullptr}, {false, -1, nullptr}, {false, -2e159, nullptr},
       {true, 0, "1904:01:01"}, {true, 1, "1904:01:02"}, {true, 1462, "1908:01:02"}};
@@ -151,7 +153,10 @@ TEST_F(BiffReadTest, RKNumbersAndSerialDatesInBothSystems) {
     for (const DateCase& c : dates) {
       if (c.system1904 != system1904) continue;
       const int r = static_cast<int>(row++);
-      if (c.want) {
+      if (c.want && !*c.want) {
+        EXPECT_EQ(Base(r, 0), kReadMissing) << c.serial;
+        EXPECT_TRUE(std::isnan(Value(r, 0))) << c.serial;
+      } else if (c.want) {
         EXPECT_EQ(Text(r, 0), c.want) << c.serial;
         EXPECT_EQ(Base(r, 0), kReadYearMonthDayDate) << c.serial;
       } else {

@@ -132,6 +132,26 @@ TEST_F(TableFormatsTest, LotusLabelLongerThanTheTextBufferIsCut) {
   EXPECT_EQ(cells[1], "0,1 2 1.5");
 }
 
+// Date cells are serials of the 1900 system; serial 60, the 29 February
+// 1900 that never was, is no day: NA, as every spreadsheet reader has it.
+TEST_F(TableFormatsTest, LotusDateSerial60IsNoDay) {
+  const LotusBytes bof = Record(0, LotusBytes("\x06\x04", 2));
+  const auto date = [](unsigned char row, const char* bits) {
+    LotusBytes number("\x72\x00\x00\x00\x00", 5);  // a date format, column 0
+    number[3] = static_cast<char>(row);
+    return Record(14, number + LotusBytes(bits, 8));
+  };
+  UNIT* unit = OpenRead("serials.wk1", bof + date(0, "\x00\x00\x00\x00\x00\x80\x4D\x40") +  // 59
+                                           date(1, "\x00\x00\x00\x00\x00\x00\x4E\x40") +  // 60
+                                           date(2, "\x00\x00\x00\x00\x00\x80\x4E\x40") +  // 61
+                                           Record(1, ""));
+  ASSERT_NE(unit, nullptr);
+  DataWKS reader;
+  reader.SetUnit(unit);
+  ASSERT_EQ(reader.Open(), 1);
+  EXPECT_EQ(Cells(reader), (std::vector<std::string>{"0,0 6 '1900:02:28'", "1,0 3 NA", "2,0 6 '1900:03:01'"}));
+}
+
 // A record the file cuts short, in its header or its body, is damage;
 // records ending at the file's end without EOF are the sheet's end.
 TEST_F(TableFormatsTest, LotusRecordsCutShortAre1819) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # EDIT(MODIFY) in the workbench on a person's desktop (Xvfb with openbox):
-# the program waits while the series window it opened is up. A line
-# entered meanwhile in the input window does not run and is not lost: an
-# alert names the window to close (waiting.png), and the line stays where
-# it was typed. The window's title-bar button closes it (nothing was
-# changed, so nothing is asked), the program goes on (the line after
-# EDIT runs), and the line entered again runs. Judged by the files the
-# workbench writes.
+# the program waits while the series window it opened is up. Lines typed
+# meanwhile into the input window, each ended by Enter, do not run and
+# are not lost: no alert takes the keys typed, each Enter types a line
+# break, and the status line names the window to close (waiting.png).
+# The window's title-bar button closes it (nothing was changed, so
+# nothing is asked), the program goes on (the line after EDIT runs), and
+# the lines typed, selected and entered, run as the lines they were
+# typed as. Judged by the files the workbench writes.
 # Usage: edit_modify_wait_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -32,19 +33,19 @@ read -r editor_left editor_top _ editor_bottom <<<"$(active_document)"
 [ "${editor_top:-0}" != 0 ] || fail "no series window"
 [ ! -e after.txt ] || fail "the program did not wait for the window"
 
-# A line typed into the input window and entered: refused, said so.
+# Lines typed into the input window, each entered: none runs, no alert
+# takes the keys, each Enter a line break.
 xdotool mousemove $((input_left + 150)) $((input_bottom + 60)) click 1
 screen_settled
 xdotool key ctrl+End
-xdotool type --delay 20 "OPEN COPY $work/typed.txt"
-xdotool key Return
-poll has_window '^Alert$' || fail "the line entered during the wait showed no alert"
-alert=$(window_named '^Alert$')
-focus "$alert"
+for line in "OPEN COPY $work/typed.txt" 'DISPLAY(UNIT=COPY) 5*5' 'CLOSE COPY'; do
+  xdotool type --delay 20 "$line"
+  xdotool key Return
+done
+screen_settled
 shot waiting
-xdotool key Return
-await_no_window '^Alert$'
-[ ! -e typed.txt ] || fail "the line entered during the wait ran"
+! has_window '^Alert$' || fail "a line entered during the wait opened an alert"
+[ ! -e typed.txt ] || fail "a line entered during the wait ran"
 
 # The series window, brought forward by a click into it, closed by its
 # title-bar button (A was not changed: no question).
@@ -53,15 +54,14 @@ screen_settled
 click_document_close
 poll test -s after.txt || fail "the title-bar button did not end the wait: $(cat run.log)"
 
-# The refused line, still in the input window, entered again, runs.
+# The lines typed, still three lines of the input window, selected and
+# entered, run.
 xdotool mousemove $((input_left + 150)) $((input_bottom + 60)) click 1
 screen_settled
-xdotool key ctrl+End
+xdotool key ctrl+End shift+Up shift+Up shift+Up
 xdotool key Return
-run_line 'DISPLAY(UNIT=COPY) 6*7'
-run_line 'CLOSE COPY'
-poll test -s typed.txt || fail "the refused line, entered again, did not run: $(cat run.log)"
-grep -q '^ *42' typed.txt || fail "typed.txt: $(cat typed.txt)"
+poll test -s typed.txt || fail "the lines typed during the wait, entered again, did not run: $(cat run.log)"
+grep -q '^ *25' typed.txt || fail "typed.txt: $(cat typed.txt)"
 kill "$pid"
 wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -57,22 +57,6 @@ bool IsSeriesName(const std::string& text) {
   return CheckIdentifierText(copy) != 0;
 }
 
-// A name for a heading that is none ("GDP growth", "2nd"): its letters,
-// digits, $ and _ with a _ for each run of anything else, a letter first,
-// as long as a name may be.
-std::string NameForHeading(const std::string& heading) {
-  std::string name;
-  for (const char c : heading) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80 && (std::isalnum(u) || c == '$' || c == '_')) name += c;
-    else if (!name.empty() && name.back() != '_') name += '_';
-  }
-  while (!name.empty() && name.back() == '_') name.pop_back();
-  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) name.insert(0, "X");
-  name.resize(std::min<std::size_t>(name.size(), kNameLength));
-  return name;
-}
-
 // The name a heading gives beside the names given before it: its own, or
 // the one the reader gives a heading whose name an earlier column already
 // gives (X_2), so that no two columns read into one series.

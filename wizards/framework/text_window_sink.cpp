@@ -8,8 +8,13 @@ void TextWindowSink::BeginInsertion() {
   window_.FlushOutput(1);
   savedBuffering_ = SharedTextWindowSettings().bufferOutput;
   window_.BeginReplace("Wizard Insertion");
+  // The text starts on a line of its own: after a selection, or after the
+  // line the caret stands in the middle of (typed text before the caret
+  // would run into the instruction's name).
   if (window_.HasSelection() && window_.SelectionStart() < window_.SelectionEnd())
     window_.AdvanceToNextLine(window_.SelectionEnd(), 1);
+  else if (window_.ColumnOfPosition(window_.CaretPosition()) != 0)
+    window_.AdvanceToNextLine(window_.CaretPosition(), 1);
   if (!note_.empty()) window_.InsertText(note_);
   note_.clear();
   start_ = window_.CaretPosition();

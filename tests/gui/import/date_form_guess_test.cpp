@@ -36,6 +36,14 @@ TEST(DateFormGuess, FormsFromTheFieldsOfTheDates) {
       {"year last, changing fastest", {"1.1.1990", "1.1.1991", "1.1.1992"}, "d.m.y"},
       // The middle field a year changing fastest: the slower other is the day.
       {"year in the middle, changing fastest", {"1/1990/5", "1/1991/5", "2/1992/5"}, "m/y/d"},
+      // ISO dates of a year of months or quarters: every date a period's
+      // start, the field that is always 1 the day (not the month read as
+      // days of one month).
+      {"ISO months of one year", {"2023-01-01", "2023-02-01", "2023-03-01", "2023-04-01", "2023-05-01",
+                                  "2023-06-01", "2023-07-01", "2023-08-01", "2023-09-01", "2023-10-01",
+                                  "2023-11-01", "2023-12-01"}, "y-m-d"},
+      {"ISO quarters of one year", {"2001-01-01", "2001-04-01", "2001-07-01", "2001-10-01"}, "y-m-d"},
+      {"ISO months over a year end", {"2022-11-01", "2022-12-01", "2023-01-01", "2023-02-01"}, "y-m-d"},
       // No year by size: the slowest field; no day by size: the fastest.
       {"no field by size", {"3/1/1", "3/1/2", "3/2/3"}, "y/m/d"},
       {"two fields reaching 32", {"1990:2000", "1991:2001"}, ""},

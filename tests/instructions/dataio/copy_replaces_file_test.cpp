@@ -122,7 +122,7 @@ TEST_P(CopyOnAFullDisk, Is1811AndKeepsTheOldFileThenReplacesItWithRoom) {
 INSTANTIATE_TEST_SUITE_P(EveryFormat, CopyOnAFullDisk, ::testing::ValuesIn(kFormats),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
 
-// WRITE makes a worksheet file anew in the same way: the write fails at
+// WRITE makes a worksheet or binary file anew in the same way: the write fails at
 // each step in turn (the file's sync, its renaming over the old one, the
 // folder's sync), and each time the folder holds the old file or the new
 // one whole (as the write without a fault makes it, a workbook's time
@@ -201,8 +201,9 @@ for path in sys.stdin.read().split():
   }
 }
 
-const Format kWorksheets[] = {{"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"}};
-INSTANTIATE_TEST_SUITE_P(EveryWorksheet, WriteWorksheetOnAFaultyDisk, ::testing::ValuesIn(kWorksheets),
+// A binary file WRITE opens is made anew the same way.
+const Format kWholeFiles[] = {{"XLS", "out.xls"}, {"XLSX", "out.xlsx"}, {"WKS", "out.wk1"}, {"BINARY", "out.bin"}};
+INSTANTIATE_TEST_SUITE_P(EveryWorksheet, WriteWorksheetOnAFaultyDisk, ::testing::ValuesIn(kWholeFiles),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.keyword); });
 
 }  // namespace

@@ -58,3 +58,15 @@ for compressed, name in ((False, "named.mat"), (True, "named_z.mat")):
 asym = np.array([[1.0, 9.0, 4.0], [2.0, 3.0, 5.0], [4.0, 5.0, 6.0]])
 scipy.io.savemat("asym.mat", {"asym": asym})
 assert np.array_equal(scipy.io.loadmat("asym.mat")["asym"], asym)
+
+# Scalars read by name: s, and a and A (names differ only by case); a
+# 2 x 3 x 2 array read whole, its two pages side by side (as MATLAB's
+# reshape(cube, 2, []) gives them).
+cube = np.arange(1.0, 13.0).reshape((2, 3, 2), order="F")
+scalars = OrderedDict([("s", np.array([[7.5]])), ("a", np.array([[1.25]])), ("A", np.array([[-2.5]])),
+                       ("cube", cube)])
+scipy.io.savemat("scalars.mat", scalars)
+back = scipy.io.loadmat("scalars.mat")
+for key, value in scalars.items():
+    assert np.array_equal(back[key], value), key
+assert np.array_equal(back["cube"].reshape((2, 6), order="F"), np.arange(1.0, 13.0).reshape((2, 6), order="F"))

@@ -47,7 +47,9 @@ class TextWindowSinkTest : public TextWindowFixture {
   }
 };
 
-TEST_F(TextWindowSinkTest, TextGoesAfterTheSelectedLinesOrAtTheCaretAsOneUndoStepLeftSelected) {
+// Wizard text always starts on a line of its own: after the selected
+// lines, or after the line the caret stands in (unless at its start).
+TEST_F(TextWindowSinkTest, TextGoesAfterTheSelectedLinesOrTheCaretsLineAsOneUndoStepLeftSelected) {
   PasteAndExecute() = 0;
   const std::string sample = "PRINT X Y\n* done\n";
   struct Case {
@@ -57,7 +59,9 @@ TEST_F(TextWindowSinkTest, TextGoesAfterTheSelectedLinesOrAtTheCaretAsOneUndoSte
   };
   const Case cases[] = {
       {1, 3, "abc\ndef", "abc\n" "PRINT X Y\n* done\n" "def"},    // "bc" selected
-      {5, 5, "abc\ndef", "abc\nd" "PRINT X Y\n* done\n" "ef"},    // caret mid-line
+      {5, 5, "abc\ndef", "abc\ndef\n" "PRINT X Y\n* done\n"},    // caret mid-line: on a line of its own
+      {3, 3, "abc\ndef", "abc\n" "PRINT X Y\n* done\n" "def"},    // caret at a line's end
+      {4, 4, "abc\ndef", "abc\n" "PRINT X Y\n* done\n" "def"},    // caret at a line's start
       {0, 4, "abc\ndef", "abc\n" "PRINT X Y\n* done\n" "def"},    // ends at a line start
       {0, 3, "abc", "abc\n" "PRINT X Y\n* done\n"},               // no line follows
   };
