@@ -11,6 +11,7 @@
 #include "core/app/window_requests.h"
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
+#include "core/messages/message_mode.h"
 #include "core/messages/numbered_alert.h"
 #include "gui/framework/message_boxes.h"
 #include "language/executor/reset_session.h"
@@ -37,7 +38,12 @@ void RefuseLinesDuringWait(const EDocumentManager& documents) {
   else ShowNumberedAlert(2021);
 }
 
-void InterpreterThreadMain() { RunInterpreter(); }
+// A program's messages go to its output, also when the worker was started
+// by a menu command that shows its own refusals in alerts.
+void InterpreterThreadMain() {
+  SetMessageChannel({});
+  RunInterpreter();
+}
 
 void DiscardInputAfterError() {
   if (RunState().interactiveFlag)
