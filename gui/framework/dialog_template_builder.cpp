@@ -53,6 +53,8 @@ constexpr std::size_t kTextLimit = 255;
 // Room the box of a check box or radio button and the arrows of an
 // up-down control take beside the text.
 constexpr int kBoxWidth = 8, kArrowsWidth = 12;
+// The icon and the three buttons of a title bar, in dialog units.
+constexpr int kTitleBarRoom = 64;
 // The first two controls are ids 1 and 2, the others 1001 on.
 int IdOfIndex(int index) { return index < 2 ? index + 1 : index + 1001; }
 
@@ -185,7 +187,7 @@ void DialogTemplateBuilder::EqualizeWidths(std::span<const int> numbers) {
   }
 }
 
-int DialogTemplateBuilder::Layout() {
+int DialogTemplateBuilder::Layout(const char* title) {
   int buttons = 0;
   std::int32_t buttonWidth = kMinButtonWidth;
   std::int32_t width = 0, lowest = 0;
@@ -199,6 +201,9 @@ int DialogTemplateBuilder::Layout() {
     }
   }
   width = std::max(width, buttons * (buttonWidth + kButtonGap) + kMargin);
+  // A title bar's font is bolder than the dialog's (a quarter wider at
+  // most), and its icon and buttons take room of their own.
+  if (title) width = std::max(width, TextWidth(title, TemplateControlType::kStaticText) * 5 / 4 + kTitleBarRoom - kMargin);
   std::int32_t right = width;
   for (int i = ControlCount() - 1; i >= 0; --i) {
     DialogTemplateControl& c = controls_[i];

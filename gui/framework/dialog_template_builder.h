@@ -71,7 +71,9 @@ class DialogTemplateBuilder {
   // 1) take the widest one's width; controls chained right of them follow.
   void EqualizeWidths(std::span<const int> numbers);
   // Places the bottom row of buttons and fixes the size; the control count.
-  int Layout();
+  // With a title, the dialog is wide enough for the title bar to show it
+  // whole beside its buttons.
+  int Layout(const char* title = nullptr);
   // The template: its rect is the dialog's size, its place 0, 0.
   platform::DialogTemplate BuildTemplate(const std::string& title) const;
 

@@ -110,6 +110,9 @@ WindowId QtEditBoxes::CreateEditBox(WindowId parent, const Rect& rect, bool bord
   if (maxLength > 0) box->setMaxLength(maxLength);
   box->setGeometry(rect.x, rect.y, rect.width, rect.height);
   box->hide();
+  // Tab leaves the box for what follows its owner (in a dialog, the
+  // control after the table), not for the first control of the window.
+  QWidget::setTabOrder(owner, box);
   return table_.AddWindow(box);
 }
 
