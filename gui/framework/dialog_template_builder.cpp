@@ -37,10 +37,6 @@ const TypeInfo& Info(TemplateControlType type) {
   return kTypes[3];  // unreachable: every enumerator has its row
 }
 
-bool IsList(TemplateControlType type) {
-  return type == TemplateControlType::kList || type == TemplateControlType::kSecondList;
-}
-
 bool IsListOrTable(TemplateControlType type) {
   return type == TemplateControlType::kList || type == TemplateControlType::kTable ||
          type == TemplateControlType::kSecondList;
@@ -138,9 +134,10 @@ int DialogTemplateBuilder::AddSizedControl(TemplateControlType type, std::int32_
   c.flags = flags;
   c.width = widthInCharacters * TextWidth("0", TemplateControlType::kStaticText) +
             (type == TemplateControlType::kEdit ? 4 : 0);
-  if (IsList(type)) {
-    // The rows and the one-pixel frame around them, rounded up to whole
-    // dialog units: eight to the font's height.
+  if (IsListOrTable(type)) {
+    // The rows (a table's in its font too: its headings and scroll bar
+    // among them) and the one-pixel frame around them, rounded up to
+    // whole dialog units: eight to the font's height.
     const int pixels = rows * listRowPixels_ + 2;
     c.height = (pixels * 8 + baseY_ - 1) / baseY_;
   } else {

@@ -63,8 +63,8 @@ class DialogTemplateBuilder {
   int AddControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, const char* text,
                  const std::int32_t* extra = nullptr);
   // No text: a width of characters (plus 4 for an edit field) and rows
-  // of the type's height; a list's rows are those it draws in the table
-  // font, all of them seen without scrolling.
+  // of the type's height; a list's or a table's rows are those it draws
+  // in the table font, all of them seen without scrolling.
   int AddSizedControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, int rows,
                       const std::int32_t* extra = nullptr);
   // The listed controls (numbers from 1; the list ends at the first below

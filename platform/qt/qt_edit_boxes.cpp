@@ -77,6 +77,13 @@ class HandledLineEdit : public QLineEdit {
     if (backwards) setSelection(start + length, -length);
     else setSelection(start, length);
   }
+  // A double click opens a cell for a new value: the whole text is
+  // selected, so what is typed replaces it (Qt would select one word of
+  // a number such as 6.0000000).
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QLineEdit::mouseDoubleClickEvent(event);
+    selectAll();
+  }
   void mousePressEvent(QMouseEvent* event) override {
     if (handler_) Guarded(host_, [&] {
         handler_->OnBoxClick();
