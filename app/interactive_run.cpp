@@ -25,6 +25,7 @@
 #include "gui/framework/working_folder.h"
 #include "language/interpreter/run_state.h"
 #include "platform/qt_module.h"
+#include "wizards/framework/wizard_state.h"
 #include "wizards/framework/wizard_text.h"
 
 int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files) {
@@ -46,6 +47,8 @@ int RunInteractive(ZOLTAppl& application, const std::vector<std::string>& files)
   InstallUserDialogs(application);
   InstallDeditWindows(application, EnterInteractiveWait);
   InstallSeriesEditorViews();
+  // Wizards start from the series selected in the series window.
+  SetSeriesWindowSelection(SelectedSeriesNumbers);
   EGraphWindow::RememberedSaveFormat() = Settings().graphFormat;
   // Printers ask and show their boxes over the frame.
   SetPrinterDialogHost(&application);

@@ -12,6 +12,7 @@
 #include "core/io/unit.h"
 #include "core/memory/ethread.h"
 #include "core/messages/message_file.h"
+#include "core/messages/message_mode.h"
 #include "core/text/format.h"
 #include "gui/framework/message_boxes.h"
 #include "language/executor/reset_session.h"
@@ -43,7 +44,12 @@ void RefuseLinesDuringWait(EDocumentManager& documents, ProgramTextDocument& win
   documents.ShowStatusText(text);
 }
 
-void InterpreterThreadMain() { RunInterpreter(); }
+// A program's messages go to its output, also when the worker was started
+// by a menu command that shows its own refusals in alerts.
+void InterpreterThreadMain() {
+  SetMessageChannel({});
+  RunInterpreter();
+}
 
 void DiscardInputAfterError() {
   if (RunState().interactiveFlag)

@@ -1,6 +1,7 @@
 // Opening files in the workbench's windows: from the command line, by a
 // drop on the frame, from File/Open and the recent files, and from
 // File/New. In batch mode program files opened or dropped run instead.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ int ZOLTAppl::OpenFileWithDialog() {
   std::string path;
   if (ChooseFileName(path, "File to Open", kOpenTypes, filetype::kProgramFiles, 0) < 0) return 0;
   int type = GetLastFileType();
+  // A name with the extension of another type offered opens as that type.
+  const int named = TypeCodeForExtension(path);
+  if (named != type && std::find(kOpenTypes.begin(), kOpenTypes.end(), named) != kOpenTypes.end()) type = named;
   if (type > filetype::kLastTextType && type != filetype::kGraphFiles) type = filetype::kNativeDataFiles;
   return OpenDocumentFile(path, type, 1);
 }

@@ -37,6 +37,8 @@ struct FileDialogRequest {
   // chosen; false keeps the dialog open (it may show a box first). What it
   // throws ends the dialog as cancelled and is rethrown by the run.
   std::function<bool(const std::vector<std::string>& paths, int filterIndex)> check;
+  // F1 in the dialog: its help page (none: F1 does nothing).
+  std::function<void()> help;
 };
 
 struct FileDialogAnswer {

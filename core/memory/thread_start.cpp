@@ -11,6 +11,7 @@
 #include "core/app/window_requests.h"
 #include "core/memory/ethread.h"
 #include "core/messages/errors.h"
+#include "core/messages/message_mode.h"
 
 namespace {
 
@@ -60,8 +61,12 @@ EThread* EThreadManager::StartThread(ThreadRoutine routine) {
   auto* control = new WorkerControl;
   std::promise<long> idPromise;
   std::future<long> id = idPromise.get_future();
+  // The new thread reports its messages where its starter does, until it
+  // says otherwise.
+  const MessageChannel starters = CurrentMessageChannel();
   try {
-    control->thread = std::thread([control, routine, &idPromise] {
+    control->thread = std::thread([control, routine, &idPromise, starters] {
+      SetMessageChannel(starters);
       idPromise.set_value(CurrentThreadId());
       {
         std::unique_lock lock(control->mutex);

@@ -1,5 +1,6 @@
 #include "core/messages/message_mode.h"
 
+#include <atomic>
 #include <string>
 
 #include "core/app/window_requests.h"
@@ -9,15 +10,11 @@
 
 namespace {
 
-// The message system's process-wide state (the file and the clean-up
-// stack keep their own).
-struct NumberedMessage {
-  MessageHookFn hook = DefaultMessageHook;
-  int mode = kMessageNormal;
-  int lastNumber = 0;
-};
-
-NumberedMessage state;
+// Where the calling thread's messages go.
+thread_local MessageChannel channel;
+// The number of the last message of any thread, which a caller reads
+// after the work it waited for.
+std::atomic<int> lastNumber{0};
 
 // Formats without a 255-character cut: a text holding a long
 // path is shown whole.
@@ -51,39 +48,39 @@ int DefaultMessageHook(const char* text) {
 
 int AlertMessageHook(const char* text) { return Requests().Alert(text); }
 
+MessageChannel CurrentMessageChannel() { return channel; }
+void SetMessageChannel(MessageChannel to) { channel = to; }
+
 MessageHookFn SetMessageHook(MessageHookFn hook) {
-  const MessageHookFn previous = state.hook;
-  state.hook = hook;
+  const MessageHookFn previous = channel.hook;
+  channel.hook = hook;
   return previous;
 }
 
-MessageHookFn CurrentMessageHook() { return state.hook; }
+MessageHookFn CurrentMessageHook() { return channel.hook; }
 
 int SetMessageMode(int mode) {
-  const int previous = state.mode;
-  state.mode = mode;
+  const int previous = channel.mode;
+  channel.mode = mode;
   return previous;
 }
 
-int MessageMode() { return state.mode; }
-bool IsNormalMessageMode() { return state.mode == kMessageNormal; }
-int LastMessageNumber() { return state.lastNumber; }
-void RecordMessageNumber(int number) { state.lastNumber = number; }
+int MessageMode() { return channel.mode; }
+bool IsNormalMessageMode() { return channel.mode == kMessageNormal; }
+int LastMessageNumber() { return lastNumber.load(std::memory_order_relaxed); }
+void RecordMessageNumber(int number) { lastNumber.store(number, std::memory_order_relaxed); }
 
 int ExpandMessage(int number, FormatArgs arguments) {
   std::string text = FormatMessageText(LookupMessage(number), arguments);
   CollapseSpaces(text);
   RecordMessageNumber(number);
-  if (state.mode == kMessageSilent) return number;
-  return state.hook(text.c_str());
+  if (channel.mode == kMessageSilent) return number;
+  return channel.hook(text.c_str());
 }
 
 void MessageModeSaver::UseAlertBox() {
-  hook_ = SetMessageHook(AlertMessageHook);
-  mode_ = SetMessageMode(kMessageAlert);
+  saved_ = channel;
+  channel = {AlertMessageHook, kMessageAlert};
 }
 
-void MessageModeSaver::Restore() {
-  SetMessageHook(hook_);
-  SetMessageMode(mode_);
-}
+void MessageModeSaver::Restore() { channel = saved_; }

@@ -1,7 +1,10 @@
 #pragma once
 // How numbered messages are shown: through a hook (the output unit by
 // default, the alert box for work done on behalf of windows), or not at
-// all in silent mode.
+// all in silent mode. Hook and mode belong to the thread that raises the
+// message: a window's command on the GUI thread that shows its refusals
+// in alerts never redirects what a program running on the interpreter's
+// thread reports.
 #include "core/text/format_arg.h"
 
 using MessageHookFn = int (*)(const char* text);
@@ -16,6 +19,15 @@ enum MessageModeValue : int {
 int DefaultMessageHook(const char* text);
 // Shows the text through the framework's alert hook.
 int AlertMessageHook(const char* text);
+
+// The calling thread's hook and mode. A thread started through
+// EThreadManager::StartThread begins with its starter's.
+struct MessageChannel {
+  MessageHookFn hook = DefaultMessageHook;
+  int mode = kMessageNormal;
+};
+MessageChannel CurrentMessageChannel();
+void SetMessageChannel(MessageChannel channel);
 
 MessageHookFn SetMessageHook(MessageHookFn hook);  // returns the previous one
 MessageHookFn CurrentMessageHook();
@@ -40,6 +52,5 @@ class MessageModeSaver {
   void Restore();
 
  private:
-  MessageHookFn hook_ = DefaultMessageHook;
-  int mode_ = kMessageNormal;
+  MessageChannel saved_;
 };

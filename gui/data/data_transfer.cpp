@@ -19,6 +19,7 @@
 #include "dataio/shared_text.h"
 #include "gui/data/data_document.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/help_pages.h"
 #include "gui/import/get_name_dialog.h"
 #include "gui/import/import_dialog.h"
 #include "gui/window_dialogs/export_dialog.h"
@@ -32,6 +33,10 @@ const std::vector<int> kDataExportFormats = {kFormatXLS, kFormatXLSX, kFormatZOL
                                          kFormatTSD, kFormatPRN,  kFormatTEX,      kFormatPortable, kFormatHTML,
                                          kFormatDBF, kFormatDIF,  kFormatRTF};
 
+// The pages F1 opens in the file dialogs.
+constexpr const char* kImportHelpTopic = "dialogdataimport";
+constexpr const char* kExportHelpTopic = "dialogdataexport";
+
 // The formats chosen last, for the rest of the run.
 int transferImportFormat = kFormatXLS;
 int transferExportFormat = kFormatXLS;
@@ -42,7 +47,9 @@ std::string TransferCodeText(int code) { return std::to_string(code); }
 
 int EDataDocument::Merge() {
   std::string path;
-  if (ChooseFileName(path, "Import Data", kDataImportFormats, transferImportFormat, 0) < 0) return 0;
+  if (ChooseFileName(path, "Import Data", kDataImportFormats, transferImportFormat, 0,
+                     [this] { ShowHelpTopic(Host(), kImportHelpTopic); }) < 0)
+    return 0;
   const int format = GetLastFileType();
   transferImportFormat = format;
   const int mode = FormatIsBinary(format) ? unitmode::kBinary : 0;
@@ -80,7 +87,9 @@ void EDataDocument::ImportWithReader(EBaseRead& reader, UNIT& unit) {
 int EDataDocument::Export() {
   if (Items().SelectedCount() == 0) return 0;
   std::string path;
-  if (ChooseFileName(path, "Export To", kDataExportFormats, transferExportFormat, kFileWrite) < 0) return 0;
+  if (ChooseFileName(path, "Export To", kDataExportFormats, transferExportFormat, kFileWrite,
+                     [this] { ShowHelpTopic(Host(), kExportHelpTopic); }) < 0)
+    return 0;
   const int format = GetLastFileType();
   transferExportFormat = format;
   const std::string codeText = TransferCodeText(format);

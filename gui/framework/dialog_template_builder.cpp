@@ -37,10 +37,6 @@ const TypeInfo& Info(TemplateControlType type) {
   return kTypes[3];  // unreachable: every enumerator has its row
 }
 
-bool IsList(TemplateControlType type) {
-  return type == TemplateControlType::kList || type == TemplateControlType::kSecondList;
-}
-
 bool IsListOrTable(TemplateControlType type) {
   return type == TemplateControlType::kList || type == TemplateControlType::kTable ||
          type == TemplateControlType::kSecondList;
@@ -53,6 +49,8 @@ constexpr std::size_t kTextLimit = 255;
 // Room the box of a check box or radio button and the arrows of an
 // up-down control take beside the text.
 constexpr int kBoxWidth = 8, kArrowsWidth = 12;
+// The icon and the three buttons of a title bar, in dialog units.
+constexpr int kTitleBarRoom = 64;
 // The first two controls are ids 1 and 2, the others 1001 on.
 int IdOfIndex(int index) { return index < 2 ? index + 1 : index + 1001; }
 
@@ -136,9 +134,10 @@ int DialogTemplateBuilder::AddSizedControl(TemplateControlType type, std::int32_
   c.flags = flags;
   c.width = widthInCharacters * TextWidth("0", TemplateControlType::kStaticText) +
             (type == TemplateControlType::kEdit ? 4 : 0);
-  if (IsList(type)) {
-    // The rows and the one-pixel frame around them, rounded up to whole
-    // dialog units: eight to the font's height.
+  if (IsListOrTable(type)) {
+    // The rows (a table's in its font too: its headings and scroll bar
+    // among them) and the one-pixel frame around them, rounded up to
+    // whole dialog units: eight to the font's height.
     const int pixels = rows * listRowPixels_ + 2;
     c.height = (pixels * 8 + baseY_ - 1) / baseY_;
   } else {
@@ -185,7 +184,7 @@ void DialogTemplateBuilder::EqualizeWidths(std::span<const int> numbers) {
   }
 }
 
-int DialogTemplateBuilder::Layout() {
+int DialogTemplateBuilder::Layout(const char* title) {
   int buttons = 0;
   std::int32_t buttonWidth = kMinButtonWidth;
   std::int32_t width = 0, lowest = 0;
@@ -199,6 +198,9 @@ int DialogTemplateBuilder::Layout() {
     }
   }
   width = std::max(width, buttons * (buttonWidth + kButtonGap) + kMargin);
+  // A title bar's font is bolder than the dialog's (a quarter wider at
+  // most), and its icon and buttons take room of their own.
+  if (title) width = std::max(width, TextWidth(title, TemplateControlType::kStaticText) * 5 / 4 + kTitleBarRoom - kMargin);
   std::int32_t right = width;
   for (int i = ControlCount() - 1; i >= 0; --i) {
     DialogTemplateControl& c = controls_[i];

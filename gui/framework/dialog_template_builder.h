@@ -63,15 +63,17 @@ class DialogTemplateBuilder {
   int AddControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, const char* text,
                  const std::int32_t* extra = nullptr);
   // No text: a width of characters (plus 4 for an edit field) and rows
-  // of the type's height; a list's rows are those it draws in the table
-  // font, all of them seen without scrolling.
+  // of the type's height; a list's or a table's rows are those it draws
+  // in the table font, all of them seen without scrolling.
   int AddSizedControl(TemplateControlType type, std::int32_t flags, int widthInCharacters, int rows,
                       const std::int32_t* extra = nullptr);
   // The listed controls (numbers from 1; the list ends at the first below
   // 1) take the widest one's width; controls chained right of them follow.
   void EqualizeWidths(std::span<const int> numbers);
   // Places the bottom row of buttons and fixes the size; the control count.
-  int Layout();
+  // With a title, the dialog is wide enough for the title bar to show it
+  // whole beside its buttons.
+  int Layout(const char* title = nullptr);
   // The template: its rect is the dialog's size, its place 0, 0.
   platform::DialogTemplate BuildTemplate(const std::string& title) const;
 

@@ -111,7 +111,7 @@ void WarnNonStandardExtension(const std::string& extension) {
 }  // namespace
 
 int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
-                   int flags) {
+                   int flags, std::function<void()> help) {
   std::vector<int> codes;
   for (int code : types) {
     if (code < 1) break;
@@ -125,6 +125,7 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
   request.title = title;
   request.folder = WorkingFolder();
   request.name = path;
+  request.help = std::move(help);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const FileTypeRow& row = *FindFileType(codes[i]);
     request.filters.push_back({row.description, row.patterns ? row.patterns : "*.*", row.extension ? row.extension : ""});
@@ -155,8 +156,14 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
       return false;
     }
     if (warned || ExtensionFitsType(extension, ownType, codes[filterIndex])) return true;
-    // The extension of another listed type is taken as the choice of it.
-    if (saving && (namedIndex = ListedTypeOfExtension(extension, codes)) >= 0) return true;
+    // The extension of another listed type: saved, the name chooses that
+    // type; opened, the file is one the dialog offers, which its caller
+    // tells by the extension (macro.zol under the program files' type).
+    const int listed = ListedTypeOfExtension(extension, codes);
+    if (listed >= 0) {
+      if (saving) namedIndex = listed;
+      return true;
+    }
     WarnNonStandardExtension(extension);
     warned = true;
     return false;
@@ -219,7 +226,9 @@ void SetLastFilePath(const std::string& path) { lastFilePath = path; }
 int QueryFileForFormat(const char* name, char* pathBuffer, int pathBufferSize, int flags, int formatCode) {
   std::string path = pathBuffer ? pathBuffer : "";
   const std::string title = std::string("File for ") + (name ? name : "");
-  if (ChooseFileName(path, title, LookupFileTypeForFormat(formatCode), 0, flags) < 0) return -1;
+  const std::vector<int> types =
+      (flags & kFileWrite) ? LookupFileTypeForFormat(formatCode) : FileTypesToReadFormat(formatCode);
+  if (ChooseFileName(path, title, types, 0, flags) < 0) return -1;
   int result = 3;
   if (!(flags & kFileWrite)) {
     std::FILE* file = nullptr;

@@ -3,6 +3,7 @@
 // file types from gui/framework/file_types.h, the file opened by the program's own
 // rules, the file a unit asks for, and the folder chooser.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ inline constexpr const char* kNonStandardExtensionText =
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
                   int defaultType, int flags);
 // The dialog alone, opening nothing: 0 with the chosen path in `path`
-// (and the last path), -1 when cancelled.
+// (and the last path), -1 when cancelled. `help`, when given, is F1's.
 int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
-                   int flags);
+                   int flags, std::function<void()> help = {});
 // Opens a file as the dialogs do (flags of OpenDiskFile): 1 an existing
 // file opened, 2 opened for update, 3 a file opened for writing, 0 a file
 // that cannot be created, -1 a file to read that cannot be opened (the

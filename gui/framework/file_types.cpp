@@ -71,6 +71,13 @@ std::vector<int> LookupFileTypeForFormat(int formatCode) {
   return {filetype::kAnyFiles};
 }
 
+std::vector<int> FileTypesToReadFormat(int formatCode) {
+  std::vector<int> types = LookupFileTypeForFormat(formatCode);
+  if (!types.empty() && types.front() == filetype::kPrnFiles)
+    types.insert(types.begin() + 1, {filetype::kCommaSeparated, filetype::kTabDelimited});
+  return types;
+}
+
 int TypeCodeForExtension(const std::string& fileName) {
   std::string extension;
   SplitPath(nullptr, fileName, &extension, 2);

@@ -22,6 +22,9 @@ inline constexpr int kPrgFiles = 5;
 inline constexpr int kHaverIndexFiles = 107;
 inline constexpr int kNativeDataFiles = 101;
 inline constexpr int kGraphFiles = 201;
+inline constexpr int kPrnFiles = 121;
+inline constexpr int kCommaSeparated = 122;
+inline constexpr int kTabDelimited = 123;
 }  // namespace filetype
 
 // The row of a type code; null for a code not in the table.
@@ -29,6 +32,10 @@ const FileTypeRow* FindFileType(int code);
 // The format's type followed by Any Files when the format has one, else
 // Any Files alone.
 std::vector<int> LookupFileTypeForFormat(int formatCode);
+// The types a file to read in the format is chosen from: as above, and
+// for labelled ASCII (delimited text, read from a .csv or a
+// tab-separated file as well) the comma and tab types beside PRN.
+std::vector<int> FileTypesToReadFormat(int formatCode);
 // The code of the first row whose default extension is the name's
 // extension (in any letter case), else Any Files.
 int TypeCodeForExtension(const std::string& fileName);

@@ -161,6 +161,8 @@ void EScrollList::SetFocusItem(int row, int how) {
 
 void EScrollList::SelectAtPointer(int keys, const SelectCell&) { SelectByKeys(keys, Toggle() ? 0 : 1); }
 
+void EScrollList::ExtendToPointer(int, int, int keys) { SelectByKeys(keys, Toggle() ? 0 : 1); }
+
 int EScrollList::OnKey(int message, int key, int isKeyDown) {
   switch (OnNavKey(key, isKeyDown)) {
     case kNavKeyTaken:

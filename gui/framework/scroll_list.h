@@ -65,6 +65,9 @@ class EScrollList : public virtual VViewScroll,
   // The focus row is the cell the selection gestures work on.
   void GetAnchorCell(SelectCell* out) override { out->row = VViewScroll::Focus(); }
   void SelectAtPointer(int keys, const SelectCell& cell) override;
+  // A press on a selected row armed a drag; released without moving it
+  // is the click's selection step on that row after all.
+  void ExtendToPointer(int x, int y, int keys) override;
   // Repaints the rows whose selection changed since the snapshot.
   void RedrawSelection() override;
 

@@ -93,11 +93,16 @@ void CellEditBox::PlaceInCell() {
     return;
   }
   placePending_ = 0;
-  if (!editing_ || !(rect == cellRect_)) {
-    cellRect_ = rect;
-    controls->ShowControl(box_, false);
-    controls->PlaceControl(box_, rect);
+  if (editing_ && rect == cellRect_) {
+    // Only repainted: where the keys go is left as it is. Taking them back
+    // here would undo every Tab out of a dialog's table and swallow the
+    // click on its buttons.
+    controls->ShowControl(box_, true);
+    return;
   }
+  cellRect_ = rect;
+  controls->ShowControl(box_, false);
+  controls->PlaceControl(box_, rect);
   controls->ShowControl(box_, true);
   controls->FocusControl(box_);
   table_.SetEditorHasFocus(1);
@@ -185,6 +190,7 @@ bool CellEditBox::OnBoxKey(int key, int keys) {
       if (!table_.CommitEditText()) PassToTable(key);
       return true;
     case kKeyEscape:
+      if (table_.CancelOwner()) return true;
       if (!table_.RevertEdit()) PassToTable(key);
       return true;
     default:

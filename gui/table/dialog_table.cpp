@@ -51,12 +51,16 @@ long DialogTable::Surface::Handled(platform::WindowId window, const platform::Wi
     case EventKind::kChar: {
       const bool down = event.kind == EventKind::kKeyDown;
       table_.SetHeldKeys(event.keys);
+      if (down && event.a == platform::kVkEscape) {
+        table_.CancelOwner();
+        return 0;
+      }
       if (table_.OnKey(down ? EEventZone::kKeyDownMessage : EEventZone::kCharMessage, event.a, down ? 1 : 0)) {
         table_.NotifyDialog();
-      } else if (down && (event.a == platform::kVkReturn || event.a == platform::kVkEscape)) {
-        // What the table leaves, the dialog's buttons take.
-        const int id = event.a == platform::kVkReturn ? table_.dialog_->OkId() : table_.dialog_->CancelId();
-        table_.dialog_->Handle(table_.dialog_->Window(), {platform::DialogEventKind::kCommand, id, 0});
+      } else if (down && event.a == platform::kVkReturn) {
+        // An Enter the table leaves is the dialog's OK.
+        table_.dialog_->Handle(table_.dialog_->Window(),
+                               {platform::DialogEventKind::kCommand, table_.dialog_->OkId(), 0});
         return 0;
       }
       table_.RedrawFocusBox(0);
@@ -128,6 +132,12 @@ void DialogTable::AttachTo(EDialog& dialog, int n) {
   LayOutInControl();
   MarkSized();
   InvalidateAll();
+}
+
+int DialogTable::CancelOwner() {
+  if (!dialog_ || dialog_->Window() == platform::kNoWindow) return 0;
+  dialog_->Handle(dialog_->Window(), {platform::DialogEventKind::kCommand, dialog_->CancelId(), 0});
+  return 1;
 }
 
 void DialogTable::LayOutInControl() {

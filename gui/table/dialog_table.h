@@ -22,6 +22,8 @@ class DialogTable : public ETableEdit {
   void AttachTo(EDialog& dialog, int n);
   bool Attached() const { return dialog_ != nullptr; }
 
+  // Escape is the dialog's Cancel, also while a cell is edited.
+  int CancelOwner() override;
   int QueryDrop(int x, int y) override { return 0; }
   int AcceptDrop(int x, int y) override { return 0; }
 

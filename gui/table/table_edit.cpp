@@ -1,11 +1,14 @@
 #include "gui/table/table_edit.h"
 
 #include "gui/framework/window.h"
+#include "platform/key_codes.h"
 
 namespace {
 
 // The longest text the editor hands over.
 constexpr std::size_t kMaxEditText = 255;
+// The key that edits the current cell: F2.
+constexpr int kEditKey = platform::kVkF1 + 1;
 
 }  // namespace
 
@@ -104,11 +107,20 @@ void ETableEdit::OnCellActivate(int row, int column) {
 int ETableEdit::CanLeaveCell(int row, int column, int how) {
   const bool differs = row != CurrentRow() || column != CurrentColumn();
   if (busy_) return differs ? 1 : 0;
-  if (!differs && how == kMoveByUser) return 0;
+  if (!differs && how == kMoveByUser) {
+    // A click on the current cell edits it when no edit is open yet (the
+    // table opened with a current cell but no edit).
+    if (!editOpen_ && editor_ && !IsReadOnly()) BeginEditCell(row, column, how);
+    return 0;
+  }
   return BeginEditCell(row, column, how);
 }
 
 int ETableEdit::OnKey(int message, int key, int isKeyDown) {
+  // F2 edits the current cell: its text shown in the editor, which takes
+  // the keys.
+  if (message == kKeyDownMessage && isKeyDown && key == kEditKey && editor_ && !busy_ && !IsReadOnly())
+    return BeginEditCell(CurrentRow(), CurrentColumn(), 1);
   // What is typed while a cell's text is shown replaces it in the editor,
   // which then takes the keys.
   const bool typed = message == kCharMessage && editOpen_ && !busy_ && !IsReadOnly();

@@ -28,6 +28,9 @@ class ETableEdit : public virtual ETable {
   // Commits an open edit (0 when refused: nothing moves), then the target
   // cell becomes the edited one and its text is shown.
   virtual int BeginEditCell(int row, int column, int force);
+  // Escape: 0 lets the table revert the edit; a table whose owner closes
+  // on Escape (a dialog's) passes it there and answers nonzero.
+  virtual int CancelOwner() { return 0; }
 
   // Whether an editor key action leaves the edit box for the table.
   int PassesKeyToTable(int action) const;

@@ -532,6 +532,9 @@ void ETextDocument::Print() {
   BasePrinter* printer = GetPrinter();
   if (!printer) return;
   TextPrintController job(*this);
+  // Every page ends in the footer with its number.
+  job.UseStandardFooter();
+  SetFooterReserve();
   job.SetPrinter(printer);
   job.SetOptions(HasSelection() ? EPrinterJob::kOfferSelection : 0);
   job.SetSelectionOnly(HasSelection());
@@ -562,7 +565,10 @@ void ETextDocument::PrintPages(BasePrinter& printer, int selectionOnly) {
         const std::size_t blank = rest.rfind(' ', fit);
         if (blank != std::string::npos && blank > 0) fit = blank + 1;
       }
-      printer.PrintLine(rest.substr(0, fit));
+      // Each piece is a printed line of its own: the printer breaks the
+      // page and prints the footer when the page is full.
+      printer.Write(rest.substr(0, fit));
+      printer.EndOfLine();
       rest.erase(0, fit);
     } while (!rest.empty());
   }

@@ -7,6 +7,7 @@
 
 #include "core/io/unit_table.h"
 #include "core/messages/errors.h"
+#include "core/report/output_report.h"
 #include "core/report/spread_report.h"
 #include "core/text/format.h"
 #include "core/text/na_value.h"
@@ -410,8 +411,9 @@ void Show(SPREADREPORT& report) {
     if (UNIT* unit = OpenOutputUnit(unitName, unitmode::kWrite, 0)) report.PrintToUnit(unit);
     return;
   }
-  // No report windows in this program: a window's report goes to the output.
-  report.PrintToUnit(CurrentOutputSink());
+  // Into the report history; with a title into a report window (printed
+  // where no window can open, as in a batch run).
+  OutputReport(&report, OptionWritten(kReportWindow) ? OptionString(kReportWindow).c_str() : nullptr);
 }
 
 void Sort(SPREADREPORT& report) {

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTreeView>
 #include <algorithm>
 #include <exception>
@@ -182,6 +184,20 @@ FileDialogAnswer QtCommonDialogs::ChooseFile(const FileDialogRequest& request) {
   });
   if (!request.folder.empty()) dialog->setDirectory(FromText(request.folder));
   if (!request.name.empty()) dialog->selectFile(FromText(request.name));
+  // Files of other types are shown greyed, not hidden: a name typed for
+  // one of them keeps Open enabled when the type is changed after the
+  // warning on its extension (the OK check decides on it).
+  if (request.kind != FileDialogRequest::kSave)
+    if (auto* model = dialog->findChild<QFileSystemModel*>()) model->setNameFilterDisables(true);
+  if (request.help) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), d);
+    QObject::connect(f1, &QShortcut::activated, d, [&request, &thrown, d] {
+      thrown.Run(*d, [&] {
+        request.help();
+        return true;
+      });
+    });
+  }
 
   const bool chosen = dialog.Accepted();
   thrown.Rethrow();

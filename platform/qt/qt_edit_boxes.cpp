@@ -77,6 +77,13 @@ class HandledLineEdit : public QLineEdit {
     if (backwards) setSelection(start + length, -length);
     else setSelection(start, length);
   }
+  // A double click opens a cell for a new value: the whole text is
+  // selected, so what is typed replaces it (Qt would select one word of
+  // a number such as 6.0000000).
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QLineEdit::mouseDoubleClickEvent(event);
+    selectAll();
+  }
   void mousePressEvent(QMouseEvent* event) override {
     if (handler_) Guarded(host_, [&] {
         handler_->OnBoxClick();
@@ -110,6 +117,9 @@ WindowId QtEditBoxes::CreateEditBox(WindowId parent, const Rect& rect, bool bord
   if (maxLength > 0) box->setMaxLength(maxLength);
   box->setGeometry(rect.x, rect.y, rect.width, rect.height);
   box->hide();
+  // Tab leaves the box for what follows its owner (in a dialog, the
+  // control after the table), not for the first control of the window.
+  QWidget::setTabOrder(owner, box);
   return table_.AddWindow(box);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "gui/framework/display.h"
@@ -41,6 +42,30 @@ TEST_F(BuilderTest, OkAndCancelAloneMakeA140By34Dialog) {
   EXPECT_EQ(t.controls[1].id, platform::kCancelId);
   EXPECT_TRUE(t.controls[0].style & platform::kStyleDefault);  // Enter presses OK
   EXPECT_EQ(t.controls[0].kind, ControlKind::kPushButton);
+}
+
+// A title longer than the controls are wide widens the dialog, the
+// buttons staying at its right edge; a short one changes nothing.
+TEST_F(BuilderTest, ALongTitleWidensTheDialogForTheTitleBar) {
+  const std::string title = "Regression Restrictions of a Long Title";
+  for (const bool titled : {false, true}) {
+    DialogTemplateBuilder b(measurer_, 96);
+    b.AddControl(Type::kPushButton, kBottomButton, 0, "OK");
+    b.AddControl(Type::kPushButton, kBottomButton, 0, "Cancel");
+    b.Layout(titled ? title.c_str() : nullptr);
+    const platform::DialogTemplate t = b.BuildTemplate(title);
+    const int needed = b.TextWidth(title.c_str(), Type::kStaticText) * 5 / 4 + 64;
+    if (!titled) {
+      EXPECT_EQ(t.rect.width, 140);
+      continue;
+    }
+    EXPECT_EQ(t.rect.width, needed);
+    EXPECT_EQ(t.controls[1].rect.x + t.controls[1].rect.width, needed - 10);
+  }
+  DialogTemplateBuilder b(measurer_, 96);
+  b.AddControl(Type::kPushButton, kBottomButton, 0, "OK");
+  b.Layout("Go");
+  EXPECT_EQ(b.BuildTemplate("Go").rect.width, 80);
 }
 
 TEST_F(BuilderTest, RowsStackTwoApartOrTenWithANewSectionAndCentreBesideControls) {

@@ -89,6 +89,34 @@ TEST_F(FileDialogTest, AnExtensionThatDoesNotFitTheTypeIsRefusedOnceUnlessBothAr
   EXPECT_EQ(path, dir_.path() + "/data.dat");
 }
 
+// Opening, a name whose extension fits no listed type is warned about
+// once and taken at the second OK; one with the extension of another
+// listed type is taken at once (the caller tells the file by it), the
+// chosen type staying.
+TEST_F(FileDialogTest, OpeningWarnsOnceOnAStrangeExtensionAndTakesAnotherListedTypesAtOnce) {
+  const std::vector<int> workbenchTypes = {3, 4, 5, filetype::kTextFiles, 101, 201};
+  struct Case {
+    const char* name;
+    bool warned;
+  };
+  const Case cases[] = {{"macro.zol", false}, {"graph.zgf", false}, {"notes.xyz", true}, {"prog.zpf", false}};
+  for (const Case& c : cases) {
+    alerts.clear();
+    system_.Dialogs() = platform::RecordingCommonDialogs{};
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.name}, 0});
+    system_.Dialogs().Script(FileDialogAnswer{false, {c.name}, 0});
+    std::string path;
+    EXPECT_EQ(ChooseFileName(path, "File to Open", workbenchTypes, 3, 0), 0) << c.name;
+    EXPECT_EQ(path, dir_.path() + "/" + c.name);
+    EXPECT_EQ(GetLastFileType(), 3) << c.name;
+    EXPECT_EQ(system_.Dialogs().AllAnswered(), c.warned) << c.name;
+    const std::vector<std::string> expected =
+        c.warned ? std::vector<std::string>{"Check \"File of type:\".\nExtension xyz is non-standard for the type chosen"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(alerts, expected) << c.name;
+  }
+}
+
 // A saved name with the extension of a type other than those the dialog
 // writes is refused at every OK, with the types it writes named, so that
 // no file is written in one format under another's name; under "Any
@@ -265,6 +293,22 @@ TEST_F(FileDialogTest, AUnitsFileComesFromADialogOnItsFormatAndAFileToWriteIsNot
   system_.Dialogs().Script(FileDialogAnswer{true, {}, 0});
   EXPECT_EQ(QueryFileForFormat("INPUT", buffer, sizeof buffer, 0, 143), -1);
   EXPECT_EQ(std::string(buffer), existing);  // cancelled: untouched
+
+  // Labelled ASCII is read from a .csv or a tab-separated file too: their
+  // types stand beside PRN's, and a .csv opens without a warning; written,
+  // PRN and Any Files alone.
+  alerts.clear();
+  system_.Dialogs().Script(FileDialogAnswer{false, {"keep.csv"}, 0});
+  EXPECT_EQ(QueryFileForFormat("DATA", buffer, sizeof buffer, 0, 121), 1);
+  EXPECT_EQ(std::string(buffer), existing);
+  std::vector<std::string> offered;
+  for (const platform::FileFilter& f : system_.Dialogs().FileRequests().back().filters) offered.push_back(f.description);
+  EXPECT_EQ(offered, (std::vector<std::string>{"PRN Files(*.PRN)", "Comma Separated(*.*)", "Tab Delimited(*.*)",
+                                               "Any Files(*.*)"}));
+  EXPECT_TRUE(alerts.empty());
+  system_.Dialogs().Script(FileDialogAnswer{false, {"out.prn"}, 0});
+  EXPECT_EQ(QueryFileForFormat("COPY", buffer, sizeof buffer, kFileWrite, 121), 3);
+  EXPECT_EQ(system_.Dialogs().FileRequests().back().filters.size(), 2u);
 }
 
 TEST(FileTypes, LookupsOverTheTable) {

@@ -196,6 +196,38 @@ TEST_F(ScrollListTest, APressOnASelectedRowOfADraggingListArmsADragInstead) {
   EXPECT_EQ(Selected(items_), "0000000100000000");
 }
 
+// A press on a selected row of a dragging list arms a drag; released
+// where it was pressed it is a click after all: plain, it leaves that row
+// alone selected, with Ctrl it deselects the row, with Shift it spans
+// from the anchor to it.
+TEST_F(ScrollListTest, AClickOnASelectedRowOfADraggingListSelectsAsAClickWhenNothingWasDragged) {
+  struct Case {
+    int keys;
+    int row;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {0, 3, "0001000000000000"},
+      {platform::kMkControl, 3, "0010100000000000"},
+      {platform::kMkShift, 2, "0010000000000000"},
+      {platform::kMkShift, 3, "0011000000000000"},
+  };
+  for (const Case& c : cases) {
+    auto list = Make(5);
+    list->OnMouse(platform::kMouseDown, 0, 10, RowY(*list, 2));
+    list->OnMouse(platform::kMouseUp, 0, 10, RowY(*list, 2));
+    list->OnMouse(platform::kMouseDown, platform::kMkShift, 10, RowY(*list, 4));
+    list->OnMouse(platform::kMouseUp, platform::kMkShift, 10, RowY(*list, 4));
+    ASSERT_EQ(Selected(items_), "0011100000000000");
+    list->OnMouse(platform::kMouseDown, c.keys, 10, RowY(*list, c.row));
+    EXPECT_EQ(list->DragArmed(), 1) << c.selected;
+    EXPECT_EQ(Selected(items_), "0011100000000000") << c.selected;
+    list->OnMouse(platform::kMouseUp, c.keys, 10, RowY(*list, c.row));
+    EXPECT_EQ(Selected(items_), c.selected);
+    EXPECT_EQ(list->DragArmed(), 0);
+  }
+}
+
 TEST_F(ScrollListTest, AHeldButtonBeyondTheViewWalksTheFocusAndScrolls) {
   auto list = Make(0, 100);
   const int page = list->VViewScroll::PageSize();

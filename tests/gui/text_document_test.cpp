@@ -488,12 +488,11 @@ TEST_F(TextWindowTest, NewWindowsAreNumberedAndSavingOneAsksForAName) {
 
 // ---- Printing.
 
-// A printer 80 characters wide that keeps the lines it is given.
+// A printer 80 characters wide that keeps the text it writes; the window
+// writes each printed line in one piece.
 class TextWindowLinePrinter : public BasePrinter {
  public:
-  void PrintLine(int count, char fill, int align, int decimals, const std::string& text) override {
-    lines.push_back(text);
-  }
+  void TextAt(double x, double y, const std::string& text) override { lines.push_back(text); }
   std::vector<std::string> lines;
 };
 

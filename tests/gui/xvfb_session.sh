@@ -28,14 +28,25 @@ trap 'kill $(jobs -p) 2>/dev/null' EXIT
 # second on a pipe that nothing writes.
 exec {pause_pipe}<> <(:)
 pause() { read -r -t 0.1 -u "$pause_pipe" _ || :; }
-# Waits up to $1 seconds until the rest of the line succeeds.
+# Deadlines stretch with the machine's load: a busy desktop is slow, not
+# wrong. The factor is the run queue per core when the test starts (the
+# load average of the last minute), 1 on a quiet machine, at most 6.
+load_factor() {
+  local load cores
+  read -r load _ </proc/loadavg 2>/dev/null || load=0
+  cores=$(nproc 2>/dev/null || echo 1)
+  awk -v l="$load" -v c="$cores" 'BEGIN { f = int(l / c + 0.999); if (f < 1) f = 1; if (f > 6) f = 6; print f }'
+}
+wait_factor=${wait_factor:-$(load_factor)}
+# Waits up to $1 seconds (times the load factor) until the rest of the
+# line succeeds.
 within() {
-  local tries=$(($1 * 10)) try
+  local tries=$(($1 * 10 * wait_factor)) try
   shift
   for ((try = 0; try < tries; ++try)); do "$@" >/dev/null 2>&1 && return 0; pause; done
   return 1
 }
-# Waits up to 60 s until the command succeeds.
+# Waits up to 60 s (times the load factor) until the command succeeds.
 poll() { within 60 "$@"; }
 # Whether the file $1 has a line matching the pattern $2.
 holds() { grep -q -- "$2" "$1" 2>/dev/null; }
@@ -108,12 +119,17 @@ visible_windows() {
 }
 more_windows() { [ "$(visible_windows "$1")" -gt "$2" ]; }
 shows_windows() { [ "$(visible_windows "$1")" -eq "$2" ]; }
+# A busy server may drop the keys: once no menu has shown for 5 s (times
+# the load factor) they are pressed again, up to three times in all.
 open_menu() {
-  local process=$1
+  local process=$1 attempt
   shift
   windows_before_menu=$(visible_windows "$process")
-  xdotool key "$@"
-  poll more_windows "$process" "$windows_before_menu" || fail "$* dropped no menu down"
+  for attempt in 1 2 3; do
+    xdotool key "$@"
+    within 5 more_windows "$process" "$windows_before_menu" && return 0
+  done
+  fail "$* dropped no menu down"
 }
 close_menu() {
   xdotool key Escape

@@ -4,7 +4,7 @@
 // whole typing group and the window's history and the control's stay in
 // step; a loaded text cannot be undone away; bytes that are not UTF-8 are
 // written back as they were read; NUL bytes load as characters and are
-// saved again.
+// saved again; a long program prints line by line on numbered pages.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -12,11 +12,15 @@
 #include <QTest>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "graphics/printing/appl_printer.h"
+#include "graphics/printing/application_printer.h"
 #include "gui/framework/command_ids.h"
 #include "gui/text/text_document.h"
 #include "gui/framework/windowed_application.h"
 #include "tests/support/offscreen_qt.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -183,6 +187,69 @@ TEST_F(QtTextWindowTest, NulBytesLoadAsCharactersAndTheTextAfterThemFollows) {
     w->CloseWithoutPrompt();
     Process();
   }
+}
+
+// A program of 120 lines printed into a PDF file and read back with
+// pdftotext -layout, as a person reads the paper: every line whole on a
+// line of its own and in order, the pages full but for the footer room,
+// and every page's footer with its number.
+TEST_F(QtTextWindowTest, AProgramOf120LinesPrintsLineByLineOnNumberedPages) {
+  testsupport::TempDir folder;
+  std::string program;
+  for (int i = 1; i <= 120; ++i) program += "DISPLAY \"line " + std::to_string(i) + " of the program\"\n";
+  const std::string path = folder.Write("long.zpf", program);
+  ETextDocument* w = OpenTextWindow(*app_, path);
+  ASSERT_NE(w, nullptr);
+  const std::string pdf = folder.path() + "/printed.pdf";
+  PrintIntoFile(pdf);
+  ApplPrinter printer;
+  SetApplicationPrinter(&printer);
+  w->Print();
+  SetApplicationPrinter(nullptr);
+  StopPrintingIntoFile();
+
+  const std::string text = testsupport::CommandOutput("pdftotext -layout '" + pdf + "' - 2>&1");
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  for (const char c : text) {
+    if (c == '\f') {
+      pages.emplace_back();
+    } else if (c == '\n') {
+      const std::size_t first = line.find_first_not_of(' ');
+      pages.back().push_back(first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1));
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  while (!pages.empty() && pages.back().empty()) pages.pop_back();
+  ASSERT_GE(pages.size(), 2u) << text;
+  int next = 1;
+  std::vector<int> perPage;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    int count = 0;
+    bool footer = false;
+    for (const std::string& l : pages[p]) {
+      if (l.empty()) continue;
+      if (l.rfind("Page ", 0) == 0) {
+        EXPECT_EQ(l.rfind("Page " + std::to_string(p + 1) + " Printed by ZOLT.", 0), 0u) << l;
+        footer = true;
+        continue;
+      }
+      EXPECT_FALSE(footer) << "a line below the footer of page " << p + 1 << ": " << l;
+      EXPECT_EQ(l, "DISPLAY \"line " + std::to_string(next) + " of the program\"") << "page " << p + 1;
+      ++next;
+      ++count;
+    }
+    EXPECT_TRUE(footer) << "page " << p + 1 << " has no footer";
+    perPage.push_back(count);
+  }
+  EXPECT_EQ(next, 121) << text;
+  // Every page but the last is full: the same number of lines.
+  for (std::size_t p = 1; p + 1 < perPage.size(); ++p) EXPECT_EQ(perPage[p], perPage[0]);
+  EXPECT_GT(perPage[0], 30);
+  w->CloseWithoutPrompt();
+  Process();
 }
 
 }  // namespace

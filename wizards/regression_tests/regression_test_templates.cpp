@@ -26,8 +26,9 @@ platform::DialogTemplate RestrictionChooserTemplate(platform::WindowSystem& syst
   b.AddControl(TemplateControlType::kStaticText, 0, 0, "What type of restriction?");
   for (const char* kind : {"Exclusion Restrictions", "Other Constant Restrictions", "General Linear Restrictions"})
     b.AddControl(TemplateControlType::kRadioButton, 0, 0, kind);
-  b.Layout();
-  return b.BuildTemplate("Regression Restrictions");
+  constexpr const char* kCaption = "Regression Restrictions";
+  b.Layout(kCaption);
+  return b.BuildTemplate(kCaption);
 }
 
 platform::DialogTemplate ExclusionDialogTemplate() {

@@ -49,6 +49,8 @@ class UserTableEditMatrix : public DialogTable {
   int MatrixRows() const { return rows_; }
   int MatrixColumns() const { return columns_; }
   double Value(int row, int column) const;
+  // Cells are edited in place: no edit line above them.
+  int GetReservedHeight() override { return 0; }
 
  protected:
   // Where cell (row, column) lies in the values; -1 outside them.
@@ -76,7 +78,6 @@ class UserTableSelect : public UserTableEditMatrix, public ETableLinearSelect {
   // The selected rows' numbers from 1, ascending.
   std::vector<std::int32_t> Picks() override;
   int IsReadOnly() override { return 1; }
-  int GetReservedHeight() override { return 0; }
 
  private:
   EList rowList_;
@@ -92,7 +93,6 @@ class UserTableSelectScattered : public UserTableEditMatrix, public ETableScatte
   // By row (BYR), by column (BYC) or the first cell's row and column (ONE).
   std::vector<std::int32_t> Picks() override;
   int IsReadOnly() override { return 1; }
-  int GetReservedHeight() override { return 0; }
 
  private:
   int pickStyle_;

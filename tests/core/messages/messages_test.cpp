@@ -2,12 +2,16 @@
 // caller's arguments, the message modes and the road of an error.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/core/messages/message_fixture.h"
+#include "core/memory/ethread.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_application.h"
 #include "tests/support/scripted_requests.h"
 
 namespace {
@@ -198,6 +202,54 @@ TEST_F(Messages, AlertModeShowsTheMessageInABoxAndThrowsWithoutCleanUpsOrRecover
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(CurrentMessageHook(), DefaultMessageHook);
   EXPECT_EQ(MessageMode(), kMessageNormal);
+}
+
+// A window's alert scope on one thread leaves where another thread's
+// messages go: a worker started under the scope reports as its starter
+// does, until it takes a channel of its own, as the interpreter's worker
+// does for the program it runs; then it prints while the scope holds.
+int workerMode = -1;
+std::atomic<bool> workerDone{false};
+void AlertInheritingWorker() {
+  workerMode = MessageMode();
+  ReportWarning(10);
+  workerDone = true;
+}
+void OwnChannelWorker() {
+  SetMessageChannel({});
+  workerMode = MessageMode();
+  ReportWarning(11);
+  try {
+    RaiseError(12);
+  } catch (const InterruptException&) {
+  }
+  workerDone = true;
+}
+
+TEST_F(Messages, AnAlertScopeBelongsToTheThreadThatOpenedIt) {
+  testsupport::ScriptedRequests requests;
+  alerts.clear();
+  requests.alert = [](const char* text) {
+    alerts.emplace_back(text);
+    return 1;
+  };
+  MessageModeSaver saver;
+  saver.UseAlertBox();
+  for (ThreadRoutine routine : {AlertInheritingWorker, OwnChannelWorker}) {
+    EThread* worker = TheTestApplication().StartThread(routine);
+    ASSERT_NE(worker, nullptr);
+    workerDone = false;
+    worker->Resume();
+    while (!workerDone) std::this_thread::yield();
+    worker->Terminate();
+    EXPECT_EQ(workerMode, routine == AlertInheritingWorker ? kMessageAlert : kMessageNormal);
+  }
+  EXPECT_EQ(MessageMode(), kMessageAlert);
+  ReportWarning(13);
+  saver.Restore();
+  EXPECT_EQ(sink.All(), "## Unassigned 11\n## Unassigned 12\n");
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Unassigned 10", "Unassigned 13"}));
+  EXPECT_EQ(LastMessageNumber(), 13);
 }
 
 TEST_F(Messages, CleanUpStackHoldsTwentyEntriesThenRaises1522) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "estimation/output/last_regression.h"
+#include "platform/key_codes.h"
 #include "platform/recording_window_system.h"
 #include "tests/wizards/wizard_driver.h"
 #include "wizards/regression_tests/regression_test_templates.h"
@@ -130,6 +131,34 @@ TEST_F(RegressionTestWizardsTest, OtherConstantsLeaveMissingCellsOutAndStoreTheL
   });
   EXPECT_EQ(alerts, (std::vector<std::string>{"Bad number", "Bad number"}));
   EXPECT_EQ(InputText(), "");
+}
+
+// Escape in a cell is the dialog's Cancel, typed or untouched; Enter
+// stores the typed value and OK writes it.
+TEST_F(RegressionTestWizardsTest, EscapeInACellCancelsTheTableDialogs) {
+  for (const int kind : {kConstantRestrictions, kGeneralRestrictions}) {
+    for (const char* typed : {"", "2.5"}) {
+      bool ended = false;
+      Restrict(kind, [&](WizardSteps& s) {
+        auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
+        if (*typed) system_.EditControls().Type(table.CellEditor()->Box(), typed);
+        system_.EditControls().PressKey(table.CellEditor()->Box(), platform::kVkEscape);
+        ended = s.Ended();
+      });
+      EXPECT_TRUE(ended) << kind << " '" << typed << "'";
+      EXPECT_EQ(InputText(), "") << kind << " '" << typed << "'";
+    }
+  }
+  const auto alerts = Restrict(kConstantRestrictions, [this](WizardSteps& s) {
+    auto& table = *dynamic_cast<RtConstant&>(s.Dialog()).Table();
+    table.SetCurrentCell(0, 2, 1);
+    system_.EditControls().Type(table.CellEditor()->Box(), "9");
+    system_.EditControls().PressKey(table.CellEditor()->Box(), platform::kVkReturn);
+    EXPECT_FALSE(s.Ended());
+    EXPECT_EQ(table.Value(0, 2), 9.0);
+  });
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(InsertedText(), "TEST(NOZEROS)\n# 3\n# 9\n");
 }
 
 TEST_F(RegressionTestWizardsTest, GeneralRestrictionsWriteEveryWeightedRowWhereverZeroRowsStand) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "gui/table/cell_edit_box.h"
+#include "platform/key_codes.h"
 #include "language/dialogs/user_dialog_definition.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_table.h"
@@ -280,6 +282,35 @@ TEST_F(UserDBoxTest, AnEditTableWritesItsCellsBackAndRefusesLetters) {
   EXPECT_EQ(m[1], 9.5);
   EXPECT_TRUE(IsNA(m[2]));
   EXPECT_EQ(m[3], 4.0);
+}
+
+// An edit table shows its cells with no edit line above them and edits
+// its current cell on F2; a typed number is stored by Enter and written
+// back at OK.
+TEST_F(UserDBoxTest, AnEditTableEditsItsCurrentCellOnF2AndTakesATypedNumber) {
+  RunLines("DECLARE RECTANGULAR m(3,2)\nCOMPUTE m = ||1.5,2|3,4|5,6||\nDECLARE INTEGER status\n");
+  Next([&](WizardSteps& s) {
+    UserTableEditMatrix* table = Box(s).Table(3);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetReservedHeight(), 0);
+    ASSERT_EQ(table->SetCurrentCell(1, 1, 1), 1);
+    // F2 edits the current cell (a key the table once left unused).
+    table->SetHeldKeys(0);
+    EXPECT_EQ(table->OnKey(EEventZone::kKeyDownMessage, platform::kVkF1 + 1, 1), 1);
+    EXPECT_EQ(table->EditOpen(), 1);
+    EXPECT_EQ(table->EditedRow(), 1);
+    EXPECT_EQ(table->EditedColumn(), 1);
+    auto* box = dynamic_cast<CellEditBox*>(table->Editor());
+    ASSERT_NE(box, nullptr);
+    system_.EditControls().Type(box->Box(), "9");
+    system_.EditControls().PressKey(box->Box(), platform::kVkReturn);
+    EXPECT_EQ(table->Value(1, 1), 9.0);
+    s.Press(1);
+  });
+  RunLines("DBO(MAT) m\nDBO(ACT=RUN,STA=status)\n");
+  EXPECT_EQ(Integer("status"), 1);
+  // Column by column: 1.5 3 5 | 2 9 6.
+  EXPECT_EQ(Reals("m"), (std::vector<double>{1.5, 3, 5, 2, 9, 6}));
 }
 
 TEST_F(UserDBoxTest, SelectionTablesWriteRowsOrCellsIntoTheirVector) {
