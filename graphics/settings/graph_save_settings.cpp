@@ -1,5 +1,7 @@
 #include "graphics/settings/graph_save_settings.h"
 
+#include <cctype>
+
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
 
@@ -24,6 +26,9 @@ constexpr SaveFormat kExtensionFormats[] = {
     {"ZGF", 201}, {"EPS", 203}, {"PDF", 209}, {"WMF", 206}, {"PNG", 211}, {"PLT", 205}, {"PIC", 207},
 };
 
+// The extension of the layouts the extension table does not list.
+constexpr SaveFormat kOtherLayouts[] = {{"EPS", 202}, {"PDF", 210}};
+
 }  // namespace
 
 GraphSaving& GraphSaveSettings() {
@@ -45,4 +50,22 @@ int GraphSaveFormatForName(const std::string& name) {
   for (const SaveFormat& f : kExtensionFormats)
     if (extension == f.key) return f.code;
   return 0;
+}
+
+void SetGraphSavePattern(const std::string& pattern) {
+  GraphSaving& saving = GraphSaveSettings();
+  saving.savePattern = pattern;
+  saving.savedUnderPattern = 0;
+}
+
+std::string GraphSaveExtension(int format) {
+  const SaveFormat* found = nullptr;
+  for (const SaveFormat& f : kExtensionFormats)
+    if (f.code == format) found = &f;
+  for (const SaveFormat& f : kOtherLayouts)
+    if (f.code == format) found = &f;
+  if (!found) return {};
+  std::string extension(found->key);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }

@@ -12,6 +12,7 @@ struct GraphSaving {
   int suppress = 0;                   // bit 0: no header, bit 1: no footer
   int colourMode = 2;                 // 2 the graph's own, 1 colour, 0 patterns
   int nextNumber = 1;                 // of the next saved file
+  int savedUnderPattern = 0;          // graphs saved since the template was set
 };
 
 GraphSaving& GraphSaveSettings();
@@ -24,3 +25,10 @@ int GraphSaveFormatCode(const std::string& name);
 // case: ".png" 211, ".pdf" 209, ".eps" 203, ".wmf" 206, ".plt" 205, ".pic"
 // 207, ".zgf" 201); 0 for a name with another extension or none.
 int GraphSaveFormatForName(const std::string& name);
+
+// A new template for the saved graphs: none has been saved under it yet.
+void SetGraphSavePattern(const std::string& pattern);
+
+// The extension a file of the format takes ("png"; "eps" for both
+// PostScript layouts, "pdf" for both PDF ones); empty for none.
+std::string GraphSaveExtension(int format);

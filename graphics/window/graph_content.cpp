@@ -43,6 +43,13 @@ std::string NumberedPath(int number) {
   return BuildPath(name, folder, -1);
 }
 
+// The template with * before its extension: "fig.png" gives "fig*.png".
+std::string StarredPattern(const std::string& pattern) {
+  const std::size_t dot = pattern.find_last_of("./");
+  if (dot == std::string::npos || pattern[dot] != '.') return pattern + "*";
+  return pattern.substr(0, dot) + "*" + pattern.substr(dot);
+}
+
 // PDF goes through GhostScript rather than an open file.
 bool IsPdfFormat(int format) { return format == 209 || format == 210; }
 
@@ -222,7 +229,11 @@ void SaveGraphToNumberedFile(GraphContent& window) {
   GraphSaving& saving = GraphSaveSettings();
   const int format = saving.fileFormat;
   if (!GraphContent::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
-  const std::string path = NumberedPath(saving.nextNumber++);
+  const int number = saving.nextNumber++;
+  const std::string path = NumberedPath(number);
+  // A template without * names one file: each graph replaces the last.
+  if (++saving.savedUnderPattern == 2 && saving.savePattern.find('*') == std::string::npos)
+    ReportWarning(3432, static_cast<long>(number), path, saving.savePattern, StarredPattern(saving.savePattern));
   std::string reason;
   if (!window.SaveToPath(path, format, reason) && !reason.empty()) ReportWarning(1803, path, reason);
 }

@@ -64,7 +64,7 @@ void ExecuteREL() {
     char name[kNameLength + 1] = {};
     std::strncpy(name, ParameterText(k).c_str(), kNameLength);
     SymbolEntry entry{};
-    if (!LookupSymbol(name, &entry, symbolscope::kNormal) || !IsVariableCode(entry.code)) RaiseError(111, name);
+    if (!LookupSymbol(name, &entry, symbolscope::kNormal) || !IsVariableCode(entry.code)) RaiseError(111, name, "");
     int type = entry.typeId;
     void* object = entry.object;
     // A procedure's local lives in the running call, not in its entry:

@@ -55,7 +55,7 @@ InputVariable InputVariableOfParameter(int k) {
     v.typeId = typeid_::kReal;
     v.object = FindOrCreateVariable(name, typeid_::kReal);
   } else {
-    RaiseError(111, v.name);
+    RaiseError(111, v.name, "");
   }
   return v;
 }

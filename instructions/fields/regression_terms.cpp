@@ -1,7 +1,6 @@
 #include "instructions/fields/regression_terms.h"
 
 #include <cstdint>
-#include <string>
 
 #include "core/messages/errors.h"
 #include "estimation/output/last_regression.h"
@@ -11,9 +10,7 @@
 #include "instructions/fields/option_reading.h"
 #include "instructions/fields/series_fields.h"
 #include "language/interpreter/entry_range.h"
-#include "language/interpreter/field_text.h"
 #include "language/statements/interpreter_state.h"
-#include "language/statements/range_field_messages.h"
 #include "language/values/equation_value.h"
 #include "language/values/regressor_list.h"
 #include "language/values/series_value.h"
@@ -21,18 +18,6 @@
 namespace {
 // Capabilities bit of an estimate that LAS may reuse.
 constexpr std::int32_t kReusableTerms = 0x10;
-constexpr int kRangeStartParameter = 2, kRangeEndParameter = 3;
-
-// Regressors written on the instruction line (LINREG y constant x) are
-// read as the range's entries: a warning says so before the card is
-// looked for, so that a missing card or a range outside the data is
-// understood.
-void WarnSeriesReadAsRange(const char* instruction) {
-  const std::string names =
-      SeriesNamedInRange({ParameterText(kRangeStartParameter), ParameterText(kRangeEndParameter)}, 0);
-  if (!names.empty()) ReportWarning(3140, instruction, names);
-}
-
 }  // namespace
 
 void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction) {
@@ -51,7 +36,6 @@ void ReadRegressionTerms(RegWork& w, EntryRange& range, const char* instruction)
     for (std::int32_t i = 0; i < w.regressorCount; ++i) w.terms[i] = equation->terms[i];
     if (!dependent) dependent = equation->dependent;
   } else {
-    WarnSeriesReadAsRange(instruction);
     std::int32_t count = 0;
     const std::int32_t limit = OptionWritten(kTermsEntriesSlot) ? OptionInteger(kTermsEntriesSlot) : 0;
     RegressorTerm* terms = ReadRegressorCard(count, limit);

@@ -1,5 +1,7 @@
 // GSAVE: every graph finished from now on is also saved to a file named
 // from a template, in a chosen format.
+#include "core/messages/errors.h"
+#include "core/text/string_helpers.h"
 #include "graphics/settings/graph_save_settings.h"
 #include "instructions/fields/entry_fields.h"
 #include "instructions/fields/option_reading.h"
@@ -37,6 +39,12 @@ void ExecuteGSAVE() {
   // ending in a graph format's extension asks for that format.
   const int named = GraphSaveFormatForName(pattern);
   const int format = OptionWritten(kOptFor) ? GraphSaveFormatCode(OptionWord(kOptFor)) : named ? named : kZgfFormat;
-  saving.savePattern = pattern;
+  // FORMAT=PDF into "fig.png" writes a PDF no viewer of PNG files opens.
+  const std::string extension = GraphSaveExtension(format);
+  const std::string namedExtension = GraphSaveExtension(named);
+  if (named && !extension.empty() && namedExtension != extension)
+    ReportWarning(3433, UpperCaseCopy(extension.c_str()), pattern, namedExtension,
+                  UpperCaseCopy(namedExtension.c_str()), extension);
+  SetGraphSavePattern(pattern);
   saving.fileFormat = format;
 }

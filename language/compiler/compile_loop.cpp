@@ -16,6 +16,8 @@
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/expressions/undefined_name_note.h"
+#include "language/interpreter/supplementary_cards.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
@@ -23,6 +25,7 @@
 #include "language/interpreter/run_state.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/control_statements.h"
+#include "language/statements/foreign_words.h"
 #include "language/statements/instruction_codes.h"
 #include "language/statements/instruction_recognizer.h"
 #include "language/statements/interpreter_state.h"
@@ -180,6 +183,7 @@ void CompileStatement(CompilerStatus& status) {
     source.SkipStatement();
     ReportUnappliedOptions();
   }
+  ReportDueForeignInstructionWord();
   source.SetUpperCase(upperCase);
 }
 
@@ -328,6 +332,7 @@ void CompileOneStatement(CompilerStatus& status, int c) {
     if (status.pendingLabel) RaiseInputError(1010);
     if (c == '#') {
       source.GetChar();
+      const UndefinedNameNote note(CardLineNote);
       CompileItemLine(-13, typeid_::kElementArrayAny);
     } else {
       CompileNumericDataLine(status);

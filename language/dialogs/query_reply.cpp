@@ -89,7 +89,7 @@ QueryTarget TargetOfParameter(int k, int defaultType, bool frameAllowed) {
     target.typeId = defaultType;
     target.value = FindOrCreateVariable(name, defaultType);
   } else {
-    RaiseError(111, target.name);
+    RaiseError(111, target.name, "");
   }
   return target;
 }

@@ -138,6 +138,7 @@ void ExpressionCompiler::Start(int typeId, int mode) {
   formula_ = false;
   labelRead_ = false;
   done_ = false;
+  seriesNumberWarned_ = false;
   firstName_[0] = '\0';
   PushPlain(tok::kStart, 0);
   int form = 0;
@@ -493,6 +494,15 @@ std::string ExpressionCompiler::OperandExpectedHint(int tokenClass) const {
          op + " 3.0";
 }
 
+// An item of a list that blanks end (DISPLAY (a + b)) ended at a blank
+// inside its brackets.
+std::string ExpressionCompiler::BlankInsideBracketHint(int token) const {
+  const bool atBlank = token == tok::kEnd && consumed_.size() == 1 && (consumed_[0] == ' ' || consumed_[0] == '\t');
+  if (!atBlank || !BlankEnds()) return {};
+  return "; a blank ends each item here, also inside brackets: write the expression without blanks, as (a+b), "
+         "not (a + b)";
+}
+
 bool ExpressionCompiler::Push(int token) {
   const PrecedenceRecord* rec = RecordOf(token);
   if (!rec) RaiseInputError(116, "");
@@ -556,7 +566,7 @@ bool ExpressionCompiler::Push(int token) {
                           (t.token == tok::kOpenArguments || t.token == tok::kOpenSubscripts));
     if (!matches) {
       if (t.token == tok::kStart) RaiseInputError(121, CloserText(token));
-      RaiseInputError(120, CloserWanted(t.token));
+      RaiseInputError(120, CloserWanted(t.token) + BlankInsideBracketHint(token));
     }
     if (t.token == tok::kStart) {
       done_ = true;

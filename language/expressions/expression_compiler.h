@@ -9,6 +9,7 @@
 #include "language/expressions/expression_block.h"
 
 class TextSource;
+struct OperatorRow;
 
 // Where an expression ends besides its own text (see ModeEndsAt).
 enum CompileMode : int {
@@ -110,6 +111,8 @@ class ExpressionCompiler {
   // What 117 adds for the token met where an operator was expected.
   std::string OperatorExpectedHint(int token) const;
   std::string OperandExpectedHint(int tokenClass) const;
+  // What 120 adds when a blank ended an item inside its brackets.
+  std::string BlankInsideBracketHint(int token) const;
   void PushPlain(int token, int info);
   void Finish();
 
@@ -121,6 +124,9 @@ class ExpressionCompiler {
   void ReduceReference(Operator& top);
   void ReduceConstant(Operator& top);
   void ReduceOperator(const Operator& top);
+  // Warning 3430 for a series name, its number, compared with a number or
+  // in arithmetic with one; once an expression.
+  void WarnSeriesNumberOperand(int token, int first, const OperatorRow& row, const int* types);
   bool ReduceOwnTransposeProduct(int first, int resultType);
   void ReduceAssignment(const Operator& top);
   void ReduceWrapper(const Operator& top);
@@ -151,6 +157,7 @@ class ExpressionCompiler {
   void CoerceOperand(int index, int type);
   void MakeAddress(Operand& o);
   void DefineOnFirstUse(Operand& o, int type);
+  std::string StoredTypeNote(const char* variable, int target, const Operand& value) const;
   [[noreturn]] void ReportUndefinedName(const char* name);
   void AddSpan(int start, int length);
 
@@ -169,6 +176,7 @@ class ExpressionCompiler {
   bool formula_ = false;
   bool labelRead_ = false;
   bool done_ = false;
+  bool seriesNumberWarned_ = false;
   char firstName_[17] = {};
 };
 

@@ -213,6 +213,23 @@ void ExpressionCompiler::CoerceOperand(int index, int type) {
   after.kind = kOperandComputed;
 }
 
+// What the type mismatch of a value stored into a variable adds after the
+// variable's name: the type it holds and why, the value's own type when it
+// is a literal (2.7 is REAL), and how a variable of that type is made.
+std::string ExpressionCompiler::StoredTypeNote(const char* variable, int target, const Operand& value) const {
+  const std::string name = variable;
+  if (name.empty()) return name;
+  const std::string got = TypeText(value.type);
+  std::string literal;
+  if (value.kind == kOperandConstant && code_[value.start] == op::kPushReal) {
+    char digits[40];
+    FormatToBuffer(digits, sizeof digits, "%lg", LoadDouble(&code_[value.start + 1]));
+    literal = std::string(" (") + digits + " is " + got + ")";
+  }
+  return name + ", which holds " + TypeText(target) + " values since its declaration or first value" + literal +
+         ": a variable for " + got + " values is declared before it is first set, as DECLARE " + got + " " + name;
+}
+
 // ---- Reductions --------------------------------------------------------
 
 void ExpressionCompiler::ReduceTop() {
@@ -451,6 +468,7 @@ void ExpressionCompiler::ReduceOperator(const Operator& top) {
   if ((opcode == op::kEqMatrixReal || opcode == op::kGeMatrixReal || opcode == op::kLeMatrixReal) &&
       !constraint)
     RaiseInputError(127);
+  if (n == 2) WarnSeriesNumberOperand(token, first, *row, types);
   const int wanted[3] = {row->left, row->right, row->third};
   for (int i = 0; i < n; ++i) {
     const int bound = BoundOperandType(*row, types, n, wanted[i]);
@@ -672,7 +690,8 @@ void ExpressionCompiler::ReduceWrapper(const Operator& top) {
     // A value that cannot be stored names the variable it was meant for,
     // whose type was fixed where it was first set or declared.
     const bool stored = RecordOf(operators_.back().token)->tokenClass == kAssignment && index > 0;
-    RaiseTypeMismatch(target, o.type, true, stored ? operands_[index - 1].name : nullptr);
+    if (!stored) RaiseTypeMismatch(target, o.type, true);
+    RaiseTypeMismatch(target, o.type, true, StoredTypeNote(operands_[index - 1].name, target, o).c_str());
   }
   if (form == 5) {
     ReduceElementTarget(o, target);

@@ -30,26 +30,34 @@ struct Keyword {
   char key[4];
   ValueKind kind;
   Setting setting;
+  const char* shown;  // as the warning on an unknown word lists it
 };
 
 constexpr Keyword kKeywords[] = {
-    {"DAT", ValueKind::kText, Setting::kDataUnit},
-    {"COP", ValueKind::kText, Setting::kCopyUnit},
-    {"PLO", ValueKind::kText, Setting::kPlotUnit},
-    {"ZOL", ValueKind::kText, Setting::kDataFile},
-    {"PAT", ValueKind::kText, Setting::kFolder},
-    {"SHO", ValueKind::kSwitch, Setting::kShowGraphs},
-    {"GSH", ValueKind::kSwitch, Setting::kShowGraphs},
-    {"PRI", ValueKind::kSwitch, Setting::kPrintGraphs},
-    {"GPR", ValueKind::kSwitch, Setting::kPrintGraphs},
-    {"COL", ValueKind::kNumber, Setting::kColumns},
-    {"TRA", ValueKind::kSwitch, Setting::kSilent},
-    {"ECH", ValueKind::kSwitch, Setting::kEcho},
-    {"GSA", ValueKind::kText, Setting::kGraphSave},
-    {"GFO", ValueKind::kKeyword, Setting::kGraphFormat},
-    {"PRO", ValueKind::kText, Setting::kStartupFile},
-    {"DEF", ValueKind::kEqualsOnly, Setting::kInteractive},
+    {"DAT", ValueKind::kText, Setting::kDataUnit, "DATA=file"},
+    {"COP", ValueKind::kText, Setting::kCopyUnit, "COPY=file"},
+    {"PLO", ValueKind::kText, Setting::kPlotUnit, "PLOT=file"},
+    {"ZOL", ValueKind::kText, Setting::kDataFile, "ZOL=file"},
+    {"PAT", ValueKind::kText, Setting::kFolder, "PATH=folder"},
+    {"SHO", ValueKind::kSwitch, Setting::kShowGraphs, "SHOW"},
+    {"GSH", ValueKind::kSwitch, Setting::kShowGraphs, "GSHOW"},
+    {"PRI", ValueKind::kSwitch, Setting::kPrintGraphs, "PRINT"},
+    {"GPR", ValueKind::kSwitch, Setting::kPrintGraphs, "GPRINT"},
+    {"COL", ValueKind::kNumber, Setting::kColumns, "COLUMNS=n"},
+    {"TRA", ValueKind::kSwitch, Setting::kSilent, "TRACE"},
+    {"ECH", ValueKind::kSwitch, Setting::kEcho, "ECHO"},
+    {"GSA", ValueKind::kText, Setting::kGraphSave, "GSAVE=template"},
+    {"GFO", ValueKind::kKeyword, Setting::kGraphFormat, "GFORMAT=format"},
+    {"PRO", ValueKind::kText, Setting::kStartupFile, "PROGRAM=file"},
+    {"DEF", ValueKind::kEqualsOnly, Setting::kInteractive, "DEF="},
 };
+
+// The settings ENV knows, for the warning on a word it does not.
+std::string KnownSettings() {
+  std::string text;
+  for (const Keyword& k : kKeywords) text += std::string(text.empty() ? "" : ", ") + k.shown;
+  return text + " (switches take NO before them: NOECHO)";
+}
 
 struct GraphFormat {
   char key[4];
@@ -148,7 +156,7 @@ void Apply(const Keyword& keyword, bool negated, TextSource& source, std::string
     case Setting::kSilent: SetMessageMode(on ? kMessageSilent : kMessageNormal); break;
     case Setting::kEcho: RunState().inputEcho = on; break;
     case Setting::kGraphSave:
-      GraphSaveSettings().savePattern = text;
+      SetGraphSavePattern(text);
       // A name ending in a graph format's extension asks for that format.
       if (GraphSaveSettings().fileFormat == 0) {
         const int named = GraphSaveFormatForName(text);
@@ -217,7 +225,16 @@ void ParseEnvironmentSettings(const std::string& text) {
         word.erase(0, 2);
       }
       const Keyword* keyword = word.size() >= 3 ? FindKeyword(word.c_str()) : nullptr;
-      if (!keyword) continue;
+      if (!keyword) {
+        // The run goes on without it, but a setting that changes nothing
+        // (WIDTH=100) is said; its value is passed over with it.
+        if (source.PeekNonBlank() == '=') {
+          source.GetChar();
+          ReadSettingText(source);
+        }
+        ReportWarning(3431, word, KnownSettings());
+        continue;
+      }
       Apply(*keyword, negated, source, startup);
       if (keyword->setting == Setting::kStartupFile) startupGiven = true;
     }

@@ -229,6 +229,7 @@ void StatementStep() {
   if (code <= kLastControlCode) {
     if (StartCompilation()) return;
     TakeStatementEnd(source);
+    ReportDueForeignInstructionWord();
     // EXI.. and NOT.. do nothing anywhere.
     if (code == kCodeExit || code == kCodeNothing) return;
     RaiseInstructionNotAvailable(code);
@@ -238,6 +239,7 @@ void StatementStep() {
   ParseParameterField(def.paramCount, ParameterTypeTable() + def.firstParam, handlerReadsRest);
   // A handler that is not built cannot read the rest of its statement.
   if (!handlerReadsRest || !HandlerAvailable(code)) TakeStatementEnd(source);
+  ReportDueForeignInstructionWord();
   ReportUnappliedOptions();
   Dispatch();
   if (!run.afterError) {
@@ -326,8 +328,12 @@ void RunInterpreter() {
         // its line has been shown whole.
         TextSource* source = Interpreter().currentSource;
         const bool assignment = source && !run.stopFlag.load() && AssignmentFollowsLastWord(*source);
+        // So is a comparison written as a line (x != 1).
+        const std::string comparison =
+            source && !run.stopFlag.load() && !assignment ? ComparisonFollowsLastWord(*source) : std::string();
         SkipRestOfLine();
         if (assignment) ReportAssignmentOfLastWord();
+        else if (!comparison.empty()) ReportComparisonOfLastWord(comparison);
       } catch (const InterruptException&) {
         // The source failed again while its line was skipped; the run
         // goes on with whatever comes next.

@@ -8,6 +8,7 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/expressions/undefined_name_note.h"
 #include "language/interpreter/card_list.h"
 #include "language/interpreter/card_source.h"
 #include "language/interpreter/card_values.h"
@@ -101,6 +102,7 @@ void EnterTextCard(TextSource& source, int c) {
 // The card whose line begins with `first`, unread.
 void ReadTextList(TextSource& source, int first, std::int32_t wanted, int t, std::vector<ValueCell>& out) {
   EnterTextCard(source, first);
+  const UndefinedNameNote note(CardLineNote);
   const bool expand = ReferenceForm(t) == kElementOrArrayForm;
   for (;;) {
     const int c = source.PeekNonBlank();
@@ -201,6 +203,7 @@ void FillFromBlock(const std::int32_t* block, const int* fieldTypes, ValueCell* 
 }
 
 void FillFromText(TextSource& source, const int* fieldTypes, ValueCell* out) {
+  const UndefinedNameNote note(CardLineNote);
   for (int f = 0; fieldTypes[f] != 0; ++f) {
     const bool range = ReferenceForm(fieldTypes[f]) == cardfield::kRangeForm;
     const int c = source.PeekNonBlank();
@@ -310,3 +313,8 @@ void ReadCardFields(int card, const int* fieldTypes, ValueCell* out) {
 }
 
 void EndCardsState() { activeCards = nullptr; }
+
+std::string CardLineNote(const std::string& name) {
+  return name + " was read on the line that begins with #, the supplementary card of the instruction before it, "
+                "which reads its items as names and values; a comment line begins with *";
+}

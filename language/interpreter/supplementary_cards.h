@@ -4,6 +4,7 @@
 // compiled code, and the cards that one CARDS statement makes from the
 // values of a LIST.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "language/expressions/value_cell.h"
@@ -47,6 +48,10 @@ const std::int32_t* CompiledCardsLine();
 void CompileCardItem(std::vector<std::int32_t>& words, int t);
 // One item of a text card, evaluated: type 0 for an asterisk.
 ValueCell ReadCardItem(TextSource& source, int t);
+
+// What the report of an undefined name read on a # line adds: a comment
+// of other packages is read here as the card of the instruction before it.
+std::string CardLineNote(const std::string& name);
 
 // The cards of the next instruction do not come from a CARDS block yet.
 void EndCardsState();

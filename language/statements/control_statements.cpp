@@ -1,5 +1,7 @@
 #include "language/statements/control_statements.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "core/messages/errors.h"
@@ -82,7 +84,14 @@ void CompileLoopStatement() {
   CompilerStatus& status = ControlStatementsCompiler();
   TextSource& source = ControlStatementsSource();
   const int c = source.PeekNonBlank();
-  if (!EndsStatement(c) && c != '{') RaiseInputError(2120);
+  if (!EndsStatement(c) && c != '{') {
+    // gretl's loop foreach i a b c runs over a list.
+    char word[8] = {};
+    source.PeekWord(7, word);
+    RaiseInputError(2120, strcasecmp(word, "FOREACH") == 0
+                              ? "a loop over a list is DOFOR i = a b c ... END DOFOR"
+                              : "a counted loop is DO i = 1,3 ... END DO, and DOFOR i = a b c ... END DOFOR runs over a list");
+  }
   status.PushBlock(block::kLoop, block::kIsLoop | block::kNeedsEnd, status.Position(), 0);
 }
 

@@ -46,16 +46,17 @@ int ResolveEndOrReturn(TextSource& source, int code) {
 }
 
 // Replaces an alias by its key and pushes its text back; at most one
-// alias applies.
-void ApplyInstructionAlias(TextSource& source, char* word) {
+// alias applies. Whether one did.
+bool ApplyInstructionAlias(TextSource& source, char* word) {
   const InstructionAlias* aliases = InstructionAliasTable();
   for (int i = 0; i < InstructionAliasCount(); ++i) {
     if (std::memcmp(aliases[i].word, word, 3) != 0) continue;
     std::memset(word, 0, 4);
     std::memcpy(word, aliases[i].replacement, 3);
     source.UngetString(aliases[i].pushBack);
-    return;
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -79,15 +80,15 @@ InstructionDef ReadInstructionName() {
                                     "card of the instruction before it)"
                                   : "");
   }
-  ApplyInstructionAlias(source, word);
+  const bool aliased = ApplyInstructionAlias(source, word);
   int index = FindInstructionKey(word);
   const ForeignInstructionWord* foreign = FindForeignInstructionWord(typed);
   if (index < 0) {
-    NoteForeignInstructionWord(typed, nullptr, 0);
+    NoteForeignInstructionWord(typed, nullptr, 0, aliased, source);
     RaiseInputError(301, typed, foreign ? ForeignInstructionHint(*foreign) : NearestInstructionsHint(typed));
   }
   int code = index + 1;
-  NoteForeignInstructionWord(typed, foreign, code);
+  NoteForeignInstructionWord(typed, foreign, code, aliased, source);
   state.currentInstructionCode = code;
   std::memcpy(state.currentInstructionWord, word, 4);
   if (code == kCodeReturnCompiled || code == kCodeEndBlock) {

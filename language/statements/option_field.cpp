@@ -11,9 +11,11 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "core/text/string_helpers.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/statements/expression_text.h"
+#include "language/statements/field_forms.h"
 #include "language/values/symbol_context.h"
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
@@ -57,6 +59,19 @@ UnappliedOptions& Unapplied() {
   return options;
 }
 
+// What 203 adds for a series written in the option field, as other
+// languages call a function (print(x)): where the series go, after a
+// blank and the range when the instruction's parameters begin with one.
+std::string SeriesInOptionFieldHint(const std::string& typed) {
+  const int code = Interpreter().currentInstructionCode;
+  const InstructionDef& def = InstructionTable()[code - 1];
+  const bool rangeFirst = def.paramCount > 0 && ReferenceForm(ParameterTypeTable()[def.firstParam]) == kFormRange;
+  const char* word = InstructionWord(code);
+  const std::string name = UpperCaseCopy(typed.c_str());
+  return "; " + name + " is a series: the parentheses hold options, and the series follow a blank after them, as in " +
+         (word ? word : "") + (rangeFirst ? " / " : " ") + name + (rangeFirst ? " (/ for the default range)" : "");
+}
+
 // Reads the option word (after NO), finds it, through an alias when the
 // instruction has none of that name.
 OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* first) {
@@ -83,6 +98,7 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
   }
   if (option.index < 0) {
     if (alreadyGiven) RaiseInputError(204, option.word);
+    if (NamesSeries(typed)) RaiseInputError(203, typed, SeriesInOptionFieldHint(typed));
     RaiseInputError(203, typed, NearestOptionsHint(typed, Interpreter().currentInstructionCode,
                                                    static_cast<int>(first - OptionDescriptorStream()), count));
   }

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "language/expressions/undefined_name_note.h"
 #include "language/statements/expression_text.h"
 #include "language/statements/field_forms.h"
 #include "language/statements/foreign_words.h"
@@ -160,8 +161,14 @@ bool ReadRange(const std::int32_t* types, int count, int i, SeriesInRange& named
     return true;
   }
   const std::size_t at = WrittenItems().size();
-  if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
   const RangePlace place = PlaceOfRange(types, count, i);
+  {
+    // A name nothing defines (DATA y x z before y is read) is told as
+    // read where the range goes: now when compiled, at once otherwise.
+    const UndefinedNameNote note([place](const std::string& name) { return RangeEntryNote(place, name); });
+    if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) return false;
+  }
+  if (!ParameterFieldCompiling()) RefuseUndefinedRangeEntry(WrittenItems(), place, at);
   if (!ParseOneParameter(kEntryNumberType, kExprBlankEnds, 0)) RaiseRangeEndMissing(WrittenItems(), place, at);
   if (place != RangePlace::kOther && !SeriesNamedInRange(WrittenItems(), at).empty()) named = SeriesInRange{at, place};
   return true;
@@ -276,6 +283,9 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
     }
   }
   if (ParameterFieldCompiling()) state.compiledCode->SetWord(countWord, state.parameterCount);
+  // A word read as an instruction it does not name is told first, once
+  // the line has been read.
+  ReportDueForeignInstructionWord();
   // Series named where the range goes are read as their numbers: said
   // once the whole field is known, with the form likely meant.
   if (named.at != SIZE_MAX) WarnSeriesInRange(WrittenItems(), named.place, named.at);

@@ -11,9 +11,10 @@
 // Where the range stands in the instruction's parameter list decides what
 // a series name written in it was meant for.
 enum class RangePlace {
-  kBeforeSeriesList,  // TABLE, PRINT: the names were the list's
-  kAfterOneSeries,    // STATISTICS x, the range last: the names were more series
-  kOther,             // a regression's card, a target series ...: no form to propose
+  kBeforeSeriesList,    // TABLE, PRINT: the names were the list's
+  kLastAfterOneSeries,  // STATISTICS x, the range last: the names were more series
+  kAfterOneSeries,      // LINREG y, CORRELATE x, more after the range: the range was left out
+  kOther,               // a target series, a range first ...: no form to propose
 };
 
 // The place of the range that is type id i of the instruction's list.
@@ -22,6 +23,16 @@ RangePlace PlaceOfRange(const std::int32_t* types, int count, int i);
 // The names among the range's two written items (from `at` of the
 // parameters written) that name series, "SALES and PRICE"; empty when none.
 std::string SeriesNamedInRange(const std::vector<std::string>& written, std::size_t at);
+
+// What the report of an undefined name read as the range's first entry
+// adds (DATA y x z, before y is read): the range the name stands in.
+std::string RangeEntryNote(RangePlace place, const std::string& name);
+
+// Input error 111 with that note for a range whose first entry, written
+// at `at` of the items, is a name nothing defines; nothing otherwise. An
+// interactive field is evaluated after the whole statement is read, too
+// late for the note.
+void RefuseUndefinedRangeEntry(const std::vector<std::string>& written, RangePlace place, std::size_t at);
 
 // Warning 3390 for series names read as the range's entries.
 void WarnSeriesInRange(const std::vector<std::string>& written, RangePlace place, std::size_t at);

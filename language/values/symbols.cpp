@@ -31,6 +31,8 @@ bool Compiling() { return Symbols().mode == interpmode::kCompiling; }
 // The global look-up shared by every reader of the global table: the
 // compile-time trace on a hit; deleted names count as absent.
 SymbolEntry* FindGlobal(const char* name, SymbolEntry* entry) {
+  // Before the first reset there is no table, and no name.
+  if (!Symbols().global) return nullptr;
   SymbolEntry* e = Symbols().global->Find(name, entry);
   if (!e) return nullptr;
   if (Compiling()) TraceGlobalUse(name, *e);

@@ -22,9 +22,11 @@ struct Outcome {
   std::string output;
 };
 
-// Runs the program with its output limited, and kills it after 20 s.
-Outcome RunBounded(const std::string& program) {
+// Runs the program with its output limited, and kills it after 20 s. A
+// fixture a program reads is written beside it.
+Outcome RunBounded(const std::string& program, const char* fixture = nullptr, const char* contents = "") {
   testsupport::ProgramFolder folder;
+  if (fixture) folder.Write(fixture, contents);
   folder.Write("first.zpf", program);
   const pid_t child = testsupport::StartProgram(folder, "first.zpf", kOutputLimit);
   Outcome outcome;
@@ -84,6 +86,122 @@ TEST(FirstLines, EachOtherPackagesLineStopsAtOnceNamingTheZoltForm) {
     const std::size_t end = r.output.find('\n', at + 1);
     EXPECT_NE(r.output.substr(at, end - at).find(c.form), std::string::npos) << c.program << r.output;
   }
+}
+
+// The lines of a gretl or R user's second hour: each either stops or goes
+// on, and its message names what was read and the form to write here.
+TEST(SecondHourLines, EachLineSaysWhatWasReadAndNamesTheZoltForm) {
+  struct Case {
+    const char* program;
+    int status;           // 0: the program goes on; 1: it stops
+    const char* message;  // the start of the message
+    const char* form;     // what the message's line must name
+  };
+  const std::string series = "ALLOCATE 20\nSET y = t\nSET x = t*t\nSET z = SIN(t)\n";
+  const std::string levels = "ALLOCATE 5\nSET x = t\nSET level = 500+t\n";
+  const Case cases[] = {
+      // A series compared with a number, or in arithmetic with one.
+      {"IF level > 200\n DISPLAY \"yes\"\nEND\n", 0, "## 3430 LEVEL is a series: compared with a number", "%AVG(LEVEL)"},
+      {"COMPUTE b = x > 1\n", 0, "## 3430 X is a series: compared with a number, its name stands for its series number, 2",
+       "%MAXVALUE(X)"},
+      {"DISPLAY x+0\n", 0, "## 3430 X is a series: in arithmetic with a number", "X(t)"},
+      // Words read as an instruction they do not abbreviate.
+      {"logs x\n", 0, "## 3290 LOGS is read as LOG", "SET l_x = log(x)"},
+      {"DISPLAYS 1\n", 0, "## 3290 DISPLAYS is read as DISPLAY", "write DISPLAY if it is meant"},
+      {"setobs 12 2010:01\n", 1, "## 3290 SETOBS is read as SET", "CALENDAR(M) 2010:1"},
+      {"printf \"%d\", 3\n", 1, "## 3290 PRINTF is read as PRINT", "DISPLAY"},
+      // Series where the range goes.
+      {"corr y x z\n", 0, "## 3390 CORRELATE reads X and Z", "CMOMENT(CORRELATE,PRINT) / y x z"},
+      {"CORRELATE y z x\n", 1, "## 3390 CORRELATE reads Z and X", "CMOMENT(CORRELATE,PRINT)"},
+      {"LINREG y x z\n# CONSTANT\n", 0, "## 3390 LINREG reads X and Z", "the next line, which begins with #"},
+      // First words that lead nowhere by themselves.
+      {"LINREG y\n# const x\n", 1, "CONST of other packages is not defined here", "CONSTANT"},
+      {"loop foreach i a b c\nDISPLAY i\nendloop\n", 1, "## 2120 LOOP takes nothing after its word",
+       "DOFOR i = a b c ... END DOFOR"},
+      {"print(x)\n", 1, "## 203 Unknown option X; X is a series", "PRINT / X"},
+      {"mean(x)\n", 1, "## 301 Unknown instruction MEAN", "%AVG(y)"},
+      {"x != 1\n", 1, "## 3434 X followed by != is read as an instruction word", "DISPLAY X!=..."},
+      {"x == 1\n", 1, "## 3434 X followed by == is read as an instruction word", "DISPLAY X==..."},
+      {"poisson y const x\n", 1, "## 301 Unknown instruction POISSON", "DDV(TYPE=COUNT) y"},
+      {"negbin y const x\n", 1, "## 301 Unknown instruction NEGBIN", "MAXIMIZE"},
+      {"plot\n", 1, "## 301 Unknown instruction PLOT", "SCATTER"},
+      {"gnuplot y x\n", 1, "## 301 Unknown instruction GNUPLOT", "GRAPH"},
+      {"store out.csv y x\n", 1, "## 3391 STORE is not what other packages mean by it", "COPY(FORMAT=CDF"},
+      {"open file.csv\n", 0, "## 3391 OPEN is not what other packages mean by it", "OPEN DATA file.csv"},
+      {"matrix A = {1,2;3,4}\n", 1, "## 3290 MATRIX is read as COMPUTE", "COMPUTE A = ||1,2|3,4||"},
+      {"var 2 x y\n", 1, "## 3290 VAR is read as VARIABLES", "SYSTEM(MODEL=v)"},
+      {"lags x\n", 1, "## 3391 LAGS is not what other packages mean by it", "VARIABLES y x"},
+      {"freq x\n", 1, "## 3290 FREQ is read as FREQUENCY", "STATISTICS(FRACTILES) x"},
+      {"OPEN DATA q.csv\nDATA(FORMAT=CDF,ORG=COL) q r s\n", 1, "## 111 Q is not defined; Q stands where DATA reads",
+       "DATA / Q"},
+      {"scalar a = 1\n", 1, "## 3290 SCALAR is read as SCATTER", "COMPUTE k = 1"},
+      {"summary(x)\n", 1, "## 3290 SUMMARY is read as SUMMARIZE", "STATISTICS"},
+      {"CMOMENT(PRINT) / y x\n# a comment\n", 1, "## 111 A is not defined; A was read on the line that begins with #",
+       "a comment line begins with *"},
+      {"COMPUTE a = 1\nCOMPUTE b = 2\nDISPLAY (a + b)\n", 1, "## 120 Expected ); a blank ends each item here",
+       "(a+b)"},
+      {"DECLARE INTEGER n\nCOMPUTE n = 2.7\n", 1, "## 122 Type mismatch: REAL where INTEGER is required by N",
+       "(2.7 is REAL)"},
+      // Settings ENVIRONMENT does not know, and graphs saved over each other.
+      {"ENVIRONMENT WIDTH=100\nDISPLAY \"on\"\n", 0, "## 3431 ENVIRONMENT knows no setting WIDTH", "COLUMNS=n"},
+      {"GSAVE(FORMAT=PNG) \"g.png\"\nGRAPH 1\n# y\nGRAPH 1\n# x\n", 0, "## 3432 Graph 2 is saved as", "g*.png"},
+      {"GSAVE(FORMAT=PDF) \"g.png\"\n", 0, "## 3433 GSAVE writes PDF files, here into g.png", ".pdf"},
+  };
+  for (const Case& c : cases) {
+    // Each line after a few series, or levels for the comparisons.
+    const std::string program = (std::string(c.program).find("level") != std::string::npos ? levels : series) +
+                                c.program;
+    const Outcome r = RunBounded(program, "q.csv", "q,r,s\n1,2,3\n2,3,4\n");
+    EXPECT_EQ(r.status, c.status) << program << r.output;
+    EXPECT_LT(r.output.size(), 8192u) << program;
+    const std::size_t at = r.output.find(c.message);
+    ASSERT_NE(at, std::string::npos) << program << r.output;
+    const std::size_t end = r.output.find('\n', at + 1);
+    EXPECT_NE(r.output.substr(at, end - at).find(c.form), std::string::npos) << program << r.output;
+  }
+}
+
+// The same forms written as this language has them stay silent: a DOFOR
+// over series, where a series' number is meant, included.
+TEST(SecondHourLines, TheirZoltFormsRunWithoutAWord) {
+  const std::string program =
+      "ALLOCATE 20\nSET y = t\nSET x = t*t\nSET z = SIN(t)\n"
+      "COMPUTE n = 0\n"
+      "DOFOR s = y x z\n"
+      "  IF s == x\n    COMPUTE n = n+1\n"
+      "  STATISTICS(NOPRINT) s\n"
+      "END DOFOR\n"
+      "SET big = x > 100\n"
+      "IF %AVG(x) > 100.0 {\n  COMPUTE n = n+10\n}\nEND\n"
+      "CORR y\n"
+      "STAT y /\n"
+      "LOG x\n"
+      "MATRIX A = ||1,2|3,4||\n"
+      "ENVIRONMENT COLUMNS=100 NOECHO\n"
+      "GSAVE(FORMAT=PNG) \"g*.png\"\n"
+      "GRAPH 1\n# y\nGRAPH 1\n# z\n"
+      "DISPLAY \"n\" n\n";
+  const Outcome r = RunBounded(program);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("## "), std::string::npos) << r.output;
+  EXPECT_EQ(testsupport::TaggedNumbers(r.output, "n"), std::vector<double>{11.0}) << r.output;
+}
+
+// The numbers of saved graphs carry on across GSAVEs, as GSAVE's page
+// says; a template without * is told once, at its second graph.
+TEST(SecondHourLines, GraphNumbersCarryOnAndOneFileIsToldOnce) {
+  const Outcome r = RunBounded(
+      "SET y 1 4 = t\nGSAVE(FORMAT=PNG) \"a*.png\"\nGRAPH 1\n# y\nGRAPH 1\n# y\n"
+      "GSAVE(FORMAT=PNG) \"b*.png\"\nGRAPH 1\n# y\n"
+      "GSAVE(FORMAT=PNG) \"one.png\"\nGRAPH 1\n# y\nGRAPH 1\n# y\nGRAPH 1\n# y\n"
+      "SHOW FILES \"*.png\"\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const char* file : {"\na1.png\n", "\na2.png\n", "\nb3.png\n", "\none.png\n"})
+    EXPECT_NE(r.output.find(file), std::string::npos) << file << r.output;
+  EXPECT_EQ(r.output.find("b1.png"), std::string::npos) << r.output;
+  const std::size_t first = r.output.find("## 3432 Graph 5 is saved as");
+  EXPECT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 3432", first + 1), std::string::npos) << r.output;
 }
 
 // The words of other packages that end a block are read as END: each says
