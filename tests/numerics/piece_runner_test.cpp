@@ -3,9 +3,15 @@
 // whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "numerics/kernels/piece_runner.h"
@@ -47,6 +53,32 @@ TEST(PieceRunnerTest, EveryPieceRunsExactlyOnce) {
     for (std::size_t p = 0; p < runs.size(); ++p) EXPECT_EQ(runs[p].load(), 1) << threads << " " << p;
   }
   RunPieces(0, 4, [](std::int32_t) { FAIL() << "no piece to run"; });
+}
+
+// A process held to one CPU starts no helper threads, whatever the
+// caller allows: the whole run happens on the calling thread.
+TEST(PieceRunnerDeathTest, AProcessHeldToOneCpuRunsEveryPieceOnItsOwnThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        int first = 0;
+        while (!CPU_ISSET(first, &allowed)) ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        std::mutex guard;
+        std::set<std::thread::id> ran;
+        RunPieces(64, 8, [&](std::int32_t) {
+          const std::lock_guard<std::mutex> lock(guard);
+          ran.insert(std::this_thread::get_id());
+        });
+        std::exit(ran.size() == 1 && *ran.begin() == std::this_thread::get_id() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
