@@ -71,17 +71,8 @@ read -r gfull gmean < <(gretlcli -b boot.inp | grep -E '^-?[0-9]' | tail -n 1)
 echo "full-sample slope: zoltv9_pro $zfull, gretl $gfull; bootstrap mean: $zmean, $gmean"
 awk -v a="$zfull" -v b="$gfull" -v c="$zmean" -v d="$gmean" 'BEGIN {
   if ((a - b)^2 > 1e-14 || (c - d)^2 > 0.005^2) { print "the two programs disagree"; exit 1 } }'
-all="0-$(($(nproc) - 1))"
-for cores in "$CORE" "$all"; do
+for cores in "$CORE" "$(all_cores)"; do
   CORES=$cores
-  rm -f zolt gretl
-  for _ in $(seq "$RUNS"); do
-    pinned_run zolt "$ZOLT" -RUN boot.zpf
-    pinned_run gretl gretlcli -b boot.inp
-  done
-  printf 'bootstrap on cores %s: zoltv9_pro wall %.3f s, cpu %.2f s; gretl %.3f s, %.2f s; ratios %s, %s\n' "$cores" \
-    "$(median_column zolt 1)" "$(median_column zolt 2)" "$(median_column gretl 1)" "$(median_column gretl 2)" \
-    "$(ratio "$(median_column zolt 1)" "$(median_column gretl 1)")" \
-    "$(ratio "$(median_column zolt 2)" "$(median_column gretl 2)")"
+  pinned_pair "bootstrap on cores $cores" boot.zpf boot.inp
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

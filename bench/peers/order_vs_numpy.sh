@@ -37,8 +37,7 @@ z=$(tail -n 1 sort.out | xargs)
 p=$("$PY" sort.py sort)
 echo "sorted x(1), x(5000000), x(10^7): zoltv9_pro $z; numpy $p"
 [ "$z" = "$p" ] || { echo "the two programs disagree"; exit 1; }
-all="0-$(($(nproc) - 1))"
-for cores in "$CORE" "$all"; do
+for cores in "$CORE" "$(all_cores)"; do
   CORES=$cores
   rm -f zs zm ps pm
   for _ in $(seq "$RUNS"); do

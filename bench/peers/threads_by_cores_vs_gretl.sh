@@ -36,19 +36,12 @@ printf 'ALLOCATE 1000\nSET x = %%RAN(1.0)\nSET y = x + %%RAN(1.0)\nDO i=1,1000\n
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$ZOLT" -RUN ols.zpf >/dev/null
 echo "coefficient of x10: zoltv9_pro $(tail -n 1 ols.out | xargs), gretl $(gretlcli -b ols.inp | grep -E '^-?[0-9]' | tail -n 1)"
-all="0-$(($(nproc) - 1))"
-for cores in "$CORE" "$CORES2" "$all"; do
+for cores in "$CORE" "$CORES2" "$(all_cores)"; do
   CORES=$cores
-  rm -f zolt gretl
-  for _ in $(seq "$RUNS"); do
-    pinned_run zolt "$ZOLT" -RUN ols.zpf
-    pinned_run gretl gretlcli -b ols.inp
-  done
-  threads=$(taskset -c "$cores" strace -f -qq -e trace=clone,clone3 "$ZOLT" -RUN ols.zpf 2>&1 >/dev/null | grep -c -E '^(\[pid +[0-9]+\] )?clone')
-  printf 'OLS 10^6 x 11 on cores %s: zoltv9_pro wall %.3f s, cpu %.2f s (%s threads started); gretl %.3f s, %.2f s; ratios %s, %s\n' \
-    "$cores" "$(median_column zolt 1)" "$(median_column zolt 2)" "$threads" "$(median_column gretl 1)" \
-    "$(median_column gretl 2)" "$(ratio "$(median_column zolt 1)" "$(median_column gretl 1)")" \
-    "$(ratio "$(median_column zolt 2)" "$(median_column gretl 2)")"
+  pinned_pair "OLS 10^6 x 11 on cores $cores" ols.zpf ols.inp
+  threads=$(taskset -c "$cores" strace -f -qq -e trace=clone,clone3 "$ZOLT" -RUN ols.zpf 2>&1 >/dev/null |
+    grep -c -E '^(\[pid +[0-9]+\] )?clone')
+  echo "  threads zoltv9_pro started: $threads"
 done
 opens=$(strace -f -qq -e trace=openat "$ZOLT" -RUN loop.zpf 2>&1 >/dev/null | grep -c 'devices/system/cpu' || true)
 echo "1,000 LINREGs: $opens opens of /sys/devices/system/cpu"

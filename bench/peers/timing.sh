@@ -44,6 +44,23 @@ pinned_run() {
 }
 # median_column NAME K: the median of column K of the file NAME.
 median_column() { awk -v k="$2" '{print $k}' "$1" | median; }
+# all_cores: every core of the machine, as taskset takes them.
+all_cores() { echo "0-$(($(nproc) - 1))"; }
+# pinned_pair LABEL ZPF INP: RUNS rounds on the cores in $CORES, each
+# running zoltv9_pro on ZPF and gretl on INP in turn; prints LABEL with
+# the median wall and cpu seconds of both and their ratios.
+pinned_pair() {
+  local z="$work/zolt.runs" g="$work/gretl.runs"
+  rm -f "$z" "$g"
+  for _ in $(seq "$RUNS"); do
+    pinned_run "$z" "$ZOLT" -RUN "$2"
+    pinned_run "$g" gretlcli -b "$3"
+  done
+  printf '%s: zoltv9_pro wall %.3f s, cpu %.2f s; gretl %.3f s, %.2f s; ratios %s, %s\n' "$1" \
+    "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(median_column "$g" 1)" "$(median_column "$g" 2)" \
+    "$(ratio "$(median_column "$z" 1)" "$(median_column "$g" 1)")" \
+    "$(ratio "$(median_column "$z" 2)" "$(median_column "$g" 2)")"
+}
 # time_in_turn NAME 'COMMAND' [NAME 'COMMAND' ...]: RUNS rounds, each
 # command run once a round in the order given (so a busy spell of the
 # machine falls on all of them); then the median seconds of each command

@@ -1,9 +1,8 @@
 // Pieces of an entry range: they cover every entry once, end at the last
 // entry even next to the largest entry number, and each runs once
-// whatever the number of threads.
+// whatever the number of threads; a process held to one CPU runs them all
+// on its own thread.
 #include <gtest/gtest.h>
-
-#include <sched.h>
 
 #include <atomic>
 #include <climits>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "numerics/kernels/piece_runner.h"
+#include "tests/support/one_cpu.h"
 
 namespace {
 
@@ -61,15 +61,7 @@ TEST(PieceRunnerDeathTest, AProcessHeldToOneCpuRunsEveryPieceOnItsOwnThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        sched_getaffinity(0, sizeof allowed, &allowed);
-        int first = 0;
-        while (!CPU_ISSET(first, &allowed)) ++first;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        sched_setaffinity(0, sizeof one, &one);
+        testsupport::HoldToOneCpu();
         std::mutex guard;
         std::set<std::thread::id> ran;
         RunPieces(64, 8, [&](std::int32_t) {

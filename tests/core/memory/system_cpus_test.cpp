@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/memory/system_cpus.h"
+#include "tests/support/one_cpu.h"
 
 namespace {
 
@@ -46,15 +47,7 @@ TEST(SystemCpusDeathTest, AProcessHeldToOneCpuUsesOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        sched_getaffinity(0, sizeof allowed, &allowed);
-        int first = 0;
-        while (!CPU_ISSET(first, &allowed)) ++first;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(first, &one);
-        sched_setaffinity(0, sizeof one, &one);
+        testsupport::HoldToOneCpu();
         std::exit(UsableCpus() == 1 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
