@@ -24,10 +24,7 @@ cd "$work"
 { regression_data; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; echo 'DISPLAY *.#### %BETA(11)'; } > ols.zpf
 {
   echo 'nulldata 1000000'
-  for j in $(seq 10); do echo "series x$j = normal()"; done
-  printf 'series y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + normal()'
+  gretl_regression_series
   echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 --quiet'
   echo 'printf "%.4f\n", $coeff[11]'
 } > ols.inp

@@ -97,6 +97,14 @@ regression_data() {
   echo ' + %RAN(1.0)'
 }
 regression_card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+# gretl_regression_series: the series lines of the same job for gretl,
+# after its nulldata line.
+gretl_regression_series() {
+  for j in $(seq 10); do echo "series x$j = normal()"; done
+  printf 'series y = 1'
+  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
+  echo ' + normal()'
+}
 # var_csv FILE ROWS SEED: ROWS rows of a stationary six-variable VAR(1)
 # with normal shocks (columns y1 .. y6, comma-separated, a header line).
 var_csv() {
