@@ -109,6 +109,8 @@ void CopyZOLT::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& heade
 
 void CopyZOLT::WriteValue(const double* value) { content_->core.AppendValue(*value); }
 
+void CopyZOLT::WriteValues(const double* values, int count) { content_->core.AppendValues(values, count); }
+
 void CopyZOLT::EndSeries(const CopySeriesInfo& /*info*/) {
   ZOLTCore& core = content_->core;
   core.FinishValues();
