@@ -22,7 +22,7 @@ cd "$work"
   for k in 1 2 3 4 5; do echo "SET s$k = SIN($k*t/1000.0)"; done
 } > make.zpf
 { cat make.zpf; echo 'OPEN COPY big.zol'; echo 'COPY(FORMAT=ZOL) * * s1 TO s5'; } > copy.zpf
-printf 'OPEN DATA big.zol\nDATA(FORMAT=ZOL) * * s1 TO s5\nDISPLAY *.###### %%SUM(s1) %%SUM(s2) %%SUM(s3) %%SUM(s4) %%SUM(s5)\n' \
+printf 'OPEN DATA big.zol\nDATA(FORMAT=ZOL) * * s1 s2 s3 s4 s5\nDISPLAY *.###### %%SUM(s1) %%SUM(s2) %%SUM(s3) %%SUM(s4) %%SUM(s5)\n' \
   > read.zpf
 {
   echo 'nulldata 10000000 --preserve'
