@@ -41,13 +41,17 @@ class ESeriesCopy : public EBaseCopy {
   // Appends the text (at most 80 characters) as the header's next comment
   // line while it has fewer than two.
   void AddComment(const char* text, SeriesHeader* header) override;
-  // Each valid series, value by value; NA reaches the writer as the stored
-  // NA pattern.
+  // Each valid series, a block of values at a time; NA reaches the writer
+  // as the stored NA pattern.
   void Copy(ECopySource& source) override;
 
   virtual void BeginFile() = 0;
   virtual void BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) = 0;
   virtual void WriteValue(const double* value) = 0;
+  // count values in a row, as WriteValue writes each.
+  virtual void WriteValues(const double* values, int count) {
+    for (int k = 0; k < count; ++k) WriteValue(values + k);
+  }
   virtual void EndSeries(const CopySeriesInfo& info) = 0;
   virtual void EndFile() = 0;
 };

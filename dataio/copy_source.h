@@ -43,6 +43,13 @@ class ECopySource {
   virtual void GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) = 0;
   // The value at an entry into info.value; NA outside the defined range.
   virtual void GetValue(int entry, CopySeriesInfo& info) = 0;
+  // The values of count entries from first on, as GetValue gives each.
+  virtual void GetValues(int first, int count, CopySeriesInfo& info, double* values) {
+    for (int k = 0; k < count; ++k) {
+      GetValue(first + k, info);
+      values[k] = info.value;
+    }
+  }
   // Fills the copy options; 0 stops the copy.
   virtual int GetOptions(CopyOptions& /*options*/) { return 1; }
   // An entry mask.

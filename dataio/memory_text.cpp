@@ -1,14 +1,11 @@
 #include "dataio/memory_text.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "core/io/unit_device.h"
-
+#include "core/memory/system_cpus.h"
 #include "core/text/na_value.h"
 #include "dataio/cell_text.h"
 #include "dataio/read_records.h"
@@ -84,12 +81,9 @@ const char* WholeLinesEnd(const char* begin, const char* end, bool atEnd, std::s
 }
 
 unsigned LoaderThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
   // A process held to some cores (taskset, a container's share) gains
   // nothing from threads beyond them.
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::max(1u, std::min(8u, cores));
+  return std::min(8u, static_cast<unsigned>(UsableCpus()));
 }
 
 std::vector<const char*> LinePieces(const char* begin, const char* cut, std::size_t least) {

@@ -1,7 +1,18 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "core/app/window_requests.h"
 #include "core/messages/errors.h"
-#include "dataio/base_copy.h"
 #include "core/messages/range_errors.h"
+#include "core/text/na_value.h"
+#include "dataio/base_copy.h"
+
+namespace {
+
+// Values taken from the source and handed to the writer at a time.
+constexpr int kValuesABlock = 4096;
+
+}  // namespace
 
 void ESeriesCopy::AddComment(const char* text, SeriesHeader* header) {
   if (header) header->AddComment(text);
@@ -25,10 +36,13 @@ void ESeriesCopy::Copy(ECopySource& source) {
     std::string line;
     for (int t = 0; t < titleLines && source.ReadTextLine(line); ++t) AddComment(line.c_str(), &header);
     BeginSeries(info, header);
-    for (int entry = info.firstWrite; entry <= info.lastWrite; ++entry) {
-      source.GetValue(entry, info);
-      const double v = IsNA(info.value) ? NAValue : info.value;
-      WriteValue(&v);
+    double values[kValuesABlock];
+    for (std::int64_t entry = info.firstWrite; entry <= info.lastWrite; entry += kValuesABlock) {
+      const int count = static_cast<int>(std::min<std::int64_t>(kValuesABlock, info.lastWrite - entry + 1));
+      source.GetValues(static_cast<int>(entry), count, info, values);
+      for (int k = 0; k < count; ++k)
+        if (IsNA(values[k])) values[k] = NAValue;
+      WriteValues(values, count);
     }
     EndSeries(info);
   }

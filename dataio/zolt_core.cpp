@@ -265,7 +265,7 @@ void ZOLTCore::WriteValues(int count, const double* values) {
   if (entry_.firstData != 0) FreeChain(entry_.firstData);
   entry_.firstData = 0;
   ResetCursor();
-  for (int i = 0; i < count; ++i) AppendValue(values[i]);
+  AppendValues(values, count);
   FinishValues();
 }
 
@@ -286,12 +286,19 @@ void ZOLTCore::ExtendChain(std::int32_t record) {
   c.slot = 0;
 }
 
-void ZOLTCore::AppendValue(double value) {
+void ZOLTCore::AppendValue(double value) { AppendValues(&value, 1); }
+
+void ZOLTCore::AppendValues(const double* values, std::int64_t count) {
   ZOLTDataCursor& c = *cursor_;
-  if (c.recordNumber == 0 || c.slot == kZOLTValuesPerRecord) ExtendChain(AllocateRecord());
-  ZOLTPutDouble(c.record + kZOLTValuesOffset + 8 * c.slot, value);
-  ++c.slot;
-  ++c.valueCount;
+  while (count > 0) {
+    if (c.recordNumber == 0 || c.slot == kZOLTValuesPerRecord) ExtendChain(AllocateRecord());
+    const auto n = static_cast<int>(std::min<std::int64_t>(count, kZOLTValuesPerRecord - c.slot));
+    for (int k = 0; k < n; ++k) ZOLTPutDouble(c.record + kZOLTValuesOffset + 8 * (c.slot + k), values[k]);
+    c.slot += n;
+    c.valueCount += n;
+    values += n;
+    count -= n;
+  }
 }
 
 void ZOLTCore::FinishValues() {

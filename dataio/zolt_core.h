@@ -73,6 +73,8 @@ class ZOLTCore {
 
   void WriteValues(int count, const double* values);
   void AppendValue(double value);
+  // count values through the cursor, a record's free slots at a time.
+  void AppendValues(const double* values, std::int64_t count);
   // Writes the last data record with no next link and stores the first
   // record and the count in the entry.
   void FinishValues();

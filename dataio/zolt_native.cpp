@@ -78,6 +78,9 @@ int DataZOLT::ValueKind() {
 
 namespace {
 
+// The stream buffer of a native file being written.
+constexpr std::size_t kWriteBufferBytes = std::size_t{1} << 20;
+
 UNIT* OutputUnit(OutputSink* sink) {
   auto* u = sink ? dynamic_cast<UNIT*>(sink->Target()) : nullptr;
   if (!u) RaiseError(1811, "Write Record", 1L, "");
@@ -91,6 +94,8 @@ void CopyZOLT::BeginFile() {
   // The unit is bound whatever it holds: the file starts afresh at record 1.
   core.Attach(OutputUnit(unit));
   core.InitNewFile(4);
+  // Records go out in long runs: large writes, not one every 4 KB.
+  if (auto* file = dynamic_cast<FILEDEVICE*>(core.Unit()->IoUnit()->Device())) file->BufferWrites(kWriteBufferBytes);
 }
 
 void CopyZOLT::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) {
@@ -108,6 +113,8 @@ void CopyZOLT::BeginSeries(const CopySeriesInfo& info, const SeriesHeader& heade
 }
 
 void CopyZOLT::WriteValue(const double* value) { content_->core.AppendValue(*value); }
+
+void CopyZOLT::WriteValues(const double* values, int count) { content_->core.AppendValues(values, count); }
 
 void CopyZOLT::EndSeries(const CopySeriesInfo& /*info*/) {
   ZOLTCore& core = content_->core;

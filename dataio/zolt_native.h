@@ -41,6 +41,7 @@ class CopyZOLT : public ESeriesCopy {
   void BeginFile() override;
   void BeginSeries(const CopySeriesInfo& info, const SeriesHeader& header) override;
   void WriteValue(const double* value) override;
+  void WriteValues(const double* values, int count) override;
   void EndSeries(const CopySeriesInfo& info) override;
   void EndFile() override;
 

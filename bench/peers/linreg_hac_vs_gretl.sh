@@ -21,10 +21,7 @@ need_gretl
   echo 'nulldata 1000000'
   echo 'setobs 1 1 --time-series'
   echo 'set hac_lag 12'
-  for j in $(seq 10); do echo "series x$j = normal()"; done
-  printf 'series y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + normal()'
+  gretl_regression_series
   echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10 --robust'
 } > "$work/hac.inp"
 

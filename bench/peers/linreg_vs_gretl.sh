@@ -16,10 +16,7 @@ need_gretl
 { regression_data; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; } > "$work/one.zpf"
 {
   echo 'nulldata 1000000'
-  for j in $(seq 10); do echo "series x$j = normal()"; done
-  printf 'series y = 1'
-  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
-  echo ' + normal()'
+  gretl_regression_series
   echo 'ols y const x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
 } > "$work/ols.inp"
 

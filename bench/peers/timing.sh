@@ -44,6 +44,23 @@ pinned_run() {
 }
 # median_column NAME K: the median of column K of the file NAME.
 median_column() { awk -v k="$2" '{print $k}' "$1" | median; }
+# all_cores: every core of the machine, as taskset takes them.
+all_cores() { echo "0-$(($(nproc) - 1))"; }
+# pinned_pair LABEL ZPF INP: RUNS rounds on the cores in $CORES, each
+# running zoltv9_pro on ZPF and gretl on INP in turn; prints LABEL with
+# the median wall and cpu seconds of both and their ratios.
+pinned_pair() {
+  local z="$work/zolt.runs" g="$work/gretl.runs"
+  rm -f "$z" "$g"
+  for _ in $(seq "$RUNS"); do
+    pinned_run "$z" "$ZOLT" -RUN "$2"
+    pinned_run "$g" gretlcli -b "$3"
+  done
+  printf '%s: zoltv9_pro wall %.3f s, cpu %.2f s; gretl %.3f s, %.2f s; ratios %s, %s\n' "$1" \
+    "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(median_column "$g" 1)" "$(median_column "$g" 2)" \
+    "$(ratio "$(median_column "$z" 1)" "$(median_column "$g" 1)")" \
+    "$(ratio "$(median_column "$z" 2)" "$(median_column "$g" 2)")"
+}
 # time_in_turn NAME 'COMMAND' [NAME 'COMMAND' ...]: RUNS rounds, each
 # command run once a round in the order given (so a busy spell of the
 # machine falls on all of them); then the median seconds of each command
@@ -80,6 +97,14 @@ regression_data() {
   echo ' + %RAN(1.0)'
 }
 regression_card='# CONSTANT x1 x2 x3 x4 x5 x6 x7 x8 x9 x10'
+# gretl_regression_series: the series lines of the same job for gretl,
+# after its nulldata line.
+gretl_regression_series() {
+  for j in $(seq 10); do echo "series x$j = normal()"; done
+  printf 'series y = 1'
+  for j in $(seq 10); do printf ' + 0.%d*x%d' "$j" "$j"; done
+  echo ' + normal()'
+}
 # var_csv FILE ROWS SEED: ROWS rows of a stationary six-variable VAR(1)
 # with normal shocks (columns y1 .. y6, comma-separated, a header line).
 var_csv() {

@@ -73,11 +73,13 @@ int FILEDEVICE::Close() {
     // that fails now loses nothing of it.
     CloseStream(File());
     handle_ = nullptr;
+    writeBuffer_.reset();
     return 0;
   }
   errno = 0;
   const int result = std::fclose(File()) == 0 ? 0 : -1;
   handle_ = nullptr;
+  writeBuffer_.reset();
   return Checked(result, result != 0);
 }
 
@@ -86,6 +88,12 @@ int FILEDEVICE::Flush() {
   errno = 0;
   const int result = std::fflush(File()) == 0 ? 0 : -1;
   return Checked(result, result != 0);
+}
+
+void FILEDEVICE::BufferWrites(std::size_t bytes) {
+  if (!File() || writeBuffer_ || Flush() != 0) return;
+  writeBuffer_.reset(new char[bytes]);
+  if (std::setvbuf(File(), writeBuffer_.get(), _IOFBF, bytes) != 0) writeBuffer_.reset();
 }
 
 void FILEDEVICE::SetReplacement(const std::string& replacement, const std::string& path) {
@@ -118,6 +126,7 @@ void FILEDEVICE::Abandon() {
   positionKnown_ = false;
   if (File()) std::fclose(File());
   handle_ = nullptr;
+  writeBuffer_.reset();
   std::remove(replacement_.c_str());
   replacement_.clear();
   replacedPath_.clear();

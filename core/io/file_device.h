@@ -2,6 +2,7 @@
 // The device over a runtime (stdio) file: every unit starts with one.
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/io/unit_device.h"
@@ -29,6 +30,11 @@ class FILEDEVICE : public UNITDEVICE {
   int Close() override;
   // Writes what the stream buffers hold; 0, or -1 when that failed.
   int Flush();
+  // The open stream writes through a buffer of `bytes` until it is closed,
+  // which spares a writer of a large file a system call every 4 KB (what
+  // the stream held is written first). Nothing without a stream, or when
+  // it has such a buffer already.
+  void BufferWrites(std::size_t bytes);
 
   // The open file is `replacement`, written in place of `path`: closing it
   // or PutInPlace puts it there, and until then `path` is untouched.
@@ -71,4 +77,6 @@ class FILEDEVICE : public UNITDEVICE {
   bool positionKnown_ = false;
   int failure_ = 0;
   std::string replacement_, replacedPath_;
+  // The open stream's buffer from BufferWrites, freed once it is closed.
+  std::unique_ptr<char[]> writeBuffer_;
 };

@@ -187,9 +187,16 @@ double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, 
   // Initial basis: the first observations that pivot, forcing the last
   // ones in when just enough remain (a rank-deficient design leaves such
   // a forced observation unpivoted).
+  // basic[k]: the observation column k's exchange would free (-1 for a
+  // forced one that never pivoted).
+  std::vector<std::int64_t> basic(static_cast<std::size_t>(K), -1);
   std::int32_t filled = 0;
   for (std::int64_t i = 0; i < G && filled < K; ++i) {
-    if (QuantilePivot(T, rows, columns, filled, i) || G - i <= K - filled) ++filled;
+    if (QuantilePivot(T, rows, columns, filled, i)) {
+      basic[static_cast<std::size_t>(filled++)] = i;
+    } else if (G - i <= K - filled) {
+      ++filled;
+    }
   }
 
   const double* r = T + static_cast<std::ptrdiff_t>(K) * rows;
@@ -203,6 +210,22 @@ double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, 
     AddGainRows(T, rows, K, first, std::min(G, first + kRowBlock), tau, sums);
   state->iterationsDone = 0;
   double lastGain = 0.0;
+  // Columns whose exchange leaves this vertex: the walk stops on the
+  // observation the column frees (its gain is rounding: the vertex is the
+  // best point of its edge), or on one whose pivot is 0 (no exchange). The
+  // search goes on along the other columns. A vertex no column leaves is
+  // the optimum when its edges are all the columns' (no observation
+  // outside the basis on the fit) and every column could be exchanged;
+  // otherwise the search ends unconverged, at once.
+  std::vector<char> stays(static_cast<std::size_t>(K), 0);
+  bool unexchanged = false;
+  const auto proven = [&] {
+    if (unexchanged) return false;
+    if (std::find(stays.begin(), stays.end(), 1) == stays.end()) return true;
+    for (std::int64_t i = 0; i < G; ++i)
+      if (r[i] == 0.0 && std::find(basic.begin(), basic.end(), i) == basic.end()) return false;
+    return true;
+  };
   for (;;) {
     ++state->iterationsDone;
     if (state->iterationsDone > state->iterations) {
@@ -214,24 +237,36 @@ double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, 
     double best = -1e100;
     std::int32_t chosen = -1;
     for (std::int32_t k = 0; k < K; ++k) {
-      if (gains[static_cast<std::size_t>(k)] > best) {
+      if (!stays[static_cast<std::size_t>(k)] && gains[static_cast<std::size_t>(k)] > best) {
         best = gains[static_cast<std::size_t>(k)];
         chosen = k;
       }
     }
-    lastGain = best;
     if (chosen < 0 || !(best > 0.0)) {
+      if (!proven()) {
+        state->status = 0;
+        state->criterionValue = lastGain;
+        return Objective(r, G, tau);
+      }
       // The criterion is the best rate of descent along an edge: none is
       // left at the optimum, so it is 0 (the gains themselves are <= 0).
       state->status = 1;
       state->criterionValue = 0.0;
       return Objective(r, G, tau);
     }
+    lastGain = best;
     const double* a = T + static_cast<std::ptrdiff_t>(chosen) * rows;
     const std::int64_t stop = QuantileLineSearch(a, r, G, tau, search);
-    // The stopping observation replaces the column's basic one; an
-    // exchange that cannot happen leaves the vertex and its gains.
-    if (T[static_cast<std::ptrdiff_t>(chosen) * rows + stop] == 0.0) continue;
+    // The stopping observation replaces the column's basic one.
+    const bool zeroPivot = T[static_cast<std::ptrdiff_t>(chosen) * rows + stop] == 0.0;
+    if (zeroPivot || stop == basic[static_cast<std::size_t>(chosen)]) {
+      stays[static_cast<std::size_t>(chosen)] = 1;
+      unexchanged |= zeroPivot;
+      continue;
+    }
+    basic[static_cast<std::size_t>(chosen)] = stop;
+    stays.assign(static_cast<std::size_t>(K), 0);
+    unexchanged = false;
     sums.assign(static_cast<std::size_t>(K), GainSums{});
     PivotInBlocks(T, rows, columns, chosen, stop, pivotRow, [&](std::int64_t first, std::int64_t last) {
       if (first < G) AddGainRows(T, rows, K, first, std::min(G, last), tau, sums);

@@ -20,9 +20,10 @@ int QuantilePivot(double* T, std::int64_t rows, std::int32_t columns, std::int32
 // then the dependent). *tableau receives the (G + K) x (K + 1) tableau
 // (temporary pool): beta_k = -T(G + k, K) and the residuals T(i, K), i < G,
 // in data order. state->iterations is the iteration limit; iterationsDone,
-// status (1 optimal, 0 limit reached) and criterionValue (the best rate of
-// descent still offered: 0 at the optimum, the last best gain when the limit
-// stopped the search) are written. Returns the objective at the final vertex.
+// status (1 optimal; 0 when the limit stopped the search, or at a vertex
+// the columns' edges cannot prove optimal) and criterionValue (the best
+// rate of descent still offered: 0 at the optimum, else the last best gain)
+// are written. Returns the objective at the final vertex.
 double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, double** tableau,
                             OptimizerState* state, double tau);
 

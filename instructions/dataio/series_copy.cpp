@@ -1,5 +1,7 @@
 #include "instructions/dataio/series_copy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "dataio/read_records.h"
 #include "language/statements/interpreter_state.h"
 #include "language/values/series_value.h"
+#include "language/values/type_key.h"
 
 SeriesCopy::SeriesCopy() {
   range.Init();
@@ -47,6 +50,23 @@ void SeriesCopy::GetValue(int entry, CopySeriesInfo& info) {
   if (info.firstDefined == kEntryEmpty || entry < info.firstDefined || entry > info.lastDefined) return;
   auto* s = static_cast<SERIES*>(const_cast<void*>(info.data));
   if (const void* address = s->EntryAddress(entry)) std::memcpy(&info.value, address, sizeof info.value);
+}
+
+void SeriesCopy::GetValues(int first, int count, CopySeriesInfo& info, double* values) {
+  const auto* s = static_cast<const SERIES*>(info.data);
+  // A series whose entries have addresses of their own (the constant,
+  // pseudo-series, panel lag checks) goes entry by entry.
+  if (!s || s->entryCallback || s->builtIn || panelLagCheck || s->elementType != typeid_::kReal) {
+    ECopySource::GetValues(first, count, info, values);
+    return;
+  }
+  std::fill(values, values + count, NAValue);
+  if (info.firstDefined == kEntryEmpty || !s->HasStorage()) return;
+  // The entries both defined and stored hold values; the rest NA.
+  const std::int64_t from = std::max<std::int64_t>({first, info.firstDefined, s->storedFirst});
+  const std::int64_t to = std::min<std::int64_t>({std::int64_t{first} + count - 1, info.lastDefined, s->storedLast});
+  if (from <= to)
+    std::memcpy(values + (from - first), s->RealData() + from, sizeof(double) * static_cast<std::size_t>(to - from + 1));
 }
 
 int SeriesCopy::GetOptions(CopyOptions& options) {

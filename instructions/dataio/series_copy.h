@@ -19,6 +19,7 @@ class SeriesCopy : public ECopySource {
   int SeriesCount() override;
   void GetSeriesInfo(CopySeriesInfo& info, SeriesHeader* header) override;
   void GetValue(int entry, CopySeriesInfo& info) override;
+  void GetValues(int first, int count, CopySeriesInfo& info, double* values) override;
   int GetOptions(CopyOptions& options) override;
   int EntryIncluded(int entry) override;
   int ReadTextLine(std::string& text) override;

@@ -16,6 +16,7 @@
 #include "language/values/symbols.h"
 #include "language/values/type_key.h"
 #include "numerics/order/ranks.h"
+#include "numerics/order/value_sort.h"
 
 namespace {
 
@@ -101,8 +102,19 @@ void ExecuteORD() {
   range.SetSmplMask(Interpreter().optionValues[kOptOrderSmpl]);
   range.Check();
   key->MakeRangeAvailable({range.first, range.last}, "Using");
-  // Sorted over a copy of the key: writing series below may move storage.
   const std::int64_t length = std::int64_t{range.last} - range.first + 1;
+  const bool ranks = OptionWritten(kOptRanks), index = OptionWritten(kOptIndex);
+  const bool all = OptionSwitch(kOptAll);
+  const bool others = all || Interpreter().parameterCount >= 4;
+  // The key alone over every entry of its range: its values sorted in
+  // place, in the order the entry pointers would give them.
+  if (!ranks && !index && !others && !range.mask) {
+    double* values = reinterpret_cast<double*>(key->PrepareForWrite({range.first, range.last}));
+    SortValuesKeepingTies(values + range.first, length, !OptionSwitch(kOptDecreasing));
+    PublishCount(length);
+    return;
+  }
+  // Sorted over a copy of the key: writing series below may move storage.
   const double* keyData = key->RealData();
   const std::vector<double> keyValues(keyData + range.first, keyData + range.last + 1);
   const double* base = keyValues.data() - range.first;
@@ -112,7 +124,6 @@ void ExecuteORD() {
   for (std::int64_t i = 0; i < length; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(sorted[i] - base);
   PublishCount(included);
 
-  const bool ranks = OptionWritten(kOptRanks), index = OptionWritten(kOptIndex);
   if (ranks) {
     std::vector<double> rankValues(static_cast<std::size_t>(length), NAValue);
     double* rankBase = rankValues.data() - range.first;
@@ -131,8 +142,7 @@ void ExecuteORD() {
   if (ranks || index) return;
 
   std::vector<SERIES*> moved{key};
-  const bool all = OptionSwitch(kOptAll);
-  if (all || Interpreter().parameterCount >= 4)
+  if (others)
     for (SERIES* s : SeriesOfList(4, all))
       if (s != key && s->elementType == typeid_::kReal) moved.push_back(s);
   for (SERIES* s : moved) {

@@ -81,7 +81,9 @@ constexpr int kMaxInlinedFormulas = 8;
 constexpr std::int64_t kEntryLimit = std::int64_t{1} << 30;
 
 // What a cell of the value stack holds while the code is followed.
-enum class Held : std::uint8_t { kObject, kEntry, kInteger, kReal, kTarget };
+// kIndexes: the entries T + value of the INTEGER series object, read as
+// entry numbers of a series subscripted by them.
+enum class Held : std::uint8_t { kObject, kEntry, kInteger, kReal, kTarget, kIndexes };
 // Written whole by each push (the stack is not cleared beforehand).
 struct Item {
   Held held;
@@ -257,9 +259,9 @@ class Translator {
     return true;
   }
 
-  bool SeriesReadable(void* object, std::int32_t typeId) {
+  bool SeriesReadable(void* object, std::int32_t typeId, std::int32_t elementType = typeid_::kReal) {
     auto* s = static_cast<SERIES*>(object);
-    if (!s || typeId == 0 || s->elementType != typeid_::kReal || s->entryCallback || s->builtIn) return false;
+    if (!s || typeId == 0 || s->elementType != elementType || s->entryCallback || s->builtIn) return false;
     if (target_ && s != target_ && StorageOverlaps(s, target_)) return false;
     if (panelLagCheck && WorkspaceCalendar().panelKind == kPanelIndividuals) return false;
     return true;
@@ -408,10 +410,25 @@ class Translator {
           break;
         }
         case op::kElementSeries: {
-          if (Depth() - base < 2 || *pc != op::kFetchReal) return false;
+          if (Depth() - base < 2) return false;
           const Item& s = Left();
           const Held atHeld = Top().held;
           const std::int64_t atValue = Top().value;
+          const void* atObject = Top().object;
+          if (*pc == op::kFetchInteger) {
+            // An INTEGER series at an entry: entry numbers for the
+            // subscript of a series (other uses stay entry by entry).
+            if (s.held != Held::kObject || atHeld != Held::kEntry ||
+                !SeriesReadable(s.object, s.typeId, typeid_::kInteger))
+              return false;
+            void* index = s.object;
+            Pop();
+            Replace(Held::kIndexes, atValue);
+            Top().object = index;
+            ++pc;
+            break;
+          }
+          if (*pc != op::kFetchReal) return false;
           if (s.held != Held::kObject || !SeriesReadable(s.object, s.typeId)) return false;
           if (s.object == target_ && !TargetReadable(atHeld, atValue)) return false;
           auto* series = static_cast<SERIES*>(s.object);
@@ -423,6 +440,9 @@ class Translator {
             PushReal(Step::kLoadSeries, &made);
           } else if (atHeld == Held::kInteger) {
             PushReal(Step::kLoadEntry, &made);
+          } else if (atHeld == Held::kIndexes) {
+            PushReal(Step::kGather, &made);
+            made->index = static_cast<const SERIES*>(atObject);
           } else {
             return false;
           }
@@ -548,6 +568,7 @@ class BlockRunner {
           break;
         }
         case Step::kLoadSeries: LoadSeries(d, *s.series, t0 + s.offset, n); break;
+        case Step::kGather: Gather(d, *s.series, *s.index, t0 + s.offset, n); break;
         case Step::kRamp: {
           d.UseBuffer();
           for (int i = 0; i < n; ++i) d.buffer[i] = static_cast<double>(static_cast<std::int32_t>(t0 + s.offset + i));
@@ -599,6 +620,29 @@ class BlockRunner {
       const bool in = x.HasStorage() && e >= x.storedFirst && e <= x.storedLast;
       d.buffer[i] = in ? x.RealData()[e] : NAValue;
       outside |= !in;
+    }
+    d.typeless = outside;
+  }
+
+  static void Gather(Lane& d, const SERIES& x, const SERIES& index, std::int64_t e0, int n) {
+    d.UseBuffer();
+    bool outside = false;
+    if (x.HasStorage() && index.HasStorage() && e0 >= index.storedFirst && e0 + n - 1 <= index.storedLast) {
+      const std::int32_t* at = reinterpret_cast<const std::int32_t*>(index.Block()) + (e0 - index.storedFirst);
+      const double* values = x.RealData();
+      const std::int32_t first = x.storedFirst;
+      const auto span = static_cast<std::uint32_t>(x.storedLast - first);
+      for (int i = 0; i < n; ++i) {
+        const bool in = static_cast<std::uint32_t>(at[i]) - static_cast<std::uint32_t>(first) <= span;
+        d.buffer[i] = in ? values[at[i]] : NAValue;
+        outside |= !in;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        bool typeless;
+        d.buffer[i] = entryblock::Gathered(x, index, e0 + i, typeless);
+        outside |= typeless;
+      }
     }
     d.typeless = outside;
   }

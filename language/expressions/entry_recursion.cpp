@@ -61,7 +61,7 @@ inline bool Ordinary(double x, double y) {
 // What a step does at each entry; the four arithmetic operators have
 // kinds of their own, being most of every formula.
 enum class Kind : std::uint8_t {
-  kAdd, kSub, kMul, kDiv, kBinary, kLoadOwn, kLoadSeries, kRamp, kNegate, kNot, kTyped, kUnary, kDraw,
+  kAdd, kSub, kMul, kDiv, kBinary, kLoadOwn, kLoadSeries, kGather, kRamp, kNegate, kNot, kTyped, kUnary, kDraw,
 };
 
 // A step with each value numbered by the step that makes it, so nothing
@@ -91,6 +91,7 @@ struct Op {
   int argc = 0;
   std::int64_t offset = 0;
   const SERIES* series = nullptr;
+  const SERIES* index = nullptr;  // kGather
   // kLoadSeries: entries T + offset of the block at direct[T], when all of
   // them are stored.
   const double* direct = nullptr;
@@ -119,6 +120,12 @@ class Recursion {
         case Step::kLoadSeries:
           o.kind = s.series == target ? Kind::kLoadOwn : Kind::kLoadSeries;
           o.series = s.series;
+          o.offset = s.offset;
+          break;
+        case Step::kGather:
+          o.kind = Kind::kGather;
+          o.series = s.series;
+          o.index = s.index;
           o.offset = s.offset;
           break;
         case Step::kRamp:
@@ -262,6 +269,12 @@ class Recursion {
           if (o.direct) d = o.direct[t];
           else Read(*o.series, t + o.offset, d, noType);
           break;
+        case Kind::kGather: {
+          bool outside;
+          d = entryblock::Gathered(*o.series, *o.index, t + o.offset, outside);
+          noType = outside;
+          break;
+        }
         case Kind::kRamp: d = static_cast<double>(static_cast<std::int32_t>(t + o.offset)); break;
         case Kind::kNegate:
           d = scalar::Negate(x);
@@ -314,7 +327,7 @@ class Recursion {
     std::vector<int> uses(values, 0);
     for (const Op& o : ops_) {
       switch (o.kind) {
-        case Kind::kLoadOwn: case Kind::kLoadSeries: case Kind::kRamp: break;
+        case Kind::kLoadOwn: case Kind::kLoadSeries: case Kind::kGather: case Kind::kRamp: break;
         case Kind::kDraw:
           for (int k = 0; k < o.argc; ++k) ++uses[static_cast<std::size_t>(o.args[k])];
           break;

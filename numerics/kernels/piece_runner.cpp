@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/memory/system_cpus.h"
+
 std::int32_t PieceCount(std::int32_t first, std::int32_t last) {
   if (last < first) return 0;
   const std::int64_t length = static_cast<std::int64_t>(last) - first + 1;
@@ -24,8 +26,7 @@ void RunPieces(std::int32_t pieces, std::int32_t maxThreads, const std::function
   auto run = [&]() {
     for (std::int32_t p = next++; p < pieces; p = next++) work(p);
   };
-  const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  const std::int32_t threads = std::min({cores, pieces, std::max(1, maxThreads)});
+  const std::int32_t threads = std::min({UsableCpus(), pieces, std::max(1, maxThreads)});
   if (threads <= 1) {
     run();
     return;

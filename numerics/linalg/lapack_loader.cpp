@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
+#include "core/memory/system_cpus.h"
 #include "core/messages/errors.h"
 
 namespace {
@@ -50,8 +50,8 @@ Library& Loaded() {
     library.getThreads = reinterpret_cast<int (*)()>(dlsym(library.blas, "openblas_get_num_threads"));
     library.setThreads = reinterpret_cast<void (*)(int)>(dlsym(library.blas, "openblas_set_num_threads"));
     // The library's own choice (OPENBLAS_NUM_THREADS, else every core it
-    // sees), never more than the machine's cores.
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // sees), never more than the CPUs the process may use.
+    const int cores = UsableCpus();
     const int chosen = library.getThreads ? library.getThreads() : 1;
     library.defaultThreads = std::clamp(chosen, 1, cores);
     library.currentThreads = chosen;

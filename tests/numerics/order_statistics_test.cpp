@@ -14,6 +14,7 @@
 #include "numerics/order/quantiles.h"
 #include "numerics/order/ranks.h"
 #include "numerics/order/sort_index.h"
+#include "numerics/order/value_sort.h"
 #include "numerics/order/weighted_quantiles.h"
 #include "tests/numerics/number_text.h"
 #include "tests/support/oracle.h"
@@ -248,6 +249,49 @@ TEST(OutlierCriticalValue, MatchesPublishedPointsAndNormalQuantile) {
   // Beyond the fitted points the curve keeps rising slowly.
   EXPECT_GT(OutlierCriticalValue(1000), OutlierCriticalValue(200));
   EXPECT_EQ(std::bit_cast<std::uint64_t>(OutlierCriticalValue(0)), kNABits);
+}
+
+// The values of a range sorted in place come in the order of the sorted
+// entry pointers, bit for bit: NA of every pattern last in entry order,
+// a -0 and a 0 as they came, ties of small integers, runs already in order
+// and reversed, in both directions, at lengths from 1 to past the point
+// where every digit of the sort moves values.
+TEST_F(OrderTest, SortedValuesComeInTheOrderOfTheSortedEntryPointers) {
+  std::mt19937_64 engine(2026);
+  const double patterns[] = {NAValue, std::bit_cast<double>(0x7FF8000000000000ULL),
+                             std::bit_cast<double>(0xFFF4000000000001ULL), std::bit_cast<double>(0x7FF0000000000000ULL)};
+  enum Shape { kMixed, kIntegers, kSorted, kReversed, kEqual };
+  for (const Shape shape : {kMixed, kIntegers, kSorted, kReversed, kEqual}) {
+    for (const std::int64_t n : {1, 2, 17, 5000}) {
+      std::vector<double> values(static_cast<std::size_t>(n));
+      for (std::int64_t i = 0; i < n; ++i) {
+        double& v = values[static_cast<std::size_t>(i)];
+        const auto pick = engine() % 10;
+        switch (shape) {
+          case kMixed:
+            v = pick == 0 ? patterns[engine() % 4]
+                : pick == 1 ? -0.0
+                : pick == 2 ? 0.0
+                            : std::ldexp(std::normal_distribution<double>()(engine), static_cast<int>(engine() % 41) - 20);
+            break;
+          case kIntegers: v = static_cast<double>(static_cast<int>(engine() % 5) - 2); break;
+          case kSorted: v = static_cast<double>(i) * 0.25 - 7.0; break;
+          case kReversed: v = 1e6 - static_cast<double>(i) * 3.0; break;
+          case kEqual: v = 1.5; break;
+        }
+      }
+      for (const int ascending : {1, 0}) {
+        const SampleRange range{1, static_cast<std::int32_t>(n)};
+        std::int64_t included = 0, valid = 0;
+        const double** sorted = SortEntryPointers(values.data() - 1, range, ascending, &included, &valid);
+        std::vector<double> got = values;
+        SortValuesKeepingTies(got.data(), n, ascending != 0);
+        for (std::int64_t i = 0; i < n; ++i)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(got[static_cast<std::size_t>(i)]), std::bit_cast<std::uint64_t>(*sorted[i]))
+              << "shape " << shape << ", n " << n << ", ascending " << ascending << ", at " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // Pieces of an entry range: they cover every entry once, end at the last
 // entry even next to the largest entry number, and each runs once
-// whatever the number of threads.
+// whatever the number of threads; a process held to one CPU runs them all
+// on its own thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "numerics/kernels/piece_runner.h"
+#include "tests/support/one_cpu.h"
 
 namespace {
 
@@ -47,6 +53,24 @@ TEST(PieceRunnerTest, EveryPieceRunsExactlyOnce) {
     for (std::size_t p = 0; p < runs.size(); ++p) EXPECT_EQ(runs[p].load(), 1) << threads << " " << p;
   }
   RunPieces(0, 4, [](std::int32_t) { FAIL() << "no piece to run"; });
+}
+
+// A process held to one CPU starts no helper threads, whatever the
+// caller allows: the whole run happens on the calling thread.
+TEST(PieceRunnerDeathTest, AProcessHeldToOneCpuRunsEveryPieceOnItsOwnThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testsupport::HoldToOneCpu();
+        std::mutex guard;
+        std::set<std::thread::id> ran;
+        RunPieces(64, 8, [&](std::int32_t) {
+          const std::lock_guard<std::mutex> lock(guard);
+          ran.insert(std::this_thread::get_id());
+        });
+        std::exit(ran.size() == 1 && *ran.begin() == std::this_thread::get_id() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "core/memory/ememory.h"
 #include "estimation/optimization/optimizer_state.h"
 #include "estimation/quantile/quantile_simplex.h"
+#include "tests/support/oracle.h"
 
 namespace {
 
@@ -102,6 +104,53 @@ TEST_F(QuantileSimplexTest, IterationLimitReturnsTheCurrentVertexUnconverged) {
   double sum = 0.0;
   for (int i = 0; i < 20; ++i) sum += 0.5 * ((i * 7) % 20);
   EXPECT_DOUBLE_EQ(f, sum);
+}
+
+// A design with a regressor twice another: the median's walk along one
+// column stopped on the observation that column frees, and the exchange,
+// which moves nowhere, was retried until the iteration limit. The search
+// now goes on along the other columns and ends at the optimum, whose check
+// sum statsmodels' QuantReg reaches too (its coefficients may differ: with
+// the collinear pair, and at the median, the minimiser is not unique).
+TEST_F(QuantileSimplexTest, AnExchangeThatMovesNowhereLeavesTheSearchGoingOn) {
+  if (!testsupport::PythonHas({"numpy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  const std::int64_t G = 8;
+  const double x[] = {1, 1, 2, 2, 4, 0, 4, 3}, z[] = {4, 1, 3, 0, 3, 1, 1, 1};
+  const double y[] = {0.47, 0.58, 1.68, -0.02, -1.08, -0.75, 0.56, 0.18};
+  std::vector<double> data;
+  std::ostringstream text;
+  text.precision(17);
+  for (std::int64_t i = 0; i < G; ++i) data.push_back(1.0);
+  for (const double scale : {1.0, 2.0})
+    for (std::int64_t i = 0; i < G; ++i) data.push_back(scale * x[i]);
+  data.insert(data.end(), z, z + G);
+  data.insert(data.end(), y, y + G);
+  for (std::int64_t i = 0; i < G; ++i) text << x[i] << ' ' << z[i] << ' ' << y[i] << '\n';
+  const std::vector<double> oracle = testsupport::ParseNumbers(testsupport::RunPython(R"(
+import sys, numpy as np
+import statsmodels.api as sm
+d = np.loadtxt(sys.stdin)
+X = np.column_stack([np.ones(len(d)), d[:, 0], 2 * d[:, 0], d[:, 1]])
+for tau in (0.5, 0.25, 0.75):
+    b = sm.QuantReg(d[:, 2], X).fit(q=tau, max_iter=5000, p_tol=1e-12).params
+    u = d[:, 2] - X @ b
+    print(repr(np.sum(u * (tau - (u < 0)))))
+)", text.str()));
+  ASSERT_EQ(oracle.size(), 3u);
+  const double taus[] = {0.5, 0.25, 0.75};
+  for (int c = 0; c < 3; ++c) {
+    std::vector<double> beta;
+    const double f = Solve(data, G, 4, taus[c], beta);
+    EXPECT_EQ(state_.status, 1) << taus[c];
+    EXPECT_LT(state_.iterationsDone, 10) << taus[c];
+    // A vertex: no other fit does better, and the oracle's iterations stop
+    // within their tolerance of it.
+    EXPECT_LE(f, oracle[static_cast<std::size_t>(c)] * (1 + 1e-13)) << taus[c];
+    EXPECT_GE(f, oracle[static_cast<std::size_t>(c)] * (1 - 1e-6)) << taus[c];
+    double sum = 0.0;
+    for (std::int64_t i = 0; i < G; ++i) sum += QuantileCheck(residuals_[static_cast<std::size_t>(i)], taus[c]);
+    EXPECT_NEAR(sum, f, 1e-14) << taus[c];
+  }
 }
 
 }  // namespace

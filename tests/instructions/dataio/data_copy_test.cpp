@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,51 @@ TEST_F(DataCopyTest, CopyWritesTheNativeLayoutAndDataReadsItBackUnchanged) {
       EXPECT_TRUE(std::isnan(y[i]) && std::isnan(y[i + 1])) << t;
     }
   }
+}
+
+// Series longer than the blocks of values a copy hands the writer, whose
+// records do not end where a block ends: every value in its slot, NA where
+// the series holds it, each record linked to the next.
+TEST_F(DataCopyTest, CopyOfSeriesLongerThanABlockKeepsEveryValueInItsChain) {
+  const ProgramResult r = Run(
+      "ALLOCATE 9000\n"
+      "SET x = t\n"
+      "SET x 4100 4100 = %NA\n"
+      "SET z 5 8200 = %IF(t==5000, %NA, -t)\n"
+      "OPEN COPY big.zol\n"
+      "COPY(FORMAT=ZOL) * * x z\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  std::istringstream layout(testsupport::RunPython("PATH = '" + folder_.path() + "/big.zol'\n" +
+                                                   testsupport::kPythonZolReader));
+  // x: 9000 values in records 3 to 293 after its entry 2; z: 8196 values
+  // in records 295 to 559 after its entry 294.
+  std::vector<std::string> want = {"size 143104 tag ZOL4 count 2 inuse 559 first 2 last 294 free 0"};
+  const auto chain = [&](int entry, int next, int first, int last, const std::string& head, int n,
+                         const std::string& values) {
+    want.push_back("entry " + std::to_string(entry) + " [" + head + "] prev " + std::to_string(entry == 2 ? 0 : 2) +
+                   " next " + std::to_string(next) + " data " + std::to_string(first) + " n " + std::to_string(n));
+    for (int k = first; k <= last; ++k)
+      want.push_back("data " + std::to_string(k) + " prev " + std::to_string(k == first ? 0 : k - 1) + " next " +
+                     std::to_string(k == last ? 0 : k + 1));
+    want.push_back("values" + values);
+  };
+  std::string xs, zs;
+  for (int t = 1; t <= 9000; ++t) xs += t == 4100 ? " FFF8000000000000" : " " + std::to_string(t);
+  for (int t = 5; t <= 8200; ++t) zs += t == 5000 ? " FFF8000000000000" : " " + std::to_string(-t);
+  chain(2, 294, 3, 293, "X               ", 9000, xs);
+  chain(294, 0, 295, 559, "Z               ", 8196, zs);
+  std::string line;
+  for (const std::string& expected : want) {
+    ASSERT_TRUE(std::getline(layout, line)) << expected;
+    if (line.rfind("entry ", 0) == 0) {
+      // The calendar fields sit between the data record and the count.
+      const std::size_t scheme = line.find(" scheme "), count = line.rfind(" n ");
+      ASSERT_TRUE(scheme != std::string::npos && count != std::string::npos) << line;
+      line.erase(scheme, count - scheme);
+    }
+    ASSERT_EQ(line, expected);
+  }
+  EXPECT_FALSE(std::getline(layout, line)) << line;
 }
 
 // A native file keeps a series' start in 16 bits: a series may run past the

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -317,6 +318,55 @@ TEST_F(EntryBlockEvaluatorTest, RecursionsAndTheReadsThatStayEntryByEntry) {
     EXPECT_EQ(EntryFormulaPathOf(Formula(c.text).data(), y), c.path) << c.text;
     ExpectSameOnTarget(c.text, kFirst + 1, kLast, nullptr);
     ExpectSameOnTarget(c.text, kFirst + 1, kLast, &masked);
+  }
+}
+
+// Series subscripted by INTEGER series, as a bootstrap resamples: entry
+// numbers inside and outside the storage of the series read (0, negative,
+// past its end, the INTEGER limits), entries of the index series outside
+// its own storage (which read as entry 0), a lagged index, a function of
+// entries without value, a draw, and a recursion of the series written.
+// Arithmetic on the index and a read of the series written through it stay
+// entry by entry. Every value as entry by entry, with and without a mask.
+TEST_F(EntryBlockEvaluatorTest, SeriesSubscriptedByAnIntegerSeries) {
+  std::mt19937 gen(707);
+  auto* ix = Var<SERIES>("IX", typeid_::kSeriesInteger);
+  auto* jx = Var<SERIES>("JX", typeid_::kSeriesInteger);
+  ix->PrepareForWrite({kFirst + 10, kLast - 10});
+  jx->PrepareForWrite({1, kLast + 5});
+  const std::int32_t odd[] = {0, -1, 199, 701, kLast + 5, kLast + 6, std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max()};
+  // ix with odd entry numbers among the others; jx always inside x.
+  for (SERIES* s : {ix, jx}) {
+    auto* at = reinterpret_cast<std::int32_t*>(s->Block());
+    for (std::int32_t t = s->storedFirst; t <= s->storedLast; ++t)
+      at[t - s->storedFirst] = s == ix && gen() % 7 == 0 ? odd[gen() % 8] : 1 + static_cast<std::int32_t>(gen() % (kLast + 5));
+  }
+  SampleRange masked{kFirst, kLast};
+  masked.CreateMask();
+  for (std::int32_t t = kFirst; t <= kLast; ++t) masked.Flag(t) = gen() % 3 != 0;
+  struct Case {
+    const char* text;
+    EntryFormulaPath path;
+  } cases[] = {
+      {"x(ix)", EntryFormulaPath::kBlocks},
+      {"w(ix) - x(jx{1})*2.0", EntryFormulaPath::kBlocks},
+      {"LOG(ABS(x(jx))) + w(jx)", EntryFormulaPath::kBlocks},
+      {"SQRT(x(ix))", EntryFormulaPath::kBlocks},
+      {"x(jx) + %RAN(1.0)", EntryFormulaPath::kBlocks},
+      {"x(ix(t-2)) * x(ix{-3})", EntryFormulaPath::kBlocks},
+      {"x(ix+1)", EntryFormulaPath::kEntries},
+      {"x(ix) + y(jx)", EntryFormulaPath::kEntries},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntryFormulaPathOf(Formula(c.text).data(), y), c.path) << c.text;
+    ExpectSame(c.text, nullptr);
+    ExpectSame(c.text, &masked);
+  }
+  for (const char* text : {"0.5*y{1} + x(jx)", "y{1}*0.1 + w(ix) - x(ix{2})"}) {
+    EXPECT_EQ(EntryFormulaPathOf(Formula(text).data(), y), EntryFormulaPath::kRecursion) << text;
+    ExpectSameOnTarget(text, kFirst + 1, kLast, nullptr);
+    ExpectSameOnTarget(text, kFirst + 1, kLast, &masked);
   }
 }
 
