@@ -19,6 +19,7 @@
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
@@ -230,7 +231,7 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
       if (binding) PrintConstrainedIteration(binding, s);
       else PrintIterationTrace(s, oldF, f);
     }
-    if (s->status != 0) break;
+    if (s->status != 0 && !(binding && SearchGoesOn(s, Objective, &e, binding))) break;
   }
 }
 
