@@ -228,7 +228,8 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
                      ", options={'ftol': 1e-15, 'maxiter': 500})\n"
                      "print(*map(repr, list(r.x) + [r.fun]))\n");
     ASSERT_EQ(want.size(), n + 1);
-    std::string program;
+    // A fixed seed: the genetic search draws its population.
+    std::string program = "SEED 7\n";
     // The derivative-free searches stop on the spread of their points, which
     // CVCRIT's default lets reach 1e-5: a finer one shows that the
     // constraints leave them nothing short of the optimum.
