@@ -176,7 +176,7 @@ bool OntoConstraints(const EndPoint& p, std::vector<double>& x, const std::vecto
     const std::vector<double> v = p.Values(x.data());
     double largest = 0.0;
     for (const std::int32_t i : list) largest = std::fmax(largest, std::fabs(v[At(i)]));
-    if (largest <= 1e-14 * Scale(largest)) return true;
+    if (largest == 0.0) return true;
     std::vector<double> pinv;
     if (!RightInverse(p.Gradients(x.data(), list), k, p.n, pinv)) return false;
     for (std::int32_t c = 0; c < k; ++c)
