@@ -209,9 +209,9 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
     const char* scipy;       // constraints and bounds for SLSQP
   };
   const Case cases[] = {
-      {"x y z", "x = 0.0, y = 0.0, z = 0.5", "z>=0.0", "(x-2)**2+(y-3)**2+(z+1)**2",
+      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
        "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, None), (None, None), (0, None)]"},
-      {"x y z", "x = 0.0, y = 0.0, z = 0.5", "x<=1.0 y<=2.0 z>=0.0", "(x-2)**2+(y-3)**2+(z+1)**2",
+      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "u<=1.0 v<=2.0 w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
        "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, 1), (None, 2), (0, None)]"},
       {"a b", "a = 0.5, b = 0.5", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
        "bounds=[(0, None), (0, None)], constraints=[{'type': 'eq', 'fun': lambda p: p[0] + p[1] - 1}]"},
@@ -221,7 +221,7 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
        "constraints=[{'type': 'eq', 'fun': lambda p: p[0]**2 + p[1]**2 - 1}]"}};
   for (const Case& c : cases) {
     const std::string parameters = c.parameters;
-    const std::size_t n = parameters == "x y z" ? 3 : 2;
+    const std::size_t n = parameters == "u v w" ? 3 : 2;
     std::vector<double> want = PythonInFolder(
         folder_, std::string("from scipy.optimize import minimize\n") + "f = lambda p: " + c.python + "\n" +
                      "r = minimize(f, np.full(" + std::to_string(n) + ", 0.3), method='SLSQP', " + c.scipy +
@@ -260,8 +260,8 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
 
 // CG cannot search under constraints: it says so, naming itself.
 TEST_F(BoundedSearchTest, ConjugateGradientRefusesConstraints) {
-  for (const char* run : {"FIND(METHOD=CG) MIN (x-2)**2\nEND FIND\n", "FRML f = -(x-2)**2\nMAXIMIZE(METHOD=CG) f 1 1\n"}) {
-    const ProgramResult r = Run(std::string("NONLIN x x>=0.0\nCOMPUTE x = 1.0\n") + run);
+  for (const char* run : {"FIND(METHOD=CG) MIN (p-2)**2\nEND FIND\n", "FRML f = -(p-2)**2\nMAXIMIZE(METHOD=CG) f 1 1\n"}) {
+    const ProgramResult r = Run(std::string("NONLIN p p>=0.0\nCOMPUTE p = 1.0\n") + run);
     EXPECT_NE(r.status, 0) << run << r.output;
     const std::size_t error = r.output.find("## 1608");
     ASSERT_NE(error, std::string::npos) << run << r.output;
