@@ -18,7 +18,14 @@ void PrintInputMarker() {
     PrintOutput("<<<<\n");
 }
 
+// Set while a WarningsWithoutLocation lives (interpreter thread only).
+bool warningsWithoutLocation = false;
+
 }  // namespace
+
+WarningsWithoutLocation::WarningsWithoutLocation() : before_(warningsWithoutLocation) { warningsWithoutLocation = true; }
+
+WarningsWithoutLocation::~WarningsWithoutLocation() { warningsWithoutLocation = before_; }
 
 void RaiseMissingObject() { RaiseError(615, "missing or freed object is used"); }
 
@@ -63,7 +70,7 @@ void ReportWarningArgs(int number, FormatArgs args) {
   // location line never stands above a message it does not belong to.
   ExpandMessage(number, args);
   MessageInterpreterLink& link = CurrentMessageInterpreterLink();
-  if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback();
+  if (IsNormalMessageMode() && !warningsWithoutLocation && link.RunningCompiledCode()) link.PrintSourceTraceback();
 }
 
 void ReportInputMessageArgs(int number, FormatArgs args) {

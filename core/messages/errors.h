@@ -28,6 +28,20 @@ template <class... A>
 // Error 615: an object that is missing or has been freed is used.
 [[noreturn]] void RaiseMissingObject();
 
+// While one lives, warnings print no place in compiled code: an instruction
+// that runs its own block (FIND) warns of its results after the block has
+// run, where no statement of it is at fault.
+class WarningsWithoutLocation {
+ public:
+  WarningsWithoutLocation();
+  ~WarningsWithoutLocation();
+  WarningsWithoutLocation(const WarningsWithoutLocation&) = delete;
+  WarningsWithoutLocation& operator=(const WarningsWithoutLocation&) = delete;
+
+ private:
+  bool before_;
+};
+
 template <class... A>
 void ReportWarning(int number, const A&... a) {
   const std::array<FormatArg, sizeof...(A)> v{FormatArg(a)...};

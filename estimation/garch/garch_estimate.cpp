@@ -255,9 +255,10 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
       else PrintIterationTrace(s, oldF, f);
     }
     if (s->status == 0) continue;
-    if (!main || binding) break;
-    const bool goesOn =
-        method == kMethodBHHH ? OuterProductSearchGoesOn(s, Objective, &e) : SearchGoesOn(s, Objective, &e);
+    bool goesOn;
+    if (binding) goesOn = SearchGoesOn(s, Objective, &e, binding);
+    else if (!main) break;
+    else goesOn = method == kMethodBHHH ? OuterProductSearchGoesOn(s, Objective, &e) : SearchGoesOn(s, Objective, &e);
     if (!goesOn) break;
     f = Objective(s->x, &e);
   }

@@ -415,7 +415,7 @@ void AdjustCovarianceForConstraints(double* out, ParmsetBinding* b, const Optimi
   const double* H = s->invHessian;
   std::copy(H, H + PackedSize(n), out);
   const std::int32_t k = b->nActive;
-  if (k == 0) return;
+  if (k == 0 || s->projectedOnConstraints) return;
   double* A = b->activeWork;  // J H, k x n by rows
   ActiveCrossInverse(b, H, n, 0.0, A, b->activeCross);
   for (std::int32_t i = 0; i < n; ++i)

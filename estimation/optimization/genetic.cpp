@@ -79,6 +79,7 @@ void BuildTrial(GeneticState* gs, const OptimizerState* state, std::int32_t i) {
     const std::int32_t k = (start + L) % n;
     if (L == 0 || RngUniform() < gs->crossover) gs->trial[k] = v[k];
   }
+  if (state->memberRepair) state->memberRepair(gs->trial, state->memberRepairUser);
 }
 
 void Setup(GeneticState* gs, OptimizerState* state, double temperature, void* user) {
@@ -100,6 +101,7 @@ void ShowBest(GeneticState* gs, OptimizerState* state) { std::copy(gs->best, gs-
 void InitPopulation(GeneticState* gs, OptimizerState* state, const double* x, void* user) {
   const std::int32_t n = gs->n;
   std::copy(x, x + n, gs->Member(0));
+  if (state->memberRepair) state->memberRepair(gs->Member(0), state->memberRepairUser);
   gs->values[0] = state->objective(gs->Member(0), user);
   ++state->functionCalls;
   std::int32_t bestIndex = 0;
@@ -111,6 +113,7 @@ void InitPopulation(GeneticState* gs, OptimizerState* state, const double* x, vo
         const double u = RngUniform();
         m[k] = x[k] == 0.0 ? -spread + 2.0 * spread * u : (1.0 - spread) * x[k] + 2.0 * spread * u * x[k];
       }
+      if (state->memberRepair) state->memberRepair(m, state->memberRepairUser);
       gs->values[i] = state->objective(m, user);
       ++state->functionCalls;
       if (!IsNA(gs->values[i])) break;

@@ -272,9 +272,132 @@ HessianTrouble HessianAt(OptimizerState* s, ObjectiveFn objective, void* user, G
 
 }  // namespace
 
+namespace {
+
+// The objective on the subspace x + Z z of the r orthonormal columns of Z.
+struct SubspaceObjective {
+  ObjectiveFn objective;
+  void* user;
+  std::vector<double> base;
+  const std::vector<double>* Z;
+  std::int32_t r;
+  std::vector<double> point;
+};
+
+double SubspaceValue(const double* z, void* user) {
+  auto* o = static_cast<SubspaceObjective*>(user);
+  const std::size_t n = o->base.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    double v = o->base[i];
+    for (std::int32_t a = 0; a < o->r; ++a) v += (*o->Z)[static_cast<std::size_t>(a) * n + i] * z[a];
+    o->point[i] = v;
+  }
+  return o->objective(o->point.data(), o->user);
+}
+
+// Whether the objective keeps its value exactly when parameter i alone
+// moves, by small and by large steps either way (points where it has no
+// value say nothing).
+bool FlatAlong(const OptimizerState* s, ObjectiveFn objective, void* user, std::int32_t i, double f0,
+               std::vector<double>& point) {
+  int seen = 0;
+  const double scale = std::fmax(std::fabs(s->x[i]), 1.0);
+  for (const double step : {1e-6, 1e-3, 1e-1})
+    for (const double sign : {1.0, -1.0}) {
+      point[static_cast<std::size_t>(i)] = s->x[i] + sign * step * scale;
+      const double v = objective(point.data(), user);
+      point[static_cast<std::size_t>(i)] = s->x[i];
+      if (!Usable(v)) continue;
+      if (v != f0) return false;
+      ++seen;
+    }
+  return seen >= 2;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> FlatParameters(const OptimizerState* s, ObjectiveFn objective, void* user) {
+  std::vector<std::int32_t> flat;
+  const double f0 = objective(s->x, user);
+  if (!Usable(f0)) return flat;
+  std::vector<double> point(s->x, s->x + s->nParams);
+  for (std::int32_t i = 0; i < s->nParams; ++i)
+    if (FlatAlong(s, objective, user, i, f0, point)) flat.push_back(i);
+  objective(s->x, user);
+  return flat;
+}
+
+HessianTrouble InvertHessianInSubspace(OptimizerState* s, ObjectiveFn objective, void* user,
+                                       const std::vector<double>& Z, std::int32_t r, GradientAtEstimates* gradient,
+                                       std::vector<double>* reducedInverse) {
+  const std::int32_t n = s->nParams;
+  const auto nn = static_cast<std::size_t>(n);
+  SubspaceObjective o{objective, user, std::vector<double>(s->x, s->x + n), &Z, r, std::vector<double>(nn, 0.0)};
+  // The search's approximation seen along the columns sets the scale of
+  // the first differences tried.
+  std::vector<double> z(static_cast<std::size_t>(r), 0.0), reduced(static_cast<std::size_t>(PackedSize(r)), 0.0);
+  for (std::int32_t a = 0; a < r; ++a)
+    for (std::int32_t b = 0; b <= a; ++b) {
+      double sum = 0.0;
+      for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+          sum += Z[static_cast<std::size_t>(a) * nn + static_cast<std::size_t>(i)] * s->invHessian[PackedIndex(i, j)] *
+                 Z[static_cast<std::size_t>(b) * nn + static_cast<std::size_t>(j)];
+      reduced[static_cast<std::size_t>(PackedRow(a) + b)] = sum;
+    }
+  OptimizerState sub;
+  sub.nParams = r;
+  sub.x = z.data();
+  sub.invHessian = reduced.data();
+  const HessianTrouble trouble = HessianAt(&sub, SubspaceValue, &o, gradient, Needed::kDefinite);
+  objective(s->x, user);
+  if (trouble != HessianTrouble::kNone) return trouble;
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      double sum = 0.0;
+      for (std::int32_t a = 0; a < r; ++a)
+        for (std::int32_t b = 0; b < r; ++b)
+          sum += Z[static_cast<std::size_t>(a) * nn + static_cast<std::size_t>(i)] * reduced[static_cast<std::size_t>(PackedIndex(a, b))] *
+                 Z[static_cast<std::size_t>(b) * nn + static_cast<std::size_t>(j)];
+      s->invHessian[PackedRow(i) + j] = sum;
+    }
+  if (reducedInverse) *reducedInverse = reduced;
+  return HessianTrouble::kNone;
+}
+
 HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient) {
-  return HessianAt(s, objective, user, gradient, Needed::kDefinite);
+  // A parameter the objective does not change with has no curvature to
+  // invert: the Hessian is that of the others, its row 0.
+  s->flatParameters = FlatParameters(s, objective, user);
+  if (s->flatParameters.empty()) return HessianAt(s, objective, user, gradient, Needed::kDefinite);
+  const std::int32_t n = s->nParams;
+  const auto nn = static_cast<std::size_t>(n);
+  std::vector<double> Z;
+  std::vector<std::int32_t> free;
+  for (std::int32_t i = 0, k = 0; i < n; ++i) {
+    if (k < static_cast<std::int32_t>(s->flatParameters.size()) && s->flatParameters[static_cast<std::size_t>(k)] == i) {
+      ++k;
+      continue;
+    }
+    free.push_back(i);
+    Z.resize(Z.size() + nn, 0.0);
+    Z[Z.size() - nn + static_cast<std::size_t>(i)] = 1.0;
+  }
+  const auto r = static_cast<std::int32_t>(free.size());
+  GradientAtEstimates reduced;
+  const HessianTrouble trouble =
+      InvertHessianInSubspace(s, objective, user, Z, r, gradient ? &reduced : nullptr, nullptr);
+  if (gradient && trouble == HessianTrouble::kNone) {
+    gradient->gradient.assign(nn, 0.0);
+    gradient->uncertainty.assign(nn, 0.0);
+    for (std::int32_t a = 0; a < r; ++a) {
+      const auto i = static_cast<std::size_t>(free[static_cast<std::size_t>(a)]);
+      gradient->gradient[i] = reduced.gradient[static_cast<std::size_t>(a)];
+      gradient->uncertainty[i] = reduced.uncertainty[static_cast<std::size_t>(a)];
+    }
+  }
+  return trouble;
 }
 
 namespace {
@@ -355,10 +478,9 @@ void SettleVariableMetricCovariance(OptimizerState* s, ObjectiveFn objective, vo
   // (a later projection leaves it as it is).
   const bool projects = binding && binding->nActive > 0;
   bool invertibleOnly = false;
-  HessianTrouble trouble =
-      s->hessianTrouble ? static_cast<HessianTrouble>(s->hessianTrouble)
-                        : HessianAt(s, objective, user, nullptr,
-                                    projects ? Needed::kDefiniteOrInvertible : Needed::kDefinite, &invertibleOnly);
+  HessianTrouble trouble = s->hessianTrouble ? static_cast<HessianTrouble>(s->hessianTrouble)
+                           : projects ? HessianAt(s, objective, user, nullptr, Needed::kDefiniteOrInvertible, &invertibleOnly)
+                                      : InvertHessianAtEstimates(s, objective, user);
   if (invertibleOnly) {
     std::vector<double> projected(s->invHessian, s->invHessian + PackedSize(n));
     if (!ProjectOnConstraints(projected, *binding, n) || !IsCovariance(projected, s->invHessian, n))

@@ -28,7 +28,9 @@ struct GradientAtEstimates {
   std::vector<double> uncertainty;
 };
 
-// The inverse of the objective's Hessian at state->x into state->invHessian;
+// The inverse of the objective's Hessian at state->x into state->invHessian
+// (state->flatParameters: the parameters it does not change with, whose
+// rows are 0 and whose gradient is 0 with no error);
 // the approximation there only sets the scale of the first differences
 // tried. On trouble invHessian is left as it is (and `gradient`, when
 // given, may be incomplete). The objective is left evaluated at some point
@@ -36,6 +38,20 @@ struct GradientAtEstimates {
 // evaluation leaves behind.
 HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient = nullptr);
+
+// The inverse of the objective's Hessian on the subspace through state->x
+// spanned by the r orthonormal columns of Z (n x r, column a at Z[a*n]):
+// Z (Z' Hessian Z)^-1 Z' into state->invHessian, a covariance in the
+// directions the columns leave free and 0 across them. `gradient`
+// receives the derivatives along the columns, `reducedInverse` (packed r
+// x r) the inverse of Z' Hessian Z. On trouble invHessian is unchanged.
+HessianTrouble InvertHessianInSubspace(OptimizerState* state, ObjectiveFn objective, void* user,
+                                       const std::vector<double>& Z, std::int32_t r, GradientAtEstimates* gradient,
+                                       std::vector<double>* reducedInverse);
+
+// The parameters (indexes) the objective keeps its exact value along, by
+// small and large steps either way: parameters that drop out of it.
+std::vector<std::int32_t> FlatParameters(const OptimizerState* state, ObjectiveFn objective, void* user);
 
 // What warning 3210 advises besides checking the optimum: METHOD=BHHH
 // where the instruction offers it.

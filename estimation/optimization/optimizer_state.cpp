@@ -39,6 +39,9 @@ void ResetOptimizerState(OptimizerState* state) {
   state->downCurvature = 0;
   state->hessianAtEstimates = 0;
   state->hessianTrouble = 0;
+  state->projectedOnConstraints = 0;
+  state->constraintsUnmet = 0;
+  state->flatParameters.clear();
   state->centralDifferences = 0;
   state->subiterationsDone = 0;
   state->adjustedGradientNorm = 0.0;

@@ -3,6 +3,7 @@
 // NLPARSettings, the counters and line-search pairs, the callbacks of the
 // instruction, and the vectors and packed matrices of one allocation.
 #include <cstdint>
+#include <vector>
 
 #include "estimation/optimization/nlpar_settings.h"
 #include "estimation/regressors/obs_row.h"
@@ -26,6 +27,8 @@ using CrossProductFn = int (*)(double* invHessian, double* gradient, double* dir
                                const ObsRowSource* rowSource, double* residuals, std::int32_t n, double* work1,
                                const EntryRange* range, void* sumSquaresContext);
 using SumSquaresFn = double (*)(const double* residuals, const EntryRange* range, void* sumSquaresContext);
+// Moves x onto what the caller admits (constraints); false when it cannot.
+using RepairFn = bool (*)(double* x, void* user);
 using RowGradientFn = void (*)(double* gradient, const ObsRowSource* rowSource, const double* residuals,
                                std::int32_t n, double* work1, const EntryRange* range, void* user);
 
@@ -75,6 +78,22 @@ struct OptimizerState : NLPARSettings {
   // estimates are (a HessianTrouble; 0: nothing), so that the covariance
   // warns of it without differencing the function there again.
   std::int32_t hessianTrouble = 0;
+  // Set when invHessian is already projected on the constraints that bind
+  // at the estimates (a covariance in the directions they leave free), so
+  // that AdjustCovarianceForConstraints copies it as it is.
+  std::int32_t projectedOnConstraints = 0;
+  // Set when a search under constraints ended where they cannot all hold
+  // and no step could make them: the set admits no parameters.
+  std::int32_t constraintsUnmet = 0;
+  // When set, the genetic methods move each member they make onto what it
+  // admits before they evaluate it, so that the population itself meets
+  // the constraints and its spread can shrink.
+  RepairFn memberRepair = nullptr;
+  void* memberRepairUser = nullptr;
+  // The indexes of the parameters the objective does not change with,
+  // found where the Hessian at the estimates was taken; their rows of
+  // invHessian are 0.
+  std::vector<std::int32_t> flatParameters;
   double cosine = 0.0;
   double slope = 0.0;
   double adjustedGradientNorm = 0.0;

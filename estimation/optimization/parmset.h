@@ -122,6 +122,8 @@ std::vector<std::int32_t> ElementParameterBlock(MATRIX* vector, std::int32_t i);
 // A set bound to an estimation: targets, the constraint kinds and the
 // engine's binding, whose constraint callback scatters the parameters and
 // evaluates the constraint members.
+struct OptimizerState;
+
 struct BoundParmset {
   PARMSET* set = nullptr;
   ParmsetTargets targets;
@@ -134,3 +136,13 @@ struct BoundParmset {
 std::int32_t BindParmset(PARMSET* set, BoundParmset* bound, std::vector<double>* initial);
 // Whether x breaks any of the bound set's constraints (NA breaks one).
 bool ViolatesConstraints(BoundParmset* bound, const double* x);
+// The labels of the inequality members that hold with equality at x (a
+// parameter on its bound), separated by blanks.
+std::string ConstraintsOnBound(BoundParmset* bound, const double* x);
+// Error 1607, the set admitting no parameters, naming the constraints x
+// breaks beyond rounding and those that cannot be met together from x.
+[[noreturn]] void RaiseConstraintsUnmet(BoundParmset* bound, const double* x);
+// After a search under the set's constraints: error 1607 when its end
+// found that they cannot all hold, or it ended unconverged where no point
+// meeting them can be reached.
+void RaiseIfConstraintsUnmet(BoundParmset* bound, const OptimizerState& state);

@@ -1,13 +1,16 @@
 // Binding a parameter set to an estimation: the scalar parameters found
 // through the members' code, their labels, stores with the formula members
 // run after them, and the constraint values for the constrained step.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/parmset.h"
 #include "language/compiler/data_cells.h"
 #include "language/executor/compiled_source.h"
@@ -277,6 +280,60 @@ bool ViolatesConstraints(BoundParmset* bound, const double* x) {
     }
   }
   return false;
+}
+
+namespace {
+
+// The labels of the constraint members, separated by blanks, whose scalar
+// constraints `pick` (index, kind, value) chooses.
+template <class Pick>
+std::string ConstraintLabels(BoundParmset* bound, const double* x, Pick pick) {
+  ParmsetBinding& b = bound->binding;
+  std::string labels;
+  if (b.nConstraints == 0) return labels;
+  std::vector<double> values(static_cast<std::size_t>(b.nConstraints));
+  b.constraintValues(x, values.data(), b.constraintUser);
+  std::int32_t k = 0;
+  for (std::int32_t i = 0; i < bound->set->memberCount; ++i) {
+    const ParmsetMember& m = bound->set->members[i];
+    if (!parmkind::IsConstraint(m.kind)) continue;
+    bool chosen = false;
+    for (std::int32_t e = 0; e < m.count; ++e, ++k) chosen = pick(k, b.kinds[k], values[static_cast<std::size_t>(k)]) || chosen;
+    if (chosen) labels += (labels.empty() ? "" : " ") + std::string(m.label);
+  }
+  return labels;
+}
+
+}  // namespace
+
+std::string ConstraintsOnBound(BoundParmset* bound, const double* x) {
+  return ConstraintLabels(bound, x, [](std::int32_t, std::int32_t kind, double v) {
+    return kind != kConstraintEqual && v == 0.0;
+  });
+}
+
+void RaiseConstraintsUnmet(BoundParmset* bound, const double* x) {
+  // Those x breaks beyond rounding, and those that could not be met
+  // together from there.
+  double size = 1.0;
+  for (std::int32_t i = 0; i < bound->binding.nParams; ++i) size = std::fmax(size, std::fabs(x[i]));
+  const double tolerance = 1e-7 * size;
+  std::vector<double> probe(x, x + bound->binding.nParams);
+  std::vector<std::int32_t> held;
+  MoveOntoConstraints(&bound->binding, probe.data(), &held);
+  const std::string labels = ConstraintLabels(bound, x, [&](std::int32_t k, std::int32_t kind, double v) {
+    return IsNA(v) || (kind == kConstraintEqual && std::fabs(v) > tolerance) ||
+           (kind == kConstraintAtLeast && v < -tolerance) || (kind == kConstraintAtMost && v > tolerance) ||
+           std::find(held.begin(), held.end(), k) != held.end();
+  });
+  RaiseError(1607, labels.c_str());
+}
+
+void RaiseIfConstraintsUnmet(BoundParmset* bound, const OptimizerState& state) {
+  if (bound->binding.nConstraints == 0) return;
+  std::vector<double> met(state.x, state.x + state.nParams);
+  if (state.constraintsUnmet || (state.status != 1 && !MoveOntoConstraints(&bound->binding, met.data())))
+    RaiseConstraintsUnmet(bound, state.x);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/value_rounding.h"
@@ -168,7 +169,8 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
 
 }  // namespace
 
-bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
+bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetBinding* binding) {
+  if (s->method == kMethodBFGSInequalities) return ConstrainedSearchGoesOn(s, objective, user, binding);
   if (s->status == 0 || s->method != kMethodBFGS) return false;
   const int endStatus = s->status;
   if (!s->centralDifferences) {

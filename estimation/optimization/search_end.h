@@ -21,14 +21,17 @@
 // it curves down the search has stalled at a saddle (status 2).
 #include "estimation/optimization/optimizer_state.h"
 
+struct ParmsetBinding;
+
 // After an iteration of the BFGS method (code 1) that set a status: true
 // when the search must go on (status back to 0, `derives` at least 2 and
 // `centralDifferences` set); false when it ends. Converged, status is 1,
 // criterionValue the Newton step's criterion, x moved by that step and the
 // Hessian at the estimates in invHessian (hessianAtEstimates set); a
-// search that stalled on central differences keeps status 2. Other methods
-// and status 0 give false with nothing changed.
-bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
+// search that stalled on central differences keeps status 2. BFGS with
+// inequalities (code 2) ends as constrained_end.h says, on the binding's
+// constraints. Other methods and status 0 give false with nothing changed.
+bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user, ParmsetBinding* binding = nullptr);
 
 // The same end after an iteration of BHHH (code 3), whose steps on the
 // outer products of the scores stop where the scores' own error puts the

@@ -10,6 +10,7 @@
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
@@ -142,10 +143,17 @@ double RunBody(FindEvaluation& e) {
 
 double FindObjective(const double* x, void* user) {
   FindEvaluation& e = *static_cast<FindEvaluation*>(user);
+  // A derivative-free search sees the function at the nearest point that
+  // meets the constraints.
+  std::vector<double> met;
+  if (e.checkConstraints) {
+    met.assign(x, x + e.bound->binding.nParams);
+    if (!MoveOntoConstraints(&e.bound->binding, met.data())) return NAValue;
+    x = met.data();
+  }
   ScatterParameters(e.bound->set, e.bound->targets, x);
   const std::int32_t entry = Evaluator().entry;
   if (!AcceptsTrial(entry, e.onlyIf, nullptr, e.reject)) return NAValue;
-  if (e.checkConstraints && ViolatesConstraints(e.bound, x)) return NAValue;
   const double v = RunBody(e);
   if (e.direction != kFindRoot && std::isinf(v) && (v > 0) == (e.direction == kFindMaximum))
     return kBeyondEveryBound;
@@ -251,7 +259,7 @@ void RunBfgs(FindEvaluation& e) {
       else PrintIterationTrace(s, oldF, f);
     }
     if (s->status == 0) continue;
-    const bool goesOn = SearchGoesOn(s, FindObjective, &e);
+    const bool goesOn = SearchGoesOn(s, FindObjective, &e, &b);
     Rebind(e);
     if (!goesOn) break;
   }
@@ -398,6 +406,8 @@ void ExecuteFIND() {
   std::vector<Pass> passes;
   if (preliminaryIterations > 0) passes.push_back({preliminaryMethod, preliminaryIterations});
   passes.push_back({mainMethod, iterations});
+  for (const Pass& pass : passes)
+    if (constraints > 0 && pass.method == kConjugate) RaiseError(1608, "CG");
   for (const Pass& pass : passes) {
     state.method = EngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
@@ -412,14 +422,21 @@ void ExecuteFIND() {
       // have moved them.
       Rebind(e);
       e.checkConstraints = constraints > 0 ? 1 : 0;
+      if (constraints > 0) state.memberRepair = RepairOntoConstraints, state.memberRepairUser = &bound.binding;
       RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 1), &e);
       e.checkConstraints = 0;
+      state.memberRepair = nullptr;
+      if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);
     } else {
       RunBfgs(e);
+      RaiseIfConstraintsUnmet(&bound, state);
     }
   }
+  // The block has run for the last time: what follows warns of FIND's
+  // results, not of a statement.
+  const WarningsWithoutLocation resultsOnly;
   if (standardErrors)
     SettleVariableMetricCovariance(&state, FindObjective, &e, CovarianceAdvice::kCheckOptimum, &bound.binding);
 

@@ -8,6 +8,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
@@ -130,7 +131,7 @@ void RunGradientPass(OptimizerState* s, MaximizeWork& w, const EntryFormula& est
       else PrintIterationTrace(s, oldF, f);
     }
     if (s->status == 0) continue;
-    const bool goesOn = SearchGoesOn(s, MaximizeObjective, &w);
+    const bool goesOn = SearchGoesOn(s, MaximizeObjective, &w, &b);
     Rebind(w, s);
     if (!goesOn) break;
   }
@@ -153,7 +154,12 @@ void StartRange(MaximizeWork& w, const double* x) {
       w.formula.Run(start, start, nullptr, w.base);
       if (!IsNA(w.base[start])) break;
     }
-    if (start > r.last) RaiseEmptyRange(nullptr, r.first, r.last);
+    if (start > r.last) {
+      // A start on a bound (a standard deviation at 0) is the usual cause.
+      const std::string onBound = ConstraintsOnBound(w.bound, x);
+      if (!onBound.empty()) RaiseError(1609, onBound.c_str());
+      RaiseEmptyRange(nullptr, r.first, r.last);
+    }
     r.first = start;
     if (!EvaluateEntries(&w, x, w.base)) RaiseEmptyRange();
   }
@@ -242,6 +248,8 @@ void ExecuteMAXIMIZE() {
   std::vector<Pass> passes;
   if (preliminaryIterations > 0) passes.push_back({OptionChoice(kMaximizePmethod), preliminaryIterations});
   passes.push_back({mainMethod, mainIterations});
+  for (const Pass& pass : passes)
+    if (constraints > 0 && pass.method == kMaximizeConjugate) RaiseError(1608, "CG");
   for (std::size_t p = 0; p < passes.size(); ++p) {
     const Pass& pass = passes[p];
     state.method = MaximizeEngineMethod(pass.method, constraints > 0);
@@ -251,12 +259,16 @@ void ExecuteMAXIMIZE() {
     AllocOptimizerState(&state, n, 0);
     if (IsDerivativeFreeMethod(state.method)) {
       work.checkConstraints = constraints > 0 ? 1 : 0;
+      if (constraints > 0) state.memberRepair = RepairOntoConstraints, state.memberRepairUser = &bound.binding;
       RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
+      state.memberRepair = nullptr;
+      if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);
     } else {
       RunGradientPass(&state, work, estimate, p == 0);
+      RaiseIfConstraintsUnmet(&bound, state);
     }
   }
   if (state.block)

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/regressors/obs_row.h"
@@ -44,9 +46,16 @@ void AllocMaximizeWork(MaximizeWork* w, std::int32_t n) {
 
 int EvaluateEntries(MaximizeWork* w, const double* x, double* out) {
   const EntryRange& r = w->range;
+  // A derivative-free search sees the formula at the nearest point that
+  // meets the constraints.
+  std::vector<double> met;
+  if (w->checkConstraints) {
+    met.assign(x, x + w->bound->binding.nParams);
+    if (!MoveOntoConstraints(&w->bound->binding, met.data())) return 0;
+    x = met.data();
+  }
   ScatterParameters(w->bound->set, w->bound->targets, x);
   if (!AcceptsTrial(r.first, w->onlyIf, &w->startup, w->reject)) return 0;
-  if (w->checkConstraints && ViolatesConstraints(w->bound, x)) return 0;
   w->formula.Run(r.first, r.last, &r, out);
   if (r.mask)
     for (std::int32_t t = r.first; t <= r.last; ++t)

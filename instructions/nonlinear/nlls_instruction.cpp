@@ -14,10 +14,12 @@
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
 #include "estimation/least_squares/cross_products.h"
+#include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/outer_iterations.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -163,6 +165,7 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
   hooks.step = [&](std::int32_t) {
     if (constrained) {
       ConstrainedStep(&f, NllsSumOfSquares, s, &b, &w);
+      if (SearchGoesOn(s, NllsSumOfSquares, &w, &b)) f = NllsSumOfSquares(s->x, &w);
       ScatterParameters(w.bound->set, w.bound->targets, s->x);
       GatherParameters(w.bound->targets, s->x);
       std::copy(s->x, s->x + n, s->xNew);
@@ -326,10 +329,14 @@ void ExecuteNLLS() {
     if (pass.method == kGauss) {
       work.checkConstraints = 0;
       rank = RunGaussNewtonPass(&state, work, estimate, constraints > 0, gmm);
+      RaiseIfConstraintsUnmet(&bound, state);
     } else {
       work.checkConstraints = constraints > 0 ? 1 : 0;
+      if (constraints > 0) state.memberRepair = RepairOntoConstraints, state.memberRepairUser = &bound.binding;
       RunOtherMethod(state.method, &state, NonlinearSearchOptions(t0, 0), &work);
       work.checkConstraints = 0;
+      state.memberRepair = nullptr;
+      if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
     }
   }
   const bool gauss = mainMethod == kGauss;
@@ -339,6 +346,8 @@ void ExecuteNLLS() {
     // constraints.
     double f = 0.0;
     rank = EvaluateResidualsAndDerivatives(&f, &state, &work);
+    // Those cross products are to be projected on the binding constraints.
+    state.projectedOnConstraints = 0;
   }
 
   FillParameterEstimates(w, bound, state, gauss && state.block);

@@ -8,6 +8,7 @@
 #include "core/text/na_value.h"
 #include "core/text/range_vector.h"
 #include "estimation/least_squares/cross_products.h"
+#include "estimation/optimization/constrained_end.h"
 
 namespace {
 
@@ -19,10 +20,15 @@ constexpr double kNllsModelInverseStep = 1e6;
 
 bool NllsModelAdmitted(const EntryRange& r, std::int32_t t) { return !r.mask || r.Flag(t) != 0; }
 
-// ONL, STA and REJ at the first entry, then the constraints.
-bool Accepts(NllsWork& w, const double* x, std::int32_t first) {
-  if (!AcceptsTrial(first, w.onlyIf, &w.startup, w.reject)) return false;
-  return !(w.checkConstraints && ViolatesConstraints(w.bound, x));
+// A derivative-free search sees the formula at the nearest point that
+// meets the constraints: x moved there and scattered; false when there is
+// none.
+bool OntoConstraints(NllsWork& w, const double*& x, std::vector<double>& met) {
+  if (!w.checkConstraints) return true;
+  met.assign(x, x + w.bound->binding.nParams);
+  if (!MoveOntoConstraints(&w.bound->binding, met.data())) return false;
+  x = met.data();
+  return true;
 }
 
 }  // namespace
@@ -36,8 +42,10 @@ void AllocNllsScratch(NllsWork* w, std::int32_t first, std::int32_t last, std::i
 int NllsResiduals(const double* x, double* out, const EntryRange* range, void* user) {
   NllsWork& w = *static_cast<NllsWork*>(user);
   const EntryRange& r = *range;
+  std::vector<double> met;
+  if (!OntoConstraints(w, x, met)) return 0;
   ScatterParameters(w.bound->set, w.bound->targets, x);
-  if (!Accepts(w, x, r.first)) return 0;
+  if (!AcceptsTrial(r.first, w.onlyIf, &w.startup, w.reject)) return 0;
   w.formula.Run(r.first, r.last, &r, w.values);
   if (w.jacobian.Bound()) w.jacobian.Run(r.first, r.last, &r, w.jacobianValues);
   if (w.variance.Bound()) w.variance.Run(r.first, r.last, &r, w.spread);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
@@ -30,6 +31,12 @@ void FillParameterEstimates(RegWork& w, BoundParmset& bound, const OptimizerStat
   CopyOptimizerResult(&w, &state, covariance && !constrained ? 1 : 0);
   if (constrained) AdjustCovarianceForConstraints(w.covariance, &bound.binding, &state);
   w.hasCovariance = covariance ? 1 : 0;
+  if (covariance && !state.flatParameters.empty()) {
+    std::string names;
+    for (const std::int32_t i : state.flatParameters)
+      names += (names.empty() ? "" : ", ") + bound.targets.labels[static_cast<std::size_t>(i)];
+    ReportWarning(3400, names.c_str());
+  }
 }
 
 void WriteSeriesOverRange(SERIES* series, const double* values, const SampleRange& range) {

@@ -18,6 +18,7 @@
 #include "estimation/optimization/optimizer_regwork.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/last_regression.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
@@ -137,7 +138,10 @@ void RunConstrainedPass(OptimizerState* s, CvmodelWork& w) {
     ScatterParameters(w.bound->set, w.bound->targets, s->x);
     std::copy(s->x, s->x + n, s->xNew);
     if (s->trace) PrintConstrainedIteration(&b, s);
-    if (s->status != 0) break;
+    if (s->status == 0) continue;
+    const bool goesOn = SearchGoesOn(s, s->objective, &w, &b);
+    ScatterParameters(w.bound->set, w.bound->targets, s->x);
+    if (!goesOn) break;
   }
 }
 

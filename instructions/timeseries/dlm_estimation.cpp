@@ -16,6 +16,7 @@
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -274,7 +275,7 @@ void RunConstrainedPass(OptimizerState* s, DlmPass& pass, GradientMemo* memo) {
     ConstrainedStep(&f, ObjectiveCall, s, &b, memo);
     std::copy(s->x, s->x + n, s->xNew);
     if (s->trace) PrintConstrainedIteration(&b, s);
-    if (s->status != 0) break;
+    if (s->status != 0 && !SearchGoesOn(s, ObjectiveCall, memo, &b)) break;
   }
 }
 

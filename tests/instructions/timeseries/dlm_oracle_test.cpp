@@ -479,3 +479,43 @@ TEST(DlmOracle, NileLevelShiftBoundsTheVarianceAndWarnsOfANegativeOne) {
     EXPECT_EQ(far[1], 0.0) << r.output;
   }
 }
+
+// The Nile's level-and-shift model with both variances bounded: the
+// level's variance ends on its bound 0, and the covariance is that of the
+// likelihood's Hessian along the directions the bound leaves free (sv and
+// beta), taken where the likelihood has a value, not the search's
+// approximation with a warning that it has none. On the bound the
+// information in (sv, beta) is diagonal: sv sqrt(2 / (n - 1)) and
+// sqrt(sv / sum (dam - mean)^2), with 0 for sw.
+TEST(DlmOracle, NileVarianceOnItsBoundHasTheProjectedCovariance) {
+  ProgramFolder folder;
+  folder.Write("nile.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/nile.csv"));
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "y = np.loadtxt('nile.csv', skiprows=1)\n"
+      "dam = (np.arange(100) >= 28).astype(float)\n"
+      "X = np.column_stack([np.ones(100), dam])\n"
+      "e = y - X @ np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "sv = e @ e / 99\n"
+      "print(repr(sv), repr(sv * np.sqrt(2.0 / 99)), repr(np.sqrt(sv / ((dam - dam.mean())**2).sum())))\n");
+  ASSERT_EQ(want.size(), 3u);
+  const ProgramResult r = folder.Run(
+      "CALENDAR(A) 1871\n"
+      "ALLOCATE 1970:1\n"
+      "OPEN DATA nile.csv\n"
+      "DATA(FORMAT=CDF,ORG=COL) 1871:1 1970:1 nile\n"
+      "SET dam = T>=1899:1\n"
+      "NONLIN sw sv beta sw>=0.0 sv>=0.0\n"
+      "COMPUTE sw = 1000.0, sv = 10000.0, beta = 0.0\n"
+      "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,MU=beta*dam,PRESAMPLE=DIFFUSE,METHOD=BFGS)\n"
+      "DISPLAY \"bound\" *.############ sw sv %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output.find("## 3210"), std::string::npos) << r.output;
+  const std::vector<double> got = TaggedNumbers(r.output, "bound");
+  ASSERT_EQ(got.size(), 6u) << r.output;
+  EXPECT_EQ(got[0], 0.0) << r.output;
+  ExpectAllNear({got[1]}, {want[0]}, 1e-7, 0, "sv");
+  EXPECT_EQ(got[2], 0.0) << r.output;
+  ExpectAllNear({got[3], got[4]}, {want[1], want[2]}, 1e-5, 0, "standard errors of sv and beta");
+  EXPECT_EQ(got[5], 1.0) << r.output;
+}

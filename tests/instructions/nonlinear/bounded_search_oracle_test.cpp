@@ -1,0 +1,287 @@
+// Searches under NONLIN bounds and constraints: where a bound binds they
+// end at the constrained optimum (closed forms, scipy's SLSQP under the
+// same constraints), a set nothing can satisfy is error 1607, and a
+// parameter the objective ignores is warned of with a zero row while the
+// others keep the standard errors of the parameters that enter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/oracle.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testsupport::ExpectAllNear;
+using testsupport::ProgramFolder;
+using testsupport::ProgramResult;
+using testsupport::PythonInFolder;
+using testsupport::TaggedNumbers;
+
+// 200 rows of y = 3 + 0.7 x + 2 e with x around 40: the intercept and
+// slope of the normal likelihood are correlated at about -0.995, so a
+// search crawls along the valley between them.
+const char kValleyCsv[] =
+    "rs = np.random.RandomState(21)\n"
+    "x = 40.0 + 4.0 * rs.standard_normal(200)\n"
+    "y = 3.0 + 0.7 * x + 2.0 * rs.standard_normal(200)\n"
+    "with open('v.csv', 'w') as f:\n"
+    "    f.write('y,x\\n')\n"
+    "    for r in zip(y, x): f.write(','.join(map(repr, r)) + '\\n')\n";
+
+const char kReadValley[] =
+    "ALLOCATE 200\n"
+    "OPEN DATA v.csv\n"
+    "DATA(FORMAT=CDF,ORG=COL) 1 200 y x\n";
+
+class BoundedSearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "no python3 with numpy and scipy";
+    PythonInFolder(folder_, kValleyCsv);
+  }
+  ProgramResult Run(const std::string& body) { return folder_.Run(std::string(kReadValley) + body); }
+  static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
+  ProgramFolder folder_;
+};
+
+// The normal likelihood in (a, b, s) with b held at b0 where the bound
+// binds: a = mean(y - b0 x), s^2 = mean((y - a - b0 x)^2), the errors
+// s/sqrt(n) and s/sqrt(2n) with 0 for b; where it does not, least squares.
+std::vector<double> ClosedForm(ProgramFolder& folder, const std::string& slope) {
+  return PythonInFolder(folder,
+                        "d = np.loadtxt('v.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
+                        "b = " + slope + "\n"
+                        "if b is None: b = np.polyfit(x, y, 1)[0]\n"
+                        "a = np.mean(y - b * x); s = np.sqrt(np.mean((y - a - b * x)**2))\n"
+                        "print(repr(a), repr(b), repr(s), repr(s / np.sqrt(200.0)), repr(s / np.sqrt(400.0)))\n");
+}
+
+// MAXIMIZE and FIND from (0, 0, 1), far from the optimum, and NLLS's
+// intercept and slope from (0, 0).
+TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
+  struct Case {
+    const char* bounds;
+    const char* slope;  // b at the optimum; None: least squares
+    double digits;
+    bool onBound;
+  };
+  const Case cases[] = {{"b<=0.5", "0.5", 1e-7, true},
+                        {"b<=0.9", "None", 1e-8, false},
+                        {"b>=0.8 s>=0.0", "0.8", 1e-8, true}};
+  for (const Case& c : cases) {
+    const std::vector<double> want = ClosedForm(folder_, c.slope);
+    ASSERT_EQ(want.size(), 5u);
+    const std::string b = c.bounds;
+    const ProgramResult r = Run(
+        "NONLIN a b s " + b + "\n"
+        "FRML logl = -0.5*log(2*%PI) - log(s) - 0.5*((y - a - b*x)/s)**2\n"
+        "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
+        "MAXIMIZE(METHOD=BFGS) logl\n"
+        "DISPLAY \"max\" *.############## a b s %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
+        "SET xy = x*y\nSET xx = x*x\nSET yy = y*y\n"
+        "STATISTICS(NOPRINT) x\nCOMPUTE sx = 200*%MEAN\n"
+        "STATISTICS(NOPRINT) y\nCOMPUTE sy = 200*%MEAN\n"
+        "STATISTICS(NOPRINT) xy\nCOMPUTE sxy = 200*%MEAN\n"
+        "STATISTICS(NOPRINT) xx\nCOMPUTE sxx = 200*%MEAN\n"
+        "STATISTICS(NOPRINT) yy\nCOMPUTE syy = 200*%MEAN\n"
+        "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
+        "FIND(METHOD=BFGS,STDERRS) MIN 200*log(s) + (syy - 2*a*sy - 2*b*sxy + 200*a**2 + 2*a*b*sx + b**2*sxx)/(2*s**2)\n"
+        "END FIND\n"
+        "DISPLAY \"find\" *.############## a b s %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
+        "NONLIN a b " + b.substr(0, b.find(' ')) + "\n"
+        "FRML line y = a + b*x\n"
+        "COMPUTE a = 0.0, b = 0.0\n"
+        "NLLS(FRML=line) y\n"
+        "DISPLAY \"nlls\" *.############## a b %CONVERGED\n");
+    ASSERT_EQ(r.status, 0) << c.bounds << "\n" << r.output << r.errors;
+    for (const char* tag : {"max", "find"}) {
+      const std::vector<double> got = TaggedNumbers(r.output, tag);
+      ASSERT_EQ(got.size(), 7u) << tag << " " << c.bounds << "\n" << r.output;
+      const std::string what = std::string(tag) + " " + c.bounds;
+      ExpectAllNear({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, c.digits, 0, what + " estimates");
+      if (c.onBound) {
+        EXPECT_EQ(got[1], want[1]) << what << ": b ends on its bound\n" << r.output;
+        EXPECT_EQ(got[4], 0.0) << what << ": b's error on its bound\n" << r.output;
+        ExpectAllNear({got[3], got[5]}, {want[3], want[4]}, 1e-5, 0, what + " errors");
+      }
+      EXPECT_EQ(got[6], 1.0) << what << "\n" << r.output;
+    }
+    const std::vector<double> nlls = TaggedNumbers(r.output, "nlls");
+    ASSERT_EQ(nlls.size(), 3u) << c.bounds << "\n" << r.output;
+    ExpectAllNear({nlls[0], nlls[1]}, {want[0], want[1]}, c.digits, 0, std::string("nlls ") + c.bounds);
+    EXPECT_EQ(nlls[2], 1.0) << c.bounds << "\n" << r.output;
+    EXPECT_FALSE(Has(r, "## 3210")) << c.bounds << "\n" << r.output;
+    // The search's warnings belong to FIND itself, not to a statement.
+    EXPECT_FALSE(Has(r, "Occurred At")) << c.bounds << "\n" << r.output;
+  }
+}
+
+// A parameter the formula does not use: warned of by name, standard error
+// 0, and the others' errors those of the normal regression's information:
+// sigma^2 (X'X)^-1 and sigma/sqrt(2n) at the maximum likelihood sigma.
+TEST_F(BoundedSearchTest, UnusedParameterIsWarnedAndTheOthersKeepTheirErrors) {
+  const std::vector<double> want = PythonInFolder(
+      folder_,
+      "d = np.loadtxt('v.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
+      "X = np.column_stack([np.ones(200), x]); beta = np.linalg.lstsq(X, y, rcond=None)[0]\n"
+      "e = y - X @ beta; s = np.sqrt(e @ e / 200)\n"
+      "V = s**2 * np.linalg.inv(X.T @ X)\n"
+      "print(*map(repr, [beta[0], beta[1], s, np.sqrt(V[0, 0]), np.sqrt(V[1, 1]), s / np.sqrt(400.0)]))\n");
+  ASSERT_EQ(want.size(), 6u);
+  const ProgramResult r = Run(
+      "NONLIN b0 b1 sg dd\n"
+      "FRML logl = -0.5*log(2*%PI) - log(sg) - 0.5*((y - b0 - b1*x)/sg)**2\n"
+      "COMPUTE b0 = 0.0, b1 = 0.0, sg = 1.0, dd = 0.25\n"
+      "MAXIMIZE(METHOD=BFGS) logl\n"
+      "DISPLAY \"est\" *.############## b0 b1 sg dd\n"
+      "DISPLAY \"se\" *.############## %STDERRS(1) %STDERRS(2) %STDERRS(3) %STDERRS(4)\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::size_t warning = r.output.find("## 3400");
+  ASSERT_NE(warning, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("dd", warning), std::string::npos) << r.output;
+  const std::vector<double> est = TaggedNumbers(r.output, "est"), se = TaggedNumbers(r.output, "se");
+  ASSERT_EQ(est.size(), 4u) << r.output;
+  ASSERT_EQ(se.size(), 4u) << r.output;
+  ExpectAllNear({est[0], est[1], est[2]}, {want[0], want[1], want[2]}, 1e-7, 0, "estimates");
+  EXPECT_EQ(est[3], 0.25) << "the unused parameter keeps its start\n" << r.output;
+  ExpectAllNear({se[0], se[1], se[2]}, {want[3], want[4], want[5]}, 1e-5, 0, "errors of the parameters that enter");
+  EXPECT_EQ(se[3], 0.0) << r.output;
+  EXPECT_TRUE(Has(r, "## 3321")) << "the zero row is marked as untested\n" << r.output;
+}
+
+// Constraint sets nothing can satisfy: error 1607 naming them, from FIND,
+// MAXIMIZE and NLLS alike, never a converged estimate.
+TEST_F(BoundedSearchTest, InfeasibleConstraintSetsAreAnErrorNamingThem) {
+  struct Set {
+    const char* parameters;
+    const char* constraints;
+    const char* start;
+  };
+  const Set sets[] = {{"p", "p>=2.0 p<=1.0", "p = 0.0"},
+                      {"p", "p==1.0 p>=2.0", "p = 0.0"},
+                      {"a b", "a==2.0*b a<=1.0 b>=0.6", "a = 0.0, b = 0.0"}};
+  for (const Set& s : sets) {
+    const std::string p = s.parameters;
+    const std::string objective = p == "p" ? "(p - 3.0)**2" : "(a - 3.0)**2 + (b - 1.0)**2";
+    const std::string nlls = p == "p" ? "p" : "a + b";
+    const std::string runs[] = {
+        "FIND(METHOD=BFGS) MIN " + objective + "\nEND FIND\n",
+        "FIND MIN " + objective + "\nEND FIND\n",
+        "FRML f = -(" + objective + ")\nMAXIMIZE(METHOD=BFGS) f 1 1\n",
+        "FRML g y = " + nlls + "\nNLLS(FRML=g) y 1 20\n"};
+    for (const std::string& run : runs) {
+      const ProgramResult r = Run("NONLIN " + p + " " + s.constraints + "\nCOMPUTE " + s.start + "\n" + run +
+                                  "DISPLAY \"converged\" %CONVERGED\n");
+      const std::string what = std::string(s.constraints) + " by " + run;
+      EXPECT_NE(r.status, 0) << what << "\n" << r.output;
+      const std::size_t error = r.output.find("## 1607");
+      ASSERT_NE(error, std::string::npos) << what << "\n" << r.output;
+      const std::string line = r.output.substr(error, r.output.find('\n', error) - error);
+      // The constraints that cannot hold together are named: at least two.
+      int named = 0;
+      std::string rest = s.constraints;
+      for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t end = rest.find(' ', at);
+        const std::string item = rest.substr(at, end == std::string::npos ? end : end - at);
+        if (line.find(item) != std::string::npos) ++named;
+        at = end == std::string::npos ? end : end + 1;
+      }
+      EXPECT_GE(named, 2) << what << "\n" << line;
+      EXPECT_TRUE(TaggedNumbers(r.output, "converged").empty()) << what << "\n" << r.output;
+    }
+  }
+}
+
+// FIND's simplex, genetic and BFGS searches on quadratics under bounds, an
+// equality with bounds and a circle, against scipy's SLSQP under the same
+// constraints: six digits for the simplex and the genetic search, eight
+// for BFGS at its default criterion.
+TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
+  struct Case {
+    const char* parameters;
+    const char* start;
+    const char* constraints;
+    const char* objective;   // the language's
+    const char* python;      // the same in p
+    const char* scipy;       // constraints and bounds for SLSQP
+  };
+  const Case cases[] = {
+      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
+       "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, None), (None, None), (0, None)]"},
+      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "u<=1.0 v<=2.0 w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
+       "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, 1), (None, 2), (0, None)]"},
+      {"a b", "a = 0.5, b = 0.5", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
+       "bounds=[(0, None), (0, None)], constraints=[{'type': 'eq', 'fun': lambda p: p[0] + p[1] - 1}]"},
+      {"a b", "a = 0.0, b = 0.0", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
+       "bounds=[(0, None), (0, None)], constraints=[{'type': 'eq', 'fun': lambda p: p[0] + p[1] - 1}]"},
+      {"a b", "a = 1.0, b = 0.0", "a**2+b**2==1.0", "(a-2)**2+(b-1)**2", "(p[0]-2)**2+(p[1]-1)**2",
+       "constraints=[{'type': 'eq', 'fun': lambda p: p[0]**2 + p[1]**2 - 1}]"}};
+  for (const Case& c : cases) {
+    const std::string parameters = c.parameters;
+    const std::size_t n = parameters == "u v w" ? 3 : 2;
+    std::vector<double> want = PythonInFolder(
+        folder_, std::string("from scipy.optimize import minimize\n") + "f = lambda p: " + c.python + "\n" +
+                     "r = minimize(f, np.full(" + std::to_string(n) + ", 0.3), method='SLSQP', " + c.scipy +
+                     ", options={'ftol': 1e-15, 'maxiter': 500})\n"
+                     "print(*map(repr, list(r.x) + [r.fun]))\n");
+    ASSERT_EQ(want.size(), n + 1);
+    // A fixed seed: the genetic search draws its population.
+    std::string program = "SEED 7\n";
+    // The derivative-free searches stop on the spread of their points, which
+    // CVCRIT's default lets reach 1e-5: a finer one shows that the
+    // constraints leave them nothing short of the optimum.
+    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX,ITERATIONS=1000,CVCRIT=1e-9"},
+                                {"gen", "METHOD=GENETIC,ITERATIONS=1000,CVCRIT=1e-9"},
+                                {"bfgs", "METHOD=BFGS"}};
+    for (const auto& m : methods)
+      program += "NONLIN " + parameters + " " + c.constraints + "\nCOMPUTE " + c.start + "\n" + "FIND(" + m[1] +
+                 ",NOPRINT) MIN " + c.objective + "\nEND FIND\n" + "DISPLAY \"" + m[0] + "\" *.############## " +
+                 parameters + " %FUNCVAL %CONVERGED\n";
+    const ProgramResult r = Run(program);
+    ASSERT_EQ(r.status, 0) << c.constraints << "\n" << r.output << r.errors;
+    for (const auto& m : methods) {
+      std::vector<double> got = TaggedNumbers(r.output, m[0]);
+      const std::string what = std::string(m[0]) + " " + c.constraints + " from " + c.start;
+      ASSERT_EQ(got.size(), n + 2) << what << "\n" << r.output;
+      // At 1e-9 the derivative-free searches' points rarely all gather
+      // within their budget: their estimates are what counts.
+      if (std::string(m[0]) == "bfgs") {
+        EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
+      }
+      got.pop_back();
+      const double digits = std::string(m[0]) == "bfgs" ? 1e-8 : 1e-6;
+      ExpectAllNear(got, want, digits, digits, what);
+    }
+  }
+}
+
+// CG cannot search under constraints: it says so, naming itself.
+TEST_F(BoundedSearchTest, ConjugateGradientRefusesConstraints) {
+  for (const char* run : {"FIND(METHOD=CG) MIN (p-2)**2\nEND FIND\n", "FRML f = -(p-2)**2\nMAXIMIZE(METHOD=CG) f 1 1\n"}) {
+    const ProgramResult r = Run(std::string("NONLIN p p>=0.0\nCOMPUTE p = 1.0\n") + run);
+    EXPECT_NE(r.status, 0) << run << r.output;
+    const std::size_t error = r.output.find("## 1608");
+    ASSERT_NE(error, std::string::npos) << run << r.output;
+    EXPECT_NE(r.output.find("METHOD=CG", error), std::string::npos) << r.output;
+  }
+}
+
+// A start on a bound where the formula has no value says so, naming the
+// bound, instead of calling the range empty.
+TEST_F(BoundedSearchTest, StartOnABoundWhereTheFormulaIsNaIsNamed) {
+  const ProgramResult r = Run(
+      "NONLIN mu sig sig>=0.0\n"
+      "FRML logl = -log(sig) - 0.5*((y - mu)/sig)**2\n"
+      "COMPUTE mu = 0.0, sig = 0.0\n"
+      "MAXIMIZE logl\n");
+  EXPECT_NE(r.status, 0) << r.output;
+  const std::size_t error = r.output.find("## 1609");
+  ASSERT_NE(error, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("sig>=0.0", error), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 510"), std::string::npos) << r.output;
+}
+
+}  // namespace
