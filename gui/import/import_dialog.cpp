@@ -89,11 +89,7 @@ void ImportDialogClass::InitDialog() {
   if (!fileDates_.IsUndated()) AdoptFileDates();
   const bool fixed = target_.DatesFixed() != 0;
   EnableControl(kImportSetTargetDates, !fixed);
-  if (fileDates_.IsUndated()) {
-    LookForFileDates();
-    // Dates found in the file are the undated target's.
-    if (!fileDates_.IsUndated()) AdoptFileDates();
-  }
+  if (fileDates_.IsUndated()) LookForFileDates();
   ShowDates();
 
   AddComboItems(kImportCompaction, kCompactionMethods);
@@ -164,9 +160,10 @@ void ImportDialogClass::ShowDates() {
   SetFieldText(kImportTargetDates, DescribeDates(targetDates_, false).c_str());
 }
 
-// The dates of the range's date column, found as soon as the cells are
-// there. The reader does not take them: the read finds them again, or
-// Detect File Dates, which may ask about gaps, scans them for it.
+// The dates of the range's date column, shown as soon as the cells are
+// there. Neither the reader nor the target takes them: that waits for
+// Detect File Dates, which may ask about gaps, and OK without them over an
+// undated target reads the file undated, as the person confirms.
 void ImportDialogClass::LookForFileDates() {
   if (!table_) return;
   ApplyRange();
@@ -177,13 +174,10 @@ void ImportDialogClass::LookForFileDates() {
   datesUntaken_ = !fileDates_.IsUndated();
 }
 
-// An undated target takes the file's dates, unless its dates are fixed;
-// dates it took so are taken anew.
+// An undated target takes the file's dates, unless its dates are fixed.
 void ImportDialogClass::AdoptFileDates() {
-  if (target_.DatesFixed() || !(Undated(targetDates_) || targetFromFile_)) return;
-  if (!targetFromFile_) undatedTarget_ = targetDates_;
+  if (target_.DatesFixed() || !Undated(targetDates_)) return;
   targetDates_ = fileDates_;
-  targetFromFile_ = true;
   datesConfirmed_ = 1;
 }
 
@@ -347,19 +341,6 @@ void ImportDialogClass::DetectFileDates() {
                   "and treat data as undated.\nAnswer Yes if you want to accept data with gaps.",
                   fileDates_.FrequencyText(false).c_str(), static_cast<long>(reader_.emptyEntries));
     reader_.missingAnswer = Requests().AskYesNo(question, 0);
-    if (!reader_.missingAnswer) {
-      // No gaps wanted: the rows are read in order, undated, and a target
-      // that had the file's dates is undated again.
-      fileDates_ = CalendarScheme();
-      reader_.fileDates = fileDates_;
-      fileReversed_ = false;
-      fileHasDates_ = 0;
-      if (targetFromFile_) targetDates_ = undatedTarget_;
-      targetFromFile_ = false;
-      ShowDates();
-      UpdateCompaction();
-      return;
-    }
   }
   AdoptFileDates();
   ShowDates();
@@ -370,7 +351,6 @@ void ImportDialogClass::SetTargetDates() {
   CalendarScheme edited = targetDates_;
   if (!editDates_("Target", edited)) return;
   targetDates_ = edited;
-  targetFromFile_ = false;
   datesConfirmed_ = 1;
   ShowDates();
   UpdateCompaction();
