@@ -36,7 +36,7 @@ TEST_F(DataToOutputWindowTest, EveryTextWriterReachesTheOutputWindow) {
   const std::string text = Text(w);
   EXPECT_EQ(text.find("## "), std::string::npos) << text;
   for (const char* line : {"\n\"A\",1.500000,3.000000,4.500000\n", "\n1.500000 3.000000 4.500000\n", "\n7,8\n",
-                           "\n         1      1.50000      3.00000      4.50000\n", "\n\"000003\",4.500000\n",
+                           "\n         1      1.50000      3.00000      4.50000\n", "\n\"\",\"000001\",\"000002\",\"000003\"\n",
                            "\ndone\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }

@@ -77,12 +77,12 @@ TEST_F(ProgramWindowsTest, EnterTypesALineBreakWhereLinesMayNotRun) {
   RunState().interactiveFlag = 0;
   EXPECT_TRUE(PressEnter(input));
   EXPECT_FALSE(app_->LinesQueued());
-  // While the program waits for the user, Enter in the input window types
-  // no line break: the line is refused with a message and stays as typed
+  // While the program waits for the user, Enter in the input window types a
+  // line break and runs nothing: the status line says why
   // (dedit_modal_window_test.cpp).
   RunState().interactiveFlag = 1;
   ChangeInteractiveWait(1);
-  EXPECT_FALSE(PressEnter(input));
+  EXPECT_TRUE(PressEnter(input));
   ChangeInteractiveWait(-1);
   EXPECT_FALSE(app_->LinesQueued());
 }

@@ -53,8 +53,9 @@ TEST(DelimitedSize, AWideFileOfNamedColumnsIsReadWhole) {
 }
 
 // A line of 100 MB of digits is one field: a number too large for a
-// double, so a heading that names no series (warning 113); it is read in
-// little more memory than the file.
+// double, so a heading that is no series name: its column gets a name
+// made from it (warning 3460); it is read in little more memory than the
+// file.
 TEST(DelimitedSize, AHundredMegabyteFieldIsOneCell) {
   ProgramFolder folder;
   std::string digits;
@@ -62,7 +63,8 @@ TEST(DelimitedSize, AHundredMegabyteFieldIsOneCell) {
   WriteFile(folder.path() + "/digits.csv", {digits}, kLineBytes / 1000000, "\n");
   const ProgramResult run = folder.Run("ALLOCATE 3\nOPEN DATA digits.csv\nDATA(FORMAT=CDF)\nDISPLAY \"done\" 1\n");
   ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
-  EXPECT_NE(run.output.find("## 113 123456789123456789"), std::string::npos) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("## 3460 "), std::string::npos) << run.output.substr(0, 2000);
+  EXPECT_NE(run.output.find("(row 1) as X123456789123456"), std::string::npos) << run.output.substr(0, 2000);
   EXPECT_EQ(testsupport::TaggedNumbers(run.output, "done"), std::vector<double>{1});
   EXPECT_LT(testsupport::ChildrenPeakMegabytes(), 4 * kLineBytes / 1000000);
 }

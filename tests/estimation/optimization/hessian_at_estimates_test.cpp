@@ -82,6 +82,16 @@ double NoisyBowl(const double* x, void*) {
   return x[0] * x[0] + noise;
 }
 
+// A parameter the objective never moves with has no variance to give: its
+// row is zero and the others' come from the Hessian of the ones that enter.
+TEST_F(HessianAtEstimates, AParameterLeftOutGetsAZeroRowAndTheOthersTheirOwnHessian) {
+  OptimizerState& s = StateAt({0.0, 5.0}, 0.25);
+  ASSERT_EQ(InvertHessianAtEstimates(&s, OneParameterBowl, nullptr), HessianTrouble::kNone);
+  EXPECT_NEAR(s.invHessian[0], 0.5, 1e-6);
+  EXPECT_EQ(s.invHessian[1], 0.0);
+  EXPECT_EQ(s.invHessian[2], 0.0);
+}
+
 TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
   struct Case {
     ObjectiveFn objective;
@@ -93,7 +103,6 @@ TEST_F(HessianAtEstimates, TroublesKeepTheApproximationAndWarn) {
       {SaddleSurface, {0.0, 0.0}, HessianTrouble::kIndefinite, "saddle"},
       {SaddleAcrossTheAxes, {0.0, 0.0}, HessianTrouble::kIndefinite, "saddle across the axes"},
       {Valley, {1.0, 1.0}, HessianTrouble::kNotPositiveDefinite, "valley"},
-      {OneParameterBowl, {0.0, 5.0}, HessianTrouble::kNotPositiveDefinite, "parameter left out"},
       {NowhereButHere, {1.0}, HessianTrouble::kNotEvaluable, "one point"},
       {NoisyBowl, {0.0}, HessianTrouble::kInaccurate, "noise"},
   };
