@@ -143,31 +143,6 @@ void ETableRead::RaiseNotADate(int row, int column) {
   RaiseError(1813, text, static_cast<long>(position + 1));
 }
 
-void ETableRead::ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow,
-                                          int lastRow) {
-  const int firstPast = seriesAt[headings];
-  long rowsPast = 0, firstFields = 0;
-  int firstRowPast = -1;
-  for (int r = firstRow; r <= lastRow; ++r) {
-    int last = -1;
-    for (int c = seriesAt.back(); c >= firstPast && last < 0; --c) {
-      const int kind = cells_.Get(r, c).kind & 0xFF;
-      if (kind != 0 && (kind < kReadEmpty || kind > kReadEmptyOther)) last = c;
-    }
-    if (last < 0) continue;
-    if (rowsPast++ == 0) {
-      firstRowPast = r;
-      firstFields = last + 1;
-    }
-  }
-  if (rowsPast == 0) return;
-  const std::string others = rowsPast == 1   ? std::string()
-                             : rowsPast == 2 ? std::string(" (as does 1 other row)")
-                                             : " (as do " + std::to_string(rowsPast - 1) + " other rows)";
-  ReportWarning(3461, static_cast<long>(firstRowPast + 1), firstFields, static_cast<long>(seriesAt[headings - 1] + 1),
-                others);
-}
-
 void ETableRead::AlignHeader() {
   const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
   const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
@@ -410,15 +385,6 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       NameFromString(headingNames[i], made[i].c_str());
     }
   }
-  // Columns past the last heading hold the extra fields of rows longer
-  // than the heading row: told once, and not read.
-  std::size_t headedCount = seriesAt.size();
-  if (headed && organization == kOrganizeColumns) {
-    while (headedCount > 0 && headingNames[headedCount - 1].text[0] == ' ') --headedCount;
-    if (headedCount > 0 && headedCount < seriesAt.size())
-      ReportFieldsPastHeadings(seriesAt, headedCount, firstObservation, bottom);
-    else headedCount = seriesAt.size();
-  }
   const std::vector<std::string> renamed = DistinctNames(headingNames);
   std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
@@ -433,10 +399,6 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
     std::string heading;  // a label that names the series
-    if (i >= headedCount) {
-      cells_.DropColumn(seriesAt[i]);
-      continue;
-    }
     if (headed) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       const bool named = (kind & 0xFF) == kReadLabel;

@@ -186,9 +186,6 @@ class ETableRead : public EBaseRead {
   int ObservationPosition(int position) const;
   void ChooseFileDates();
   void AlignHeader();
-  // Warning 3461 when rows from firstRow to lastRow hold fields in the
-  // columns of seriesAt past its first `headings`, which have none.
-  void ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow, int lastRow);
   // Dates the observation at a row (or column) of the date column; the
   // individual of panel data advances when a date goes back. False for a
   // row whose date the row before it had (warning 1859): it is left out.
