@@ -51,7 +51,14 @@ choose_data_file gdp.csv
 xdotool key alt+f
 screen_settled
 shot import
-xdotool key Return
+# A busy server may drop the Return: pressed again, into the dialog, while
+# the dialog is still there.
+for _ in 1 2 3; do
+  has_window "$import_dialog" || break
+  focus "$(window_named "$import_dialog")"
+  xdotool key Return
+  within 10 no_window "$import_dialog" && break
+done
 poll no_window "$import_dialog" || { kill "$pid"; fail "OK did not close the import dialog"; }
 focus "$frame"
 poll saved_with '^DATA\(FORMAT=PRN' || { kill "$pid"; fail "no DATA line: $(cat session.zpf)"; }

@@ -30,21 +30,27 @@ exec {pause_pipe}<> <(:)
 pause() { read -r -t 0.1 -u "$pause_pipe" _ || :; }
 # Deadlines stretch with the machine's load: a busy desktop is slow, not
 # wrong. The factor is the run queue per core when the test starts (the
-# load average of the last minute), 1 on a quiet machine, at most 6.
+# load average of the last minute), 1 on a quiet machine, at most 4, so
+# that a 60 s wait stays well within the test's time limit.
 load_factor() {
   local load cores
   read -r load _ </proc/loadavg 2>/dev/null || load=0
   cores=$(nproc 2>/dev/null || echo 1)
-  awk -v l="$load" -v c="$cores" 'BEGIN { f = int(l / c + 0.999); if (f < 1) f = 1; if (f > 6) f = 6; print f }'
+  awk -v l="$load" -v c="$cores" 'BEGIN { f = int(l / c + 0.999); if (f < 1) f = 1; if (f > 4) f = 4; print f }'
 }
 wait_factor=${wait_factor:-$(load_factor)}
 # Waits up to $1 seconds (times the load factor) until the rest of the
 # line succeeds.
+# The deadline is counted in time, not in tries: on a busy machine each
+# try itself takes long.
 within() {
-  local tries=$(($1 * 10 * wait_factor)) try
+  local end=$((SECONDS + $1 * wait_factor))
   shift
-  for ((try = 0; try < tries; ++try)); do "$@" >/dev/null 2>&1 && return 0; pause; done
-  return 1
+  while :; do
+    "$@" >/dev/null 2>&1 && return 0
+    ((SECONDS < end)) || return 1
+    pause
+  done
 }
 # Waits up to 60 s (times the load factor) until the command succeeds.
 poll() { within 60 "$@"; }
