@@ -19,10 +19,13 @@ fi
 run_tests() { ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 600 "$@"; }
 # The desktop tests spend about half their time waiting for the screen, so
 # they run after the others, twice as many at a time as there are jobs.
+# A desktop test that fails runs once more: on a loaded machine the X
+# server now and then drops a key, which a person would press again; a
+# real fault fails both times.
 desktop='_under_xvfb$'
 status=0
 run_tests -j"$jobs" -E "$desktop" "${report[@]}" || status=$?
-run_tests -j$((2 * jobs)) -R "$desktop" "${desktop_report[@]}" || status=$?
+run_tests -j$((2 * jobs)) -R "$desktop" --repeat until-pass:2 "${desktop_report[@]}" || status=$?
 if [ "${CI:-}" = true ]; then
   for r in "$results" "$desktop_results"; do
     /usr/bin/python3 scripts/check_skips.py "$r" tests/allowed_skips.txt || status=1

@@ -38,7 +38,13 @@ PRG
 start_window_manager
 open_program run.zpf
 xdotool key ctrl+a Return
-poll saved_with || { shot not_ended; fail "the program did not run to its end: $(cat -A run.zpf)"; }
+poll saved_with || {
+  shot not_ended
+  fail "the program did not run to its end: $(cat -A run.zpf)
+windows: $(xdotool search --onlyvisible --pid "$pid" getwindowname %@ 2>/dev/null)
+focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)
+log: $(cat run.zpf.log)"
+}
 shot ran
 grep -q '^## ' run.zpf && fail "an error was printed: $(cat run.zpf)"
 # Each writer's data, in the order the lines ran.
