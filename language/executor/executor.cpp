@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kFirstInstructionWord = 16;
 constexpr int kRestOfStatementForm = 19;
+constexpr std::int32_t kDoStepWord = 7;
 
 // The instruction's handler reads its own parameter field.
 bool ReadsRestOfStatement(int code) {
@@ -110,6 +111,8 @@ void ExecuteCompiledCode(int returnAtEnd) {
   // A call runs to its end: a source its statements push (SOURCE) is read
   // here, before the call's next statement.
   ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
+  const SymbolContext& symbols = Symbols();
+  const DebugSwitches& debugging = Debugging();
   for (;;) {
     // One yield per word: a break request becomes an error here.
     if (app) app->YieldWord();
@@ -117,13 +120,13 @@ void ExecuteCompiledCode(int returnAtEnd) {
       RunSourcesAbove(call);
       unit = nullptr;
     }
-    if (Symbols().mode != interpmode::kExecuting) return;
+    if (symbols.mode != interpmode::kExecuting) return;
     if (!unit && !(unit = CurrentCompiledSource())) return;
     MemRewindTemp(level.Level());
     std::int32_t* code = unit->code.data();
     std::int32_t pc = unit->pointer;
     unit->statementPosition = pc;
-    if (Debugging().executionTiming) PrintOutput("%8ld: %ld\n", pc, SecondsOfExecutionTiming());
+    if (debugging.executionTiming) PrintOutput("%8ld: %ld\n", pc, SecondsOfExecutionTiming());
     const std::int32_t w = code[pc++];
     if (w >= kFirstInstructionWord && w <= kMaxInstructionCode) {
       unit->pointer = pc;
@@ -134,13 +137,17 @@ void ExecuteCompiledCode(int returnAtEnd) {
         case 1: {
           const ExpressionBlock block{code + pc};
           int type = 0;
-          EvaluateExpression(type, block);
+          // This word has yielded already.
+          EvaluateExpressionYielded(type, block);
           pc += block.TotalLength();
           break;
         }
         case 2:
         case 14:
           pc = code[pc];
+          // The jump back to a DO loop's step takes the step at once: the
+          // step is a word of its own only for the timing's print.
+          if (code[pc] == kDoStepWord && !debugging.executionTiming) pc = DoLoopStep(code, pc);
           break;
         case 3: {
           const ValueCell& result = EvaluationResult();
@@ -160,7 +167,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
         case 6:
           pc = DoLoopStart(code, pc);
           break;
-        case 7:
+        case kDoStepWord:
           pc = DoLoopStep(code, pc - 1);
           break;
         case 8:

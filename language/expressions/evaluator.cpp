@@ -145,6 +145,76 @@ struct NestedFormulaGuard {
 // Read in place of the next opcode when an evaluation must end at once.
 const std::int32_t kEvaluatorEndNow[1] = {op::kEnd};
 
+// Runs the leading REAL and INTEGER scalar work of a block (pushes of
+// variables read at once, constants, the four REAL operators, the widening
+// of an INTEGER, a REAL store through a valid reference) with the stack
+// index in a register, the same as the general loop does them; stops at
+// the first opcode it does not take, where the general loop goes on.
+void RunScalarPrefix(ValueCell* cells, int& spInOut, const std::int32_t*& pcInOut) {
+  int sp = spInOut;
+  const std::int32_t* pc = pcInOut;
+  for (;;) {
+    const std::int32_t* const at = pc;
+    switch (*pc++) {
+      case op::kPushVariable: {
+        ValueCell& c = PushCell(cells, sp);
+        c.value.object = LoadPointer(pc);
+        pc += ExpressionBlock::kPointerWords;
+        c.typeId = *pc++;
+        // A variable read at once: the fetch (and the widening of an
+        // INTEGER) done here.
+        if (c.typeId == 0 || !c.value.object) break;
+        if (*pc == op::kFetchReal) {
+          std::memcpy(&c.value.real, c.value.object, sizeof(double));
+          c.typeId = typeid_::kReal;
+          ++pc;
+        } else if (*pc == op::kFetchInteger) {
+          std::int32_t v;
+          std::memcpy(&v, c.value.object, sizeof v);
+          if (pc[1] == op::kIntegerToReal) {
+            EvaluatorSetReal(c, v);
+            pc += 2;
+          } else {
+            EvaluatorSetInteger(c, v);
+            ++pc;
+          }
+        }
+        break;
+      }
+      case op::kPushReal:
+        EvaluatorSetReal(PushCell(cells, sp), LoadDouble(pc));
+        pc += 2;
+        break;
+      case op::kPushInteger:
+        EvaluatorSetInteger(PushCell(cells, sp), *pc++);
+        break;
+      case op::kAddReal: EvaluatorSetReal(cells[sp - 1], scalar::Add(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
+      case op::kSubReal: EvaluatorSetReal(cells[sp - 1], scalar::Sub(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
+      case op::kMulReal: EvaluatorSetReal(cells[sp - 1], scalar::Mul(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
+      case op::kDivReal: EvaluatorSetReal(cells[sp - 1], scalar::Divide(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
+      case op::kIntegerToReal: EvaluatorSetReal(cells[sp], cells[sp].value.integer); break;
+      case op::kStoreReal: {
+        ValueCell& target = cells[sp - 1];
+        if (target.typeId == 0 || !target.value.object) {
+          pc = at;
+          spInOut = sp;
+          pcInOut = pc;
+          return;
+        }
+        const double v = cells[sp].value.real;
+        std::memcpy(target.value.object, &v, sizeof v);
+        EvaluatorSetReal(target, v);
+        --sp;
+        break;
+      }
+      default:
+        spInOut = sp;
+        pcInOut = at;
+        return;
+    }
+  }
+}
+
 [[noreturn]] void NotAvailable(int opcode) { RaiseError(1543, static_cast<std::int32_t>(opcode)); }
 
 }  // namespace
@@ -171,12 +241,48 @@ void SetLateOpcodes(LateOpcodeFn fn) { lateOpcodes = fn; }
 #pragma GCC diagnostic error "-Wswitch-enum"
 int EvaluateExpression(int& resultType, ExpressionBlock block) {
   if (EApplication* app = EApplication::Instance()) app->YieldWord();
-  ValueStack& stack = TheValueStack();
+  return EvaluateExpressionYielded(resultType, block);
+}
+
+namespace {
+
+// The evaluation's end with its value on top at sp (none when sp is the
+// base): the value, made plain, goes to the cell above the base.
+int FinishEvaluation(int& resultType, ValueStack& stack, int base, int sp, bool ownLevel) {
   ValueCell* const cells = &stack.At(0);
+  // A block that left nothing has no value.
+  if (sp == base) PushCell(cells, sp).typeId = 0;
+  if (cells[sp].typeId != typeid_::kReal && cells[sp].typeId != typeid_::kInteger) MakeResultPlain(cells[sp]);
+  if (sp != base + 1) cells[base + 1] = cells[sp];
+  resultType = cells[base + 1].typeId;
+  if (ownLevel) MemPopTemp();
+  stack.SetTopIndex(base);
+  return resultType;
+}
+
+// The general evaluation, from the code position pc with the stack index
+// at sp; the block's own values start above base.
+int EvaluateFrom(int& resultType, int base, int sp, const std::int32_t* pc, bool ownLevel);
+
+}  // namespace
+
+int EvaluateExpressionYielded(int& resultType, ExpressionBlock block) {
+  ValueStack& stack = TheValueStack();
   const int base = stack.TopIndex();
   int sp = base;
   const bool ownLevel = block.Flags() == ExpressionBlock::kOpensTemporaryLevel;
   if (ownLevel) MemPushTemp();
+  const std::int32_t* pc = block.Code();
+  RunScalarPrefix(&stack.At(0), sp, pc);
+  if (*pc == op::kEnd) return FinishEvaluation(resultType, stack, base, sp, ownLevel);
+  return EvaluateFrom(resultType, base, sp, pc, ownLevel);
+}
+
+namespace {
+
+int EvaluateFrom(int& resultType, int base, int sp, const std::int32_t* pc, bool ownLevel) {
+  ValueStack& stack = TheValueStack();
+  ValueCell* const cells = &stack.At(0);
   DeferredBlock deferred[kMaxDeferredBlocks];
   int open = 0;
   NestedFormula nested[kMaxNestedFormulas];
@@ -190,7 +296,6 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
   };
   // One pass of a %DO loop: the previous value is dropped, then the body
   // runs again or the loop returns.
-  const std::int32_t* pc = block.Code();
   auto doPass = [&](DeferredBlock& d) {
     --sp;
     if (d.counter <= d.last) {
@@ -229,14 +334,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
           Evaluator().frame = n.frame;
           break;
         }
-        // A block that left nothing has no value.
-        if (sp == base) push().typeId = 0;
-        MakeResultPlain(cells[sp]);
-        if (sp != base + 1) cells[base + 1] = cells[sp];
-        resultType = cells[base + 1].typeId;
-        if (ownLevel) MemPopTemp();
-        stack.SetTopIndex(base);
-        return resultType;
+        return FinishEvaluation(resultType, stack, base, sp, ownLevel);
       }
       case op::kNothing: case op::kImpossible: case op::kFormulaRunning: case op::kNoop23:
       case op::kNoop25: case op::kByAddress: case op::kStoreVectorToList:
@@ -440,7 +538,15 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
         }
         FetchThrough(TOP, static_cast<int>(code));
         break;
-      case op::kFetchInteger: case op::kFetchComplex: case op::kFetchLabel:
+      case op::kFetchInteger:
+        if (TOP.typeId != 0 && TOP.value.object) {
+          std::memcpy(&TOP.value.integer, TOP.value.object, sizeof(std::int32_t));
+          TOP.typeId = typeid_::kInteger;
+          break;
+        }
+        FetchThrough(TOP, static_cast<int>(code));
+        break;
+      case op::kFetchComplex: case op::kFetchLabel:
       case op::kFetchString:
         FetchThrough(TOP, static_cast<int>(code));
         break;
@@ -548,6 +654,7 @@ int EvaluateExpression(int& resultType, ExpressionBlock block) {
     }
   }
 }
+}  // namespace
 #undef TOP
 #undef LEFT
 #pragma GCC diagnostic pop

@@ -22,6 +22,8 @@ inline constexpr int kMaxDeferredBlocks = 10;
 // it. The value is in the cell just above the stack top (EvaluationResult);
 // the stack top is as it was on entry.
 int EvaluateExpression(int& resultType, ExpressionBlock block);
+// The same for a caller that has just yielded (the executor, once a word).
+int EvaluateExpressionYielded(int& resultType, ExpressionBlock block);
 // Operators on values that a later layer holds (parameter sets): the hook
 // runs the opcode on the cells ending at sp, moves sp, and answers whether
 // it did.
