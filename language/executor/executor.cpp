@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kFirstInstructionWord = 16;
 constexpr int kRestOfStatementForm = 19;
+constexpr std::int32_t kJumpWord = 2;
 constexpr std::int32_t kDoStepWord = 7;
 
 // The instruction's handler reads its own parameter field.
@@ -140,9 +141,17 @@ void ExecuteCompiledCode(int returnAtEnd) {
           // This word has yielded already.
           EvaluateExpressionYielded(type, block);
           pc += block.TotalLength();
+          // The last statement of a DO loop's body: its jump back and the
+          // step are taken at once when nothing the words between would
+          // look at has changed.
+          if (code[pc] == kJumpWord && !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
+              run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call)) {
+            const std::int32_t target = code[pc + 1];
+            if (code[target] == kDoStepWord) pc = DoLoopStep(code, target);
+          }
           break;
         }
-        case 2:
+        case kJumpWord:
         case 14:
           pc = code[pc];
           // The jump back to a DO loop's step takes the step at once: the
