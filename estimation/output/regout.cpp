@@ -238,9 +238,11 @@ void REGOUT::WriteStatistics(RegWork& w) {
   if (hasSquares) ur2 = 1.0 - w.rss / w.dependentSumSquares;
   if (w.leastSquaresFit) {
     if (hasSquares) {
-      AddStatLine(r2, "Centered R^2", 2);
-      AddStatLine(rbar2, "R-Bar^2", 2);
-      AddStatLine(ur2, "Uncentered R^2", 2);
+      if (!w.noOutput) {
+        AddStatLine(r2, "Centered R^2", 2);
+        AddStatLine(rbar2, "R-Bar^2", 2);
+        AddStatLine(ur2, "Uncentered R^2", 2);
+      }
       PublishReservedReal("%TRSQ", n * ur2);
       PublishReservedReal("%TRSQUARED", n * r2);
       PublishReservedReal("%RBARSQ", rbar2);
@@ -263,19 +265,19 @@ void REGOUT::WriteStatistics(RegWork& w) {
   }
   PublishReservedReal("%MEAN", mean);
   PublishReservedReal("%VARIANCE", v);
-  char format[16];
-  if (hasSquares) {
-    ChooseFixedFormatV(12, format, mean, see, std::sqrt(v));
-    if (!w.noOutput) {
+  if (!w.noOutput) {
+    char format[16];
+    if (hasSquares) {
+      ChooseFixedFormatV(12, format, mean, see, std::sqrt(v));
       AddStatLineWithFormat(mean, "Mean of Dependent Variable", format);
       AddStatLineWithFormat(std::sqrt(v), "Std Error of Dependent Variable", format);
+    } else {
+      ChooseFixedFormatV(12, format, see);
     }
-  } else {
-    ChooseFixedFormatV(12, format, see);
+    AddStatLineWithFormat(see, "Standard Error of Estimate", format);
+    ChooseFixedFormatV(12, format, w.rss);
+    AddStatLineWithFormat(w.rss, "Sum of Squared Residuals", format);
   }
-  AddStatLineWithFormat(see, "Standard Error of Estimate", format);
-  ChooseFixedFormatV(12, format, w.rss);
-  AddStatLineWithFormat(w.rss, "Sum of Squared Residuals", format);
   const double q = g - df;
   if (w.testDistribution == 1 && v != 0.0 && df > 0 && w.leastSquaresFit &&
       std::fabs(w.residualSum) < 1e-4 * std::sqrt(w.rss) && q != 0.0 && r2 < 1.0) {
@@ -283,15 +285,17 @@ void REGOUT::WriteStatistics(RegWork& w) {
     const double signif = FTestTail(f, q, df);
     PublishReservedReal("%FSTAT", f);
     PublishReservedReal("%FSIGNIF", signif);
-    char label[kDisplayBytes];
-    FormatToBuffer(label, sizeof label, "Regression F(%ld,%ld)", static_cast<std::int32_t>(q), df);
-    AddStatLine(f, label, 0);
-    AddStatLine(signif, "Significance Level of F", 1);
+    if (!w.noOutput) {
+      char label[kDisplayBytes];
+      FormatToBuffer(label, sizeof label, "Regression F(%ld,%ld)", static_cast<std::int32_t>(q), df);
+      AddStatLine(f, label, 0);
+      AddStatLine(signif, "Significance Level of F", 1);
+    }
   }
 }
 
 void REGOUT::WriteLogLikelihood(const RegWork& w) {
-  if (!IsNA(w.logLikelihood)) AddStatLine(w.logLikelihood, "Log Likelihood", 3);
+  if (!IsNA(w.logLikelihood) && !w.noOutput) AddStatLine(w.logLikelihood, "Log Likelihood", 3);
   PublishReservedReal("%LOGL", w.logLikelihood);
 }
 
@@ -311,7 +315,7 @@ void REGOUT::WriteJSpecification(RegWork& w) {
       w.jSignificance = ChiSquaredTail(w.jStatistic, w.jDegrees);
       break;
   }
-  if (w.jKind != 0) {
+  if (w.jKind != 0 && !w.noOutput) {
     char label[kDisplayBytes];
     FormatToBuffer(label, sizeof label, "J-Specification(%ld)", static_cast<std::int32_t>(w.jDegrees));
     AddStatLine(w.jStatistic, label, 0);
@@ -417,6 +421,18 @@ void FinishCoefficientReport(REGOUT* report, const RegWork& w, bool print) {
 
 void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
   const std::int32_t n = table.rowCount;
+  auto termOf = [&](std::int32_t i) { return table.indexMap ? table.indexMap[i] : i; };
+  auto variance = [&](std::int32_t m) {
+    const double v = table.covariance[static_cast<std::int64_t>(m) * (m + 1) / 2 + m];
+    return table.testDistribution == 1 ? v * table.scale : v;
+  };
+  double* se = table.stdErrorOut;
+  if (table.noOutput) {
+    // A report nobody sees: only the standard errors asked for.
+    if (se && table.hasCovariance)
+      for (std::int32_t i = 0; i < n; ++i) se[i] = StandardErrorOf(variance(termOf(i)), table.coefficients[termOf(i)]);
+    return;
+  }
   if (n == 0) AddTitleRow("NO ESTIMATED COEFFICIENTS");
   AdvanceCurrentRow(1);
   const std::int32_t header = GetCurrentRow();
@@ -433,12 +449,6 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
   SetMinimumWidth(2, 4, 12);
   SetMinimumWidth(5, 5, 11);
 
-  auto termOf = [&](std::int32_t i) { return table.indexMap ? table.indexMap[i] : i; };
-  auto variance = [&](std::int32_t m) {
-    const double v = table.covariance[static_cast<std::int64_t>(m) * (m + 1) / 2 + m];
-    return table.testDistribution == 1 ? v * table.scale : v;
-  };
-  double* se = table.stdErrorOut;
   std::vector<double> both;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t m = termOf(i);
