@@ -146,7 +146,9 @@ void REGOUT::WriteDependentLine(const RegWork& w, std::int32_t flags) {
 }
 
 void ComputeFitSums(RegWork& w, const double* residuals, const double* dependentData, const EntryRange& range) {
-  w.rss = w.residualSum = w.dependentSum = w.dependentSumSquares = w.sumLogWeights = 0.0;
+  // The sums in locals: stores into w inside the loop would wait on each
+  // other, as the data might alias them.
+  double rss = 0.0, residualSum = 0.0, dependentSum = 0.0, dependentSumSquares = 0.0, sumLogWeights = 0.0;
   bool moves = false;  // a residual or dependent value that is not 0
   if (range.last >= range.first && residuals) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
@@ -155,21 +157,26 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
       double f = 1.0;
       if (range.spread) {
         f = 1.0 / std::sqrt(range.spread[d]);
-        w.sumLogWeights += std::log(f);
+        sumLogWeights += std::log(f);
       }
       if (range.weights) f *= std::sqrt(range.weights[d]);
       const double e = f * residuals[t];
-      w.residualSum += e;
-      w.rss += e * e;
+      residualSum += e;
+      rss += e * e;
       moves = moves || e != 0.0;
       if (dependentData) {
         const double y = f * dependentData[d];
-        w.dependentSum += y;
-        w.dependentSumSquares += y * y;
+        dependentSum += y;
+        dependentSumSquares += y * y;
         moves = moves || y != 0.0;
       }
     }
   }
+  w.rss = rss;
+  w.residualSum = residualSum;
+  w.dependentSum = dependentSum;
+  w.dependentSumSquares = dependentSumSquares;
+  w.sumLogWeights = sumLogWeights;
   // Squares past the largest double would report an infinite fit as NA
   // statistics beside coefficients that look right.
   if (!std::isfinite(w.rss) || !std::isfinite(w.dependentSumSquares))
