@@ -260,6 +260,30 @@ EntryResult SteadyScalarUpdate(KalmanWork& w) {
   return res;
 }
 
+// The change of P between updates, against the error variance, below
+// which it has settled: the Riccati recursion approaches its limit geometrically, so
+// two such changes in a row leave P within about 1e-10 of its size of the
+// limit unless it closes by less than a ten-thousandth an entry, and the
+// log likelihood of a million entries within its ninth digit.
+constexpr double kSettleChange = 1e-14;
+
+// The largest change of an element from `before` to `after`, against the
+// error variance `f` or the largest element of `after` where that is
+// larger (a filtered P can shrink towards 0, where only its size against
+// f counts): 0 where they are the same to the bit (the elements P does not
+// use among them), HUGE_VAL where an element that changed is not finite.
+double RelativeChange(const double* before, const double* after, std::size_t count, double f) {
+  double change = 0.0, size = std::isfinite(f) ? std::fabs(f) : 0.0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (std::memcmp(before + k, after + k, sizeof(double)) == 0) continue;
+    const double d = std::fabs(after[k] - before[k]);
+    if (!std::isfinite(d)) return HUGE_VAL;
+    change = std::fmax(change, d);
+    size = std::fmax(size, std::fabs(after[k]));
+  }
+  return change == 0.0 ? 0.0 : change / size;
+}
+
 // Whether the filtered variance can settle: one observable, and nothing
 // that moves P differs between entries or reads P at every entry.
 bool VarianceCanSettle(const KalmanWork& w) {
@@ -603,14 +627,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   for (const int k :
        {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain, kOutStandardised})
     anyOutput = anyOutput || w.outputs[k].Installed();
-  // Once an update leaves P exactly as the one before left it, every later
-  // update would too (each is the same function of P alone), so P, P C and
-  // the error variance are kept and only the state is filtered, with the
-  // same results to the last bit. A missing observation ends the shortcut.
+  // Each update is the same function of P alone, so once two updates in a
+  // row move P by less than kSettleChange of the error variance, P, P C
+  // and the error variance are kept and only the state is filtered. The
+  // rounding of P alone can keep it from ever repeating to the bit. A
+  // missing observation ends the shortcut.
   const bool canSettle = VarianceCanSettle(w);
   std::vector<double> settledP;
   bool comparable = false, settled = false;
-  double settledRoot = NAValue;
+  double settledRoot = NAValue, lastChange = HUGE_VAL;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     if (settled && t > w.dataEnd) settled = false;
@@ -636,6 +661,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       // The prediction of P left out above.
       PredictVariance(w, t, w.inputs[kInA].At(t));
       settled = comparable = false;
+      lastChange = HUGE_VAL;
     }
     if (settled) {
       e = SteadyScalarUpdate(w);
@@ -647,12 +673,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (canSettle && !settled) {
       const std::size_t nn = static_cast<std::size_t>(n) * n;
       if (m == 1 && e.updated && !e.diffuseEntry && w.diffuseRank == 0 && t <= w.dataEnd) {
-        settled = comparable && std::memcmp(settledP.data(), w.P, nn * sizeof(double)) == 0;
+        const double change = comparable ? RelativeChange(settledP.data(), w.P, nn, w.V[0]) : HUGE_VAL;
+        settled = change <= kSettleChange && lastChange <= kSettleChange;
+        lastChange = change;
         settledP.assign(w.P, w.P + nn);
         if (settled) settledRoot = std::sqrt(w.ppack[0]);
         comparable = true;
       } else {
         comparable = false;
+        lastChange = HUGE_VAL;
       }
     }
     if (record && e.updated) record[layout.count] = m;
