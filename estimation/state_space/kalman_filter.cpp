@@ -2,7 +2,6 @@
 // the likelihood in its three variance modes.
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -267,21 +266,24 @@ EntryResult SteadyScalarUpdate(KalmanWork& w) {
 // log likelihood of a million entries within its ninth digit.
 constexpr double kSettleChange = 1e-14;
 
-// The largest change of an element from `before` to `after`, against the
-// error variance `f` or the largest element of `after` where that is
-// larger (a filtered P can shrink towards 0, where only its size against
-// f counts): 0 where they are the same to the bit (the elements P does not
-// use among them), HUGE_VAL where an element that changed is not finite.
-double RelativeChange(const double* before, const double* after, std::size_t count, double f) {
-  double change = 0.0, size = std::isfinite(f) ? std::fabs(f) : 0.0;
+// Whether no element moved from `before` to `after` by more than
+// kSettleChange of the error variance `f` or of the largest element of
+// `after` where that is larger (a filtered P can shrink towards 0, where
+// only its size against f counts). Elements missing in both (those P does
+// not use among them) have not moved; one that became missing or infinite
+// has.
+bool MovedLessThanSettled(const double* before, const double* after, std::size_t count, double f) {
+  double size = std::isfinite(f) ? std::fabs(f) : 0.0;
   for (std::size_t k = 0; k < count; ++k) {
-    if (std::memcmp(before + k, after + k, sizeof(double)) == 0) continue;
-    const double d = std::fabs(after[k] - before[k]);
-    if (!std::isfinite(d)) return HUGE_VAL;
-    change = std::fmax(change, d);
-    size = std::fmax(size, std::fabs(after[k]));
+    const double a = std::fabs(after[k]);
+    if (a > size) size = a;
   }
-  return change == 0.0 ? 0.0 : change / size;
+  const double most = kSettleChange * size;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (after[k] == before[k] || (std::isnan(after[k]) && std::isnan(before[k]))) continue;
+    if (!(std::fabs(after[k] - before[k]) <= most)) return false;
+  }
+  return true;
 }
 
 // Whether the filtered variance can settle: one observable, and nothing
@@ -635,7 +637,8 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   const bool canSettle = VarianceCanSettle(w);
   std::vector<double> settledP;
   bool comparable = false, settled = false;
-  double settledRoot = NAValue, lastChange = HUGE_VAL;
+  double settledRoot = NAValue;
+  bool stillBefore = false;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     if (settled && t > w.dataEnd) settled = false;
@@ -661,7 +664,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       // The prediction of P left out above.
       PredictVariance(w, t, w.inputs[kInA].At(t));
       settled = comparable = false;
-      lastChange = HUGE_VAL;
+      stillBefore = false;
     }
     if (settled) {
       e = SteadyScalarUpdate(w);
@@ -673,15 +676,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (canSettle && !settled) {
       const std::size_t nn = static_cast<std::size_t>(n) * n;
       if (m == 1 && e.updated && !e.diffuseEntry && w.diffuseRank == 0 && t <= w.dataEnd) {
-        const double change = comparable ? RelativeChange(settledP.data(), w.P, nn, w.V[0]) : HUGE_VAL;
-        settled = change <= kSettleChange && lastChange <= kSettleChange;
-        lastChange = change;
+        const bool still = comparable && MovedLessThanSettled(settledP.data(), w.P, nn, w.V[0]);
+        settled = still && stillBefore;
+        stillBefore = still;
         settledP.assign(w.P, w.P + nn);
         if (settled) settledRoot = std::sqrt(w.ppack[0]);
         comparable = true;
       } else {
         comparable = false;
-        lastChange = HUGE_VAL;
+        stillBefore = false;
       }
     }
     if (record && e.updated) record[layout.count] = m;
