@@ -471,6 +471,13 @@ HessianTrouble HessianFromGradients(OptimizerState* s, void* user, GradientAtEst
 
 }  // namespace
 
+HessianTrouble InvertHessianForNewtonSteps(OptimizerState* s, ObjectiveFn objective, void* user,
+                                           GradientAtEstimates* gradient) {
+  if (s->exactGradient) return HessianFromGradients(s, user, gradient);
+  s->flatParameters.clear();
+  return HessianAt(s, objective, user, gradient, Needed::kDefinite);
+}
+
 HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient) {
   if (s->exactGradient) return HessianFromGradients(s, user, gradient);

@@ -135,7 +135,8 @@ void GoOn(OptimizerState* s) {
 // differences give, Newton steps on them while the step is beyond the
 // criterion. True when the search is over (converged, or stalled where it
 // cannot go on). `covariance`: the Hessian is wanted where the estimates
-// end, for their covariance.
+// end, for their covariance; without it, it serves the Newton steps only
+// (InvertHessianForNewtonSteps).
 bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus, bool covariance = true) {
   const std::vector<double> start(s->x, s->x + s->nParams);
   GradientAtEstimates g;
@@ -143,7 +144,8 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
   // a stalled search never turns into convergence; the covariance's
   // warning says why. Where it curves down the search has stopped at a
   // saddle, short of any optimum.
-  const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user, &g);
+  const HessianTrouble trouble = covariance ? InvertHessianAtEstimates(s, objective, user, &g)
+                                            : InvertHessianForNewtonSteps(s, objective, user, &g);
   if (trouble != HessianTrouble::kNone) {
     s->status = trouble == HessianTrouble::kIndefinite ? 2 : endStatus;
     s->hessianTrouble = static_cast<std::int32_t>(trouble);
