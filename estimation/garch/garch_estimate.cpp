@@ -20,6 +20,7 @@
 #include "estimation/optimization/other_methods.h"
 #include "estimation/optimization/parmset.h"
 #include "estimation/optimization/search_end.h"
+#include "estimation/optimization/value_rounding.h"
 #include "numerics/matrix/sym_packed.h"
 #include "numerics/matrix/sym_packed_factor.h"
 
@@ -58,24 +59,45 @@ void ConstraintValues(const double* free, double* values, void* user) {
   e.parmset->binding.constraintValues(x + e.model->offPar, values, e.parmset->binding.constraintUser);
 }
 
-// Where the model allows, the scores by the variance's derivative
-// recursion over the evaluation just made at x: one sweep without
-// logarithms in place of a likelihood pass for each parameter, and no
-// difference error in the gradient.
-bool ExactScores(GarchEstimation& e, OptimizerState* s, std::int32_t T) {
-  const std::int32_t n = s->nParams;
-  std::vector<double> totals(static_cast<std::size_t>(n)), squares(static_cast<std::size_t>(n));
-  std::vector<std::vector<double>> rows;
-  if (e.scoresKept) rows.assign(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(T)));
-  if (!GarchPlainScores(*e.model, e.full.data(), e.freeIndex, totals.data(), squares.data(),
-                        e.scoresKept ? rows.data() : nullptr))
-    return false;
-  for (std::int32_t j = 0; j < n; ++j) {
-    s->gradient[j] = -totals[static_cast<std::size_t>(j)];
-    e.squaredScores[static_cast<std::size_t>(j)] = squares[static_cast<std::size_t>(j)];
-    if (e.scoresKept) e.scores[static_cast<std::size_t>(e.freeIndex[j])].swap(rows[static_cast<std::size_t>(j)]);
-  }
-  return true;
+// Where the model allows, the objective at the free parameters and the
+// scores by the variance's derivative recursion in the same sweep: no
+// likelihood pass for each parameter, and no difference error in the
+// gradient. The gradient of the objective into `gradient`, the scores'
+// summed squares into e.squaredScores and, when they are kept, each
+// score's entries into e.scores. NA where the likelihood has no value.
+double ExactScores(GarchEstimation& e, const double* free, double* gradient, double* contributions) {
+  const std::size_t n = e.freeIndex.size();
+  const auto T = static_cast<std::size_t>(e.model->Entries());
+  std::vector<double> totals(n);
+  e.squaredScores.assign(n, 0.0);
+  std::vector<double*> rows;
+  if (e.scoresKept)
+    for (std::size_t j = 0; j < n; ++j) {
+      std::vector<double>& row = e.scores[static_cast<std::size_t>(e.freeIndex[j])];
+      row.resize(T);
+      rows.push_back(row.data());
+    }
+  const double f = GarchPlainEvaluateWithScores(*e.model, Expand(e, free), e.freeIndex, contributions, totals.data(),
+                                                e.squaredScores.data(), e.scoresKept ? rows.data() : nullptr);
+  if (IsNA(f)) return NAValue;
+  for (std::size_t j = 0; j < n; ++j) gradient[j] = -totals[j];
+  return f;
+}
+
+// The objective at the free parameters with its exact gradient, for the
+// end of the search.
+double ObjectiveWithGradient(const double* free, double* gradient, double* uncertainty, void* user) {
+  auto& e = *static_cast<GarchEstimation*>(user);
+  const bool kept = e.scoresKept;
+  e.scoresKept = false;
+  const double f = ExactScores(e, free, gradient, nullptr);
+  e.scoresKept = kept;
+  if (IsNA(f)) return NAValue;
+  // The sum of a score's absolute values is at most sqrt(T) times the root
+  // of its squares: the rounding of the sum is within that many units.
+  const double T = e.model->Entries();
+  for (std::size_t j = 0; j < e.freeIndex.size(); ++j) uncertainty[j] = ValueRounding(std::sqrt(T * e.squaredScores[j]));
+  return f;
 }
 
 // Per-entry scores by differences of the contributions; the objective's
@@ -86,9 +108,17 @@ void NumericalScores(OptimizerState* s, void* user) {
   const std::int32_t T = e.model->Entries();
   const bool fixed = s->iteration <= 1 || s->iteration == -1 || s->iterationsDone == 0;
   SetDerivativeSteps(s, s->x, fixed ? 1 : 0);
+  e.previousRounding.swap(e.rounding);
+  e.previousTruncation.swap(e.truncation);
+  e.rounding.assign(static_cast<std::size_t>(n), 0.0);
+  e.truncation.assign(static_cast<std::size_t>(n), 0.0);
   std::vector<double>& f0 = e.contributions;
+  // The contributions are formed anew where the estimates end.
+  if (!e.analytic && GarchPlainScoresAvailable(*e.model, e.freeIndex) &&
+      !IsNA(ExactScores(e, s->x, s->gradient, nullptr)))
+    return;
   f0.assign(static_cast<std::size_t>(T), NAValue);
-  const bool evaluated = !IsNA(EvaluateFree(e, s->x, f0.data()));
+  EvaluateFree(e, s->x, f0.data());
   std::vector<bool> analytic(static_cast<std::size_t>(n), false);
   if (e.analytic) {
     std::vector<std::int32_t> list;
@@ -101,12 +131,7 @@ void NumericalScores(OptimizerState* s, void* user) {
   }
   e.trial.assign(s->x, s->x + n);
   const int points = s->derives == 1 ? 1 : (s->derives == 2 ? 2 : 4);
-  e.previousRounding.swap(e.rounding);
-  e.previousTruncation.swap(e.truncation);
-  e.rounding.assign(static_cast<std::size_t>(n), 0.0);
-  e.truncation.assign(static_cast<std::size_t>(n), 0.0);
   e.squaredScores.assign(static_cast<std::size_t>(n), 0.0);
-  if (!e.analytic && evaluated && ExactScores(e, s, T)) return;
   // Each contribution carries a few units of rounding; a difference
   // quotient divides them by its step.
   double magnitude = 0.0;
@@ -302,6 +327,8 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
     binding = main ? &e.binding : &preliminary;
     BindConstraints(binding, n, e.parmset->binding.nConstraints, e.parmset->kinds.data(), ConstraintValues, &e);
   }
+  s->exactGradient = !binding && !e.analytic && GarchPlainScoresAvailable(*e.model, e.freeIndex) ? ObjectiveWithGradient
+                                                                                                 : nullptr;
   OtherMethodOptions others;
   others.t0 = settings.t0;
   others.gradient = FixedStepGradient;

@@ -107,6 +107,66 @@ bool PlainUnivariate(const GarchModel& g) {
          !k.afterVariance && !k.afterResiduals && !k.density && !k.setEntry;
 }
 
+// The sum of the logarithms of the variances where the value only tells
+// whether the likelihood has one (the gradient's sweeps): one logarithm of
+// the product of each block of them, close to the sum of their own
+// logarithms but not rounded as the search's values are.
+class VarianceLogSum {
+ public:
+  void Add(double v) {
+    block_[count_++] = v;
+    if (count_ == kBlock) Flush();
+  }
+  double Total() {
+    Flush();
+    return sum_;
+  }
+
+ private:
+  static constexpr int kBlock = 8;
+  void Flush() {
+    double product = 1.0;
+    for (int i = 0; i < count_; ++i) product *= block_[i];
+    // Variances far from 1 can carry the product out of range.
+    if (std::isnormal(product)) sum_ += std::log(product);
+    else
+      for (int i = 0; i < count_; ++i) sum_ += std::log(block_[i]);
+    count_ = 0;
+  }
+  double block_[kBlock] = {};
+  int count_ = 0;
+  double sum_ = 0.0;
+};
+
+// The likelihood of the sweeps with scores: each entry's term where the
+// contributions are wanted, else the variances' logarithms in blocks.
+struct ScoredLikelihood {
+  explicit ScoredLikelihood(double* wanted) : contributions(wanted) {}
+  double* contributions;
+  double total = 0.0, squaresOfU = 0.0;
+  VarianceLogSum logs;
+  // False (the entry's contribution NA) where v is no variance.
+  bool Add(std::int32_t k, double v, double u) {
+    if (!(v <= 1e20) || !(v > 0.0)) {
+      if (contributions) contributions[k] = NAValue;
+      return false;
+    }
+    if (contributions) {
+      const double l = -kHalfLogTwoPi - (std::log(v) + u * u / v) / 2.0;
+      contributions[k] = l;
+      total += l;
+    } else {
+      squaresOfU += u * u / v;
+      logs.Add(v);
+    }
+    return true;
+  }
+  // Minus the log likelihood of T entries.
+  double Objective(std::int32_t T) {
+    return contributions ? -total : T * kHalfLogTwoPi + 0.5 * (logs.Total() + squaresOfU);
+  }
+};
+
 double EvaluatePlainUnivariate(GarchModel& g, const double* x, double* contributions) {
   const double c = g.integrated == 1 ? 0.0 : x[g.offC];
   const double* a = x + g.offA;
@@ -149,62 +209,161 @@ double EvaluatePlainUnivariate(GarchModel& g, const double* x, double* contribut
 
 }  // namespace
 
-bool GarchPlainScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params, double* totals,
-                      double* squares, std::vector<double>* rows) {
+namespace {
+
+// What each parameter is to the plain recursion: -1 the mean, 0 C, l an A
+// of lag l, -1 - l a B of lag l (l from 1); false for a model or a
+// parameter it does not cover.
+bool PlainScoreKinds(const GarchModel& g, const std::vector<std::int32_t>& params, std::vector<std::int32_t>& kind) {
   if (!PlainUnivariate(g) || g.integrated != 0 || g.condition || g.parmsetCount > 0 || g.equations.size() != 1 ||
       !g.equations[0].constantOnly)
     return false;
   const std::int32_t count = static_cast<std::int32_t>(params.size());
-  const std::int32_t P = g.P, Q = g.Q;
   const std::int32_t mean = g.equations[0].offset;
-  // What each parameter is: -1 the mean, 0 C, l an A of lag l, -1 - l a B
-  // of lag l (l from 1).
-  std::vector<std::int32_t> kind(static_cast<std::size_t>(count));
+  kind.assign(static_cast<std::size_t>(count), 0);
   for (std::int32_t j = 0; j < count; ++j) {
     const std::int32_t p = params[static_cast<std::size_t>(j)];
     if (p == mean) kind[static_cast<std::size_t>(j)] = -1;
     else if (p == g.offC) kind[static_cast<std::size_t>(j)] = 0;
-    else if (p >= g.offA && p < g.offA + Q) kind[static_cast<std::size_t>(j)] = 1 + (p - g.offA);
-    else if (p >= g.offB && p < g.offB + P) kind[static_cast<std::size_t>(j)] = -2 - (p - g.offB);
+    else if (p >= g.offA && p < g.offA + g.Q) kind[static_cast<std::size_t>(j)] = 1 + (p - g.offA);
+    else if (p >= g.offB && p < g.offB + g.P) kind[static_cast<std::size_t>(j)] = -2 - (p - g.offB);
     else return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool GarchPlainScoresAvailable(const GarchModel& g, const std::vector<std::int32_t>& params) {
+  std::vector<std::int32_t> kind;
+  return PlainScoreKinds(g, params, kind);
+}
+
+namespace {
+
+// GARCH(1,1): the loop of GarchPlainEvaluateWithScores with the four
+// derivatives of h (mean, C, A, B) carried side by side, whichever of them
+// are free, in the same arithmetic.
+double PlainGarch11WithScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& kind,
+                              double* contributions, double* totals, double* squares, double* const* rows) {
+  enum { kMean, kC, kA, kB, kRoles };
+  std::int32_t free[kRoles] = {-1, -1, -1, -1};
+  for (std::size_t j = 0; j < kind.size(); ++j)
+    free[kind[j] == -1 ? kMean : kind[j] == 0 ? kC : kind[j] == 1 ? kA : kB] = static_cast<std::int32_t>(j);
+  double* row[kRoles] = {};
+  if (rows)
+    for (int r = 0; r < kRoles; ++r) row[r] = free[r] < 0 ? nullptr : rows[free[r]];
+  const double c = x[g.offC], a = x[g.offA], b = x[g.offB];
+  const GarchEquation& eq = g.equations[0];
+  const double mean = x[eq.offset];
+  const double* y = eq.y + g.t0;
+  double* residuals = eq.residuals + g.t0;
+  double* h = g.VarianceAt(g.t0);
+  double* e = g.OuterAt(g.t0);
+  const std::int32_t T = g.Entries();
+  double dmean = 0.0;
+  double past[kRoles] = {}, sum[kRoles] = {}, sumSquares[kRoles] = {};
+  ScoredLikelihood likelihood(contributions);
+  for (std::int32_t k = 0; k < T; ++k) {
+    const double hPrev = h[k - 1], ePrev = e[k - 1];
+    double v = c;
+    v += b * hPrev;
+    v += a * ePrev;
+    h[k] = v;
+    const double u = y[k] - mean;
+    residuals[k] = u;
+    if (!likelihood.Add(k, v, u)) return NAValue;
+    e[k] = u * u;
+    const double weight = 0.5 * (u * u / v - 1.0) / v;
+    const double direct[kRoles] = {a * dmean, 1.0, ePrev, hPrev};
+    for (int r = 0; r < kRoles; ++r) {
+      double d = direct[r];
+      d += b * past[r];
+      past[r] = d;
+      double score = weight * d;
+      if (r == kMean) score += u / v;
+      sum[r] += score;
+      sumSquares[r] += score * score;
+      if (row[r]) row[r][k] = score;
+    }
+    dmean = -2.0 * u;
+  }
+  for (int r = 0; r < kRoles; ++r)
+    if (free[r] >= 0) {
+      totals[free[r]] = sum[r];
+      squares[free[r]] = sumSquares[r];
+    }
+  g.h[0] = h[T - 1];
+  g.u[0] = residuals[T - 1];
+  return likelihood.Objective(T);
+}
+
+}  // namespace
+
+double GarchPlainEvaluateWithScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params,
+                                    double* contributions, double* totals, double* squares, double* const* rows) {
+  std::vector<std::int32_t> kind;
+  PlainScoreKinds(g, params, kind);
+  if (g.hooks.start) g.hooks.start(g.hooks.context);
+  FillPresample(g);
+  if (g.P == 1 && g.Q == 1) {
+    for (std::size_t j = 0; j < params.size(); ++j) totals[j] = squares[j] = 0.0;
+    return PlainGarch11WithScores(g, x, kind, contributions, totals, squares, rows);
+  }
+  const auto count = static_cast<std::int32_t>(params.size());
+  const std::int32_t P = g.P, Q = g.Q;
+  const double c = x[g.offC];
   const double* a = x + g.offA;
   const double* b = x + g.offB;
   const GarchEquation& eq = g.equations[0];
-  const std::int32_t T = g.Entries();
-  const double* h = g.VarianceAt(g.t0);
-  const double* e = g.OuterAt(g.t0);
-  // dh of each parameter at the last P entries, and de/dmean = -2u at the
-  // last Q (both 0 before the range: the presample is fixed).
+  const double mean = x[eq.offset];
+  const double* y = eq.y;
+  double* residuals = eq.residuals;
+  double* h = g.VarianceAt(g.t0);
+  double* e = g.OuterAt(g.t0);
+  // dh of each parameter at lags 1..P (lag 1 first), and de/dmean = -2u at
+  // lags 1..Q; both 0 before the range, where the presample is fixed.
   const std::int32_t width = std::max(P, std::int32_t{1});
-  std::vector<double> dh(static_cast<std::size_t>(count) * width, 0.0);
+  std::vector<double> past(static_cast<std::size_t>(count) * width, 0.0);
   std::vector<double> dmean(static_cast<std::size_t>(std::max(Q, std::int32_t{1})), 0.0);
   for (std::int32_t j = 0; j < count; ++j) totals[j] = squares[j] = 0.0;
+  const std::int32_t T = g.Entries();
+  double last = 0.0;
+  ScoredLikelihood sum(contributions);
   for (std::int32_t k = 0; k < T; ++k) {
-    const double v = h[k], u = eq.residuals[g.t0 + k];
+    // The likelihood, as the plain loop computes it.
+    double v = c;
+    for (std::int32_t l = 1; l <= P; ++l) v += b[l - 1] * h[k - l];
+    for (std::int32_t l = 1; l <= Q; ++l) v += a[l - 1] * e[k - l];
+    h[k] = v;
+    const double u = y[g.t0 + k] - mean;
+    residuals[g.t0 + k] = u;
+    last = u;
+    if (!sum.Add(k, v, u)) return NAValue;
+    e[k] = u * u;
+    // The scores, from the derivatives of h carried beside it.
     const double weight = 0.5 * (u * u / v - 1.0) / v;
+    double meanDirect = 0.0;
+    for (std::int32_t l = 1; l <= Q; ++l) meanDirect += a[l - 1] * dmean[static_cast<std::size_t>(l - 1)];
     for (std::int32_t j = 0; j < count; ++j) {
       const std::int32_t what = kind[static_cast<std::size_t>(j)];
-      double d;
-      if (what == 0) d = 1.0;
-      else if (what > 0) d = e[k - what];
-      else if (what < -1) d = h[k + 1 + what];
-      else {
-        d = 0.0;
-        for (std::int32_t l = 1; l <= Q; ++l) d += a[l - 1] * dmean[static_cast<std::size_t>((k - l + Q * (T + 1)) % Q)];
-      }
-      double* past = dh.data() + static_cast<std::ptrdiff_t>(j) * width;
-      for (std::int32_t l = 1; l <= P; ++l) d += b[l - 1] * past[(k - l + width * (T + 1)) % width];
-      past[k % width] = d;
+      double d = what == 0 ? 1.0 : what > 0 ? e[k - what] : what < -1 ? h[k + 1 + what] : meanDirect;
+      double* lagged = past.data() + static_cast<std::ptrdiff_t>(j) * width;
+      for (std::int32_t l = 1; l <= P; ++l) d += b[l - 1] * lagged[l - 1];
+      for (std::int32_t l = P - 1; l >= 1; --l) lagged[l] = lagged[l - 1];
+      lagged[0] = d;
       double score = weight * d;
       if (what == -1) score += u / v;
       totals[j] += score;
       squares[j] += score * score;
-      if (rows) rows[j][static_cast<std::size_t>(k)] = score;
+      if (rows) rows[j][k] = score;
     }
-    if (Q > 0) dmean[static_cast<std::size_t>(k % Q)] = -2.0 * u;
+    for (std::int32_t l = Q - 1; l >= 1; --l) dmean[static_cast<std::size_t>(l)] = dmean[static_cast<std::size_t>(l - 1)];
+    if (Q > 0) dmean[0] = -2.0 * u;
   }
-  return true;
+  g.h[0] = h[T - 1];
+  g.u[0] = last;
+  return sum.Objective(T);
 }
 
 namespace {

@@ -148,15 +148,20 @@ void GarchResiduals(GarchModel& g, const double* x, std::int32_t t);
 // contributions (T entries from t0, or null) receive the per-entry log
 // likelihood.
 double GarchEvaluate(GarchModel& g, double* x, double* contributions);
-// The per-entry scores (derivatives of the log likelihood) of the
-// parameters `params` at x, by the variance's own derivative recursion over
-// what the last evaluation (at x) stored, for one series with a constant
-// mean, normal errors and nothing to call per entry (no integration,
-// CONDITION or parameter set): their sums into totals, their sums of
-// squares into squares and, when rows is given, each parameter's T scores
-// into rows[j]. False, with nothing written, for any other model.
-bool GarchPlainScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params, double* totals,
-                      double* squares, std::vector<double>* rows);
+// Whether GarchPlainEvaluateWithScores covers the model and the
+// parameters `params`: one series with a constant mean, normal errors and
+// nothing to call per entry (no integration, CONDITION or parameter set).
+bool GarchPlainScoresAvailable(const GarchModel& g, const std::vector<std::int32_t>& params);
+// For such a model, GarchEvaluate at x in the same sweep as the per-entry
+// scores (derivatives of the log likelihood) of the parameters `params`,
+// by the variance's own derivative recursion: their sums into totals,
+// their sums of squares into squares and, when rows is given, each
+// parameter's T scores into rows[j]. NA, with the scores unfinished, where
+// the likelihood has no value. Without contributions the value's logarithms
+// are taken in blocks: it then agrees with GarchEvaluate's to rounding, not
+// to the bit.
+double GarchPlainEvaluateWithScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params,
+                                    double* contributions, double* totals, double* squares, double* const* rows);
 // Applies the integration rule to x (the last ARCH, else GARCH, coefficient
 // of each element makes the element's sum exactly 1); the indexes adjusted
 // go to `adjusted` when given.

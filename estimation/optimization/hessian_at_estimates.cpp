@@ -365,8 +365,122 @@ HessianTrouble InvertHessianInSubspace(OptimizerState* s, ObjectiveFn objective,
   return HessianTrouble::kNone;
 }
 
+namespace {
+
+// Steps of the gradient differences, in the approximation's standard
+// errors: small enough that the extrapolated differences hold ten digits
+// where the function bends well within one standard error (a GARCH on a
+// few hundred entries), large enough that the rounding of the gradient
+// stays below that on millions of entries.
+constexpr double kGradientStepInErrors = 1e-3;
+// A standard error this many times off the step's scale sets the steps
+// again from the Hessian just formed.
+constexpr double kStepScaleTolerance = 10.0;
+// The largest relative asymmetry of the differenced Hessian that still
+// counts as one.
+constexpr double kMostAsymmetry = 1e-4;
+
+// Columns of the Hessian by central differences of the exact gradient at
+// steps h and 2h, extrapolated as (4 D(h) - D(2h)) / 3 (error of order
+// h^4); false where the function has no value at a point they need.
+bool GradientColumns(OptimizerState* s, void* user, const std::vector<double>& steps, std::vector<double>& dense) {
+  const std::int32_t n = s->nParams;
+  const auto nn = static_cast<std::size_t>(n);
+  std::vector<double> point(s->x, s->x + n), g(nn), unused(nn);
+  std::vector<double> D[2];
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double h = steps[static_cast<std::size_t>(i)];
+    for (int k = 0; k < 2; ++k) {
+      const double step = k == 0 ? h : 2.0 * h;
+      D[k].assign(nn, 0.0);
+      for (const double sign : {1.0, -1.0}) {
+        point[static_cast<std::size_t>(i)] = s->x[i] + sign * step;
+        if (!Usable(s->exactGradient(point.data(), g.data(), unused.data(), user))) return false;
+        for (std::size_t j = 0; j < nn; ++j) D[k][j] += sign * g[j] / (2.0 * step);
+      }
+      point[static_cast<std::size_t>(i)] = s->x[i];
+    }
+    for (std::size_t j = 0; j < nn; ++j) dense[static_cast<std::size_t>(i) * nn + j] = (4.0 * D[0][j] - D[1][j]) / 3.0;
+  }
+  return true;
+}
+
+// The Hessian at x by differences of the exact gradient, and its inverse
+// into invHessian; the gradient there is the exact one.
+HessianTrouble HessianFromGradients(OptimizerState* s, void* user, GradientAtEstimates* gradient) {
+  const std::int32_t n = s->nParams;
+  s->flatParameters.clear();
+  if (n <= 0) return HessianTrouble::kNone;
+  const auto nn = static_cast<std::size_t>(n);
+  std::vector<double> g0(nn), uncertainty(nn);
+  if (!Usable(s->exactGradient(s->x, g0.data(), uncertainty.data(), user))) return HessianTrouble::kNotEvaluable;
+  std::vector<double> steps(nn), dense(nn * nn), packed(static_cast<std::size_t>(PackedSize(n)));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double v = s->invHessian[PackedRow(i) + i];
+    const double scale = Usable(v) && v > 0.0 ? std::sqrt(v) : 0.1 * std::fmax(std::fabs(s->x[i]), 1.0);
+    steps[static_cast<std::size_t>(i)] = kGradientStepInErrors * scale;
+  }
+  std::vector<double> root(nn);
+  for (int attempt = 0;; ++attempt) {
+    if (!GradientColumns(s, user, steps, dense)) return HessianTrouble::kNotEvaluable;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double d = dense[static_cast<std::size_t>(i) * nn + static_cast<std::size_t>(i)];
+      // A column that does not move says nothing of the curvature.
+      if (d == 0.0) return HessianTrouble::kNotPositiveDefinite;
+      if (d < 0.0) return HessianTrouble::kIndefinite;
+      root[static_cast<std::size_t>(i)] = std::sqrt(d);
+    }
+    // Scaled to unit diagonal, so that the factor's pivot tests see
+    // correlations whatever the parameters' units.
+    for (std::int32_t i = 0; i < n; ++i)
+      for (std::int32_t j = 0; j <= i; ++j) {
+        const double a = dense[static_cast<std::size_t>(i) * nn + static_cast<std::size_t>(j)];
+        const double b = dense[static_cast<std::size_t>(j) * nn + static_cast<std::size_t>(i)];
+        const double r = root[static_cast<std::size_t>(i)] * root[static_cast<std::size_t>(j)];
+        if (std::fabs(a - b) > kMostAsymmetry * r) return HessianTrouble::kInaccurate;
+        packed[static_cast<std::size_t>(PackedRow(i) + j)] = 0.5 * (a + b) / r;
+      }
+    const std::vector<double> scaled = packed;
+    if (SymPackedFactor(packed.data(), n, kPackedInverse, nullptr, nullptr) != n) {
+      const auto size = nn;
+      std::vector<double> z(size * size), d(size), e(size);
+      SymTridiagonalize(scaled.data(), n, z.data(), d.data(), e.data());
+      const bool down = SymTridiagonalQL(n, z.data(), d.data(), e.data()) == 0 && d[size - 1] < -kMostAsymmetry;
+      return down ? HessianTrouble::kIndefinite : HessianTrouble::kNotPositiveDefinite;
+    }
+    bool rescale = false;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double error = std::sqrt(packed[static_cast<std::size_t>(PackedRow(i) + i)]) / root[static_cast<std::size_t>(i)];
+      const double wanted = kGradientStepInErrors * error;
+      const double ratio = steps[static_cast<std::size_t>(i)] / wanted;
+      if (ratio > kStepScaleTolerance || ratio < 1.0 / kStepScaleTolerance) rescale = true;
+      steps[static_cast<std::size_t>(i)] = wanted;
+    }
+    if (!rescale || attempt == 1) break;
+  }
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j)
+      s->invHessian[PackedRow(i) + j] =
+          packed[static_cast<std::size_t>(PackedRow(i) + j)] / (root[static_cast<std::size_t>(i)] * root[static_cast<std::size_t>(j)]);
+  if (gradient) {
+    gradient->gradient = g0;
+    gradient->uncertainty = uncertainty;
+  }
+  return HessianTrouble::kNone;
+}
+
+}  // namespace
+
+HessianTrouble InvertHessianForNewtonSteps(OptimizerState* s, ObjectiveFn objective, void* user,
+                                           GradientAtEstimates* gradient) {
+  if (s->exactGradient) return HessianFromGradients(s, user, gradient);
+  s->flatParameters.clear();
+  return HessianAt(s, objective, user, gradient, Needed::kDefinite);
+}
+
 HessianTrouble InvertHessianAtEstimates(OptimizerState* s, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient) {
+  if (s->exactGradient) return HessianFromGradients(s, user, gradient);
   // A parameter the objective does not change with has no curvature to
   // invert: the Hessian is that of the others, its row 0.
   s->flatParameters = FlatParameters(s, objective, user);

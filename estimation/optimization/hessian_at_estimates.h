@@ -39,6 +39,13 @@ struct GradientAtEstimates {
 HessianTrouble InvertHessianAtEstimates(OptimizerState* state, ObjectiveFn objective, void* user,
                                         GradientAtEstimates* gradient = nullptr);
 
+// As InvertHessianAtEstimates where the Hessian serves Newton steps only
+// (a covariance of its own follows): no search for parameters the
+// objective does not change with, whose zero curvature leaves the Hessian
+// singular (kNotPositiveDefinite) instead.
+HessianTrouble InvertHessianForNewtonSteps(OptimizerState* state, ObjectiveFn objective, void* user,
+                                           GradientAtEstimates* gradient);
+
 // The inverse of the objective's Hessian on the subspace through state->x
 // spanned by the r orthonormal columns of Z (n x r, column a at Z[a*n]):
 // Z (Z' Hessian Z)^-1 Z' into state->invHessian, a covariance in the

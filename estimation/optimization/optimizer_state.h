@@ -13,6 +13,10 @@ struct OptimizerState;
 
 // Value to minimise at x; NA marks a failed trial, never an error.
 using ObjectiveFn = double (*)(const double* x, void* user);
+// The objective at x (NA where it has no value; otherwise its value to
+// rounding) with its exact gradient into `gradient` and, into
+// `uncertainty`, how far rounding may have moved each element.
+using ExactGradientFn = double (*)(const double* x, double* gradient, double* uncertainty, void* user);
 // Fills state->gradient at state->x, or builds/updates state->invHessian.
 using StateFn = void (*)(OptimizerState* state, void* user);
 // Residuals of the model at x into the series indexed by entry; 0 when the
@@ -114,6 +118,11 @@ struct OptimizerState : NLPARSettings {
   double* steps = nullptr;
   double* work1 = nullptr;
   StateFn gradientFn = nullptr;
+  // Where the objective has an exact gradient (same `user` as the
+  // objective): the end of a search takes its gradient and the Hessian at
+  // the estimates (by differences of that gradient) from it in place of
+  // differences of the objective. Not for searches under constraints.
+  ExactGradientFn exactGradient = nullptr;
   StateFn hessianUpdateFn = nullptr;
   StateFn hessianInitFn = nullptr;
   // Gauss-Newton members.

@@ -27,11 +27,18 @@ std::vector<double> Zeros(std::int32_t n) { return std::vector<double>(static_ca
 
 // The gradient by differences about x with the steps the search would take
 // next: central ones, or four-point ones (`fourPoint`), with the error the
-// rounding of the values may put in each element; false when the function
-// has no value at some point they need.
+// rounding of the values may put in each element (the exact gradient
+// where the objective has one); false when the function has no value at
+// some point they need.
 bool GradientByDifferences(OptimizerState* s, ObjectiveFn objective, void* user, bool fourPoint,
                            GradientAtEstimates& out) {
   const std::int32_t n = s->nParams;
+  if (s->exactGradient) {
+    // No differences where the gradient is exact.
+    out.gradient = Zeros(n);
+    out.uncertainty = Zeros(n);
+    return Usable(s->exactGradient(s->x, out.gradient.data(), out.uncertainty.data(), user));
+  }
   const std::int32_t derives = s->derives;
   if (s->derives < 2) s->derives = 2;
   SetDerivativeSteps(s, s->x, 0);
@@ -128,7 +135,8 @@ void GoOn(OptimizerState* s) {
 // differences give, Newton steps on them while the step is beyond the
 // criterion. True when the search is over (converged, or stalled where it
 // cannot go on). `covariance`: the Hessian is wanted where the estimates
-// end, for their covariance.
+// end, for their covariance; without it, it serves the Newton steps only
+// (InvertHessianForNewtonSteps).
 bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus, bool covariance = true) {
   const std::vector<double> start(s->x, s->x + s->nParams);
   GradientAtEstimates g;
@@ -136,7 +144,8 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
   // a stalled search never turns into convergence; the covariance's
   // warning says why. Where it curves down the search has stopped at a
   // saddle, short of any optimum.
-  const HessianTrouble trouble = InvertHessianAtEstimates(s, objective, user, &g);
+  const HessianTrouble trouble = covariance ? InvertHessianAtEstimates(s, objective, user, &g)
+                                            : InvertHessianForNewtonSteps(s, objective, user, &g);
   if (trouble != HessianTrouble::kNone) {
     s->status = trouble == HessianTrouble::kIndefinite ? 2 : endStatus;
     s->hessianTrouble = static_cast<std::int32_t>(trouble);
@@ -149,7 +158,9 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
       s->status = 1;
       s->criterionValue = step.criterion;
       TakeStep(s, objective, user, step.d);
-      if (covariance && Moved(s, start) > kCovarianceShift) {
+      // From an exact gradient the Hessian costs little: it is taken again
+      // after any move, so that the covariance belongs to the estimates.
+      if (covariance && Moved(s, start) > (s->exactGradient ? 0.0 : kCovarianceShift)) {
         const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
         s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
         s->hessianTrouble = static_cast<std::int32_t>(moved);
@@ -169,8 +180,10 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
 
 }  // namespace
 
-bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetBinding* binding) {
-  if (s->method == kMethodBFGSInequalities) return ConstrainedSearchGoesOn(s, objective, user, binding);
+namespace {
+
+// The end of an unconstrained BFGS search; `covariance` as FinishAtOptimum.
+bool BfgsSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, bool covariance) {
   if (s->status == 0 || s->method != kMethodBFGS) return false;
   const int endStatus = s->status;
   if (!s->centralDifferences) {
@@ -187,7 +200,14 @@ bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetB
     }
     TakeStep(s, objective, user, step.d);
   }
-  return !FinishAtOptimum(s, objective, user, endStatus);
+  return !FinishAtOptimum(s, objective, user, endStatus, covariance);
+}
+
+}  // namespace
+
+bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetBinding* binding) {
+  if (s->method == kMethodBFGSInequalities) return ConstrainedSearchGoesOn(s, objective, user, binding);
+  return BfgsSearchGoesOn(s, objective, user, true);
 }
 
 bool GaussNewtonGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
@@ -198,7 +218,9 @@ bool GaussNewtonGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
 bool OuterProductSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
   if (s->method != kMethodBHHH) return false;
   s->method = kMethodBFGS;
-  const bool goesOn = SearchGoesOn(s, objective, user);
+  // The covariance is the outer product's: the Hessian serves the Newton
+  // steps only, and is not taken again where they end.
+  const bool goesOn = BfgsSearchGoesOn(s, objective, user, false);
   s->method = kMethodBHHH;
   return goesOn;
 }

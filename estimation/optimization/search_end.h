@@ -35,9 +35,10 @@ bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user, Parm
 
 // The same end after an iteration of BHHH (code 3), whose steps on the
 // outer products of the scores stop where the scores' own error puts the
-// gradient's zero as BFGS's do. Converged, invHessian holds the Hessian at
-// the estimates: a caller whose covariance is the outer product's forms it
-// again there.
+// gradient's zero as BFGS's do. Converged, invHessian holds the Hessian
+// where the Newton steps were decided (not taken again after the last
+// one): a caller whose covariance is the outer product's forms it at the
+// estimates.
 bool OuterProductSearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
 
 // After a Gauss-Newton iteration that set a status, the same end on the

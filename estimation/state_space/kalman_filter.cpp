@@ -2,7 +2,6 @@
 // the likelihood in its three variance modes.
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -258,6 +257,33 @@ EntryResult SteadyScalarUpdate(KalmanWork& w) {
   res.updated = true;
   res.counted = 1;
   return res;
+}
+
+// The change of P between updates, against the error variance, below
+// which it has settled: the Riccati recursion approaches its limit geometrically, so
+// two such changes in a row leave P within about 1e-10 of its size of the
+// limit unless it closes by less than a ten-thousandth an entry, and the
+// log likelihood of a million entries within its ninth digit.
+constexpr double kSettleChange = 1e-14;
+
+// Whether no element moved from `before` to `after` by more than
+// kSettleChange of the error variance `f` or of the largest element of
+// `after` where that is larger (a filtered P can shrink towards 0, where
+// only its size against f counts). Elements missing in both (those P does
+// not use among them) have not moved; one that became missing or infinite
+// has.
+bool MovedLessThanSettled(const double* before, const double* after, std::size_t count, double f) {
+  double size = std::isfinite(f) ? std::fabs(f) : 0.0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double a = std::fabs(after[k]);
+    if (a > size) size = a;
+  }
+  const double most = kSettleChange * size;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (after[k] == before[k] || (std::isnan(after[k]) && std::isnan(before[k]))) continue;
+    if (!(std::fabs(after[k] - before[k]) <= most)) return false;
+  }
+  return true;
 }
 
 // Whether the filtered variance can settle: one observable, and nothing
@@ -603,14 +629,16 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   for (const int k :
        {kOutPrediction, kOutState, kOutVariance, kOutMeasure, kOutMeasureVariance, kOutGain, kOutStandardised})
     anyOutput = anyOutput || w.outputs[k].Installed();
-  // Once an update leaves P exactly as the one before left it, every later
-  // update would too (each is the same function of P alone), so P, P C and
-  // the error variance are kept and only the state is filtered, with the
-  // same results to the last bit. A missing observation ends the shortcut.
+  // Each update is the same function of P alone, so once two updates in a
+  // row move P by less than kSettleChange of the error variance, P, P C
+  // and the error variance are kept and only the state is filtered. The
+  // rounding of P alone can keep it from ever repeating to the bit. A
+  // missing observation ends the shortcut.
   const bool canSettle = VarianceCanSettle(w);
   std::vector<double> settledP;
   bool comparable = false, settled = false;
   double settledRoot = NAValue;
+  bool stillBefore = false;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     if (settled && t > w.dataEnd) settled = false;
@@ -636,6 +664,7 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
       // The prediction of P left out above.
       PredictVariance(w, t, w.inputs[kInA].At(t));
       settled = comparable = false;
+      stillBefore = false;
     }
     if (settled) {
       e = SteadyScalarUpdate(w);
@@ -647,12 +676,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (canSettle && !settled) {
       const std::size_t nn = static_cast<std::size_t>(n) * n;
       if (m == 1 && e.updated && !e.diffuseEntry && w.diffuseRank == 0 && t <= w.dataEnd) {
-        settled = comparable && std::memcmp(settledP.data(), w.P, nn * sizeof(double)) == 0;
+        const bool still = comparable && MovedLessThanSettled(settledP.data(), w.P, nn, w.V[0]);
+        settled = still && stillBefore;
+        stillBefore = still;
         settledP.assign(w.P, w.P + nn);
         if (settled) settledRoot = std::sqrt(w.ppack[0]);
         comparable = true;
       } else {
         comparable = false;
+        stillBefore = false;
       }
     }
     if (record && e.updated) record[layout.count] = m;

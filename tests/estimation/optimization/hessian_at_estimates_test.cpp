@@ -68,6 +68,72 @@ TEST_F(HessianAtEstimates, InverseOfTheClosedFormFromAnyApproximation) {
   }
 }
 
+// The normal deviance with its exact gradient; and surfaces whose exact
+// gradient shows a saddle, a valley and no value away from the point.
+double NormalDevianceWithGradient(const double* p, double* g, double* uncertainty, void*) {
+  if (!(p[1] > 0.0)) return NAValue;
+  const double n = 100.0, s1 = 200.0, s2 = 625.0, q = s2 - 2.0 * p[0] * s1 + n * p[0] * p[0];
+  g[0] = (n * p[0] - s1) / (p[1] * p[1]);
+  g[1] = n / p[1] - q / (p[1] * p[1] * p[1]);
+  uncertainty[0] = uncertainty[1] = 1e-13;
+  return NormalDeviance(p, nullptr);
+}
+double SaddleGradient(const double* x, double* g, double* uncertainty, void*) {
+  g[0] = 2.0 * x[0] + 3.0 * x[1];
+  g[1] = 2.0 * x[1] + 3.0 * x[0];
+  uncertainty[0] = uncertainty[1] = 0.0;
+  return x[0] * x[0] + x[1] * x[1] + 3.0 * x[0] * x[1];
+}
+double ValleyGradient(const double* x, double* g, double* uncertainty, void*) {
+  g[0] = 2.0 * (x[0] - x[1]);
+  g[1] = -g[0];
+  uncertainty[0] = uncertainty[1] = 0.0;
+  return (x[0] - x[1]) * (x[0] - x[1]);
+}
+// The objective beside those gradients: the Hessian from a gradient never
+// reads it.
+double NoValueAnywhere(const double*, void*) { return NAValue; }
+double GradientOnlyHere(const double* x, double* g, double* uncertainty, void*) {
+  g[0] = 0.0;
+  uncertainty[0] = 0.0;
+  return x[0] == 1.0 ? 0.0 : NAValue;
+}
+
+// With an exact gradient the Hessian comes from its differences: the
+// closed form from approximations many times off, the gradient there the
+// exact one, and the troubles told apart as from the function's values.
+TEST_F(HessianAtEstimates, FromAnExactGradientItsDifferencesGiveTheClosedForm) {
+  for (double scale : {1e-6, 1e-3, 1.0, 1e2}) {
+    OptimizerState& s = StateAt({2.1, 1.4}, scale);
+    s.exactGradient = NormalDevianceWithGradient;
+    GradientAtEstimates g;
+    ASSERT_EQ(InvertHessianAtEstimates(&s, NormalDeviance, nullptr, &g), HessianTrouble::kNone) << scale;
+    // At (m, s): d2/dm2 = n/s^2, d2/dmds = -2(n m - s1)/s^3, d2/ds2 = -n/s^2 + 3q/s^4.
+    const double m = 2.1, sd = 1.4, n = 100.0, q = 625.0 - 2.0 * m * 200.0 + n * m * m;
+    const double a = n / (sd * sd), b = -2.0 * (n * m - 200.0) / (sd * sd * sd), c = -n / (sd * sd) + 3.0 * q / std::pow(sd, 4);
+    const double det = a * c - b * b;
+    const double want[3] = {c / det, -b / det, a / det};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.invHessian[k], want[k], 1e-9 * std::fabs(want[k])) << scale << " " << k;
+    ASSERT_EQ(g.gradient.size(), 2u);
+    EXPECT_EQ(g.gradient[0], (n * m - 200.0) / (sd * sd)) << scale;
+  }
+  struct TroubleCase {
+    ExactGradientFn gradient;
+    std::vector<double> at;
+    HessianTrouble want;
+  };
+  const TroubleCase cases[] = {{SaddleGradient, {0.0, 0.0}, HessianTrouble::kIndefinite},
+                               {ValleyGradient, {1.0, 1.0}, HessianTrouble::kNotPositiveDefinite},
+                               {GradientOnlyHere, {1.0}, HessianTrouble::kNotEvaluable}};
+  for (const TroubleCase& c : cases) {
+    OptimizerState& s = StateAt(c.at, 1.0);
+    s.exactGradient = c.gradient;
+    std::vector<double> before(s.invHessian, s.invHessian + PackedSize(s.nParams));
+    EXPECT_EQ(InvertHessianAtEstimates(&s, NoValueAnywhere, nullptr), c.want) << static_cast<int>(c.want);
+    EXPECT_EQ(std::vector<double>(s.invHessian, s.invHessian + PackedSize(s.nParams)), before);
+  }
+}
+
 double SaddleSurface(const double* x, void*) { return x[0] * x[0] - x[1] * x[1]; }
 // Upward along each axis, downward along x = y.
 double SaddleAcrossTheAxes(const double* x, void*) { return x[0] * x[0] + x[1] * x[1] - 3.0 * x[0] * x[1]; }

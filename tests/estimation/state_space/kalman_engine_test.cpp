@@ -388,11 +388,12 @@ TEST_F(KalmanEngineTest, StandardisedErrorsAreErrorsOverTheirStandardDeviations)
   EXPECT_EQ(check(one), 398);
 }
 
-TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNoBitOfTheFilter) {
+TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNothingPrinted) {
   // An ARMA(1,1) in state form, one observable, gaps that interrupt the
   // settled variance. A start hook makes the filter recompute P at every
-  // entry; without it P is kept once it stops changing. Both runs must
-  // agree to the last bit in every output.
+  // entry; without it P is kept once two updates in a row move it by less
+  // than 1e-14 of the error variance. Both runs must agree in every output
+  // far beyond the digits printed, and gaps must stay gaps.
   auto run = [](bool hook, std::vector<double>& out, double& logL, std::vector<double>& last) {
     Model m;
     m.n = 2;
@@ -432,14 +433,17 @@ TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNoBitOfTheFilter) 
   run(false, kept, keptL, keptLast);
   run(true, full, fullL, fullLast);
   ASSERT_FALSE(IsNA(fullL));
-  EXPECT_EQ(keptL, fullL);
-  for (std::size_t i = 0; i < keptLast.size(); ++i) EXPECT_EQ(keptLast[i], fullLast[i]) << i;
+  EXPECT_NEAR(keptL, fullL, 1e-12 * std::fabs(fullL));
+  // The state and P (against the error variance, about 1); the sums of
+  // 3,000 log variances and quadratic forms, each term within 1e-12.
+  for (std::size_t i = 0; i < keptLast.size(); ++i)
+    EXPECT_NEAR(keptLast[i], fullLast[i], i < 6 ? 1e-11 * std::fmax(1.0, std::fabs(fullLast[i])) : 3000 * 1e-12) << i;
   ASSERT_EQ(kept.size(), full.size());
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (IsNA(full[i])) {
       ASSERT_TRUE(IsNA(kept[i])) << i;
     } else {
-      ASSERT_EQ(kept[i], full[i]) << i;
+      ASSERT_NEAR(kept[i], full[i], 1e-11 * std::fmax(1.0, std::fabs(full[i]))) << i;
     }
   }
 }

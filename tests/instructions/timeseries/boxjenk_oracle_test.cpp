@@ -202,6 +202,31 @@ TEST(BoxjenkOracle, ExactLikelihoodAtGivenParameters) {
   ExpectAllNear(TaggedNumbers(r.output, "S"), {want[1]}, 0, 1e-8, "seasonal AR and MA(2)");
 }
 
+// ARIMA(2,1,2) whose MA polynomial has a root at 1/0.97: the filter's
+// variance settles slowly, and the filter keeps it once settled. The
+// exact likelihood of the differences at given parameters, against the
+// dense Toeplitz form, to ten digits.
+TEST(BoxjenkOracle, SlowlySettlingArimaLikelihoodHoldsTenDigits) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  const std::vector<double> want = PythonInFolder(
+      folder, std::string(kToeplitzLikelihood) +
+                  "ar = [0.5, -0.3]; ma = list(np.polymul([1, -0.97], [1, 0.3])[1:])\n"
+                  "rng = np.random.default_rng(8); e = rng.normal(size=2300); w = np.zeros(2300)\n"
+                  "for t in range(2, 2300): w[t] = ar[0]*w[t-1] + ar[1]*w[t-2] + e[t] + ma[0]*e[t-1] + ma[1]*e[t-2]\n"
+                  "y = np.cumsum(w[300:])\n"
+                  "open('a.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n"
+                  "print(loglik(np.diff(y), ar, ma), *ma)\n");
+  ASSERT_EQ(want.size(), 3u);
+  char initial[128];
+  std::snprintf(initial, sizeof initial, "||0.5,-0.3,%.17g,%.17g||", want[1], want[2]);
+  const ProgramResult r = folder.Run(std::string("ALLOCATE 2000\nOPEN DATA a.csv\nDATA(FORMAT=CDF,ORG=COL) 1 2000 y\n") +
+                                     "BOXJENK(AR=2,MA=2,DIFFS=1,MAXL,METHOD=EVAL,INITIAL=" + initial + ") y\n"
+                                     "DISPLAY \"L\" *.############ %FUNCVAL\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ExpectAllNear(TaggedNumbers(r.output, "L"), {want[0]}, 1e-10, 0, "ARIMA(2,1,2) near a unit MA root");
+}
+
 TEST(BoxjenkOracle, LongArimaByMaximumLikelihood) {
   if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
   ProgramFolder folder;

@@ -232,6 +232,53 @@ TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
   }
 }
 
+// BFGS ends on the Hessian from differences of the likelihood's exact
+// gradient: its standard errors at a tight criterion equal those of the
+// Hessian of the likelihood taken by second differences in 40-digit
+// arithmetic at the same estimates, to eight digits (the parameters are
+// strongly correlated, which magnifies any error of the Hessian in its
+// inverse).
+TEST(GarchOracle, BfgsStandardErrorsHoldEightDigitsOfTheExactHessian) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
+      "GARCH(NOPRINT,METHOD=BFGS,CVCRIT=1e-10) / y\n"
+      "DISPLAY \"se\" *.############ %STDERRS\n"
+      "DISPLAY \"beta\" *.################ %BETA\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> beta = TaggedNumbers(r.output, "beta"), se = TaggedNumbers(r.output, "se");
+  ASSERT_EQ(beta.size(), 4u) << r.output;
+  ASSERT_EQ(se.size(), 4u) << r.output;
+  std::string points;
+  for (double x : beta) {
+    char number[32];
+    std::snprintf(number, sizeof number, "'%.17g',", x);
+    points += number;
+  }
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "from decimal import Decimal as D, getcontext\n"
+      "getcontext().prec = 40\n"
+      "y = [D(v) for v in open('bg.csv').read().split()[1:]]\n"
+      "T = len(y); m = sum(y) / T; S = sum((v - m)**2 for v in y) / T\n"
+      "def ll(p):\n"
+      "    mu, w, a, b = p; h = e = S; total = D(0)\n"
+      "    for v in y:\n"
+      "        h = w + a*e + b*h; u = v - mu; total -= (h.ln() + u*u/h) / 2; e = u*u\n"
+      "    return total\n"
+      "x = [D(v) for v in [" + points + "]]\n"
+      "eps = D('1e-10'); H = np.zeros((4, 4))\n"
+      "for i in range(4):\n"
+      "    for j in range(i + 1):\n"
+      "        def at(si, sj):\n"
+      "            p = list(x); p[i] += si*eps; p[j] += sj*eps; return ll(p)\n"
+      "        H[i, j] = H[j, i] = float((at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4*eps*eps))\n"
+      "print(*map(repr, np.sqrt(np.diag(np.linalg.inv(-H)))))\n");
+  ASSERT_EQ(want.size(), 4u);
+  ExpectAllNear(se, want, 1e-8, 0, "standard errors");
+}
+
 // Two series: the diagonal VECH likelihood at fixed parameters.
 const char* kTwoSeries =
     "rng = np.random.default_rng(4)\n"
