@@ -329,8 +329,9 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   // Dates over an undated workspace place nothing: observations go to
   // entries in order, which a person who saw the dates would not expect.
   // A dated workspace with a file whose dates are unknown (a query that
-  // gave no rows) is not that case.
-  if (hasDateColumn && conversionMode == kConvertNoDates && targetDates.IsUndated()) ReportWarning(1878);
+  // gave no rows) is not that case, nor is a layout the person confirmed
+  // in the import dialog, undated by choice.
+  if (!layoutKnown && hasDateColumn && conversionMode == kConvertNoDates && targetDates.IsUndated()) ReportWarning(1878);
   if (droppedLabels_ && hasDateColumn) {
     // The layout is the same without the left-out cells (a label and an
     // empty position are both no date), but the date column's reports
