@@ -24,7 +24,12 @@
 #   the import page; Set Target Dates (Alt+T) opens the date dialog titled
 #   Target, where Quarterly from 2000:1 is chosen, and OK compacts the
 #   months into quarters by their average (target.png), checked against
-#   pandas' quarterly means of the same file.
+#   pandas' quarterly means of the same file;
+# - a CSV whose headings are no series names ("cpi index", "1st", a quoted
+#   heading with a doubled quote, an inch mark): OK and Yes to no dates
+#   keep every column under a name made from its heading (the alert that
+#   says which names were made is kept as headings_alert1.png), each with
+#   the values pandas reads.
 # Each window is saved and read back by the record-layout reader.
 # Usage: datamanager_import_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
@@ -54,6 +59,9 @@ for name, column, starts in (("iso_quarters", "GDP", range(1, 13, 3)), ("iso_mon
         for m, v in zip(starts, rng.normal(100, 10, 12).round(3)):
             f.write("%d-%02d-01,%s\n" % (year, m, v))
 '
+# Headings as spreadsheets and R write them: a blank, a first digit, a
+# quoted heading holding a doubled quote, an inch mark.
+printf 'id,cpi index,1st,"9"" pipe",5" units\n1,101.5,7,0.25,-3\n2,102.75,8,0.5,-4\n3,99.125,9,0.75,-5\n' >headings.csv
 mkdir -p bin
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/urls.txt"\n' "$work" >bin/xdg-open
 chmod +x bin/xdg-open
@@ -198,6 +206,23 @@ shot target "$dialog"
 xdotool key Return
 poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
 save_as quarterly.zol
+
+# Headings that are no series name: OK, Yes (no dates), then what the
+# read tells is answered until the dialog's window is gone.
+import_into_new_window headings.csv
+shot headings_import "$dialog"
+xdotool key Return
+answer "$dialog" alt+y headings_undated
+poll no_window "$import_title" || { kill "$pid"; fail "Yes did not end the import dialog (headings)"; }
+for n in 1 2 3; do
+  within 5 has_window '^Alert$' || break
+  focus "$(window_named '^Alert$')"
+  shot "headings_alert$n"
+  xdotool key Return
+  poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed (headings)"; }
+done
+shot headings_read
+save_as headings.zol
 kill "$pid"; wait "$pid" 2>/dev/null
 
 /usr/bin/python3 "$check" undated.zol >undated.txt || fail "undated.zol is not sound: $(cat undated.txt)"
@@ -218,6 +243,25 @@ want = m["M"].resample("QS").mean().tolist()
 line = [l for l in open(sys.argv[1]) if l.startswith("series M")][0]
 got = [float(v) for v in line.rstrip("\n").split("|")[-1].split()]
 assert len(got) == len(want) and all(abs(g - w) <= 1e-12 * abs(w) for g, w in zip(got, want)), (got, want)
+CHECK
+# Every column of headings.csv kept, under a name made from its heading,
+# with the values pandas reads.
+/usr/bin/python3 "$check" headings.zol >headings.txt || fail "headings.zol is not sound: $(cat headings.txt)"
+/usr/bin/python3 - headings.txt <<'CHECK' || fail "headings.zol does not hold every column of headings.csv: $(cat headings.txt)"
+import re
+import sys
+import pandas as pd
+frame = pd.read_csv("headings.csv")
+def made(heading):
+    name = re.sub(r"[^A-Za-z0-9$_]+", "_", heading).strip("_") if re.search(r"[^A-Za-z0-9$_]", heading) else heading
+    return name if name[0].isalpha() else "X" + name
+series = {}
+for line in open(sys.argv[1]):
+    if line.startswith("series"):
+        fields = line.rstrip("\n").split("|")
+        series[fields[0].split()[1].upper()] = [float(v) for v in fields[-1].split()]
+want = {made(h).upper(): frame[h].tolist() for h in frame.columns}
+assert series == want, (series, want)
 CHECK
 # The ISO-dated files as pandas reads them: each value at its date.
 for iso in iso_quarters iso_months; do
