@@ -53,21 +53,26 @@ choose_data_file() {
   focus "$(window_named "$import_dialog")"
 }
 
+# Return (OK) in the import dialog until it is gone: a busy server may
+# drop the Return, which is then pressed again, into the dialog, while the
+# dialog is still there. $1 names the screenshot kept when it stays.
+press_ok_in_import() {
+  for _ in 1 2 3; do
+    has_window "$import_dialog" || break
+    focus "$(window_named "$import_dialog")"
+    xdotool key Return
+    within 10 no_window "$import_dialog" && break
+  done
+  poll no_window "$import_dialog" || { shot "$1"; kill "$pid"; fail "OK did not close the import dialog ($1)"; }
+}
+
 start_window_manager
 open_program session.zpf
 choose_data_file gdp.csv
 xdotool key alt+f
 screen_settled
 shot import
-# A busy server may drop the Return: pressed again, into the dialog, while
-# the dialog is still there.
-for _ in 1 2 3; do
-  has_window "$import_dialog" || break
-  focus "$(window_named "$import_dialog")"
-  xdotool key Return
-  within 10 no_window "$import_dialog" && break
-done
-poll no_window "$import_dialog" || { kill "$pid"; fail "OK did not close the import dialog"; }
+press_ok_in_import import_stayed
 focus "$frame"
 poll saved_with '^DATA\(FORMAT=PRN' || { kill "$pid"; fail "no DATA line: $(cat session.zpf)"; }
 shot read
@@ -129,13 +134,7 @@ for iso in iso_months:SALES:M:2023 iso_quarters:GDP:Q:2001; do
   shot "${name}_import"
   xdotool key alt+f
   screen_settled
-  for _ in 1 2 3; do
-    has_window "$import_dialog" || break
-    focus "$(window_named "$import_dialog")"
-    xdotool key Return
-    within 10 no_window "$import_dialog" && break
-  done
-  poll no_window "$import_dialog" || { shot "${name}_stayed"; kill "$pid"; fail "OK did not close the import dialog ($name)"; }
+  press_ok_in_import "${name}_stayed"
   focus "$frame"
   poll saved_with '^DATA\(' || { shot "${name}_no_data"; kill "$pid"; fail "no DATA line: $(cat "$session")"; }
   run_line "OPEN COPY $work/${name}_out.csv"
