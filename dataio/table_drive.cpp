@@ -143,6 +143,31 @@ void ETableRead::RaiseNotADate(int row, int column) {
   RaiseError(1813, text, static_cast<long>(position + 1));
 }
 
+void ETableRead::ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow,
+                                          int lastRow) {
+  const int firstPast = seriesAt[headings];
+  long rowsPast = 0, firstFields = 0;
+  int firstRowPast = -1;
+  for (int r = firstRow; r <= lastRow; ++r) {
+    int last = -1;
+    for (int c = seriesAt.back(); c >= firstPast && last < 0; --c) {
+      const int kind = cells_.Get(r, c).kind & 0xFF;
+      if (kind != 0 && (kind < kReadEmpty || kind > kReadEmptyOther)) last = c;
+    }
+    if (last < 0) continue;
+    if (rowsPast++ == 0) {
+      firstRowPast = r;
+      firstFields = last + 1;
+    }
+  }
+  if (rowsPast == 0) return;
+  const std::string others = rowsPast == 1   ? std::string()
+                             : rowsPast == 2 ? std::string(" (as does 1 other row)")
+                                             : " (as do " + std::to_string(rowsPast - 1) + " other rows)";
+  ReportWarning(3461, static_cast<long>(firstRowPast + 1), firstFields, static_cast<long>(firstRecordFields_),
+                others);
+}
+
 void ETableRead::AlignHeader() {
   const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
   const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
@@ -163,6 +188,8 @@ void ETableRead::AlignHeader() {
   if (found < 0) return;
   for (int c = column; c > leftColumn; --c) cells_.Swap(topRow, c, topRow, c - 1);
   cells_.Erase(topRow, leftColumn);
+  // The headings now reach one column further, over the last series.
+  if (firstRecordFields_ >= 0) ++firstRecordFields_;
 }
 
 bool ETableRead::DateObservation(int position, int observation, int targetEntry, EDataTarget& target) {
@@ -329,8 +356,9 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   // Dates over an undated workspace place nothing: observations go to
   // entries in order, which a person who saw the dates would not expect.
   // A dated workspace with a file whose dates are unknown (a query that
-  // gave no rows) is not that case.
-  if (hasDateColumn && conversionMode == kConvertNoDates && targetDates.IsUndated()) ReportWarning(1878);
+  // gave no rows) is not that case, nor is a layout the person confirmed
+  // in the import dialog, undated by choice.
+  if (!layoutKnown && hasDateColumn && conversionMode == kConvertNoDates && targetDates.IsUndated()) ReportWarning(1878);
   if (droppedLabels_ && hasDateColumn) {
     // The layout is the same without the left-out cells (a label and an
     // empty position are both no date), but the date column's reports
@@ -385,6 +413,16 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       NameFromString(headingNames[i], made[i].c_str());
     }
   }
+  // Columns past the heading row's last field hold the extra fields of
+  // rows longer than it: told once, and not read. A heading field that is
+  // there but empty still stands for its column.
+  std::size_t headedCount = seriesAt.size();
+  if (headed && organization == kOrganizeColumns && topRow == 0 && firstRecordFields_ > 0) {
+    while (headedCount > 0 && seriesAt[headedCount - 1] >= firstRecordFields_) --headedCount;
+    if (headedCount > 0 && headedCount < seriesAt.size())
+      ReportFieldsPastHeadings(seriesAt, headedCount, firstObservation, bottom);
+    else headedCount = seriesAt.size();
+  }
   const std::vector<std::string> renamed = DistinctNames(headingNames);
   std::vector<Name16>().swap(headingNames);
   CutHeadings cut;
@@ -399,6 +437,10 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     seriesIndex = static_cast<int>(i);
     ImportCell& cell = cells[i];
     std::string heading;  // a label that names the series
+    if (i >= headedCount) {
+      cells_.DropColumn(seriesAt[i]);
+      continue;
+    }
     if (headed) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       const bool named = (kind & 0xFF) == kReadLabel;

@@ -140,6 +140,12 @@ class ETableRead : public EBaseRead {
   // reported by their text): the cells are then loaded again in full.
   EDataTarget* loadingFor_ = nullptr;
   bool droppedLabels_ = false;
+  // The fields of the text's first record, the heading row of a column
+  // read, an empty one after its last separator counted (the cell table
+  // has no cell for it): columns from there on have no heading field at
+  // all, where a column whose field is empty has one. -1 when the loader
+  // does not tell.
+  int firstRecordFields_ = -1;
   // Texts longer than the cell table keeps, noted by the loader (`count`
   // of them, the first at a 0-based row and column) and told once by the
   // reads that show texts (ReportCutTexts).
@@ -186,6 +192,10 @@ class ETableRead : public EBaseRead {
   int ObservationPosition(int position) const;
   void ChooseFileDates();
   void AlignHeader();
+  // Warning 3461 when rows from firstRow to lastRow hold fields in the
+  // columns of seriesAt past its first `headings`, which the heading row
+  // does not have.
+  void ReportFieldsPastHeadings(const std::vector<int>& seriesAt, std::size_t headings, int firstRow, int lastRow);
   // Dates the observation at a row (or column) of the date column; the
   // individual of panel data advances when a date goes back. False for a
   // row whose date the row before it had (warning 1859): it is left out.

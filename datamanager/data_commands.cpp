@@ -1,5 +1,6 @@
 // The data manager's menu commands: its windows, the Import and Export
 // menus, the Series and Graphics menus, and the About box.
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,21 @@ bool OpenTransferUnit(UNIT& unit, const char* unitName, int mode, int code) {
   }
 }
 
+// Labelled ASCII of a comma- or tab-separated file (by its extension) is
+// split at that separator alone, so that a blank inside a heading
+// ("cpi index") or a field stays in it; other files keep the blank-or-comma
+// splitting of labelled ASCII.
+int DelimitedFormatOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return kFormatPRN;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "csv") return kFormatCDF;
+  if (extension == "tsv" || extension == "tab") return kFormatTSD;
+  return kFormatPRN;
+}
+
 }  // namespace
 
 int ZOLTDataAppl::DoCommand(int id) {
@@ -90,6 +106,8 @@ int ZOLTDataAppl::ImportFile(int code) {
   }
   UNIT unit(format->importUnit);
   if (!OpenTransferUnit(unit, format->importUnit, format->importMode, code)) return 0;
+  if (code == kFormatPRN && DelimitedFormatOf(unit.FileName()) != kFormatPRN)
+    reader.reset(MakeDataReader(DelimitedFormatOf(unit.FileName())));
   window->ImportWithReader(*reader, unit);
   return 1;
 }

@@ -181,6 +181,21 @@ void ForEachFirstRecordLabel(const char* begin, const char* end, FieldSplitting 
   }
 }
 
+// The fields of the first record as the text writes them: an empty field
+// after a last separator counts, though it ends the line unread.
+int FirstRecordFields(const char* begin, const char* end, FieldSplitting rules) {
+  MemoryText in(begin, end);
+  std::string field;
+  int fields = 0, lastEnd = 0;
+  for (;;) {
+    const FieldResult r = ScanField(in, field, rules, true);
+    if (r.openQuote || r.textAfterQuote) return fields;
+    if (!r.read) return fields + (rules.only && lastEnd == rules.only ? 1 : 0);
+    ++fields;
+    lastEnd = r.terminator;
+  }
+}
+
 // The columns whose label cells a read into `target` can leave out: those
 // whose label on the first record (the label row) no series of the read
 // can take. A label whose name an earlier label gives is kept: its series
@@ -340,6 +355,7 @@ int DataPRN::NextCell(int& kind, int& row, int& column) {
 void DataPRN::LoadCells() {
   UNIT* io = unit ? unit->IoUnit() : nullptr;
   UNITDEVICE* device = io ? io->Device() : nullptr;
+  firstRecordFields_ = -1;
   if (!device) return ETableRead::LoadCells();
   device->Rewind();
   std::vector<char> buffer;
@@ -376,6 +392,7 @@ void DataPRN::LoadCells() {
     // label cells of columns no series can take (a column of time stamps
     // read as nothing would otherwise hold all its texts until the read).
     const bool firstBlock = blocks == 0;
+    if (firstBlock) firstRecordFields_ = FirstRecordFields(begin, cut, splitting_);
     if (firstBlock && loadingFor_ && topRow == 0 && labelMode == 2 && organization == kOrganizeColumns)
       drop = UnwantedColumns(begin, cut, splitting_, *loadingFor_);
     // Pieces of whole lines, one per thread; the first piece of the file,

@@ -89,7 +89,11 @@ void ImportDialogClass::InitDialog() {
   if (!fileDates_.IsUndated()) AdoptFileDates();
   const bool fixed = target_.DatesFixed() != 0;
   EnableControl(kImportSetTargetDates, !fixed);
-  if (fileDates_.IsUndated()) LookForFileDates();
+  if (fileDates_.IsUndated()) {
+    LookForFileDates();
+    // Dates found in the file are the undated target's.
+    if (!fileDates_.IsUndated()) AdoptFileDates();
+  }
   ShowDates();
 
   AddComboItems(kImportCompaction, kCompactionMethods);
@@ -160,10 +164,9 @@ void ImportDialogClass::ShowDates() {
   SetFieldText(kImportTargetDates, DescribeDates(targetDates_, false).c_str());
 }
 
-// The dates of the range's date column, shown as soon as the cells are
-// there. Neither the reader nor the target takes them: that waits for
-// Detect File Dates, which may ask about gaps, and OK without them over an
-// undated target reads the file undated, as the person confirms.
+// The dates of the range's date column, found as soon as the cells are
+// there. The reader does not take them: the read finds them again, or
+// Detect File Dates, which may ask about gaps, scans them for it.
 void ImportDialogClass::LookForFileDates() {
   if (!table_) return;
   ApplyRange();
@@ -174,10 +177,13 @@ void ImportDialogClass::LookForFileDates() {
   datesUntaken_ = !fileDates_.IsUndated();
 }
 
-// An undated target takes the file's dates, unless its dates are fixed.
+// An undated target takes the file's dates, unless its dates are fixed;
+// dates it took so are taken anew.
 void ImportDialogClass::AdoptFileDates() {
-  if (target_.DatesFixed() || !Undated(targetDates_)) return;
+  if (target_.DatesFixed() || !(Undated(targetDates_) || targetFromFile_)) return;
+  if (!targetFromFile_) undatedTarget_ = targetDates_;
   targetDates_ = fileDates_;
+  targetFromFile_ = true;
   datesConfirmed_ = 1;
 }
 
@@ -341,6 +347,19 @@ void ImportDialogClass::DetectFileDates() {
                   "and treat data as undated.\nAnswer Yes if you want to accept data with gaps.",
                   fileDates_.FrequencyText(false).c_str(), static_cast<long>(reader_.emptyEntries));
     reader_.missingAnswer = Requests().AskYesNo(question, 0);
+    if (!reader_.missingAnswer) {
+      // No gaps wanted: the rows are read in order, undated, and a target
+      // that had the file's dates is undated again.
+      fileDates_ = CalendarScheme();
+      reader_.fileDates = fileDates_;
+      fileReversed_ = false;
+      fileHasDates_ = 0;
+      if (targetFromFile_) targetDates_ = undatedTarget_;
+      targetFromFile_ = false;
+      ShowDates();
+      UpdateCompaction();
+      return;
+    }
   }
   AdoptFileDates();
   ShowDates();
@@ -351,6 +370,7 @@ void ImportDialogClass::SetTargetDates() {
   CalendarScheme edited = targetDates_;
   if (!editDates_("Target", edited)) return;
   targetDates_ = edited;
+  targetFromFile_ = false;
   datesConfirmed_ = 1;
   ShowDates();
   UpdateCompaction();

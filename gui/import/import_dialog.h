@@ -80,6 +80,11 @@ class ImportDialogClass : public EDialog {
   // The file's dates shown were found by looking; the reader holds no scan
   // of them.
   bool datesUntaken_ = false;
+  // The target's dates are the file's, taken over an undated target (which
+  // the second keeps): a later Detect File Dates takes them anew, or gives
+  // the undated target back when the person wants the data undated.
+  bool targetFromFile_ = false;
+  CalendarScheme undatedTarget_;
   int datesConfirmed_ = 0;
   int compactionEnabled_ = 0;
   int sheet_ = 0;

@@ -958,3 +958,84 @@ TEST_F(DelimitedTextTest, DatesWhoseLastEntryFallsBeforeTheStartAreNoPanel) {
   reader.ScanLayout();
   EXPECT_EQ(reader.fileDates.panelKind, kPanelNone) << reader.fileDates.panelSize;
 }
+
+// Heading fields that are missing (a row longer than the heading row) or
+// there but empty (X, or A,,B), against pandas reading the same text with
+// a longer row's extra fields left out (index_col=False, on_bad_lines): each
+// named column holds pandas' values; the longer rows are told once (3461,
+// the first row and how many more), an empty heading is not.
+TEST_F(DelimitedTextTest, MissingAndEmptyHeadingFieldsAreToldApartAsPandasReadsThem) {
+  if (!testsupport::PythonHas({"pandas"})) GTEST_SKIP() << "no python3 with pandas";
+  struct Case {
+    const char* text;
+    const char* told;  // 3461's text, or empty when it is not said
+  };
+  const Case cases[] = {
+      {"A,B\n1,10,5,7\n2,20,6,8\n3,30\n4,40,,\n",
+       "3461 Row 2 holds 4 fields, more than the 2 of the heading row (as does 1 other row)"},
+      {"X,\n1,10\n2,20\n", ""},
+      {"A,,B\n1,10,5\n2,20,6\n", ""},
+      {"C,D,\n1,2,\n3,4,\n", ""},
+      {"P,Q\n1.5,2.5\n3.5,4.5,9\n", "3461 Row 3 holds 3 fields, more than the 2 of the heading row:"},
+  };
+  for (const Case& c : cases) {
+    // "name value value ..." a line per column that has a heading.
+    const std::string pandas = testsupport::RunPython(
+        "import io, sys, warnings\n"
+        "import pandas\n"
+        "warnings.simplefilter('ignore')\n"
+        "text = sys.stdin.read()\n"
+        "width = text.split('\\n')[0].count(',') + 1\n"
+        "d = pandas.read_csv(io.StringIO(text), index_col=False, engine='python',\n"
+        "                    on_bad_lines=lambda fields: fields[:width])\n"
+        "for h in d.columns:\n"
+        "    if not h.startswith('Unnamed:'):\n"
+        "        print(h, ' '.join(repr(float(v)) for v in d[h]))\n"
+        "print('unnamed', sum(1 for h in d.columns if h.startswith('Unnamed:') and d[h].notna().any()))\n",
+        c.text);
+    DataPRN reader(kFormatCDF);
+    reader.SetUnit(&FileUnit(c.text));
+    RecordingTarget target(CalendarScheme{});
+    const std::size_t before = Printed().size();
+    reader.ReadSeries(target);
+    const std::string printed = Printed().substr(before);
+    std::istringstream lines(pandas);
+    std::string line;
+    std::size_t named = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::string name;
+      fields >> name;
+      if (name == "unnamed") {
+        // A column whose heading field is empty is still offered, without
+        // a name, where it holds values.
+        std::size_t unnamed = 0;
+        fields >> unnamed;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(target.names.begin(), target.names.end(), std::string())), unnamed)
+            << c.text;
+        continue;
+      }
+      const std::vector<double> want = testsupport::ParseNumbers(line.substr(name.size()));
+      const auto at = std::find(target.names.begin(), target.names.end(), name);
+      ASSERT_NE(at, target.names.end()) << c.text << name;
+      const std::map<int, double>& got = target.stored[static_cast<std::size_t>(at - target.names.begin())];
+      ASSERT_EQ(got.size(), want.size()) << c.text << name;
+      for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got.at(static_cast<int>(i) + 1), want[i]) << c.text << name;
+      ++named;
+    }
+    EXPECT_GT(named, 0u) << c.text;
+    // No series beyond pandas' named columns but those without a name.
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(target.names.begin(), target.names.end(),
+                                                     [](const std::string& n) { return !n.empty(); })),
+              named)
+        << c.text;
+    std::size_t told = 0;
+    for (std::size_t at = printed.find("3461"); at != std::string::npos; at = printed.find("3461", at + 1)) ++told;
+    if (*c.told) {
+      EXPECT_EQ(told, 1u) << printed;
+      EXPECT_NE(printed.find(c.told), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(told, 0u) << printed;
+    }
+  }
+}

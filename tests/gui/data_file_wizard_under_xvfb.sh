@@ -11,9 +11,17 @@
 # names: every heading quoted, one with a blank and one that starts with
 # a digit. Read undated (the question answered Yes), its DATA line names
 # the series air, GDP_growth<<"GDP growth" and X2nd<<"2nd", and runs:
-# the values are the file's. Both under openbox, as on a desktop.
+# the values are the file's.
+# Then a year of ISO months (2023-01-01 ... 2023-12-01) and a year of ISO
+# quarters (2001-01-01 ... 2001-10-01), each in a session of its own: the
+# dialog's defaults (y-m-d, the file's months or quarters for File and
+# Target; iso_months_import.png, iso_quarters_import.png), Alt+F asks
+# nothing, OK: the CALENDAR and DATA lines run, and the series copied out
+# with its dates (COPY) holds each value of the file at its date, as
+# pandas reads the file.
+# All under openbox, as on a desktop.
 # Screenshots are left in WORK_DIR (import.png, read.png, typed.png,
-# r_import.png, r_read.png).
+# r_import.png, r_read.png and the ISO ones).
 # Usage: data_file_wizard_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
 script=$(readlink -f "$0")
@@ -45,21 +53,26 @@ choose_data_file() {
   focus "$(window_named "$import_dialog")"
 }
 
+# Return (OK) in the import dialog until it is gone: a busy server may
+# drop the Return, which is then pressed again, into the dialog, while the
+# dialog is still there. $1 names the screenshot kept when it stays.
+press_ok_in_import() {
+  for _ in 1 2 3; do
+    has_window "$import_dialog" || break
+    focus "$(window_named "$import_dialog")"
+    xdotool key Return
+    within 10 no_window "$import_dialog" && break
+  done
+  poll no_window "$import_dialog" || { shot "$1"; kill "$pid"; fail "OK did not close the import dialog ($1)"; }
+}
+
 start_window_manager
 open_program session.zpf
 choose_data_file gdp.csv
 xdotool key alt+f
 screen_settled
 shot import
-# A busy server may drop the Return: pressed again, into the dialog, while
-# the dialog is still there.
-for _ in 1 2 3; do
-  has_window "$import_dialog" || break
-  focus "$(window_named "$import_dialog")"
-  xdotool key Return
-  within 10 no_window "$import_dialog" && break
-done
-poll no_window "$import_dialog" || { kill "$pid"; fail "OK did not close the import dialog"; }
+press_ok_in_import import_stayed
 focus "$frame"
 poll saved_with '^DATA\(FORMAT=PRN' || { kill "$pid"; fail "no DATA line: $(cat session.zpf)"; }
 shot read
@@ -102,4 +115,49 @@ kill "$pid"; wait "$pid" 2>/dev/null
 grep -n '^## ' "$session" && fail "an error: $(cat "$session")"
 grep -qE '^DATA\(FORMAT=PRN,ORG=COLUMNS\) 1 5 air GDP_growth<<"GDP growth" X2nd<<"2nd"$' "$session" ||
   fail "the DATA line does not name the series as expected: $(cat "$session")"
+/usr/bin/python3 -c '
+import numpy as np
+rng = np.random.default_rng(1581)
+for name, column, year, starts in (("iso_quarters", "GDP", 2001, range(1, 13, 3)), ("iso_months", "SALES", 2023, range(1, 13))):
+    with open(name + ".csv", "w") as f:
+        f.write("DATE,%s\n" % column)
+        for m, v in zip(starts, rng.normal(100, 10, 12).round(3)):
+            f.write("%d-%02d-01,%s\n" % (year, m, v))
+'
+for iso in iso_months:SALES:M:2023 iso_quarters:GDP:Q:2001; do
+  IFS=: read -r name column frequency year <<<"$iso"
+  session=$name.zpf
+  : >"$session"
+  open_program "$session"
+  choose_data_file "$name.csv"
+  screen_settled
+  shot "${name}_import"
+  xdotool key alt+f
+  screen_settled
+  press_ok_in_import "${name}_stayed"
+  focus "$frame"
+  poll saved_with '^DATA\(' || { shot "${name}_no_data"; kill "$pid"; fail "no DATA line: $(cat "$session")"; }
+  run_line "OPEN COPY $work/${name}_out.csv"
+  run_line "COPY(FORMAT=CDF,ORG=COL,DATES) / $column"
+  run_line 'CLOSE COPY'
+  poll saved_with '^CLOSE COPY' || { kill "$pid"; fail "the COPY lines did not run: $(cat "$session")"; }
+  shot "${name}_read"
+  kill "$pid"; wait "$pid" 2>/dev/null
+  grep -n '^## ' "$session" && fail "an error: $(cat "$session")"
+  grep -qx "CALENDAR($frequency) $year:1" "$session" || fail "no CALENDAR($frequency) line: $(cat "$session")"
+  /usr/bin/python3 - "$name.csv" "${name}_out.csv" <<'CHECK' || fail "$name: the series is not the file's values at their dates"
+import sys
+import pandas as pd
+frame = pd.read_csv(sys.argv[1], parse_dates=["DATE"])
+column = frame.columns[1]
+per_year = 4 if column == "GDP" else 12
+step = 12 // per_year
+want = {"%d:%02d" % (d.year, (d.month - 1) // step + 1): v
+        for d, v in zip(frame["DATE"], frame[column])}
+out = pd.read_csv(sys.argv[2], dtype={0: str})
+got = dict(zip(out.iloc[:, 0], out[column]))
+assert len(want) == len(frame) and got.keys() == want.keys(), (got, want)
+assert all(abs(got[k] - want[k]) <= 1e-9 for k in want), (got, want)
+CHECK
+done
 echo "1 passed, 0 failed"

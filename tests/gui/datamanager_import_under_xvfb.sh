@@ -2,20 +2,34 @@
 # zoltdatav9's Import, From Labelled ASCII... under Xvfb with a window
 # manager, as a person imports a quarterly CSV with a missing quarter into
 # a new file, twice:
-# - the import dialog shows the file's dates as it opens, before anything
-#   is asked (opened.png: "Quarterly Data From 1990:01" beside the date
-#   form y:q; the target "Undated Data"); OK asks whether no dates for the
-#   target is correct, Yes reads the file undated: the date column is a
-#   series of NAs (told in one alert) and GDP holds the rows in file order;
-# - the same file again with Alt+F (Detect File Dates): only now the
-#   question about the missing quarter, Yes, and OK reads GDP on the
-#   file's quarters with the gap left NA (detected.png);
+# - the import dialog shows the file's dates as it opens, and the undated
+#   target takes them (opened.png: "Quarterly Data From 1990:01" beside
+#   the date form y:q, for File and Target); Alt+F (Detect File Dates)
+#   asks about the missing quarter, No (no gaps wanted) makes File and
+#   Target undated (no_gaps.png); OK asks whether no dates for the target
+#   is correct, Yes reads the file undated, with nothing more said: GDP
+#   holds the rows in file order, without the gap, and the date column
+#   stays dates, no series;
+# - the same file again with Alt+F: the question about the missing
+#   quarter, Yes, and OK reads GDP on the file's quarters with the gap
+#   left NA (detected.png);
+# - a year of ISO quarters (2001-01-01 ... 2001-10-01): the defaults
+#   (iso_quarters.png: y-m-d, Quarterly Data From 2001:01 for both), Alt+F
+#   asks nothing, OK reads the four quarters; a year of ISO months with
+#   y-d-m typed and detected (iso_days.png: days) and then y-m-d typed and
+#   detected (iso_months.png: Monthly Data From 2023:01 for both), OK
+#   reads the twelve months: both against pandas' reading of the files;
 # - a monthly CSV (three years of numbers drawn with a fixed seed): F1
 #   asks the browser (a stand-in on PATH that records the address) for
 #   the import page; Set Target Dates (Alt+T) opens the date dialog titled
 #   Target, where Quarterly from 2000:1 is chosen, and OK compacts the
 #   months into quarters by their average (target.png), checked against
-#   pandas' quarterly means of the same file.
+#   pandas' quarterly means of the same file;
+# - a CSV whose headings are no series names ("cpi index", "1st", a quoted
+#   heading with a doubled quote, an inch mark): OK and Yes to no dates
+#   keep every column under a name made from its heading (the alert that
+#   says which names were made is kept as headings_alert1.png), each with
+#   the values pandas reads.
 # Each window is saved and read back by the record-layout reader.
 # Usage: datamanager_import_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
@@ -35,6 +49,19 @@ with open("monthly.csv", "w") as f:
     for i, v in enumerate(rng.normal(100, 10, 36).round(3)):
         f.write("%d:%d,%s\n" % (2000 + i // 12, i % 12 + 1, v))
 '
+/usr/bin/python3 -c '
+import numpy as np
+rng = np.random.default_rng(158)
+for name, column, starts in (("iso_quarters", "GDP", range(1, 13, 3)), ("iso_months", "SALES", range(1, 13))):
+    year = 2001 if column == "GDP" else 2023
+    with open(name + ".csv", "w") as f:
+        f.write("DATE,%s\n" % column)
+        for m, v in zip(starts, rng.normal(100, 10, 12).round(3)):
+            f.write("%d-%02d-01,%s\n" % (year, m, v))
+'
+# Headings as spreadsheets and R write them: a blank, a first digit, a
+# quoted heading holding a doubled quote, an inch mark.
+printf 'id,cpi index,1st,"9"" pipe",5" units\n1,101.5,7,0.25,-3\n2,102.75,8,0.5,-4\n3,99.125,9,0.75,-5\n' >headings.csv
 mkdir -p bin
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/urls.txt"\n' "$work" >bin/xdg-open
 chmod +x bin/xdg-open
@@ -97,16 +124,16 @@ save_as() {
 
 import_into_new_window gap.csv
 shot opened "$dialog"
+xdotool key alt+f
+answer "$dialog" alt+n gap_question_no
+focus "$dialog"
+shot no_gaps "$dialog"
 xdotool key Return
 answer "$dialog" alt+y undated_question
 poll no_window "$import_title" || { kill "$pid"; fail "Yes did not end the import dialog"; }
-# The date column's cells are not numbers: one alert tells them.
-poll has_window '^Alert$' || { import -window root no_alert.png; kill "$pid"; fail "no alert about the date column"; }
-focus "$(window_named '^Alert$')"
-shot not_numbers
-xdotool key Return
-poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed"; }
+screen_settled
 shot read_undated
+has_window '^Alert$' && { kill "$pid"; fail "an alert after an undated read the person chose"; }
 save_as undated.zol
 
 import_into_new_window gap.csv
@@ -118,6 +145,37 @@ xdotool key Return
 poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
 shot read_dated
 save_as dated.zol
+
+# The date form field typed over with $1, then Detect File Dates.
+detect_with_form() {
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove --window "$dialog" $((WIDTH * 104 / 200)) $((HEIGHT * 168 / 304)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key alt+f
+  screen_settled
+}
+# OK, with the keyboard in the dialog.
+press_ok() {
+  focus "$dialog"
+  xdotool key Return
+  poll no_window "$import_title" || { shot "$1"; kill "$pid"; fail "OK did not end the import dialog ($1)"; }
+}
+
+import_into_new_window iso_quarters.csv
+shot iso_quarters "$dialog"
+xdotool key alt+f
+screen_settled
+press_ok iso_quarters_ok
+save_as iso_quarters.zol
+
+import_into_new_window iso_months.csv
+detect_with_form y-d-m
+shot iso_days "$dialog"
+detect_with_form y-m-d
+shot iso_months "$dialog"
+press_ok iso_months_ok
+save_as iso_months.zol
 
 import_into_new_window monthly.csv
 xdotool key F1
@@ -148,13 +206,29 @@ shot target "$dialog"
 xdotool key Return
 poll no_window "$import_title" || { kill "$pid"; fail "OK did not end the import dialog"; }
 save_as quarterly.zol
+
+# Headings that are no series name: OK, Yes (no dates), then what the
+# read tells is answered until the dialog's window is gone.
+import_into_new_window headings.csv
+shot headings_import "$dialog"
+xdotool key Return
+answer "$dialog" alt+y headings_undated
+poll no_window "$import_title" || { kill "$pid"; fail "Yes did not end the import dialog (headings)"; }
+for n in 1 2 3; do
+  within 5 has_window '^Alert$' || break
+  focus "$(window_named '^Alert$')"
+  shot "headings_alert$n"
+  xdotool key Return
+  poll no_window '^Alert$' || { kill "$pid"; fail "the alert stayed (headings)"; }
+done
+shot headings_read
+save_as headings.zol
 kill "$pid"; wait "$pid" 2>/dev/null
 
 /usr/bin/python3 "$check" undated.zol >undated.txt || fail "undated.zol is not sound: $(cat undated.txt)"
 /usr/bin/python3 "$check" dated.zol >dated.txt || fail "dated.zol is not sound: $(cat dated.txt)"
-grep -Eq '^series DATE *\|[0-9]+\|[0-9]+\|[0-9-]+:[0-9-]+\|5\|0\|\|\|NA NA NA NA NA$' undated.txt ||
-  fail "undated.zol holds no DATE series of 5 NAs: $(cat undated.txt)"
-grep -Eq '^series GDP *\|.*\|5\|0\|\|\|1 2 4 5 6$' undated.txt || fail "undated.zol: GDP not in file order: $(cat undated.txt)"
+grep -Eq '^series GDP *\|0\|1\|.*\|5\|0\|\|\|1 2 4 5 6$' undated.txt || fail "undated.zol: GDP not undated in file order: $(cat undated.txt)"
+[ "$(grep -c '^series' undated.txt)" -eq 1 ] || fail "undated.zol holds more than GDP: $(cat undated.txt)"
 grep -Eq '^series GDP *\|[0-9]+\|4\|1990:1\|6\|0\|\|\|1 2 NA 4 5 6$' dated.txt ||
   fail "dated.zol: GDP not on the file's quarters: $(cat dated.txt)"
 [ "$(grep -c '^series' dated.txt)" -eq 1 ] || fail "dated.zol holds more than GDP: $(cat dated.txt)"
@@ -170,4 +244,48 @@ line = [l for l in open(sys.argv[1]) if l.startswith("series M")][0]
 got = [float(v) for v in line.rstrip("\n").split("|")[-1].split()]
 assert len(got) == len(want) and all(abs(g - w) <= 1e-12 * abs(w) for g, w in zip(got, want)), (got, want)
 CHECK
+# Every column of headings.csv kept, under a name made from its heading,
+# with the values pandas reads.
+/usr/bin/python3 "$check" headings.zol >headings.txt || fail "headings.zol is not sound: $(cat headings.txt)"
+/usr/bin/python3 - headings.txt <<'CHECK' || fail "headings.zol does not hold every column of headings.csv: $(cat headings.txt)"
+import re
+import sys
+import pandas as pd
+frame = pd.read_csv("headings.csv")
+def made(heading):
+    name = re.sub(r"[^A-Za-z0-9$_]+", "_", heading).strip("_") if re.search(r"[^A-Za-z0-9$_]", heading) else heading
+    return name if name[0].isalpha() else "X" + name
+series = {}
+for line in open(sys.argv[1]):
+    if line.startswith("series"):
+        fields = line.rstrip("\n").split("|")
+        series[fields[0].split()[1].upper()] = [float(v) for v in fields[-1].split()]
+want = {made(h).upper(): frame[h].tolist() for h in frame.columns}
+assert series == want, (series, want)
+CHECK
+# The ISO-dated files as pandas reads them: each value at its date.
+for iso in iso_quarters iso_months; do
+  /usr/bin/python3 "$check" $iso.zol >$iso.txt || fail "$iso.zol is not sound: $(cat $iso.txt)"
+  /usr/bin/python3 - $iso.csv $iso.txt <<'CHECK' || fail "$iso.zol does not hold $iso.csv at its dates: $(cat $iso.txt)"
+import sys
+import pandas as pd
+frame = pd.read_csv(sys.argv[1], parse_dates=["DATE"])
+column = frame.columns[1]
+periods = 4 if column == "GDP" else 12
+first = frame["DATE"].iloc[0]
+lines = [l.rstrip("\n") for l in open(sys.argv[2]) if l.startswith("series")]
+assert len(lines) == 1, lines
+fields = lines[0].split("|")
+assert fields[0].split()[1] == column, fields
+assert int(fields[2]) == periods, fields
+year, period = map(int, fields[3].split(":"))
+step = 12 // periods
+assert (year, period) == (first.year, (first.month - 1) // step + 1), fields
+got = [float(v) for v in fields[-1].split()]
+want = frame[column].tolist()
+# Every row's period follows the one before: the values are at their dates.
+assert [(d.year - first.year) * periods + (d.month - first.month) // step for d in frame["DATE"]] == list(range(len(want)))
+assert got == want, (got, want)
+CHECK
+done
 echo "1 passed, 0 failed"

@@ -475,9 +475,10 @@ TEST_F(DataDocumentTest, ImportingTheSameFileTwiceReplacesItsSeries) {
   EXPECT_TRUE(Names(d).empty());
 }
 
-// A column of dates in a file imported without dates: its 40 cells are
-// not numbers and read as NA, told in one alert (the first cell and how
-// many more), not one alert a cell.
+// A column of dates in a file imported without dates: the target the
+// import dialog gave the file's dates is set back to Undated by hand; the
+// 40 cells of the date column are not numbers and read as NA, told in one
+// alert (the first cell and how many more), not one alert a cell.
 TEST_F(DataDocumentTest, ManyCellsReadAsNAAreToldInOneAlert) {
   auto* d = new TestDataDocument(*app_);
   Show(d);
@@ -486,14 +487,23 @@ TEST_F(DataDocumentTest, ManyCellsReadAsNAAreToldInOneAlert) {
     text += std::to_string(1990 + i / 4) + ":" + std::to_string(i % 4 + 1) + "," + std::to_string(i) + "\n";
   const std::string path = dir_.Write("dated.csv", text);
   system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, 4});  // Comma separated
+  std::string targetShown;
   system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    targetShown = r.GetControl(w, platform::DialogControlId(kImportTargetDates)).text;
+    r.Press(w, platform::DialogControlId(kImportSetTargetDates));
     system_.ScriptAnswer(platform::BoxAnswer::kYes);  // no dates: correct
     r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {  // the Target dates
+    r.Press(w, platform::DialogControlId(DateDialogClass::kOtherRadio));
+    r.Press(w, platform::DialogControlId(DateDialogClass::kFirstScheme + kSchemeUndated));
+    r.PressEnter(w);
   });
   testsupport::AlertCapture alerts;
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   EXPECT_TRUE(RunShowingErrors([&] { EXPECT_EQ(d->Merge(), 1); }));
   CloseMessageFile();
+  EXPECT_EQ(targetShown, "Quarterly Data From 1990:01");
   ASSERT_EQ(alerts.Texts().size(), 1u);
   EXPECT_NE(alerts.Texts()[0].find("Cell 1990:1 in row 2 of series DATE at 1 is not a number, nor are 39 other cells"),
             std::string::npos)

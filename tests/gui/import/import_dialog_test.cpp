@@ -237,10 +237,11 @@ TEST_F(ImportDialogTest, ChangingTheSheetReadsItsCellsAgain) {
   EXPECT_EQ(reader.sheetName, "Sheet2");
 }
 
-// The file's dates as the dialog opens, from its date column: shown, but
-// nothing asked (not even about the gap), nothing taken by the target,
-// no compaction offered, and the reader left without a layout.
-TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAndNothingIsAskedOrTaken) {
+// The file's dates as the dialog opens, from its date column: shown and
+// taken by an undated target (a dated one keeps its own), but nothing
+// asked (not even about the gap), no compaction offered, and the reader
+// left without a layout.
+TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAnUndatedTargetTakesThemAndNothingIsAsked) {
   struct Case {
     const char* what;
     ImportSheet sheet;
@@ -253,9 +254,12 @@ TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAndNothingIsAskedOrTaken) {
   ImportSheet gap = {{"Date", "X"}, {"1990:1", "1"}, {"1990:2", "2"}, {"1990:4", "4"}, {"1991:1", "5"}};
   ImportSheet monthEnds = {{"Date", "P"}, {"1/31/1990", "1"}, {"2/28/1990", "2"}, {"3/31/1990", "3"}};
   const Case cases[] = {
-      {"quarters with a gap", gap, CalendarScheme(), "y:q", "Quarterly Data From 1990:01", "Undated Data"},
-      {"backwards", backwards, CalendarScheme(), "y:q", "Quarterly(Reversed) from 1990:03", "Undated Data"},
-      {"month ends, month first", monthEnds, CalendarScheme(), "m/d/y", "Monthly Data From 1990:01", "Undated Data"},
+      {"quarters with a gap", gap, CalendarScheme(), "y:q", "Quarterly Data From 1990:01",
+       "Quarterly Data From 1990:01"},
+      {"backwards", backwards, CalendarScheme(), "y:q", "Quarterly(Reversed) from 1990:03",
+       "Quarterly Data From 1990:03"},
+      {"month ends, month first", monthEnds, CalendarScheme(), "m/d/y", "Monthly Data From 1990:01",
+       "Monthly Data From 1990:01"},
       {"months over quarters", MonthlySheet(), ImportQuarterly(1990, 1), "y:m", "Monthly Data From 1990:01",
        "Quarterly Data From 1990:01"},
       {"no dates", SmallSheet(), CalendarScheme(), "None Found", "Undated Data", "Undated Data"},
@@ -288,30 +292,82 @@ TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAndNothingIsAskedOrTaken) {
   }
 }
 
-// OK over an undated target with the file's dates only shown: the person
-// is asked, and Yes reads the file undated (no layout for the read, none
-// of the dates); Detect File Dates first makes it a dated read.
-TEST_F(ImportDialogTest, OkWithTheDatesOnlyShownReadsUndatedWhenThePersonSaysSo) {
+// OK over an undated target with the file's dates only shown: the target
+// has taken them, so nothing is asked, and the read places the rows by
+// their dates, finding the layout itself; after Detect File Dates the
+// layout found is the read's.
+TEST_F(ImportDialogTest, OkWithTheDatesShownReadsThemIntoAnUndatedTarget) {
   for (const bool detect : {false, true}) {
     SheetTableReader reader({MonthlySheet()});
     target_.targetDates = CalendarScheme();
     const std::size_t boxes = system_.Boxes().size();
-    if (!detect) system_.ScriptAnswer(BoxAnswer::kYes);  // no dates for the target: correct
     const int result = Run(reader, [&](RecordingDialogs& r, WindowId w) {
       if (detect) r.Press(w, platform::DialogControlId(kImportDetectFileDates));
       r.Press(w, kImportOk);
     });
     EXPECT_EQ(result, 1);
-    ASSERT_EQ(system_.Boxes().size() - boxes, detect ? 0u : 1u);
-    if (!detect) {
-      EXPECT_EQ(system_.Boxes().back().text, "No dates are set for target. Is that correct?");
-    }
-    EXPECT_TRUE(reader.layoutKnown) << detect;
+    EXPECT_EQ(system_.Boxes().size() - boxes, 0u) << detect;
+    EXPECT_EQ(reader.layoutKnown, detect);
     EXPECT_EQ(reader.hasDateColumn, detect);
-    EXPECT_EQ(reader.fileDates.IsUndated(), !detect);
-    EXPECT_EQ(reader.targetDates.IsUndated(), !detect);
-    EXPECT_EQ(reader.conversionMode, detect ? kConvertWithDates : kConvertNoDates);
+    EXPECT_EQ(reader.targetDates.periods, 12) << detect;
+    EXPECT_EQ(reader.conversionMode, kConvertWithDates);
   }
+}
+
+// Dates with a gap, and the person answers No (no gaps: treat the data as
+// undated): the file's dates and the target's taken from them are undated
+// again, and OK reads the rows in order once the person confirms it.
+TEST_F(ImportDialogTest, NoToGapsMakesTheDataAndTheTargetThatTookTheirDatesUndated) {
+  ImportSheet s = {{"Date", "X"}, {"1990:1", "1"}, {"1990:2", "2"}, {"1990:4", "4"}, {"1991:1", "5"}};
+  SheetTableReader reader({s});
+  target_.targetDates = CalendarScheme();
+  system_.ScriptAnswer(BoxAnswer::kNo);   // no gaps wanted
+  system_.ScriptAnswer(BoxAnswer::kYes);  // no dates for the target: correct
+  std::string targetBefore, fileAfter, targetAfter;
+  Run(reader, [&](RecordingDialogs& r, WindowId w) {
+    targetBefore = Control(r, w, kImportTargetDates).text;
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
+    fileAfter = Control(r, w, kImportFileDates).text;
+    targetAfter = Control(r, w, kImportTargetDates).text;
+    r.Press(w, kImportOk);
+  });
+  EXPECT_EQ(targetBefore, "Quarterly Data From 1990:01");
+  EXPECT_EQ(fileAfter, "Undated Data");
+  EXPECT_EQ(targetAfter, "Undated Data");
+  ASSERT_EQ(system_.Boxes().size(), 2u);
+  EXPECT_EQ(system_.Boxes()[1].text, "No dates are set for target. Is that correct?");
+  EXPECT_TRUE(reader.fileDates.IsUndated());
+  EXPECT_TRUE(reader.targetDates.IsUndated());
+  EXPECT_EQ(reader.conversionMode, kConvertNoDates);
+}
+
+// A target that took the file's dates takes them anew when another date
+// form is detected: typing y-m-d over a wrong y-d-m moves both File and
+// Target from days to months.
+TEST_F(ImportDialogTest, ATargetThatTookTheFilesDatesFollowsADateFormDetectedAnew) {
+  ImportSheet s = {{"Date", "X"}};
+  for (int m = 1; m <= 12; ++m) s.push_back({"2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "-01", "1"});
+  SheetTableReader reader({s});
+  target_.targetDates = CalendarScheme();
+  std::string formOpen, targetOpen, targetDays, fileMonths, targetMonths;
+  Run(reader, [&](RecordingDialogs& r, WindowId w) {
+    formOpen = Control(r, w, kImportDateForm).text;
+    targetOpen = Control(r, w, kImportTargetDates).text;
+    r.Type(w, platform::DialogControlId(kImportDateForm), "y-d-m");
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
+    targetDays = Control(r, w, kImportTargetDates).text;
+    r.Type(w, platform::DialogControlId(kImportDateForm), "y-m-d");
+    r.Press(w, platform::DialogControlId(kImportDetectFileDates));
+    fileMonths = Control(r, w, kImportFileDates).text;
+    targetMonths = Control(r, w, kImportTargetDates).text;
+    r.Press(w, kImportOk);
+  });
+  EXPECT_EQ(formOpen, "y-m-d");
+  EXPECT_EQ(targetOpen, "Monthly Data From 2023:01");
+  EXPECT_NE(targetDays.find("Daily"), std::string::npos) << targetDays;
+  EXPECT_EQ(fileMonths, "Monthly Data From 2023:01");
+  EXPECT_EQ(targetMonths, "Monthly Data From 2023:01");
+  EXPECT_EQ(reader.targetDates.periods, 12);
 }
 
 // Target dates set by hand while the file's were only shown: the read

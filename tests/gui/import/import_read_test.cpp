@@ -92,20 +92,25 @@ TEST_F(ImportReadTest, TheFileDatesFoundInTheDialogPlaceTheObservations) {
   EXPECT_TRUE(!target_.values[0].count(3) || std::isnan(target_.values[0].at(3)));
 }
 
-// The dates shown as the dialog opens are not taken: OK, and Yes to the
-// question about the undated target, reads every column by position.
-TEST_F(ImportReadTest, DatesOnlyShownAreNotTakenWhenThePersonReadsUndated) {
-  std::string shown, asked;
+// The dates shown as the dialog opens are the undated target's: OK, with
+// nothing asked, places the rows at their dates (the missing quarter
+// empty).
+TEST_F(ImportReadTest, DatesShownAreTakenByAnUndatedTargetAndPlaceTheRows) {
+  std::string shown, target;
+  const std::size_t boxes = system_.Boxes().size();
   Read("DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n", [&](RecordingDialogs& r, WindowId w) {
     shown = r.GetControl(w, platform::DialogControlId(kImportFileDates)).text;
-    system_.ScriptAnswer(BoxAnswer::kYes);  // no dates: correct
+    target = r.GetControl(w, platform::DialogControlId(kImportTargetDates)).text;
     r.Press(w, kImportOk);
-    asked = system_.Boxes().back().text;
   });
   EXPECT_EQ(shown, "Quarterly Data From 1990:01");
-  EXPECT_EQ(asked, "No dates are set for target. Is that correct?");
-  ASSERT_EQ(target_.names, (std::vector<std::string>{"DATE", "GDP"}));
-  EXPECT_EQ(target_.values[1], (std::map<int, double>{{1, 1}, {2, 2}, {3, 4}, {4, 5}}));
+  EXPECT_EQ(target, "Quarterly Data From 1990:01");
+  EXPECT_EQ(system_.Boxes().size(), boxes);
+  ASSERT_EQ(target_.names, (std::vector<std::string>{"GDP"}));
+  const std::map<int, double>& gdp = target_.values[0];
+  for (const auto& [entry, value] : std::map<int, double>{{1, 1}, {2, 2}, {4, 4}, {5, 5}})
+    EXPECT_EQ(gdp.at(entry), value) << entry;
+  EXPECT_TRUE(!gdp.count(3) || std::isnan(gdp.at(3)));
 }
 
 // Target dates set by hand, the file's never detected: its dates still
