@@ -44,11 +44,10 @@ await_dialog() {
 }
 
 printf 'DISPLAY "strange"\n' >notes.xyz
-printf 'ALLOCATE 6\nSET A = T\n' >prog.zpf
+printf 'ALLOCATE 6\nSET A = T\nDISPLAY "ready"\n' >prog.zpf
 open_program prog.zpf
-xdotool key ctrl+a
-xdotool key Return
-screen_settled
+saved_with() { xdotool key ctrl+s; grep -qx "$1" prog.zpf; }
+run_window prog.zpf saved_with ready || fail "the program did not run: $(cat prog.zpf)"
 
 open_menu "$pid" alt+f
 xdotool key o

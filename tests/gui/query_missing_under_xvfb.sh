@@ -37,9 +37,7 @@ DISPLAY "second" s
 PROGRAM
 start_window_manager
 open_program query.zpf
-xdotool key ctrl+a
-xdotool key Return
-poll has_window '^User Query$' || fail "QUERY showed no User Query"
+run_window query.zpf has_window '^User Query$' || fail "QUERY showed no User Query"
 dialog=$(window_named '^User Query$')
 ready "$dialog"
 shot missing

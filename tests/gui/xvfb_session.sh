@@ -168,6 +168,30 @@ run_line() {
   xdotool key Return
 }
 
+# Runs the whole text of the program window that has the keyboard in the
+# frame $frame, as a person does (Ctrl+A, Enter), and waits up to 60 s
+# (times the load factor) until the rest of the line succeeds: the run's
+# first effect. The window's file is $1. A busy server may drop the keys:
+# when the effect has not come within 10 s, the window is saved (Ctrl+S)
+# and, while its file still holds the program alone (the run has written
+# nothing), the keys are pressed again, up to three times in all; a run
+# that began is never started twice.
+file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
+file_is_not() { ! file_is "$@"; }
+run_window() {
+  local file=$1 program attempt
+  shift
+  program=$(cat "$file")
+  for attempt in 1 2 3; do
+    xdotool key ctrl+a Return
+    within 10 "$@" && return 0
+    xdotool windowfocus "$frame" 2>/dev/null
+    xdotool key ctrl+s
+    within 2 file_is_not "$file" "$program" && break
+  done
+  poll "$@"
+}
+
 # Clicks the close button of the frame $1 (the workbench's by default):
 # the window manager's decoration above the frame's client area holds it,
 # at its right end.
