@@ -46,9 +46,12 @@ focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'
 xdotool key Return
+# Saved until PRINT's last row (entry 6) is there: the run may still be
+# printing when the first Ctrl+S comes.
+printed() { xdotool key ctrl+s; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
+poll printed || { kill "$pid"; fail "PRINT / XM printed no row of entry 6: $(cat prog.zpf)"; }
 shot ran
-xdotool key ctrl+s
-poll saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
+saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
 # The window is also the output: PRINT's rows follow. X = T*T, so the
 # mean of three ending at entry t is ((t-2)^2 + (t-1)^2 + t^2) / 3.
 means=$(awk '$1 ~ /^[3-6]$/ && NF == 2 { t = $1; m = ((t-2)^2 + (t-1)^2 + t^2) / 3;
