@@ -56,6 +56,12 @@ within() {
 poll() { within 60 "$@"; }
 # Whether the file $1 has a line matching the pattern $2.
 holds() { grep -q -- "$2" "$1" 2>/dev/null; }
+# Waits up to 60 s (times the load factor) until the rest of the line
+# succeeds, pressing Ctrl+S (save the active window) before each try, 2 s
+# (times the load factor) apart: a save that a busy server dropped is
+# asked for again, and a file still being written is saved once more.
+save_then() { xdotool key ctrl+s; within 2 "$@"; }
+poll_saved() { poll save_then "$@"; }
 # Presses the key $1 until the rest of the line succeeds, as a person
 # presses again what did not take: up to five times, two seconds apart.
 press_until() {
