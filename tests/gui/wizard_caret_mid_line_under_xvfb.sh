@@ -29,17 +29,7 @@ xdotool type --delay 20 'MEDIT(EDIT) m'
 xdotool key Home Right Right Right
 screen_settled
 shot typed
-open_menu "$pid" alt+d
-# The pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '3'
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'XM'
-xdotool key Return
-await_no_window '^Moving Window Statistics$'
+moving_window_wizard 3 XM
 focus "$frame"
 poll save_holds '^MVStats' || { shot failed; fail "no line of the wizard starts a line: $(cat prog.zpf)"; }
 run_line 'DISPLAY "means" XM(3) XM(6)'

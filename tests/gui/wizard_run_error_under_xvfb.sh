@@ -22,17 +22,7 @@ for line in 'ALLOCATE 6' 'SET X = T*T'; do
   screen_settled
 done
 windows_before=$(visible_windows "$pid")
-open_menu "$pid" alt+d
-# The pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '30'
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'XM'
-xdotool key Return
-await_no_window '^Moving Window Statistics$'
+moving_window_wizard 30 XM
 focus "$frame"
 poll save_holds '^## 510 ' || { shot failed; fail "no 510 in the output window: $(cat prog.zpf)"; }
 screen_settled

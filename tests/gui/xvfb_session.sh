@@ -198,6 +198,24 @@ run_window() {
   poll "$@"
 }
 
+# Data/Graphics > Moving Window Statistics in the workbench ($pid, $frame)
+# as a person fills it: the pointer picks the ninth row of the menu, the
+# width $1 is typed, eight Shift+Tabs go back to the first target, the
+# means, where $2 is typed, and Enter accepts the wizard.
+moving_window_wizard() {
+  local wizard
+  open_menu "$pid" alt+d
+  xdotool mousemove --window "$frame" 225 207 click 1
+  poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
+  wizard=$(window_named '^Moving Window Statistics$')
+  focus "$wizard"
+  xdotool type --delay 30 "$1"
+  for _ in 1 2 3 4 5 6 7 8; do xdotool key shift+Tab; done
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  await_no_window '^Moving Window Statistics$'
+}
+
 # Clicks the close button of the frame $1 (the workbench's by default):
 # the window manager's decoration above the frame's client area holds it,
 # at its right end.
