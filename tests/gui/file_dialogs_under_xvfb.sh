@@ -46,8 +46,7 @@ await_dialog() {
 printf 'DISPLAY "strange"\n' >notes.xyz
 printf 'ALLOCATE 6\nSET A = T\nDISPLAY "ready"\n' >prog.zpf
 open_program prog.zpf
-saved_with() { xdotool key ctrl+s; grep -qx "$1" prog.zpf; }
-run_window prog.zpf saved_with ready || fail "the program did not run: $(cat prog.zpf)"
+run_window prog.zpf save_then holds prog.zpf '^ready$' || fail "the program did not run: $(cat prog.zpf)"
 
 open_menu "$pid" alt+f
 xdotool key o

@@ -14,7 +14,6 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
-saved_with() { xdotool key ctrl+s; grep -Eq "$1" query.zpf; }
 # A User Query window other than the window $1.
 another_query() { local w; w=$(window_named '^User Query$') && [ "$w" != "$1" ]; }
 # The text of the reply field, which has the keyboard: selected whole and
@@ -54,7 +53,7 @@ shot typed
 xdotool key Return
 poll no_window '^User Query$' || { shot refused; fail "the reply NA was refused"; }
 focus "$(frame_id)"
-poll saved_with '^second ' || { shot failed; fail "the program did not end: $(cat query.zpf)"; }
+poll_saved holds query.zpf '^second ' || { shot failed; fail "the program did not end: $(cat query.zpf)"; }
 screen_settled
 shot after
 grep -Eq '^first +NA$' query.zpf || fail "the offered NA did not leave r missing: $(cat query.zpf)"

@@ -14,8 +14,6 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 start_window_manager
-saved_holds() { grep -q -- "$1" prog.zpf; }
-save_holds() { xdotool key ctrl+s; within 3 saved_holds "$1"; }
 
 : >prog.zpf
 open_program prog.zpf
@@ -23,7 +21,7 @@ for line in 'ALLOCATE 6' 'SET X = T*T'; do
   run_line "$line"
   screen_settled
 done
-poll save_holds '^SET X = T\*T' || fail "the first lines were not taken: $(cat prog.zpf)"
+poll_saved holds prog.zpf '^SET X = T\*T' || fail "the first lines were not taken: $(cat prog.zpf)"
 xdotool key ctrl+End
 xdotool type --delay 20 'MEDIT(EDIT) m'
 xdotool key Home Right Right Right
@@ -31,9 +29,9 @@ screen_settled
 shot typed
 moving_window_wizard 3 XM
 focus "$frame"
-poll save_holds '^MVStats' || { shot failed; fail "no line of the wizard starts a line: $(cat prog.zpf)"; }
+poll_saved holds prog.zpf '^MVStats' || { shot failed; fail "no line of the wizard starts a line: $(cat prog.zpf)"; }
 run_line 'DISPLAY "means" XM(3) XM(6)'
-poll save_holds '^means' || { shot failed; fail "the line after the wizard's did not run: $(cat prog.zpf)"; }
+poll_saved holds prog.zpf '^means' || { shot failed; fail "the line after the wizard's did not run: $(cat prog.zpf)"; }
 screen_settled
 shot after
 ! grep -q '^## ' prog.zpf || fail "the run stopped on an error: $(cat prog.zpf)"
