@@ -27,21 +27,7 @@ for line in 'ALLOCATE 6' 'SET X = T*T'; do
   xdotool key Return
   screen_settled
 done
-open_menu "$pid" alt+d
-shot menu
-# Its items stand where the menu table puts them, greyed or not: the
-# pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || { kill "$pid"; fail "the menu item opened no wizard"; }
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '3'
-# Back from the width to the first target field, the means.
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'XM'
-shot filled
-xdotool key Return
-poll no_window '^Moving Window Statistics$' || { kill "$pid"; fail "Enter did not accept the wizard"; }
+moving_window_wizard 3 XM filled
 focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'

@@ -201,7 +201,8 @@ run_window() {
 # Data/Graphics > Moving Window Statistics in the workbench ($pid, $frame)
 # as a person fills it: the pointer picks the ninth row of the menu, the
 # width $1 is typed, eight Shift+Tabs go back to the first target, the
-# means, where $2 is typed, and Enter accepts the wizard.
+# means, where $2 is typed, and Enter accepts the wizard. With $3 the
+# filled wizard is kept as the screenshot $3.png first.
 moving_window_wizard() {
   local wizard
   open_menu "$pid" alt+d
@@ -212,6 +213,7 @@ moving_window_wizard() {
   xdotool type --delay 30 "$1"
   for _ in 1 2 3 4 5 6 7 8; do xdotool key shift+Tab; done
   xdotool type --delay 30 "$2"
+  [ -z "${3:-}" ] || shot "$3"
   xdotool key Return
   await_no_window '^Moving Window Statistics$'
 }
