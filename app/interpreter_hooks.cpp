@@ -213,37 +213,41 @@ void InstallInterpreterHooks(EWindowedApplication& application) {
   resetHookAdded = true;
 }
 
+platform::DialogTemplate UserQueryTemplate(platform::WindowSystem& system, const char* prompt, int& lines) {
+  DialogTemplateBuilder b(system.Measurer(), system.PixelsPerInch());
+  b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "OK");
+  b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "Cancel");
+  lines = 0;
+  const bool hasPrompt = prompt && *prompt;
+  if (hasPrompt) {
+    std::string broken;
+    BreakIntoLines(prompt, broken, kQueryLineWidth);
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t to = broken.find('\n', from);
+      b.AddControl(TemplateControlType::kStaticText, 0, 0, broken.substr(from, to - from).c_str());
+      ++lines;
+      if (to == std::string::npos) break;
+      from = to + 1;
+    }
+  } else {
+    b.AddControl(TemplateControlType::kStaticText, 0, 0, "Enter Information");
+    lines = 1;
+  }
+  const int flags = hasPrompt && std::strlen(prompt) < kQueryShortPrompt ? kBesideCentred : kNewSection;
+  b.AddSizedControl(TemplateControlType::kEdit, flags, kQueryFieldWidth, 1);
+  b.Layout();
+  return b.BuildTemplate("User Query");
+}
+
 int RunUserQuery(EWindowedApplication& application, const char* prompt, const char* initialText, int showInitial) {
   if (!application.System()) return 0;
   int result = 0;
   platform::GuiCalls::Instance().Call([&] {
     application.Documents().Broadcast(ProgramTextDocument::kFlushNotice, 0);
-    platform::WindowSystem& system = *application.System();
-    DialogTemplateBuilder b(system.Measurer(), system.PixelsPerInch());
-    b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "OK");
-    b.AddControl(TemplateControlType::kPushButton, kBottomButton, 0, "Cancel");
     int lines = 0;
-    const bool hasPrompt = prompt && *prompt;
-    if (hasPrompt) {
-      std::string broken;
-      BreakIntoLines(prompt, broken, kQueryLineWidth);
-      std::size_t from = 0;
-      for (;;) {
-        const std::size_t to = broken.find('\n', from);
-        b.AddControl(TemplateControlType::kStaticText, 0, 0, broken.substr(from, to - from).c_str());
-        ++lines;
-        if (to == std::string::npos) break;
-        from = to + 1;
-      }
-    } else {
-      b.AddControl(TemplateControlType::kStaticText, 0, 0, "Enter Information");
-      lines = 1;
-    }
-    const int flags = hasPrompt && std::strlen(prompt) < kQueryShortPrompt ? kBesideCentred : kNewSection;
-    b.AddSizedControl(TemplateControlType::kEdit, flags, kQueryFieldWidth, 1);
-    b.Layout();
-    QueryDialogClass dialog(application, b.BuildTemplate("User Query"), lines + 3, initialText ? initialText : "",
-                            showInitial != 0);
+    const platform::DialogTemplate t = UserQueryTemplate(*application.System(), prompt, lines);
+    QueryDialogClass dialog(application, t, lines + 3, initialText ? initialText : "", showInitial != 0);
     result = dialog.RunModal();
   });
   return result;

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
+
 class EWindowedApplication;
+namespace platform {
+class WindowSystem;
+}
 
 // The first command id of user-menu items; a menu holds at most 30 items
 // (separators included) and at most 8 menus exist at once.
@@ -20,6 +25,9 @@ inline constexpr int kUserMenuItems = 30;
 // Installs the user-menu hooks and the reset that removes user menus.
 void InstallInterpreterHooks(EWindowedApplication& application);
 
+// The "User Query" box for a prompt: the prompt in lines of 60 (their
+// number in lines), the reply field beside a short one or below.
+platform::DialogTemplate UserQueryTemplate(platform::WindowSystem& system, const char* prompt, int& lines);
 // QUERY: the prompt broken into lines of 60, an edit field; OK parses the
 // reply into the query's variables and stays open while it is refused.
 // 1 on OK, 0 on Cancel.

@@ -67,7 +67,9 @@ DialogTemplateBuilder::DialogTemplateBuilder(TextMeasurer& measurer, int pixelsP
 
 int DialogTemplateBuilder::TextWidth(const char* text, TemplateControlType type) const {
   if (!text) return 0;
-  const int cx = static_cast<int>(std::lround(measurer_.Measure(font_, text).width));
+  // Whole pixels up: a text of 68.3 pixels is drawn in 69, and a box one
+  // short wraps its last word out of sight.
+  const int cx = static_cast<int>(std::ceil(measurer_.Measure(font_, text).width));
   int width = cx * 4 / baseX_ + 1;
   if (type == TemplateControlType::kCheckBox || type == TemplateControlType::kRadioButton) width += kBoxWidth;
   if (type == TemplateControlType::kUpDown) width += kArrowsWidth;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/interpreter_hooks.h"
 #include "app/online/find_in_files_dialog.h"
 #include "app/online/procedure_updater.h"
 #include "app/preferences_dialog.h"
@@ -185,6 +186,14 @@ const std::vector<NamedTemplate>& EveryTemplate() {
       {"monte_carlo", Plain<&MCWizardDialogClass::Template>},
       {"identifier_pick", Plain<IdentifierPickTemplate>},
       {"function_pick", Plain<FunctionPickTemplate>},
+      // QUERY's box, its prompt beside the field and above it
+      {"user_query_short", [](WindowSystem& s) { int lines; return UserQueryTemplate(s, "Known rate", lines); }},
+      {"user_query_long",
+       [](WindowSystem& s) {
+         int lines;
+         return UserQueryTemplate(s, "The rate of interest, in percent a year, that the loans of the bank carry "
+                                     "until the end of the period", lines);
+       }},
   };
   return all;
 }
@@ -207,6 +216,12 @@ std::string Misfit(QWidget* w) {
     const QRect room = label->contentsRect();
     const int flags = label->buddy() ? Qt::TextShowMnemonic : 0;
     const QSize line = fm.size(flags, label->text());
+    // A label that wraps breaks its words where its own layout says, which
+    // can be a word sooner than the metrics measure one line: the lines it
+    // lays out must fit too.
+    if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
+      return Describe("wrapped text", label->text(), QSize(room.width(), label->heightForWidth(label->width())),
+                      room.size());
     if (!Exceeds(line, room.size())) return {};
     // A note longer than its box goes on in the lines below it.
     const QSize wrapped =

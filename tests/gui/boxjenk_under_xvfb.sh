@@ -15,11 +15,9 @@ exe=$build/zoltv9_pro
 
 saved_with() { xdotool key ctrl+s; grep -q "$1" box.zpf; }
 
-printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\n' >box.zpf
+printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\nDISPLAY "ready"\n' >box.zpf
 open_program box.zpf
-xdotool key ctrl+a
-xdotool key Return
-screen_settled
+run_window box.zpf saved_with '^ready$' || fail "the program did not run: $(cat box.zpf)"
 
 # The menu's items have no mnemonics and some stay grey: walk down the
 # Time Series menu until the item opens the wizard, cancelling any other

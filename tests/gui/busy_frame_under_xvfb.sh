@@ -102,8 +102,7 @@ shot tiled
 left_title
 shot left_active
 run_line '* typed into the program'
-xdotool key ctrl+s
-poll holds a.zpf 'typed into the program' || fail "a press on the program window's title bar did not activate it: $(cat a.zpf)"
+poll_saved holds a.zpf 'typed into the program' || fail "a press on the program window's title bar did not activate it: $(cat a.zpf)"
 has_window '^Save As$' && fail "Ctrl+S after the press asked for a name"
 right_title
 shot right_active

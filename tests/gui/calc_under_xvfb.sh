@@ -17,9 +17,7 @@ saved_with() { xdotool key ctrl+s; has_line "$1" calc.zpf; }
 
 printf 'COMPUTE x = 6*7\nDISPLAY x\n' >calc.zpf
 open_program calc.zpf
-xdotool key ctrl+a
-xdotool key Return
-poll saved_with ' *42' || fail "Ctrl+A, Enter, Ctrl+S wrote: $(cat -A calc.zpf)"
+run_window calc.zpf saved_with ' *42' || fail "Ctrl+A, Enter, Ctrl+S wrote: $(cat -A calc.zpf)"
 shot results
 # The program stays above its results.
 [ "$(head -2 calc.zpf)" = "$(printf 'COMPUTE x = 6*7\nDISPLAY x')" ] || fail "the program changed: $(cat calc.zpf)"

@@ -113,8 +113,7 @@ screen_settled
 alive || fail "HALT answered Cancel ended the workbench"
 shot halt_cancelled
 run_line "DISPLAY 6*7"
-xdotool key ctrl+s
-poll grep -q '^ *42' prog.zpf || fail "the line after the cancelled HALT did not run: $(cat prog.zpf)"
+poll_saved grep -q '^ *42' prog.zpf || fail "the line after the cancelled HALT did not run: $(cat prog.zpf)"
 # The editor kept its edit: a click on its grid brings it forward, and
 # closed by its button and saved, it stores 222.
 xdotool mousemove $((editor_left + 150)) $((editor_bottom + 80)) click 1

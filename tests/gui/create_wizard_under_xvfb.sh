@@ -15,11 +15,9 @@ exe=$build/zoltv9_pro
 has_line() { grep -qx "$1" "$2"; }
 saved_with() { xdotool key ctrl+s; has_line "$1" tr.zpf; }
 
-printf 'ALLOCATE 6\n' >tr.zpf
+printf 'ALLOCATE 6\nDISPLAY "ready"\n' >tr.zpf
 open_program tr.zpf
-xdotool key ctrl+a
-xdotool key Return
-screen_settled
+run_window tr.zpf saved_with ready || fail "the program did not run: $(cat tr.zpf)"
 
 # Data/Graphics, Trend/Seasonals/Dummies: the fifth row, below a
 # separator; the rows stand where the menu table puts them.

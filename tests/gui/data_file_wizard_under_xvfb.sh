@@ -66,6 +66,16 @@ press_ok_in_import() {
   poll no_window "$import_dialog" || { shot "$1"; kill "$pid"; fail "OK did not close the import dialog ($1)"; }
 }
 
+# The wizard's lines never came to the saved window: what is on screen,
+# which window has the keys, and what the program said.
+no_data_line() {
+  shot no_data_line
+  fail "no DATA line: $(cat "$session")
+windows: $(xdotool search --onlyvisible --pid "$pid" getwindowname %@ 2>/dev/null)
+focus: $(xdotool getwindowfocus getwindowname 2>/dev/null)
+log: $(cat "$session.log")"
+}
+
 start_window_manager
 open_program session.zpf
 choose_data_file gdp.csv
@@ -74,7 +84,7 @@ screen_settled
 shot import
 press_ok_in_import import_stayed
 focus "$frame"
-poll saved_with '^DATA\(FORMAT=PRN' || { kill "$pid"; fail "no DATA line: $(cat session.zpf)"; }
+poll saved_with '^DATA\(FORMAT=PRN' || no_data_line
 shot read
 # Typed where the caret was left, as a person types next.
 xdotool type --delay 20 'SET dgdp = gdp - gdp{1}'
@@ -106,7 +116,7 @@ await_focus_away "$(window_named "$import_dialog")" "OK in the import dialog"
 xdotool key y
 poll no_window "$import_dialog" || { kill "$pid"; fail "the import dialog stayed after the question"; }
 focus "$frame"
-poll saved_with '^DATA\(' || { kill "$pid"; fail "no DATA line: $(cat "$session")"; }
+poll saved_with '^DATA\(' || no_data_line
 run_line 'DISPLAY "r" air(2) GDP_growth(2) X2nd(5)'
 poll saved_with '^ *r +118(\.0*)? +1\.25(0*)? +5(\.0*)? *$' ||
   { shot r_not_read; kill "$pid"; fail "the series were not read: $(cat "$session")"; }

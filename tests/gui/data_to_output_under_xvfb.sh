@@ -37,8 +37,7 @@ DISPLAY "done"
 PRG
 start_window_manager
 open_program run.zpf
-xdotool key ctrl+a Return
-poll saved_with || {
+run_window run.zpf saved_with || {
   shot not_ended
   fail "the program did not run to its end: $(cat -A run.zpf)
 windows: $(xdotool search --onlyvisible --pid "$pid" getwindowname %@ 2>/dev/null)

@@ -87,20 +87,17 @@ edit_first 11
 shot editor
 xdotool key ctrl+w
 answer_yes "Ctrl+W"
-xdotool key ctrl+s
-poll a_is '11 20 77.5 40 50' || fail "after Ctrl+W, Ctrl+S did not save the data file: A is $(saved_a)"
+poll_saved a_is '11 20 77.5 40 50' || fail "after Ctrl+W, Ctrl+S did not save the data file: A is $(saved_a)"
 
 edit_first 12
 xdotool key ctrl+F4
 answer_yes "Ctrl+F4"
-xdotool key ctrl+s
-poll a_is '12 20 77.5 40 50' || fail "after Ctrl+F4, Ctrl+S did not save the data file: A is $(saved_a)"
+poll_saved a_is '12 20 77.5 40 50' || fail "after Ctrl+F4, Ctrl+S did not save the data file: A is $(saved_a)"
 
 edit_first 13
 click_document_close
 answer_yes "the title-bar button"
-xdotool key ctrl+s
-poll a_is '13 20 77.5 40 50' || fail "after the title-bar button, Ctrl+S did not save the data file: A is $(saved_a)"
+poll_saved a_is '13 20 77.5 40 50' || fail "after the title-bar button, Ctrl+S did not save the data file: A is $(saved_a)"
 
 # Close All, the program and data windows kept open: an edit stored
 # (Ctrl+W, Yes), then the graph of A opened from the data window; Close
@@ -122,8 +119,7 @@ shot graph
 open_menu "$pid" alt+w
 xdotool key a
 screen_settled
-xdotool key ctrl+s
-poll a_is '14 20 77.5 40 50' || fail "after Close All, Ctrl+S did not save the data file: A is $(saved_a)"
+poll_saved a_is '14 20 77.5 40 50' || fail "after Close All, Ctrl+S did not save the data file: A is $(saved_a)"
 
 # Find in the data window: F1 in the dialog asks for its page, then 77.5
 # opens A at observation 3, where 99 replaces it.
@@ -142,8 +138,7 @@ xdotool key Return
 screen_settled
 xdotool key ctrl+w
 answer_yes "the found series' editor"
-xdotool key ctrl+s
-poll a_is '14 20 99 40 50' || fail "99 typed where Find opened A did not replace 77.5: A is $(saved_a)"
+poll_saved a_is '14 20 99 40 50' || fail "99 typed where Find opened A did not replace 77.5: A is $(saved_a)"
 
 # The series window's Find, on a workspace series.
 window_number 1

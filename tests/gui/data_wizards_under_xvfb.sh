@@ -38,10 +38,9 @@ click_menu_row() {
 }
 
 # ---- Transformations
-printf 'ALLOCATE 10\nSET Y = T+1\n' >transform.zpf
+printf 'ALLOCATE 10\nSET Y = T+1\nDISPLAY "ready"\n' >transform.zpf
 open_program transform.zpf
-xdotool key ctrl+a Return
-screen_settled
+run_window transform.zpf saved_with ready transform.zpf || fail "the program did not run: $(cat transform.zpf)"
 xdotool key ctrl+End
 # Data/Graphics, Transformations: the sixth row, below a separator.
 open_wizard "Basic Transformations" click_menu_row alt+d 141 ||

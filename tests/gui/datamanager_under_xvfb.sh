@@ -56,7 +56,7 @@ press_until Return no_save
 poll saved || { kill "$pid"; fail "second.zol was not written"; }
 shot saved
 focus "$window"
-xdotool key alt+f
+open_menu "$pid" alt+f
 shot file_menu
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the data manager"; }

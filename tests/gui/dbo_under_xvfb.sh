@@ -38,9 +38,7 @@ DISPLAY "picked" status pick
 PROGRAM
 start_window_manager
 open_program dbo.zpf
-xdotool key ctrl+a
-xdotool key Return
-poll has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog did not open"; }
+run_window dbo.zpf has_window '^Run Settings$' || { kill "$pid"; fail "the program's dialog did not open"; }
 dialog=$(window_named '^Run Settings$')
 focus "$dialog"
 # A value VER refuses: the alert, then the box again with its text selected.

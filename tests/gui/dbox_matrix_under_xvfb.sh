@@ -25,9 +25,7 @@ DISPLAY "result" status m(1,1) m(1,2) m(2,1) m(2,2) m(3,1) m(3,2)
 PROGRAM
 start_window_manager
 open_program dbm.zpf
-xdotool key ctrl+a
-xdotool key Return
-poll has_window '^Edit Matrix$' || fail "the program's dialog did not open"
+run_window dbm.zpf has_window '^Edit Matrix$' || fail "the program's dialog did not open"
 dialog=$(window_named '^Edit Matrix$')
 ready "$dialog"
 shot matrix "$dialog"

@@ -35,18 +35,15 @@ shot typed
 xdotool key ctrl+z
 shot undone
 xdotool type --delay 30 'Q  '
-xdotool key ctrl+s
-poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "Ctrl+S wrote: $(cat prog.zpf)"
+poll_saved file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "Ctrl+S wrote: $(cat prog.zpf)"
 # A blank typed at a line's end is dropped when saved.
 xdotool key End
 xdotool type --delay 30 '   '
-xdotool key ctrl+s
-poll file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "trailing blanks saved: $(cat -A prog.zpf)"
+poll_saved file_is prog.zpf "$(printf 'Q  x = 1\nPRINT x')" || fail "trailing blanks saved: $(cat -A prog.zpf)"
 xdotool key ctrl+n
 xdotool type --delay 30 'new'
 shot new
-xdotool key ctrl+s
-poll has_window '^Save As$' || fail "Ctrl+N gave no untitled editor"
+poll_saved has_window '^Save As$' || fail "Ctrl+N gave no untitled editor"
 xdotool key Escape
 kill "$pid"; wait "$pid" 2>/dev/null
 
@@ -54,8 +51,7 @@ kill "$pid"; wait "$pid" 2>/dev/null
 start
 xdotool type --delay 30 'typed'
 shot empty
-xdotool key ctrl+s
-poll has_window '^Save As$' || fail "no untitled editor at start"
+poll_saved has_window '^Save As$' || fail "no untitled editor at start"
 xdotool key Escape
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -33,8 +33,7 @@ xdotool key Return
 # The file waits for the person: once the screen has settled, nothing it
 # prints after its INPUT shows.
 screen_settled
-xdotool key ctrl+s
-poll grep -q 'SOURCE ask.src' run.zpf || fail "Ctrl+S wrote nothing: $(cat -A run.zpf)"
+poll_saved grep -q 'SOURCE ask.src' run.zpf || fail "Ctrl+S wrote nothing: $(cat -A run.zpf)"
 grep -q 'twice' run.zpf && fail "the INPUT did not wait: $(cat run.zpf)"
 xdotool type --delay 30 '21'
 xdotool key Return

@@ -193,8 +193,7 @@ xdotool key ctrl+w
 cp first.zol first.before
 xdotool key ctrl+a
 xdotool key Delete
-xdotool key ctrl+s
-poll sh -c '! cmp -s first.zol first.before' || fail "Ctrl+S after the Delete key left first.zol unchanged"
+poll_saved sh -c '! cmp -s first.zol first.before' || fail "Ctrl+S after the Delete key left first.zol unchanged"
 # Read back in batch: the deleted series are gone from the file.
 printf 'ALLOCATE 4\nOPEN DATA first.zol\nDATA(FORMAT=ZOL) / a\n' >readback.zpf
 "$exe" -RUN readback.zpf

@@ -27,28 +27,17 @@ for line in 'ALLOCATE 6' 'SET X = T*T'; do
   xdotool key Return
   screen_settled
 done
-open_menu "$pid" alt+d
-shot menu
-# Its items stand where the menu table puts them, greyed or not: the
-# pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || { kill "$pid"; fail "the menu item opened no wizard"; }
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '3'
-# Back from the width to the first target field, the means.
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'XM'
-shot filled
-xdotool key Return
-poll no_window '^Moving Window Statistics$' || { kill "$pid"; fail "Enter did not accept the wizard"; }
+moving_window_wizard 3 XM filled
 focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'
 xdotool key Return
+# Saved until PRINT's last row (entry 6) is there: the run may still be
+# printing when the first Ctrl+S comes.
+printed() { xdotool key ctrl+s; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
+poll printed || { kill "$pid"; fail "PRINT / XM printed no row of entry 6: $(cat prog.zpf)"; }
 shot ran
-xdotool key ctrl+s
-poll saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
+saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
 # The window is also the output: PRINT's rows follow. X = T*T, so the
 # mean of three ending at entry t is ((t-2)^2 + (t-1)^2 + t^2) / 3.
 means=$(awk '$1 ~ /^[3-6]$/ && NF == 2 { t = $1; m = ((t-2)^2 + (t-1)^2 + t^2) / 3;

@@ -25,7 +25,7 @@ pid=$!
 poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
 focus "$window"
-xdotool key alt+f
+open_menu "$pid" alt+f
 shot file_menu
 xdotool key f
 poll has_dialog || { kill "$pid"; fail "Preferences... opened no dialog"; }
@@ -37,7 +37,8 @@ shot directories
 xdotool mousemove --window "$dialog" 179 28 click 1
 shot graphics
 focus "$dialog"
-xdotool key Return
+# OK asks whether to make the settings permanent; the question takes the keys.
+press_until Return focus_elsewhere "$dialog" || { kill "$pid"; fail "OK asked nothing"; }
 shot make_permanent
 # Yes; the question's default is No.
 press_until alt+y written

@@ -56,8 +56,7 @@ answer_three 1
 shot replaced
 xdotool key ctrl+z
 shot undone
-xdotool key ctrl+s
-poll file_is prog.zpf "$original" || { kill "$pid"; fail "Ctrl+Z then Ctrl+S wrote: $(cat prog.zpf)"; }
+poll_saved file_is prog.zpf "$original" || { kill "$pid"; fail "Ctrl+Z then Ctrl+S wrote: $(cat prog.zpf)"; }
 
 # The dialog offers the same texts again; the three replaced are saved.
 xdotool key ctrl+r

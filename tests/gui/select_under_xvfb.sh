@@ -46,9 +46,7 @@ DISPLAY "global" k p r
 PROGRAM
 start_window_manager
 open_program select.zpf
-xdotool key ctrl+a
-xdotool key Return
-poll has_window '^User Query$' || fail "QUERY showed no User Query"
+run_window select.zpf has_window '^User Query$' || fail "QUERY showed no User Query"
 ready "$(window_named '^User Query$')"
 xdotool type --delay 30 '2.5'
 shot query

@@ -52,8 +52,7 @@ xdotool key x
 # The series was edited, so Exit asks "Save Changes Before Close?" in a
 # box that takes the focus; Alt+N (No) drops the edit and the exit goes on.
 await_focus_away "$window" "the question before closing"
-xdotool key alt+n
-poll ended || fail "Exit answered No did not end the driver"
+press_until alt+n ended || fail "Exit answered No did not end the driver"
 wait "$pid"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"

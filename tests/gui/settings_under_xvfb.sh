@@ -25,7 +25,7 @@ pid=$!
 poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
 focus "$window"
-xdotool key alt+f
+open_menu "$pid" alt+f
 shot file_menu
 xdotool key d
 poll has_chooser || { kill "$pid"; fail "Directory... opened no chooser"; }
@@ -37,7 +37,7 @@ shot chooser
 press_until Return no_chooser
 poll no_chooser || { kill "$pid"; fail "the chooser did not close"; }
 focus "$window"
-xdotool key alt+f
+open_menu "$pid" alt+f
 shot recent_menu
 xdotool key x
 poll ended || { kill "$pid"; fail "Exit did not end the workbench"; }

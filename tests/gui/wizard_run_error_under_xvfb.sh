@@ -12,8 +12,6 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 start_window_manager
-saved_holds() { grep -q -- "$1" prog.zpf; }
-save_holds() { xdotool key ctrl+s; within 3 saved_holds "$1"; }
 
 : >prog.zpf
 open_program prog.zpf
@@ -22,25 +20,15 @@ for line in 'ALLOCATE 6' 'SET X = T*T'; do
   screen_settled
 done
 windows_before=$(visible_windows "$pid")
-open_menu "$pid" alt+d
-# The pointer picks "Moving Window Statistics", the ninth row.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '30'
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'XM'
-xdotool key Return
-await_no_window '^Moving Window Statistics$'
+moving_window_wizard 30 XM
 focus "$frame"
-poll save_holds '^## 510 ' || { shot failed; fail "no 510 in the output window: $(cat prog.zpf)"; }
+poll_saved holds prog.zpf '^## 510 ' || { shot failed; fail "no 510 in the output window: $(cat prog.zpf)"; }
 screen_settled
 shot error_in_output
 # Only the frame is on screen: no alert took the message.
 shows_windows "$pid" "$windows_before" || { shot alert; fail "a window opened beside the frame"; }
 run_line 'DISPLAY "still running"'
-poll save_holds '^still running' || fail "the line after the error did not run: $(cat prog.zpf)"
+poll_saved holds prog.zpf '^still running' || fail "the line after the error did not run: $(cat prog.zpf)"
 grep -qxF 'MVStats(WIDTH=30,MEANS=XM) X' prog.zpf || fail "the wizard wrote another line: $(cat prog.zpf)"
 shot after
 kill "$pid"; wait "$pid" 2>/dev/null

@@ -42,18 +42,7 @@ screen_settled
 
 select_all_series
 shot selected
-open_menu "$pid" alt+d
-# "Moving Window Statistics", the ninth row of the menu.
-xdotool mousemove --window "$frame" 225 207 click 1
-poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
-dialog=$(window_named '^Moving Window Statistics$')
-focus "$dialog"
-xdotool type --delay 30 '3'
-for _ in $(seq 1 8); do xdotool key shift+Tab; done
-xdotool type --delay 30 'AM'
-shot moving_window
-xdotool key Return
-await_no_window '^Moving Window Statistics$'
+moving_window_wizard 3 AM moving_window
 poll save_has 'MVStats(WIDTH=3,MEANS=AM) A' || fail "the wizard did not open on A: $(cat prog.zpf)"
 
 select_all_series

@@ -56,6 +56,12 @@ within() {
 poll() { within 60 "$@"; }
 # Whether the file $1 has a line matching the pattern $2.
 holds() { grep -q -- "$2" "$1" 2>/dev/null; }
+# Waits up to 60 s (times the load factor) until the rest of the line
+# succeeds, pressing Ctrl+S (save the active window) before each try, 2 s
+# (times the load factor) apart: a save that a busy server dropped is
+# asked for again, and a file still being written is saved once more.
+save_then() { xdotool key ctrl+s; within 2 "$@"; }
+poll_saved() { poll save_then "$@"; }
 # Presses the key $1 until the rest of the line succeeds, as a person
 # presses again what did not take: up to five times, two seconds apart.
 press_until() {
@@ -166,6 +172,50 @@ run_line() {
   xdotool key ctrl+End
   xdotool type --delay 20 "$1"
   xdotool key Return
+}
+
+# Runs the whole text of the program window that has the keyboard in the
+# frame $frame, as a person does (Ctrl+A, Enter), and waits up to 60 s
+# (times the load factor) until the rest of the line succeeds: the run's
+# first effect. The window's file is $1. A busy server may drop the keys:
+# when the effect has not come within 10 s, the window is saved (Ctrl+S)
+# and, while its file still holds the program alone (the run has written
+# nothing), the keys are pressed again, up to three times in all; a run
+# that began is never started twice.
+file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
+file_is_not() { ! file_is "$@"; }
+run_window() {
+  local file=$1 program attempt
+  shift
+  program=$(cat "$file")
+  for attempt in 1 2 3; do
+    xdotool key ctrl+a Return
+    within 10 "$@" && return 0
+    xdotool windowfocus "$frame" 2>/dev/null
+    xdotool key ctrl+s
+    within 2 file_is_not "$file" "$program" && break
+  done
+  poll "$@"
+}
+
+# Data/Graphics > Moving Window Statistics in the workbench ($pid, $frame)
+# as a person fills it: the pointer picks the ninth row of the menu, the
+# width $1 is typed, eight Shift+Tabs go back to the first target, the
+# means, where $2 is typed, and Enter accepts the wizard. With $3 the
+# filled wizard is kept as the screenshot $3.png first.
+moving_window_wizard() {
+  local wizard
+  open_menu "$pid" alt+d
+  xdotool mousemove --window "$frame" 225 207 click 1
+  poll has_window '^Moving Window Statistics$' || fail "the menu item opened no wizard"
+  wizard=$(window_named '^Moving Window Statistics$')
+  focus "$wizard"
+  xdotool type --delay 30 "$1"
+  for _ in 1 2 3 4 5 6 7 8; do xdotool key shift+Tab; done
+  xdotool type --delay 30 "$2"
+  [ -z "${3:-}" ] || shot "$3"
+  xdotool key Return
+  await_no_window '^Moving Window Statistics$'
 }
 
 # Clicks the close button of the frame $1 (the workbench's by default):
