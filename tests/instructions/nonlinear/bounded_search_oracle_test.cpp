@@ -81,6 +81,9 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
         "MAXIMIZE(METHOD=BFGS) logl\n"
         "DISPLAY \"max\" *.############## a b s %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
+        "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
+        "MAXIMIZE(METHOD=SIMPLEX) logl\n"
+        "DISPLAY \"simmax\" *.############## a b s %CONVERGED\n"
         "SET xy = x*y\nSET xx = x*x\nSET yy = y*y\n"
         "STATISTICS(NOPRINT) x\nCOMPUTE sx = 200*%MEAN\n"
         "STATISTICS(NOPRINT) y\nCOMPUTE sy = 200*%MEAN\n"
@@ -95,7 +98,10 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "FRML line y = a + b*x\n"
         "COMPUTE a = 0.0, b = 0.0\n"
         "NLLS(FRML=line) y\n"
-        "DISPLAY \"nlls\" *.############## a b %CONVERGED\n");
+        "DISPLAY \"nlls\" *.############## a b %CONVERGED\n"
+        "COMPUTE a = 0.0, b = 0.0\n"
+        "NLLS(FRML=line,METHOD=SIMPLEX) y\n"
+        "DISPLAY \"simnlls\" *.############## a b %CONVERGED\n");
     ASSERT_EQ(r.status, 0) << c.bounds << "\n" << r.output << r.errors;
     for (const char* tag : {"max", "find"}) {
       const std::vector<double> got = TaggedNumbers(r.output, tag);
@@ -109,10 +115,17 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
       }
       EXPECT_EQ(got[6], 1.0) << what << "\n" << r.output;
     }
-    const std::vector<double> nlls = TaggedNumbers(r.output, "nlls");
-    ASSERT_EQ(nlls.size(), 3u) << c.bounds << "\n" << r.output;
-    ExpectAllNear({nlls[0], nlls[1]}, {want[0], want[1]}, c.digits, 0, std::string("nlls ") + c.bounds);
-    EXPECT_EQ(nlls[2], 1.0) << c.bounds << "\n" << r.output;
+    // The simplex at its default criterion, finished on the bound held.
+    for (const char* tag : {"nlls", "simmax", "simnlls"}) {
+      const std::vector<double> got = TaggedNumbers(r.output, tag);
+      const std::size_t count = std::string(tag) == "simmax" ? 3 : 2;
+      const std::string what = std::string(tag) + " " + c.bounds;
+      ASSERT_EQ(got.size(), count + 1) << what << "\n" << r.output;
+      ExpectAllNear(std::vector<double>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(count)),
+                    std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(count)), c.digits, 0,
+                    what);
+      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
+    }
     EXPECT_FALSE(Has(r, "## 3210")) << c.bounds << "\n" << r.output;
     // The search's warnings belong to FIND itself, not to a statement.
     EXPECT_FALSE(Has(r, "Occurred At")) << c.bounds << "\n" << r.output;
@@ -195,10 +208,10 @@ TEST_F(BoundedSearchTest, InfeasibleConstraintSetsAreAnErrorNamingThem) {
   }
 }
 
-// FIND's simplex, genetic and BFGS searches on quadratics under bounds, an
-// equality with bounds and a circle, against scipy's SLSQP under the same
-// constraints: six digits for the simplex and the genetic search, eight
-// for BFGS at its default criterion.
+// FIND's simplex, genetic, annealing and BFGS searches on quadratics under
+// bounds, an equality with bounds and a circle, against scipy's SLSQP under
+// the same constraints: eight digits and converged, at the default
+// criterion.
 TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
   struct Case {
     const char* parameters;
@@ -230,11 +243,12 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
     ASSERT_EQ(want.size(), n + 1);
     // A fixed seed: the genetic search draws its population.
     std::string program = "SEED 7\n";
-    // The derivative-free searches stop on the spread of their points, which
-    // CVCRIT's default lets reach 1e-5: a finer one shows that the
-    // constraints leave them nothing short of the optimum.
-    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX,ITERATIONS=1000,CVCRIT=1e-9"},
-                                {"gen", "METHOD=GENETIC,ITERATIONS=1000,CVCRIT=1e-9"},
+    // At the default criterion: the derivative-free searches stop on the
+    // spread of their points, short of the optimum, and Newton steps on the
+    // constraints held must finish them.
+    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX"},
+                                {"gen", "METHOD=GENETIC"},
+                                {"ann", "METHOD=ANNEALING"},
                                 {"bfgs", "METHOD=BFGS"}};
     for (const auto& m : methods)
       program += "NONLIN " + parameters + " " + c.constraints + "\nCOMPUTE " + c.start + "\n" + "FIND(" + m[1] +
@@ -246,14 +260,9 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
       std::vector<double> got = TaggedNumbers(r.output, m[0]);
       const std::string what = std::string(m[0]) + " " + c.constraints + " from " + c.start;
       ASSERT_EQ(got.size(), n + 2) << what << "\n" << r.output;
-      // At 1e-9 the derivative-free searches' points rarely all gather
-      // within their budget: their estimates are what counts.
-      if (std::string(m[0]) == "bfgs") {
-        EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
-      }
+      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
       got.pop_back();
-      const double digits = std::string(m[0]) == "bfgs" ? 1e-8 : 1e-6;
-      ExpectAllNear(got, want, digits, digits, what);
+      ExpectAllNear(got, want, 1e-8, 1e-8, what);
     }
   }
 }
