@@ -267,6 +267,48 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
   }
 }
 
+// NLSYSTEM's iterated seemingly unrelated regressions with c on its bound,
+// from far away: the estimates where the gradient of the concentrated
+// likelihood vanishes (scipy's root of it, c held at 0.2), the bound's
+// standard error 0.
+TEST_F(BoundedSearchTest, NlsystemReachesTheBoundedOptimum) {
+  const std::vector<double> want = PythonInFolder(
+      folder_,
+      "from scipy.optimize import root\n"
+      "t = np.arange(1, 61.0); x = np.sin(0.3*t) + 0.05*t; z = np.cos(0.7*t)\n"
+      "y = 0.8*np.exp(0.4*x) + 0.3*z + 0.05*np.sin(5.1*t); w = 1.0 + 0.5*x - 0.2*z + 0.04*np.cos(4.3*t)\n"
+      "def parts(p):\n"
+      "    a, b, d, e = p\n"
+      "    R = np.vstack([y - a*np.exp(b*x) - 0.2*z, w - d - e*x + 0.2*z])\n"
+      "    J = np.array([[np.exp(b*x), a*x*np.exp(b*x), 0*x, 0*x], [0*x, 0*x, 1 + 0*x, x]])\n"
+      "    return R, J\n"
+      "def grad(p):\n"
+      "    R, J = parts(p)\n"
+      "    return np.einsum('ikt,ij,jt->k', J, np.linalg.inv(R @ R.T / 60), R)\n"
+      "r = root(grad, [0.8, 0.4, 1.0, 0.5], tol=1e-15)\n"
+      "R, J = parts(r.x)\n"
+      "logl = -30.0*(2*np.log(2*np.pi) + np.log(np.linalg.det(R @ R.T / 60)) + 2)\n"
+      "print(*map(repr, list(r.x) + [logl]))\n");
+  ASSERT_EQ(want.size(), 5u);
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 60\n"
+      "SET x = SIN(0.3*t) + 0.05*t\nSET z = COS(0.7*t)\n"
+      "SET y = 0.8*EXP(0.4*x) + 0.3*z + 0.05*SIN(5.1*t)\nSET w = 1.0 + 0.5*x - 0.2*z + 0.04*COS(4.3*t)\n"
+      "NONLIN a b c d e c<=0.2\n"
+      "FRML g1 y = a*EXP(b*x) + c*z\nFRML g2 w = d + e*x - 0.2*z\n"
+      "COMPUTE a = 1.0, b = 0.1, c = 0.0, d = 0.0, e = 0.0\n"
+      "NLSYSTEM(NOPRINT) / g1 g2\n"
+      "DISPLAY \"sys\" *.############## a b c d e %LOGL %STDERRS(3) %CONVERGED\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> got = TaggedNumbers(r.output, "sys");
+  ASSERT_EQ(got.size(), 8u) << r.output;
+  ExpectAllNear({got[0], got[1], got[3], got[4]}, {want[0], want[1], want[2], want[3]}, 2e-9, 0, "estimates");
+  EXPECT_EQ(got[2], 0.2) << r.output;
+  ExpectAllNear({got[5]}, {want[4]}, 1e-13, 0, "log likelihood");
+  EXPECT_EQ(got[6], 0.0) << "c's error on its bound\n" << r.output;
+  EXPECT_EQ(got[7], 1.0) << r.output;
+}
+
 // CG cannot search under constraints: it says so, naming itself.
 TEST_F(BoundedSearchTest, ConjugateGradientRefusesConstraints) {
   for (const char* run : {"FIND(METHOD=CG) MIN (p-2)**2\nEND FIND\n", "FRML f = -(p-2)**2\nMAXIMIZE(METHOD=CG) f 1 1\n"}) {
