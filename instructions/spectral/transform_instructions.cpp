@@ -3,6 +3,7 @@
 // polynomial on the frequency grid.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,10 @@ void Transform(bool forward) {
   ComplexRanges r = ComplexUnaryRanges();
   const std::int32_t n = r.Count();
   r.Prepare(n);
-  std::vector<double> re(static_cast<std::size_t>(n)), im(static_cast<std::size_t>(n));
+  // Filled whole below: no zeroing first (at 2^22 entries that cost a
+  // fifth of the whole FFT instruction).
+  const std::unique_ptr<double[]> re(new double[static_cast<std::size_t>(n)]);
+  const std::unique_ptr<double[]> im(new double[static_cast<std::size_t>(n)]);
   const double scale = forward ? 1.0 : 1.0 / n;
   for (std::int32_t j = 0; j < n; ++j) {
     re[static_cast<std::size_t>(j)] = r.x[j].re * scale;
@@ -41,9 +45,9 @@ void Transform(bool forward) {
   std::int32_t computed = n;
   if (width > 0) {
     computed = width < n ? width : n;
-    DFTFirstFrequencies(re.data(), im.data(), r.y, n, computed);
+    DFTFirstFrequencies(re.get(), im.get(), r.y, n, computed);
   } else {
-    FFTMixedRadix(re.data(), im.data(), r.y, n);
+    FFTMixedRadix(re.get(), im.get(), r.y, n);
   }
   if (!forward)
     for (std::int32_t k = 0; k < computed; ++k) r.y[k].im = -r.y[k].im;
