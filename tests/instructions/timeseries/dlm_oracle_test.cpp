@@ -43,6 +43,20 @@ const char* kLocalLevelLikelihood =
     "        x = x + P/f*v; P = P - P*P/f\n"
     "    return -ll\n";
 
+// Minus the concentrated log likelihood of the local level with noise
+// variance 1, state variance exp(lq) and the observations shifted by mu,
+// from x(0) ~ N(10, 4); and the concentrated variance.
+const char* kConcentratedLocalLevel =
+    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+    "def crit(lq, mu=0.0):\n"
+    "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
+    "    for yt in y:\n"
+    "        P = P + np.exp(lq); f = P + 1.0; v = yt - x - mu\n"
+    "        q += v*v/f; ld += np.log(f)\n"
+    "        x = x + P/f*v; P = P - P*P/f\n"
+    "    N = len(y)\n"
+    "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n";
+
 // Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
 const char* kLocalLevelOracle =
     "y = np.loadtxt('ll.csv', skiprows=1)\n"
@@ -339,16 +353,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   // Gauss-Newton works on the concentrated criterion: one variance ratio.
   const std::vector<double> ratio = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize_scalar\n"
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def crit(lq):\n"
-      "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + np.exp(lq); f = P + 1.0; v = yt - x\n"
-      "        q += v*v/f; ld += np.log(f)\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    N = len(y)\n"
-      "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n"
+      "from scipy.optimize import minimize_scalar\n" + std::string(kConcentratedLocalLevel) +
       "r = minimize_scalar(lambda lq: crit(lq)[0], bracket=(-3.0, 0.0), tol=1e-12)\n"
       "print(r.x, -r.fun, crit(r.x)[1])\n");
   ASSERT_EQ(ratio.size(), 3u);
@@ -544,18 +549,10 @@ TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
   PythonInFolder(folder, kLocalLevelData);
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize\n"
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def crit(p):\n"
-      "    lq, mu = p; x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + np.exp(lq); f = P + 1.0; v = yt - x - mu\n"
-      "        q += v*v/f; ld += np.log(f)\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    N = len(y)\n"
-      "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N)\n"
-      "r = minimize(crit, [-1.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-13, 'maxiter': 5000})\n"
-      "r = minimize(crit, r.x, method='BFGS', options={'gtol': 1e-9})\n"
+      "from scipy.optimize import minimize\n" + std::string(kConcentratedLocalLevel) +
+      "f = lambda p: crit(p[0], p[1])[0]\n"
+      "r = minimize(f, [-1.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-13, 'maxiter': 5000})\n"
+      "r = minimize(f, r.x, method='BFGS', options={'gtol': 1e-9})\n"
       "print(repr(r.x[0]), repr(r.x[1]), repr(-r.fun))\n");
   ASSERT_EQ(want.size(), 3u);
   const ProgramResult c = folder.Run(std::string(kReadLocalLevel) +
