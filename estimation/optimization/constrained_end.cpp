@@ -517,3 +517,14 @@ bool ConstrainedSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* use
   s->centralDifferences = 1;
   return true;
 }
+
+void PolishOnConstraints(OptimizerState* s, void* user, ParmsetBinding* b) {
+  if (!b || b->nConstraints == 0 || s->nParams == 0 || !s->invHessian) return;
+  const std::vector<double> approximation(s->invHessian, s->invHessian + PackedSize(s->nParams));
+  EndPoint p{s, s->objective, user, b, s->nParams, b->nConstraints};
+  const EndResult result = Finish(p);
+  std::copy(approximation.begin(), approximation.end(), s->invHessian);
+  s->hessianTrouble = 0;
+  if (result == EndResult::kConverged) s->status = 1;
+  else s->objective(s->x, user);
+}

@@ -43,3 +43,15 @@ bool RepairOntoConstraints(double* x, void* binding);
 // that breaks constraints no step can mend ends with status 0 and
 // constraintsUnmet set.
 bool ConstrainedSearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user, ParmsetBinding* binding);
+
+// After a derivative-free search under the binding's constraints (from its
+// best point, moved onto them). Such a search stops on the spread of its
+// points, which at the default criterion leaves the best one short of the
+// optimum in the sixth digit, and a simplex pressed flat against a bound
+// stops sooner. The same Newton steps on the constraints held finish it:
+// where one within the criterion is reached the search has converged
+// (status 1, criterionValue that step's, the binding's multipliers those
+// of the estimates). Otherwise the search's own word stands, at the point
+// the steps reached (no worse than its own). invHessian is left as it was:
+// these searches report no covariance.
+void PolishOnConstraints(OptimizerState* state, void* user, ParmsetBinding* binding);

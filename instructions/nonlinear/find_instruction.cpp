@@ -427,6 +427,7 @@ void ExecuteFIND() {
       e.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
+      if (constraints > 0) PolishOnConstraints(&state, &e, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);
     } else {

@@ -264,6 +264,7 @@ void ExecuteMAXIMIZE() {
       work.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
+      if (constraints > 0) PolishOnConstraints(&state, &work, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);
     } else {

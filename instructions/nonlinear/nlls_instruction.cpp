@@ -337,6 +337,7 @@ void ExecuteNLLS() {
       work.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
+      if (constraints > 0) PolishOnConstraints(&state, &work, &bound.binding);
     }
   }
   const bool gauss = mainMethod == kGauss;

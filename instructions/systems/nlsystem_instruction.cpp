@@ -20,6 +20,7 @@
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/outer_iterations.h"
 #include "estimation/optimization/parmset.h"
+#include "estimation/optimization/search_end.h"
 #include "estimation/output/publish.h"
 #include "estimation/output/reg_work.h"
 #include "estimation/output/regout.h"
@@ -598,6 +599,9 @@ void ExecuteNLSYSTEM() {
     const double before = f;
     if (constrained) {
       ConstrainedStep(&f, NlsystemObjective, &state, &bound.binding, &w);
+      // Its criterion on the change of the coefficients is met where the
+      // penalised steps crawl: Newton steps on the constraints held decide.
+      SearchGoesOn(&state, NlsystemObjective, &w, &bound.binding);
     } else {
       GradientIteration(&f, NlsystemObjective, &state, &w);
     }
@@ -617,6 +621,17 @@ void ExecuteNLSYSTEM() {
     }
   };
   RunOuterIterations(&state, hooks);
+  if (constrained) {
+    RaiseIfConstraintsUnmet(&bound, state);
+    // The end that decided left the objective's Hessian in invHessian: the
+    // covariance is the cross products', taken again at the estimates.
+    if (state.hessianAtEstimates) {
+      if (estimate.Bound()) estimate.At(w.range.first);
+      rank = instruments ? NlsystemGmmGradientAndHessian(w, state.iteration, false) : NlsystemGradientAndHessian(w);
+      // Those cross products are to be projected on the binding constraints.
+      state.projectedOnConstraints = 0;
+    }
+  }
 
   // The estimate.
   for (std::int32_t k = 0; k < n; ++k) {

@@ -227,6 +227,58 @@ EntryStorage EntrySeries(const EntryRange& range) {
   return s;
 }
 
+// The scaled errors do not change when every variance of the model is
+// multiplied by one factor. Where the free parameters can do that, the
+// criterion is flat along a direction and the iterations drift along it:
+// true when the cross products of the derivatives at x are singular along
+// a direction (their columns scaled to length 1) and a step of 1% along it
+// leaves the sum of squares as it is.
+bool FlatAlongScale(OptimizerState* s, GaussNewtonContext& c) {
+  const std::int32_t n = s->nParams;
+  double f = 0.0;
+  if (n < 2 || !EvaluateResidualsAndDerivatives(&f, s, &c) || IsNA(f) || f <= 0.0) return false;
+  const EntryRange& r = s->range;
+  std::vector<double> M(static_cast<std::size_t>(PackedSize(n)), 0.0), length(static_cast<std::size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j) {
+      double sum = 0.0;
+      for (std::int32_t t = r.first; t <= r.last; ++t) sum += s->derivativeBuffers[i][t] * s->derivativeBuffers[j][t];
+      M[static_cast<std::size_t>(PackedRow(i) + j)] = sum;
+    }
+  for (std::int32_t i = 0; i < n; ++i) {
+    length[static_cast<std::size_t>(i)] = std::sqrt(M[static_cast<std::size_t>(PackedRow(i) + i)]);
+    // A parameter the errors ignore is another matter.
+    if (!(length[static_cast<std::size_t>(i)] > 0.0)) return false;
+  }
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = 0; j <= i; ++j)
+      M[static_cast<std::size_t>(PackedRow(i) + j)] /= length[static_cast<std::size_t>(i)] * length[static_cast<std::size_t>(j)];
+  const auto nn = static_cast<std::size_t>(n);
+  std::vector<double> z(nn * nn), d(nn), e(nn);
+  SymTridiagonalize(M.data(), n, z.data(), d.data(), e.data());
+  if (SymTridiagonalQL(n, z.data(), d.data(), e.data()) != 0) return false;
+  std::size_t low = 0;
+  for (std::size_t v = 1; v < nn; ++v)
+    if (d[v] < d[low]) low = v;
+  if (d[low] > 1e-8 * static_cast<double>(n)) return false;
+  std::vector<double> step(nn);
+  double size = 0.0;
+  for (std::size_t i = 0; i < nn; ++i) {
+    step[i] = z[low * nn + i] / length[i];
+    size = std::fmax(size, std::fabs(step[i]) / std::fmax(std::fabs(s->x[i]), 1.0));
+  }
+  if (!(size > 0.0)) return false;
+  std::vector<double> moved(nn);
+  for (const double sign : {1.0, -1.0}) {
+    for (std::size_t i = 0; i < nn; ++i) moved[i] = s->x[i] + sign * 0.01 * step[i] / size;
+    if (!ScaledErrors(moved.data(), c.trial, &r, &c)) return false;
+    double sum = 0.0;
+    for (std::int32_t t = r.first; t <= r.last; ++t) sum += c.trial[t] * c.trial[t];
+    if (!(std::fabs(sum - f) <= 1e-6 * f)) return false;
+  }
+  return true;
+}
+
 // Gauss-Newton with the engine's per-entry errors routed to private
 // series for the pass; the pass's own outputs come back afterwards.
 void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult* result) {
@@ -244,6 +296,11 @@ void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult*
   c.trial = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(pass.range.last - pass.range.first + 1),
                                               sizeof(double))) -
             pass.range.first;
+  if (FlatAlongScale(s, c)) {
+    w->outputs[kOutMeasure] = savedErrors;
+    w->outputs[kOutMeasureVariance] = savedVariances;
+    RaiseError(1610);
+  }
   RunGaussNewton(s, &c);
   double f = 0.0;
   // The cross products at the estimates give the covariance: the inverse

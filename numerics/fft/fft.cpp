@@ -206,7 +206,8 @@ void YieldIf(bool yield) {
 
 // Output k takes the scrambled position whose digits (one per stage,
 // counted down from the factor) enumerate k.
-void Unscramble(const double* re, const double* im, Complex* output, std::int64_t n, FftStage* stages, int count) {
+void UnscrambleByCounters(const double* re, const double* im, Complex* output, std::int64_t n, FftStage* stages,
+                          int count) {
   for (int i = 0; i < count; ++i) stages[i].counter = stages[i].factor;
   std::int64_t e = 0;
   for (std::int64_t k = 0; k < n; ++k) {
@@ -218,6 +219,65 @@ void Unscramble(const double* re, const double* im, Complex* output, std::int64_
       }
       stages[i].counter = stages[i].factor;
       e -= stages[i].sub * (stages[i].factor - 1);
+    }
+  }
+}
+
+// The scrambled positions of the digits of stages [first, last) as they
+// enumerate 0, 1, ... (the first stage's digit counting fastest).
+std::vector<std::int64_t> DigitOffsets(const FftStage* stages, int first, int last) {
+  std::vector<std::int64_t> offsets{0};
+  for (int i = first; i < last; ++i) {
+    const std::size_t size = offsets.size();
+    offsets.resize(size * static_cast<std::size_t>(stages[i].factor));
+    for (std::int64_t d = stages[i].factor - 1; d >= 0; --d)
+      for (std::size_t j = size; j-- > 0;)
+        offsets[static_cast<std::size_t>(d) * size + j] = offsets[j] + d * stages[i].sub;
+  }
+  return offsets;
+}
+
+// Outputs in natural order read the scrambled positions all over the
+// arrays; taken one at a time each read misses the cache once n passes it.
+// The first stages' digits are the low digits of k and the high ones of
+// the position, the last stages' the reverse, so a tile of outputs whose
+// low digits run over A values and whose high digits run over B values
+// reads A runs of B neighbouring positions and writes B runs of A
+// neighbouring outputs: every cache line it touches is used whole.
+constexpr std::int64_t kTileLow = 32;
+constexpr std::int64_t kTileHigh = 16;
+
+void Unscramble(const double* re, const double* im, Complex* output, std::int64_t n, FftStage* stages, int count) {
+  int low = 0, high = count;
+  std::int64_t lowSize = 1, highSize = 1;
+  while (low < high && lowSize < kTileLow) lowSize *= stages[low++].factor;
+  while (high > low && highSize < kTileHigh) highSize *= stages[--high].factor;
+  if (lowSize < kTileLow || highSize < kTileHigh) {
+    UnscrambleByCounters(re, im, output, n, stages, count);
+    return;
+  }
+  const std::vector<std::int64_t> lowOffsets = DigitOffsets(stages, 0, low);
+  const std::vector<std::int64_t> highOffsets = DigitOffsets(stages, high, count);
+  const std::int64_t middleSize = n / (lowSize * highSize);
+  for (int i = low; i < high; ++i) stages[i].counter = stages[i].factor;
+  std::int64_t middleOffset = 0;
+  for (std::int64_t m = 0; m < middleSize; ++m) {
+    for (std::int64_t h = 0; h < highSize; ++h) {
+      Complex* out = output + lowSize * (m + middleSize * h);
+      const double* tileRe = re + middleOffset + highOffsets[static_cast<std::size_t>(h)];
+      const double* tileIm = im + middleOffset + highOffsets[static_cast<std::size_t>(h)];
+      for (std::int64_t l = 0; l < lowSize; ++l) {
+        const std::int64_t at = lowOffsets[static_cast<std::size_t>(l)];
+        out[l] = {tileRe[at], tileIm[at]};
+      }
+    }
+    for (int i = low; i < high; ++i) {
+      if (stages[i].counter-- != 1) {
+        middleOffset += stages[i].sub;
+        break;
+      }
+      stages[i].counter = stages[i].factor;
+      middleOffset -= stages[i].sub * (stages[i].factor - 1);
     }
   }
 }

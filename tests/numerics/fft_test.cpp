@@ -70,7 +70,7 @@ TEST_F(FftTest, AgreesWithNumpyForManyLengths) {
   for (std::int32_t n = 1; n <= 64; ++n) lengths.push_back(n);
   // Then prime and composite remainders (7 11 13, 11 97, 67 71), and
   // cache-blocked stages before a direct or chirp remainder.
-  for (std::int32_t n : {97, 100, 1000, 1001, 1009, 1067, 4757, 4 * 4757, 65536, 4096 * 7, 4096 * 67})
+  for (std::int32_t n : {97, 100, 1000, 1001, 1009, 1067, 4757, 4 * 4757, 24000, 65536, 4096 * 7, 4096 * 67})
     lengths.push_back(n);
   std::mt19937_64 rng(99);
   std::uniform_real_distribution<double> uniform(-1, 1);

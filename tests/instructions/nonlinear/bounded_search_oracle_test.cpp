@@ -81,6 +81,9 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
         "MAXIMIZE(METHOD=BFGS) logl\n"
         "DISPLAY \"max\" *.############## a b s %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
+        "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
+        "MAXIMIZE(METHOD=SIMPLEX) logl\n"
+        "DISPLAY \"simmax\" *.############## a b s %CONVERGED\n"
         "SET xy = x*y\nSET xx = x*x\nSET yy = y*y\n"
         "STATISTICS(NOPRINT) x\nCOMPUTE sx = 200*%MEAN\n"
         "STATISTICS(NOPRINT) y\nCOMPUTE sy = 200*%MEAN\n"
@@ -95,7 +98,10 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "FRML line y = a + b*x\n"
         "COMPUTE a = 0.0, b = 0.0\n"
         "NLLS(FRML=line) y\n"
-        "DISPLAY \"nlls\" *.############## a b %CONVERGED\n");
+        "DISPLAY \"nlls\" *.############## a b %CONVERGED\n"
+        "COMPUTE a = 0.0, b = 0.0\n"
+        "NLLS(FRML=line,METHOD=SIMPLEX) y\n"
+        "DISPLAY \"simnlls\" *.############## a b %CONVERGED\n");
     ASSERT_EQ(r.status, 0) << c.bounds << "\n" << r.output << r.errors;
     for (const char* tag : {"max", "find"}) {
       const std::vector<double> got = TaggedNumbers(r.output, tag);
@@ -109,10 +115,17 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
       }
       EXPECT_EQ(got[6], 1.0) << what << "\n" << r.output;
     }
-    const std::vector<double> nlls = TaggedNumbers(r.output, "nlls");
-    ASSERT_EQ(nlls.size(), 3u) << c.bounds << "\n" << r.output;
-    ExpectAllNear({nlls[0], nlls[1]}, {want[0], want[1]}, c.digits, 0, std::string("nlls ") + c.bounds);
-    EXPECT_EQ(nlls[2], 1.0) << c.bounds << "\n" << r.output;
+    // The simplex at its default criterion, finished on the bound held.
+    for (const char* tag : {"nlls", "simmax", "simnlls"}) {
+      const std::vector<double> got = TaggedNumbers(r.output, tag);
+      const std::size_t count = std::string(tag) == "simmax" ? 3 : 2;
+      const std::string what = std::string(tag) + " " + c.bounds;
+      ASSERT_EQ(got.size(), count + 1) << what << "\n" << r.output;
+      ExpectAllNear(std::vector<double>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(count)),
+                    std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(count)), c.digits, 0,
+                    what);
+      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
+    }
     EXPECT_FALSE(Has(r, "## 3210")) << c.bounds << "\n" << r.output;
     // The search's warnings belong to FIND itself, not to a statement.
     EXPECT_FALSE(Has(r, "Occurred At")) << c.bounds << "\n" << r.output;
@@ -195,10 +208,10 @@ TEST_F(BoundedSearchTest, InfeasibleConstraintSetsAreAnErrorNamingThem) {
   }
 }
 
-// FIND's simplex, genetic and BFGS searches on quadratics under bounds, an
-// equality with bounds and a circle, against scipy's SLSQP under the same
-// constraints: six digits for the simplex and the genetic search, eight
-// for BFGS at its default criterion.
+// FIND's simplex, genetic, annealing and BFGS searches on quadratics under
+// bounds, an equality with bounds and a circle, against scipy's SLSQP under
+// the same constraints: eight digits and converged, at the default
+// criterion.
 TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
   struct Case {
     const char* parameters;
@@ -230,11 +243,12 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
     ASSERT_EQ(want.size(), n + 1);
     // A fixed seed: the genetic search draws its population.
     std::string program = "SEED 7\n";
-    // The derivative-free searches stop on the spread of their points, which
-    // CVCRIT's default lets reach 1e-5: a finer one shows that the
-    // constraints leave them nothing short of the optimum.
-    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX,ITERATIONS=1000,CVCRIT=1e-9"},
-                                {"gen", "METHOD=GENETIC,ITERATIONS=1000,CVCRIT=1e-9"},
+    // At the default criterion: the derivative-free searches stop on the
+    // spread of their points, short of the optimum, and Newton steps on the
+    // constraints held must finish them.
+    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX"},
+                                {"gen", "METHOD=GENETIC"},
+                                {"ann", "METHOD=ANNEALING"},
                                 {"bfgs", "METHOD=BFGS"}};
     for (const auto& m : methods)
       program += "NONLIN " + parameters + " " + c.constraints + "\nCOMPUTE " + c.start + "\n" + "FIND(" + m[1] +
@@ -246,16 +260,53 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
       std::vector<double> got = TaggedNumbers(r.output, m[0]);
       const std::string what = std::string(m[0]) + " " + c.constraints + " from " + c.start;
       ASSERT_EQ(got.size(), n + 2) << what << "\n" << r.output;
-      // At 1e-9 the derivative-free searches' points rarely all gather
-      // within their budget: their estimates are what counts.
-      if (std::string(m[0]) == "bfgs") {
-        EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
-      }
+      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
       got.pop_back();
-      const double digits = std::string(m[0]) == "bfgs" ? 1e-8 : 1e-6;
-      ExpectAllNear(got, want, digits, digits, what);
+      ExpectAllNear(got, want, 1e-8, 1e-8, what);
     }
   }
+}
+
+// NLSYSTEM's iterated seemingly unrelated regressions with c on its bound,
+// from far away: the estimates where the gradient of the concentrated
+// likelihood vanishes (scipy's root of it, c held at 0.2), the bound's
+// standard error 0.
+TEST_F(BoundedSearchTest, NlsystemReachesTheBoundedOptimum) {
+  const std::vector<double> want = PythonInFolder(
+      folder_,
+      "from scipy.optimize import root\n"
+      "t = np.arange(1, 61.0); x = np.sin(0.3*t) + 0.05*t; z = np.cos(0.7*t)\n"
+      "y = 0.8*np.exp(0.4*x) + 0.3*z + 0.05*np.sin(5.1*t); w = 1.0 + 0.5*x - 0.2*z + 0.04*np.cos(4.3*t)\n"
+      "def parts(p):\n"
+      "    a, b, d, e = p\n"
+      "    R = np.vstack([y - a*np.exp(b*x) - 0.2*z, w - d - e*x + 0.2*z])\n"
+      "    J = np.array([[np.exp(b*x), a*x*np.exp(b*x), 0*x, 0*x], [0*x, 0*x, 1 + 0*x, x]])\n"
+      "    return R, J\n"
+      "def grad(p):\n"
+      "    R, J = parts(p)\n"
+      "    return np.einsum('ikt,ij,jt->k', J, np.linalg.inv(R @ R.T / 60), R)\n"
+      "r = root(grad, [0.8, 0.4, 1.0, 0.5], tol=1e-15)\n"
+      "R, J = parts(r.x)\n"
+      "logl = -30.0*(2*np.log(2*np.pi) + np.log(np.linalg.det(R @ R.T / 60)) + 2)\n"
+      "print(*map(repr, list(r.x) + [logl]))\n");
+  ASSERT_EQ(want.size(), 5u);
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 60\n"
+      "SET x = SIN(0.3*t) + 0.05*t\nSET z = COS(0.7*t)\n"
+      "SET y = 0.8*EXP(0.4*x) + 0.3*z + 0.05*SIN(5.1*t)\nSET w = 1.0 + 0.5*x - 0.2*z + 0.04*COS(4.3*t)\n"
+      "NONLIN a b c d e c<=0.2\n"
+      "FRML g1 y = a*EXP(b*x) + c*z\nFRML g2 w = d + e*x - 0.2*z\n"
+      "COMPUTE a = 1.0, b = 0.1, c = 0.0, d = 0.0, e = 0.0\n"
+      "NLSYSTEM(NOPRINT) / g1 g2\n"
+      "DISPLAY \"sys\" *.############## a b c d e %LOGL %STDERRS(3) %CONVERGED\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> got = TaggedNumbers(r.output, "sys");
+  ASSERT_EQ(got.size(), 8u) << r.output;
+  ExpectAllNear({got[0], got[1], got[3], got[4]}, {want[0], want[1], want[2], want[3]}, 2e-9, 0, "estimates");
+  EXPECT_EQ(got[2], 0.2) << r.output;
+  ExpectAllNear({got[5]}, {want[4]}, 1e-13, 0, "log likelihood");
+  EXPECT_EQ(got[6], 0.0) << "c's error on its bound\n" << r.output;
+  EXPECT_EQ(got[7], 1.0) << r.output;
 }
 
 // CG cannot search under constraints: it says so, naming itself.

@@ -43,6 +43,20 @@ const char* kLocalLevelLikelihood =
     "        x = x + P/f*v; P = P - P*P/f\n"
     "    return -ll\n";
 
+// Minus the concentrated log likelihood of the local level with noise
+// variance 1, state variance exp(lq) and the observations shifted by mu,
+// from x(0) ~ N(10, 4); and the concentrated variance.
+const char* kConcentratedLocalLevel =
+    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+    "def crit(lq, mu=0.0):\n"
+    "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
+    "    for yt in y:\n"
+    "        P = P + np.exp(lq); f = P + 1.0; v = yt - x - mu\n"
+    "        q += v*v/f; ld += np.log(f)\n"
+    "        x = x + P/f*v; P = P - P*P/f\n"
+    "    N = len(y)\n"
+    "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n";
+
 // Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
 const char* kLocalLevelOracle =
     "y = np.loadtxt('ll.csv', skiprows=1)\n"
@@ -339,16 +353,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   // Gauss-Newton works on the concentrated criterion: one variance ratio.
   const std::vector<double> ratio = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize_scalar\n"
-      "y = np.loadtxt('ll.csv', skiprows=1)\n"
-      "def crit(lq):\n"
-      "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
-      "    for yt in y:\n"
-      "        P = P + np.exp(lq); f = P + 1.0; v = yt - x\n"
-      "        q += v*v/f; ld += np.log(f)\n"
-      "        x = x + P/f*v; P = P - P*P/f\n"
-      "    N = len(y)\n"
-      "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n"
+      "from scipy.optimize import minimize_scalar\n" + std::string(kConcentratedLocalLevel) +
       "r = minimize_scalar(lambda lq: crit(lq)[0], bracket=(-3.0, 0.0), tol=1e-12)\n"
       "print(r.x, -r.fun, crit(r.x)[1])\n");
   ASSERT_EQ(ratio.size(), 3u);
@@ -518,4 +523,48 @@ TEST(DlmOracle, NileVarianceOnItsBoundHasTheProjectedCovariance) {
   EXPECT_EQ(got[2], 0.0) << r.output;
   ExpectAllNear({got[3], got[4]}, {want[1], want[2]}, 1e-5, 0, "standard errors of sv and beta");
   EXPECT_EQ(got[5], 1.0) << r.output;
+}
+
+// Gauss-Newton's criterion concentrates out the common scale of the
+// variances. With both of the Nile's local-level variances free (as they
+// are, or as log variances) under a diffuse start nothing fixes that
+// scale: error 1610, never a drifted estimate. With the noise variance
+// fixed at 1 and a level shift beside the ratio, two parameters are
+// identified: the maximiser of the concentrated likelihood by scipy.
+TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
+  ProgramFolder folder;
+  folder.Write("nile.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/nile.csv"));
+  const char* models[] = {"NONLIN sw sv\nCOMPUTE sw = 1000.0, sv = 10000.0\n"
+                          "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n",
+                          "NONLIN lsw lsv\nCOMPUTE lsw = 7.0, lsv = 9.0\n"
+                          "DLM(A=1.0,C=1.0,Y=nile,SW=EXP(lsw),SV=EXP(lsv),PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n"};
+  for (const char* model : models) {
+    const ProgramResult r = folder.Run(std::string("ALLOCATE 100\nOPEN DATA nile.csv\n"
+                                                   "DATA(FORMAT=CDF,ORG=COL) 1 100 nile\n") + model);
+    EXPECT_NE(r.status, 0) << model << r.output;
+    EXPECT_NE(r.output.find("## 1610"), std::string::npos) << model << r.output;
+    EXPECT_EQ(r.output.find("Estimation by Gauss-Newton"), std::string::npos) << model << r.output;
+  }
+
+  PythonInFolder(folder, kLocalLevelData);
+  const std::vector<double> want = PythonInFolder(
+      folder,
+      "from scipy.optimize import minimize\n" + std::string(kConcentratedLocalLevel) +
+      "f = lambda p: crit(p[0], p[1])[0]\n"
+      "r = minimize(f, [-1.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-13, 'maxiter': 5000})\n"
+      "r = minimize(f, r.x, method='BFGS', options={'gtol': 1e-9})\n"
+      "print(repr(r.x[0]), repr(r.x[1]), repr(-r.fun))\n");
+  ASSERT_EQ(want.size(), 3u);
+  const ProgramResult c = folder.Run(std::string(kReadLocalLevel) +
+                                     "NONLIN lq mu\n"
+                                     "COMPUTE lq = 0.0, mu = 0.0\n"
+                                     "DLM(A=1.0,C=1.0,SW=EXP(lq),SV=1.0,MU=mu,Y=y,X0=10.0,SX0=4.0,"
+                                     "VARIANCE=CONCENTRATED,METHOD=GAUSS)\n"
+                                     "DISPLAY \"gauss\" *.################ lq mu %LOGL %CONVERGED\n");
+  ASSERT_EQ(c.status, 0) << c.output << c.errors;
+  const std::vector<double> got = TaggedNumbers(c.output, "gauss");
+  ASSERT_EQ(got.size(), 4u) << c.output;
+  ExpectAllNear({got[0], got[1]}, {want[0], want[1]}, 1e-4, 1e-4, "gauss estimates");
+  EXPECT_NEAR(got[2], want[2], 1e-8 * std::fabs(want[2])) << c.output;
+  EXPECT_EQ(got[3], 1.0) << c.output;
 }
