@@ -32,7 +32,7 @@ exe=$build/zoltv9_pro
 printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n1991Q2,145\n' >gdp.csv
 : >session.zpf
 session=session.zpf
-saved_with() { xdotool key ctrl+s; grep -qE -- "$1" "$session"; }
+saved_with() { refocus "$frame"; xdotool key ctrl+s; grep -qE -- "$1" "$session"; }
 import_dialog='^Spreadsheet Import/Conversion$'
 
 # Data/Graphics, Data (Other Formats), the file $1 typed in Select Data
@@ -64,6 +64,7 @@ press_ok_in_import() {
     within 10 no_window "$import_dialog" && break
   done
   poll no_window "$import_dialog" || { shot "$1"; kill "$pid"; fail "OK did not close the import dialog ($1)"; }
+  focus "$frame"
 }
 
 # The wizard's lines never came to the saved window: what is on screen,
@@ -83,7 +84,6 @@ xdotool key alt+f
 screen_settled
 shot import
 press_ok_in_import import_stayed
-focus "$frame"
 poll saved_with '^DATA\(FORMAT=PRN' || no_data_line
 shot read
 # Typed where the caret was left, as a person types next.
@@ -145,12 +145,11 @@ for iso in iso_months:SALES:M:2023 iso_quarters:GDP:Q:2001; do
   xdotool key alt+f
   screen_settled
   press_ok_in_import "${name}_stayed"
-  focus "$frame"
   poll saved_with '^DATA\(' || { shot "${name}_no_data"; kill "$pid"; fail "no DATA line: $(cat "$session")"; }
   run_line "OPEN COPY $work/${name}_out.csv"
   run_line "COPY(FORMAT=CDF,ORG=COL,DATES) / $column"
   run_line 'CLOSE COPY'
-  poll saved_with '^CLOSE COPY' || { kill "$pid"; fail "the COPY lines did not run: $(cat "$session")"; }
+  poll saved_with '^CLOSE COPY' || { shot "${name}_no_copy"; kill "$pid"; fail "the COPY lines did not run: $(cat "$session")"; }
   shot "${name}_read"
   kill "$pid"; wait "$pid" 2>/dev/null
   grep -n '^## ' "$session" && fail "an error: $(cat "$session")"

@@ -115,6 +115,17 @@ focus() {
   poll has_focus "$1" || fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) never took the keyboard"
 }
 
+# Gives the window $1 the keyboard anew, by way of the root window. On a
+# loaded server the toolkit can miss that its window got the X focus back
+# after a dialog or a progress box closed: keys still reach the text, but
+# shortcuts (Ctrl+S) and menu keys are lost until the window is focused
+# again, as a person's click does. Focusing a window that has the focus
+# changes nothing, hence the way round.
+refocus() {
+  xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')" 2>/dev/null
+  xdotool windowfocus "$1" 2>/dev/null
+}
+
 # Waits until a window other than $1 has the keyboard: a question or a
 # dialog that the last keys opened and that takes the keys now.
 focus_elsewhere() { local now; now=$(xdotool getwindowfocus 2>/dev/null) && [ -n "$now" ] && [ "$now" != "$1" ]; }
