@@ -14,6 +14,7 @@
 #include "language/expressions/entry_block_kernels.h"
 #include "language/expressions/entry_block_steps.h"
 #include "language/expressions/entry_recursion.h"
+#include "language/expressions/entry_translations.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
@@ -206,6 +207,8 @@ class Translator {
   // It takes random draws.
   bool TakesDraws() const { return draws_ > 0; }
   bool ReadsTarget() const { return readsTarget_; }
+  // What the translation read besides the words.
+  entryblock::TranslationInputs inputs;
 
  private:
   Item& Top() { return stack_[depth_ - 1]; }
@@ -264,6 +267,7 @@ class Translator {
     if (!s || typeId == 0 || s->elementType != elementType || s->entryCallback || s->builtIn) return false;
     if (target_ && s != target_ && StorageOverlaps(s, target_)) return false;
     if (panelLagCheck && WorkspaceCalendar().panelKind == kPanelIndividuals) return false;
+    inputs.ReadSeries(s);
     return true;
   }
 
@@ -321,12 +325,15 @@ class Translator {
         }
         case op::kPushLocal: {
           if (!frame) return false;
+          inputs.usesFrame = true;
           const std::int32_t* cell = frame + *pc++;
           Push(Held::kObject, CellPointer(cell, cellword::kValue), *pc++);
           break;
         }
         case op::kPushParameter: {
           if (!frame) return false;
+          // The arguments of a call change from call to call.
+          inputs.keepable = false;
           const std::int32_t* cell = frame + *pc;
           pc += 2;
           Push(Held::kObject, CellPointer(cell, cellword::kValue), cell[cellword::kActualType]);
@@ -388,9 +395,19 @@ class Translator {
           if (o.held != Held::kObject || o.typeId == 0 || !o.object) return false;
           if (o.object == &Evaluator().entry) {
             Replace(Held::kEntry, entry);
+          } else if (*pc == op::kIntegerToReal) {
+            // Taken as a REAL it is read when the run starts: a loop's
+            // counter does not make the translation go stale.
+            const void* address = o.object;
+            Pop();
+            ++pc;
+            Instruction* s;
+            PushReal(Step::kLoadInteger, &s);
+            s->address = address;
           } else {
             std::int32_t v;
             std::memcpy(&v, o.object, sizeof v);
+            inputs.ReadInteger(o.object, v);
             Replace(Held::kInteger, v);
           }
           break;
@@ -456,6 +473,8 @@ class Translator {
           if (f.held != Held::kObject || f.typeId == 0 || at.held != Held::kEntry) return false;
           auto* formula = static_cast<FRML*>(f.object);
           if (!formula || !formula->HasCode()) return false;
+          // A formula can be given new code under the same object.
+          inputs.keepable = false;
           Pop();
           Pop();
           const std::int32_t* body = formula->Block().Code();
@@ -546,8 +565,8 @@ class LaneStore {
 // exact path (the block is then re-run entry by entry).
 class BlockRunner {
  public:
-  explicit BlockRunner(const Translator& program)
-      : steps_(program.steps), lanes_(program.slots), result_(program.result_) {}
+  BlockRunner(const std::vector<Instruction>& steps, int slots, int result)
+      : steps_(steps), lanes_(slots), result_(result) {}
 
   bool Run(std::int32_t t0, int n, const SampleRange* mask) {
     for (const Instruction& s : steps_) {
@@ -558,6 +577,12 @@ class BlockRunner {
           double v;
           std::memcpy(&v, s.address, sizeof v);
           d.SetScalar(v, false);
+          break;
+        }
+        case Step::kLoadInteger: {
+          std::int32_t v;
+          std::memcpy(&v, s.address, sizeof v);
+          d.SetScalar(static_cast<double>(v), false);
           break;
         }
         case Step::kLoadEntry: {
@@ -715,27 +740,23 @@ bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, c
   return EntryFormulaPathOf(words, target, hiddenTarget) == EntryFormulaPath::kBlocks;
 }
 
-void EvaluateEntryFormula(const EntryFormulaRun& run) {
-  if (run.last < run.first) return;
-  Translator program(run.target, run.hiddenTarget);
-  // Short ranges gain nothing from the analysis.
-  if (std::int64_t{run.last} - run.first < 8 || !EntriesInLimits(run.first, run.last) ||
-      !program.Translate(run.words)) {
-    RunEntryByEntry(run, run.first, run.last);
-    return;
-  }
+namespace {
+
+// The run through a translation of its formula.
+void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& program,
+                   const std::vector<Instruction>& steps) {
   // A read of the series written needs all of the range stored: entry by
   // entry no store may grow the series under a later read.
-  if (run.target && program.ReadsTarget() &&
+  if (run.target && program.readsTarget &&
       (!run.target->HasStorage() || run.first < run.target->storedFirst || run.last > run.target->storedLast)) {
     RunEntryByEntry(run, run.first, run.last);
     return;
   }
   if (program.recursive) {
-    RunEntryRecursion(run, program.steps, program.slots, program.result_, program.TakesDraws());
+    RunEntryRecursion(run, steps, program.slots, program.result, program.draws);
     return;
   }
-  BlockRunner runner(program);
+  BlockRunner runner(steps, program.slots, program.result);
   EApplication* app = EApplication::Instance();
   for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
     const auto t0 = static_cast<std::int32_t>(b);
@@ -754,4 +775,43 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
     }
     entryblock::HandOut(run, t0, runner.Values(n), t0, t1);
   }
+}
+
+// The run with a translation made now, kept for later runs when it can be.
+void TranslateAndRun(const EntryFormulaRun& run) {
+  Translator made(run.target, run.hiddenTarget);
+  if (!made.Translate(run.words)) {
+    RunEntryByEntry(run, run.first, run.last);
+    return;
+  }
+  entryblock::Translation own;
+  own.slots = made.slots;
+  own.result = made.result_;
+  own.recursive = made.recursive;
+  own.draws = made.TakesDraws();
+  own.readsTarget = made.ReadsTarget();
+  if (const entryblock::Translation* kept =
+          entryblock::KeepTranslation(run.words, run.target, run.hiddenTarget, made.inputs, own, made.steps)) {
+    const entryblock::TranslationInUse use(kept);
+    RunTranslated(run, *kept, kept->steps);
+  } else {
+    RunTranslated(run, own, made.steps);
+  }
+}
+
+}  // namespace
+
+void EvaluateEntryFormula(const EntryFormulaRun& run) {
+  if (run.last < run.first) return;
+  // Short ranges gain nothing from the analysis.
+  if (std::int64_t{run.last} - run.first < 8 || !EntriesInLimits(run.first, run.last)) {
+    RunEntryByEntry(run, run.first, run.last);
+    return;
+  }
+  if (const entryblock::Translation* kept = entryblock::FindTranslation(run.words, run.target, run.hiddenTarget)) {
+    const entryblock::TranslationInUse use(kept);
+    RunTranslated(run, *kept, kept->steps);
+    return;
+  }
+  TranslateAndRun(run);
 }

@@ -14,6 +14,7 @@ namespace entryblock {
 enum class Step : std::uint8_t {
   kConstant,    // a REAL known when the run starts
   kLoadScalar,  // the REAL at an address, read once per block
+  kLoadInteger, // the INTEGER at an address as REAL, read once per block
   kLoadSeries,  // series entries T + offset
   kLoadEntry,   // a series entry at a fixed entry number
   kGather,      // series entries at the numbers an INTEGER series holds at T + offset

@@ -113,7 +113,7 @@ class Recursion {
       o.kind = Kind::kTyped;
       o.dst = id;
       switch (s.step) {
-        case Step::kConstant: case Step::kLoadScalar: case Step::kLoadEntry:
+        case Step::kConstant: case Step::kLoadScalar: case Step::kLoadInteger: case Step::kLoadEntry:
           fixed_.push_back(s);
           fixed_.back().dst = id;
           break;
@@ -157,7 +157,9 @@ class Recursion {
           for (int k = 0; k < s.argc; ++k) o.args[k] = at(s.args[k]);
           break;
       }
-      if (s.step != Step::kConstant && s.step != Step::kLoadScalar && s.step != Step::kLoadEntry) ops_.push_back(o);
+      if (s.step != Step::kConstant && s.step != Step::kLoadScalar && s.step != Step::kLoadInteger &&
+          s.step != Step::kLoadEntry)
+        ops_.push_back(o);
       current[static_cast<std::size_t>(s.dst)] = id;
     }
     result_ = at(result);
@@ -186,6 +188,13 @@ class Recursion {
           std::memcpy(&d, s.address, sizeof d);
           typeless = 0;
           break;
+        case Step::kLoadInteger: {
+          std::int32_t v;
+          std::memcpy(&v, s.address, sizeof v);
+          d = static_cast<double>(v);
+          typeless = 0;
+          break;
+        }
         default: Read(*s.series, s.offset, d, typeless); break;
       }
     }

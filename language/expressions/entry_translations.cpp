@@ -1,0 +1,133 @@
+#include "language/expressions/entry_translations.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/calendar/calendar_scheme.h"
+#include "language/expressions/evaluator.h"
+#include "language/expressions/expression_block.h"
+#include "language/values/series_value.h"
+#include "language/values/workspace_calendar.h"
+
+namespace entryblock {
+
+SeriesShape SeriesShape::Of(const SERIES* s) {
+  SeriesShape shape;
+  if (!s) return shape;
+  shape.series = s;
+  shape.block = s->Block();
+  shape.elementType = s->elementType;
+  shape.elementWidth = s->elementWidth;
+  shape.builtIn = s->builtIn;
+  shape.storedFirst = s->storedFirst;
+  shape.storedLast = s->storedLast;
+  shape.callback = s->entryCallback != nullptr;
+  return shape;
+}
+
+bool SeriesShape::operator==(const SeriesShape& o) const {
+  return series == o.series && block == o.block && elementType == o.elementType && elementWidth == o.elementWidth &&
+         builtIn == o.builtIn && storedFirst == o.storedFirst && storedLast == o.storedLast && callback == o.callback;
+}
+
+void TranslationInputs::ReadSeries(const SERIES* s) {
+  if (seriesCount == kMostReads) {
+    keepable = false;
+    return;
+  }
+  series[seriesCount++] = SeriesShape::Of(s);
+}
+
+void TranslationInputs::ReadInteger(const void* address, std::int32_t value) {
+  if (integerCount == kMostReads) {
+    keepable = false;
+    return;
+  }
+  integers[integerCount++] = {address, value};
+}
+
+namespace {
+
+struct KeptTranslation {
+  std::vector<std::int32_t> words;
+  const SERIES* target = nullptr;
+  SeriesShape targetShape;
+  std::ptrdiff_t hiddenAt = -1;  // the hidden target's place in the words
+  const std::int32_t* frame = nullptr;
+  bool panelLags = false;
+  TranslationInputs inputs;
+  Translation translation;
+};
+
+// A loop rarely holds more distinct SETs than this; beyond, the oldest
+// translation is made again when its turn comes.
+constexpr std::size_t kKeptTranslations = 16;
+std::array<KeptTranslation, kKeptTranslations> kept;
+std::size_t nextPlace = 0;
+
+std::ptrdiff_t HiddenAt(const std::int32_t* words, const std::int32_t* hiddenTarget) {
+  return hiddenTarget ? hiddenTarget - words : -1;
+}
+
+bool PanelLagsOn() { return panelLagCheck && WorkspaceCalendar().panelKind == kPanelIndividuals; }
+
+bool SameWords(const KeptTranslation& k, const std::int32_t* words) {
+  const std::int32_t length = words[0];
+  return length > 0 && static_cast<std::size_t>(length) == k.words.size() &&
+         std::memcmp(k.words.data(), words, k.words.size() * sizeof(std::int32_t)) == 0;
+}
+
+bool InputsHold(const KeptTranslation& k) {
+  if (k.inputs.usesFrame && k.frame != Evaluator().frame) return false;
+  if (k.panelLags != PanelLagsOn()) return false;
+  if (k.target && !(k.targetShape == SeriesShape::Of(k.target))) return false;
+  for (int i = 0; i < k.inputs.seriesCount; ++i)
+    if (!(k.inputs.series[i] == SeriesShape::Of(k.inputs.series[i].series))) return false;
+  for (int i = 0; i < k.inputs.integerCount; ++i) {
+    std::int32_t v;
+    std::memcpy(&v, k.inputs.integers[i].address, sizeof v);
+    if (v != k.inputs.integers[i].value) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
+  const std::ptrdiff_t hiddenAt = HiddenAt(words, hiddenTarget);
+  for (const KeptTranslation& k : kept)
+    if (k.target == target && k.hiddenAt == hiddenAt && SameWords(k, words) && InputsHold(k)) return &k.translation;
+  return nullptr;
+}
+
+const Translation* KeepTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
+                                   const TranslationInputs& inputs, const Translation& made,
+                                   const std::vector<Instruction>& steps) {
+  if (!inputs.keepable || words[0] <= 0) return nullptr;
+  for (std::size_t tries = 0; tries < kKeptTranslations; ++tries) {
+    KeptTranslation& k = kept[nextPlace];
+    nextPlace = (nextPlace + 1) % kKeptTranslations;
+    if (k.translation.users > 0) continue;
+    k.words.assign(words, words + words[0]);
+    k.target = target;
+    k.targetShape = SeriesShape::Of(target);
+    k.hiddenAt = HiddenAt(words, hiddenTarget);
+    k.frame = Evaluator().frame;
+    k.panelLags = PanelLagsOn();
+    k.inputs = inputs;
+    k.translation.steps.assign(steps.begin(), steps.end());
+    k.translation.slots = made.slots;
+    k.translation.result = made.result;
+    k.translation.recursive = made.recursive;
+    k.translation.draws = made.draws;
+    k.translation.readsTarget = made.readsTarget;
+    return &k.translation;
+  }
+  return nullptr;
+}
+
+TranslationInUse::TranslationInUse(const Translation* t) : translation_(t) { ++t->users; }
+
+TranslationInUse::~TranslationInUse() { --translation_->users; }
+
+}  // namespace entryblock
