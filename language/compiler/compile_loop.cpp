@@ -10,6 +10,7 @@
 #include "core/text/char_source_classes.h"
 #include "core/text/char_source_number.h"
 #include "core/text/format.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compile_call.h"
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/procedure_unit.h"
@@ -90,11 +91,11 @@ void ReadLabel(CompilerStatus& status) {
   status.pendingLabel = true;
 }
 
-// [-12][length][count] and each number on the line as two words.
+// [kNumberLine][length][count] and each number on the line as two words.
 void CompileNumericDataLine(CompilerStatus& status) {
   TextSource& source = Source();
   const std::int32_t start = status.Position();
-  status.EmitWords({-12, 0, 0});
+  status.EmitWords({codeword::kNumberLine, 0, 0});
   std::int32_t count = 0;
   for (;;) {
     int c = source.PeekNonBlank();
@@ -156,7 +157,7 @@ void CompileStatement(CompilerStatus& status) {
     source.SkipStatement();
   } else if (code == kCodeCompute) {
     // The assignment is an expression evaluated for its effect.
-    status.EmitWords({1});
+    status.EmitWords({codeword::kExpression});
     TheExpressionCompiler().CompileExpression(typeid_::kAny, kModeLineEnds, &source);
     status.EmitBlock(TheExpressionCompiler().Words());
     source.SkipStatement();
@@ -212,7 +213,7 @@ void CompleteUnit(CompilerStatus& status) {
   if (!definition) {
     // Nothing besides the closing END: execution starts at the end opcode.
     if (status.statementCount == 0) status.firstStatement = status.Position();
-    status.EmitWords({5});
+    status.EmitWords({codeword::kEndOfUnit});
   }
   // The statement that closed the unit: its words go with the unit.
   PrintStatementDebugging(status);
@@ -333,7 +334,7 @@ void CompileOneStatement(CompilerStatus& status, int c) {
     if (c == '#') {
       source.GetChar();
       const UndefinedNameNote note(CardLineNote);
-      CompileItemLine(-13, typeid_::kElementArrayAny);
+      CompileItemLine(codeword::kCardLine, typeid_::kElementArrayAny);
     } else {
       CompileNumericDataLine(status);
     }
@@ -459,10 +460,10 @@ void CompileJumpToLabel(const char* name) {
   if (found >= 0) {
     const LabelRecord& label = status.labels[static_cast<std::size_t>(found)];
     if (label.depth > status.depth) RaiseInputError(1011, TrimmedName(name));
-    status.EmitWords({2, label.position});
+    status.EmitWords({codeword::kJump, label.position});
     return;
   }
-  status.EmitWords({2, 0});
+  status.EmitWords({codeword::kJump, 0});
   ForwardJump jump{};
   std::memcpy(jump.name, name, kLabelLength + 1);
   jump.targetWord = status.Position() - 1;

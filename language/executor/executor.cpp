@@ -5,6 +5,7 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/format.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/evaluator.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-constexpr int kFirstInstructionWord = 16;
 constexpr int kRestOfStatementForm = 19;
-constexpr std::int32_t kJumpWord = 2;
-constexpr std::int32_t kDoStepWord = 7;
 
 // The instruction's handler reads its own parameter field.
 bool ReadsRestOfStatement(int code) {
@@ -129,13 +127,13 @@ void ExecuteCompiledCode(int returnAtEnd) {
     unit->statementPosition = pc;
     if (debugging.executionTiming) PrintOutput("%8ld: %ld\n", pc, SecondsOfExecutionTiming());
     const std::int32_t w = code[pc++];
-    if (w >= kFirstInstructionWord && w <= kMaxInstructionCode) {
+    if (w >= codeword::kFirstInstruction && w <= kMaxInstructionCode) {
       unit->pointer = pc;
       RunInstruction(*unit, pc, w);
       unit = nullptr;
     } else {
       switch (w) {
-        case 1: {
+        case codeword::kExpression: {
           const ExpressionBlock block{code + pc};
           int type = 0;
           // This word has yielded already.
@@ -144,65 +142,65 @@ void ExecuteCompiledCode(int returnAtEnd) {
           // The last statement of a DO loop's body: its jump back and the
           // step are taken at once when nothing the words between would
           // look at has changed.
-          if (code[pc] == kJumpWord && !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
+          if (code[pc] == codeword::kJump && !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
               run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call)) {
             const std::int32_t target = code[pc + 1];
-            if (code[target] == kDoStepWord) pc = DoLoopStep(code, target);
+            if (code[target] == codeword::kDoStep) pc = DoLoopStep(code, target);
           }
           break;
         }
-        case kJumpWord:
-        case 14:
+        case codeword::kJump:
+        case codeword::kJumpAlike:
           pc = code[pc];
           // The jump back to a DO loop's step takes the step at once: the
           // step is a word of its own only for the timing's print.
-          if (code[pc] == kDoStepWord && !debugging.executionTiming) pc = DoLoopStep(code, pc);
+          if (code[pc] == codeword::kDoStep && !debugging.executionTiming) pc = DoLoopStep(code, pc);
           break;
-        case 3: {
+        case codeword::kJumpIfZero: {
           const ValueCell& result = EvaluationResult();
           pc = IsZeroResult(result) ? code[pc] : pc + 1;
           break;
         }
-        case 4: {
+        case codeword::kJumpUnlessZero: {
           const ValueCell& result = EvaluationResult();
           pc = IsZeroResult(result) ? pc + 1 : code[pc];
           break;
         }
-        case 5:
+        case codeword::kEndOfUnit:
           PopSource();
           if (returnAtEnd) return;
           unit = nullptr;
           continue;
-        case 6:
+        case codeword::kDoStart:
           pc = DoLoopStart(code, pc);
           break;
-        case kDoStepWord:
+        case codeword::kDoStep:
           pc = DoLoopStep(code, pc - 1);
           break;
-        case 8:
+        case codeword::kDoForStart:
           pc = DoForStart(code, pc);
           break;
-        case 9:
+        case codeword::kDoForNext:
           pc = DoForNext(code, pc - 1);
           break;
-        case 10:
+        case codeword::kDoForEnd:
           pc = DoForEnd(code, pc - 1 - 2);
           break;
-        case 11:
+        case codeword::kMenu:
           pc = RunMenu(code, pc);
           break;
-        case 13:
+        case codeword::kReturn:
           unit->pointer = pc;
           return;
-        case 15:
+        case codeword::kDimension:
           unit->pointer = pc;
           DimensionFromBlock(code + pc);
           pc += ExpressionBlock{code + pc}.TotalLength();
           break;
-        case -11:
-        case -12:
-        case -13:
-        case -14:
+        case codeword::kDataAlike:
+        case codeword::kNumberLine:
+        case codeword::kCardLine:
+        case codeword::kCardsLine:
           ReportWarning(1015);
           pc += code[pc] - 1;
           break;

@@ -1,14 +1,10 @@
 #include "language/interpreter/card_source.h"
 
 #include "core/text/char_source.h"
+#include "language/compiler/code_words.h"
 #include "language/executor/compiled_source.h"
 #include "language/interpreter/source_stack.h"
 #include "language/statements/interpreter_state.h"
-
-namespace {
-constexpr std::int32_t kCardBlock = -13;
-constexpr std::int32_t kCardsBlock = -14;
-}  // namespace
 
 const std::int32_t* CardSource::TakeBlock() {
   const std::int32_t* block = unit->code.data() + unit->pointer;
@@ -23,7 +19,7 @@ CardSource FindCardSource(bool cards) {
       const auto at = static_cast<std::size_t>(unit->pointer);
       if (at >= unit->code.size()) continue;
       const std::int32_t word = unit->code[at];
-      if (word == kCardBlock || (cards && word == kCardsBlock)) return CardSource{unit, nullptr};
+      if (word == codeword::kCardLine || (cards && word == codeword::kCardsLine)) return CardSource{unit, nullptr};
       continue;
     }
     if (auto* text = dynamic_cast<EUnitSource*>(entry)) return CardSource{nullptr, text};

@@ -3,6 +3,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/compiler/code_words.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/interpreter/card_values.h"
@@ -38,7 +39,7 @@ void CompileCardsLine(const int* fieldTypes) {
   std::vector<std::int32_t>& words = CardsLineWords();
   words.clear();
   words.reserve(kFirstCapacity);
-  words.insert(words.end(), {-14, 0, 0});
+  words.insert(words.end(), {codeword::kCardsLine, 0, 0});
   TextSource& source = *Interpreter().currentSource;
   std::int32_t count = 0;
   for (int f = 0; fieldTypes[f] != 0; ++f) {
@@ -72,7 +73,7 @@ void CompileCardsListLine(int t) {
   std::vector<std::int32_t>& words = CardsLineWords();
   words.clear();
   words.reserve(kFirstCapacity);
-  words.insert(words.end(), {-14, 0, 0});
+  words.insert(words.end(), {codeword::kCardsLine, 0, 0});
   TextSource& source = *Interpreter().currentSource;
   std::int32_t count = 0;
   while (!EndsStatement(source.PeekNonBlank())) {

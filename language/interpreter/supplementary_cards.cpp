@@ -5,6 +5,7 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "language/compiler/code_words.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_block.h"
 #include "language/expressions/expression_compiler.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kElementOrArrayForm = 8;
-constexpr std::int32_t kCardsOpcode = -14;
 
 // The block of the CARDS statement that serves the cards of the running
 // instruction, one card per LIST value; none while cards are read singly.
@@ -152,7 +152,7 @@ std::vector<ValueCell> ReadCardValues(std::int32_t wanted, int t) {
   CardSource found = FindCardSource(true);
   if (found.unit) {
     const std::int32_t* block = found.TakeBlock();
-    if (block[0] == kCardsOpcode) ReadCardsBlockList(block, wanted, t, values);
+    if (block[0] == codeword::kCardsLine) ReadCardsBlockList(block, wanted, t, values);
     else ReadCompiledList(block, wanted, t, values);
     return values;
   }
@@ -283,7 +283,7 @@ void ReadCardFields(int card, const int* fieldTypes, ValueCell* out) {
     CardSource found = FindCardSource(card == 0);
     if (found.unit) {
       const std::int32_t* block = found.TakeBlock();
-      if (block[0] == -13) {
+      if (block[0] == codeword::kCardLine) {
         FillFromBlock(block, fieldTypes, out);
         return;
       }

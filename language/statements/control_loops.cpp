@@ -5,6 +5,7 @@
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compiler_status.h"
 #include "language/executor/loop_records.h"
 #include "language/expressions/expression_compiler.h"
@@ -97,7 +98,7 @@ void CompileDo() {
   CompilerStatus& status = Compiler();
   TextSource& source = ControlLoopsSource();
   RequireOperands(kDoSyntax);
-  status.EmitWords({6});
+  status.EmitWords({codeword::kDoStart});
   CompileBlock(AddressOf(typeid_::kInteger), kModeBeforeEquals);
   ExpectChar('=', kDoSyntax);
   CompileBlock(typeid_::kInteger, kModeListItem);
@@ -111,7 +112,7 @@ void CompileDo() {
     status.EmitWords({0});
   }
   const std::int32_t step = status.Position();
-  status.EmitWords({7});
+  status.EmitWords({codeword::kDoStep});
   for (int i = 1; i < doword::kRecordWords; ++i) status.EmitWords({0});
   status.PushBlock(block::kDo, block::kIsLoop | block::kNeedsEnd, step, step + doword::kExit);
 }
@@ -125,7 +126,7 @@ void CompileDoFor() {
   const int elementType = DoForElementType(variableType);
   source.UngetString(TrimmedName(name) + " ");
   const std::int32_t head = status.Position();
-  status.EmitWords({8, elementType, 0, 0});
+  status.EmitWords({codeword::kDoForStart, elementType, 0, 0});
   CompileBlock(AddressOf(variableType), kModeBeforeEquals);
   ExpectChar('=', kDoForSyntax);
   std::int32_t count = 0;
@@ -149,7 +150,7 @@ void CompileDoFor() {
   const int valueSize = static_cast<int>(ValueSizeOfType(elementType));
   const std::int32_t byReference = IsByReferenceLoopValue(elementType) ? 1 : 0;
   status.EmitWords(
-      {9, 0, 10, 0, elementType, static_cast<std::int32_t>(ElementSizeOf(elementType)), valueSize, byReference});
+      {codeword::kDoForNext, 0, codeword::kDoForEnd, 0, elementType, static_cast<std::int32_t>(ElementSizeOf(elementType)), valueSize, byReference});
   const int words = DoForRecordWords(SavedValueBytes(elementType, valueSize));
   for (int i = dofor::kFixedWords; i < words; ++i) status.EmitWords({0});
   status.Word(record + dofor::kBody) = status.Position();

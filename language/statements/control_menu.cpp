@@ -1,6 +1,7 @@
 // MENU and CHOICE: the menu's title and the chain of its choices, each
 // choice's label followed by its body.
 #include "core/messages/errors.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compiler_status.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/statements/control_statements.h"
@@ -9,10 +10,10 @@
 void CompileMenu() {
   CompilerStatus& status = *CurrentCompiler();
   RequireOperands("MENU  menu description");
-  status.EmitWords({11});
+  status.EmitWords({codeword::kMenu});
   CompileBlock(typeid_::kString, kModeBlankEnds);
   const std::int32_t link = status.Position();
-  status.EmitWords({0, 2, 0});
+  status.EmitWords({0, codeword::kJump, 0});
   status.PushBlock(block::kMenu, block::kNeedsEnd, link, link + 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
 #include "language/compiler/procedure_options.h"
@@ -207,7 +208,7 @@ void CompileOptionStatement() {
 
 void FinishProcedureUnit() {
   CompilerStatus& status = ControlProceduresCompiler();
-  status.EmitWords({5});
+  status.EmitWords({codeword::kEndOfUnit});
   status.localSymbols->ListNeverUsed(status.unitName);
   const bool function = status.outerKind == block::kFunction;
   const std::int32_t count = status.Word(unitword::kParameterCount);

@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compile_loop.h"
 #include "language/compiler/compiler_status.h"
 #include "language/expressions/expression_compiler.h"
@@ -32,20 +33,20 @@ void CompileCondition(const char* syntax) {
 void CompileWhile() {
   CompilerStatus& status = ControlStatementsCompiler();
   const std::int32_t head = status.Position();
-  status.EmitWords({1});
+  status.EmitWords({codeword::kExpression});
   CompileCondition("WHILE condition");
-  status.EmitWords({3, 0});
+  status.EmitWords({codeword::kJumpIfZero, 0});
   status.PushBlock(block::kWhile, block::kIsLoop, head, status.Position() - 1);
 }
 
 void CompileUntil() {
   CompilerStatus& status = ControlStatementsCompiler();
-  status.EmitWords({2, 0});
+  status.EmitWords({codeword::kJump, 0});
   const std::int32_t jumpWord = status.Position() - 1;
   const std::int32_t head = status.Position();
-  status.EmitWords({1});
+  status.EmitWords({codeword::kExpression});
   CompileCondition("UNTIL condition");
-  status.EmitWords({4, 0});
+  status.EmitWords({codeword::kJumpUnlessZero, 0});
   status.Word(jumpWord) = status.Position();
   status.PushBlock(block::kUntil, block::kIsLoop, head, status.Position() - 1);
 }
@@ -58,9 +59,9 @@ void CompileIf() {
     chain = status.Innermost().value2;
     --status.depth;
   }
-  status.EmitWords({1});
+  status.EmitWords({codeword::kExpression});
   CompileCondition("IF condition");
-  status.EmitWords({3, 0});
+  status.EmitWords({codeword::kJumpIfZero, 0});
   status.PushBlock(block::kIf, 0, status.Position() - 1, chain);
 }
 
@@ -68,7 +69,7 @@ void CompileElse() {
   CompilerStatus& status = ControlStatementsCompiler();
   if (status.depth < 0 || status.Innermost().kind != block::kIf) RaiseInputError(1004);
   BlockRecord& b = status.Innermost();
-  status.EmitWords({2, b.value2});
+  status.EmitWords({codeword::kJump, b.value2});
   status.Word(b.value1) = status.Position();
   b.kind = block::kElse;
   b.value1 = 0;
@@ -132,7 +133,7 @@ void CompileEnd(bool brace) {
     case block::kDoFor:
     case block::kLoop:
     case block::kFinish:
-      status.EmitWords({2, b.value1});
+      status.EmitWords({codeword::kJump, b.value1});
       [[fallthrough]];
     case block::kMenu:
       if (b.kind != block::kLoop) status.Word(b.value2) = status.Position();
@@ -148,9 +149,9 @@ void CompileEnd(bool brace) {
 
 void OpenFindBody() {
   CompilerStatus& status = ControlStatementsCompiler();
-  status.EmitWords({2, 0});
+  status.EmitWords({codeword::kJump, 0});
   const std::int32_t skip = status.Position() - 1;
-  status.EmitWords({13});
+  status.EmitWords({codeword::kReturn});
   status.PushBlock(block::kFinish, block::kNeedsEnd, skip + 1, skip);
 }
 
@@ -181,12 +182,12 @@ void FinishBlockBody(BlockRecord& b) {
   switch (b.kind) {
     case block::kWhile:
     case block::kUntil:
-      status.EmitWords({2, b.value1});
+      status.EmitWords({codeword::kJump, b.value1});
       status.Word(b.value2) = status.Position();
       b.value2 = status.Position();
       break;
     case block::kChoice:
-      status.EmitWords({2, b.value2});
+      status.EmitWords({codeword::kJump, b.value2});
       break;
     case block::kIf:
     case block::kElse: {
@@ -322,7 +323,7 @@ void CompileControlStatement(int code, bool brace) {
       CompileLoopJump(kBreakLabel);
       return;
     case kCodeReturnCompiled:
-      status.EmitWords({5});
+      status.EmitWords({codeword::kEndOfUnit});
       return;
     case kCodeExit:
     case kCodeNothing:
@@ -331,7 +332,7 @@ void CompileControlStatement(int code, bool brace) {
       CompileEnd(brace);
       return;
     case kCodeCards:
-      CompileItemLine(-14, typeid_::kAny);
+      CompileItemLine(codeword::kCardsLine, typeid_::kAny);
       return;
     default:
       ControlStatementsSource().SkipStatement();

@@ -4,6 +4,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/compiler/code_words.h"
 #include "language/compiler/compiler_status.h"
 #include "language/compiler/data_cells.h"
 #include "language/expressions/evaluator.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kDeclareGlobal = 0, kDeclareType = 1, kDeclareLocal = 2;
-constexpr std::int32_t kDimensionOpcode = 15;
 // A reference to an element target of ANY: the array with its subscripts.
 constexpr int kElementTargetOfAny = 56;
 
@@ -61,7 +61,7 @@ void DimensionItem() {
   ExpressionCompiler& compiler = TheExpressionCompiler();
   compiler.CompileExpression(kElementTargetOfAny, kModeBlankEnds, &DeclareSource());
   if (CompilerStatus* status = CurrentCompiler(); status && Symbols().mode == interpmode::kCompiling) {
-    status->EmitWords({kDimensionOpcode});
+    status->EmitWords({codeword::kDimension});
     status->EmitBlock(compiler.Words());
     ++status->statementCount;
     return;
