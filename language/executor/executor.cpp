@@ -1,5 +1,8 @@
 #include "language/executor/executor.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -27,13 +30,19 @@ namespace {
 
 constexpr int kRestOfStatementForm = 19;
 
-// The instruction's handler reads its own parameter field.
+// The instruction's handler reads its own parameter field. Asked at every
+// pass of a loop, answered from the table once for each code.
 bool ReadsRestOfStatement(int code) {
-  const InstructionDef& def = InstructionTable()[code - 1];
-  const std::int32_t* types = ParameterTypeTable() + def.firstParam;
-  for (int i = 0; i < def.paramCount; ++i)
-    if (ReferenceForm(types[i]) == kRestOfStatementForm) return true;
-  return false;
+  static std::vector<std::int8_t> answers(static_cast<std::size_t>(kMaxInstructionCode) + 1, -1);
+  std::int8_t& answer = answers[static_cast<std::size_t>(code)];
+  if (answer < 0) {
+    answer = 0;
+    const InstructionDef& def = InstructionTable()[code - 1];
+    const std::int32_t* types = ParameterTypeTable() + def.firstParam;
+    for (int i = 0; i < def.paramCount; ++i)
+      if (ReferenceForm(types[i]) == kRestOfStatementForm) answer = 1;
+  }
+  return answer == 1;
 }
 
 // The last result is a valid number equal to zero (NA is not).

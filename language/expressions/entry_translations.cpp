@@ -64,6 +64,7 @@ struct KeptTranslation {
 constexpr std::size_t kKeptTranslations = 16;
 std::array<KeptTranslation, kKeptTranslations> kept;
 std::size_t nextPlace = 0;
+std::size_t lastFound = 0;
 
 std::ptrdiff_t HiddenAt(const std::int32_t* words, const std::int32_t* hiddenTarget) {
   return hiddenTarget ? hiddenTarget - words : -1;
@@ -95,8 +96,16 @@ bool InputsHold(const KeptTranslation& k) {
 
 const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
   const std::ptrdiff_t hiddenAt = HiddenAt(words, hiddenTarget);
-  for (const KeptTranslation& k : kept)
-    if (k.target == target && k.hiddenAt == hiddenAt && SameWords(k, words) && InputsHold(k)) return &k.translation;
+  const auto fits = [&](const KeptTranslation& k) {
+    return k.target == target && k.hiddenAt == hiddenAt && SameWords(k, words) && InputsHold(k);
+  };
+  // A loop of one SET finds the translation it found last.
+  if (fits(kept[lastFound])) return &kept[lastFound].translation;
+  for (std::size_t i = 0; i < kKeptTranslations; ++i) {
+    if (i == lastFound || !fits(kept[i])) continue;
+    lastFound = i;
+    return &kept[i].translation;
+  }
   return nullptr;
 }
 
@@ -105,9 +114,11 @@ const Translation* KeepTranslation(const std::int32_t* words, const SERIES* targ
                                    const std::vector<Instruction>& steps) {
   if (!inputs.keepable || words[0] <= 0) return nullptr;
   for (std::size_t tries = 0; tries < kKeptTranslations; ++tries) {
-    KeptTranslation& k = kept[nextPlace];
+    const std::size_t place = nextPlace;
     nextPlace = (nextPlace + 1) % kKeptTranslations;
+    KeptTranslation& k = kept[place];
     if (k.translation.users > 0) continue;
+    lastFound = place;
     k.words.assign(words, words + words[0]);
     k.target = target;
     k.targetShape = SeriesShape::Of(target);
