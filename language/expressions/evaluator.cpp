@@ -147,9 +147,10 @@ const std::int32_t kEvaluatorEndNow[1] = {op::kEnd};
 
 // Runs the leading REAL and INTEGER scalar work of a block (pushes of
 // variables read at once, constants, the four REAL operators, the widening
-// of an INTEGER, a REAL store through a valid reference) with the stack
-// index in a register, the same as the general loop does them; stops at
-// the first opcode it does not take, where the general loop goes on.
+// of an INTEGER, a REAL series entry read at once, a REAL store through a
+// valid reference) with the stack index in a register, the same as the
+// general loop does them; stops at the first opcode it does not take,
+// where the general loop goes on.
 void RunScalarPrefix(ValueCell* cells, int& spInOut, const std::int32_t*& pcInOut) {
   int sp = spInOut;
   const std::int32_t* pc = pcInOut;
@@ -193,6 +194,25 @@ void RunScalarPrefix(ValueCell* cells, int& spInOut, const std::int32_t*& pcInOu
       case op::kMulReal: EvaluatorSetReal(cells[sp - 1], scalar::Mul(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
       case op::kDivReal: EvaluatorSetReal(cells[sp - 1], scalar::Divide(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
       case op::kIntegerToReal: EvaluatorSetReal(cells[sp], cells[sp].value.integer); break;
+      case op::kElementSeries: {
+        // A REAL entry read at once, as the general loop reads it; anything
+        // else (no series, an entry outside it) is left to that loop.
+        const ValueCell& left = cells[sp - 1];
+        auto* s = left.typeId != 0 ? static_cast<SERIES*>(left.value.object) : nullptr;
+        const void* entry =
+            s && *pc == op::kFetchReal && s->elementType == typeid_::kReal ? s->EntryAddress(cells[sp].value.integer)
+                                                                            : nullptr;
+        if (!entry) {
+          spInOut = sp;
+          pcInOut = at;
+          return;
+        }
+        --sp;
+        ++pc;
+        EvaluatorSetReal(cells[sp], 0.0);
+        std::memcpy(&cells[sp].value.real, entry, sizeof(double));
+        break;
+      }
       case op::kStoreReal: {
         ValueCell& target = cells[sp - 1];
         if (target.typeId == 0 || !target.value.object) {
