@@ -11,6 +11,7 @@
 #include "language/compiler/code_words.h"
 #include "language/compiler/unit_layout.h"
 #include "language/executor/compiled_source.h"
+#include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/debugging.h"
@@ -193,7 +194,9 @@ void ExecuteCompiledCode(int returnAtEnd) {
           pc = DoForNext(code, pc - 1);
           break;
         case codeword::kDoForEnd:
-          pc = DoForEnd(code, pc - 1 - 2);
+          // The end opcode is a word of the DOFOR record: the record starts
+          // that many words before it.
+          pc = DoForEnd(code, pc - 1 - dofor::kEndOpcode);
           break;
         case codeword::kMenu:
           pc = RunMenu(code, pc);
