@@ -715,6 +715,11 @@ bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, c
   return EntryFormulaPathOf(words, target, hiddenTarget) == EntryFormulaPath::kBlocks;
 }
 
+bool EntryFormulaFillsInOrder(const std::int32_t* words, const SERIES* target) {
+  Translator program(target, nullptr);
+  return program.Translate(words) && !program.recursive && !program.ReadsTarget();
+}
+
 void EvaluateEntryFormula(const EntryFormulaRun& run) {
   if (run.last < run.first) return;
   Translator program(run.target, run.hiddenTarget);
