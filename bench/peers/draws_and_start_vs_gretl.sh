@@ -2,7 +2,8 @@
 # Normal draws into new series and the bare start, whole process:
 # zoltv9_pro against gretlcli on the same jobs, first both pinned to one
 # core (CORE, default 2), then on every core; medians of RUNS (default 5)
-# runs in turn of wall and cpu seconds, with the ratios. A start takes a
+# runs in turn of wall and cpu seconds, with the ratios, and the minor
+# page faults of each (a count the machine's load does not move). A start takes a
 # few hundredths of a second, finer than the tenths time(1) reports, so
 # each run of the empty job is STARTS (default 20) starts in a row, timed
 # by the shell's clock, and the figures are per start.
@@ -65,15 +66,15 @@ echo 'HALT' > empty.zpf
 : > empty.inp
 
 # batch_run NAME COUNT CMD...: COUNT runs of CMD in a row on the cores in
-# $CORES; appends "wall cpu" per run to the file NAME.
+# $CORES; appends "wall cpu faults" per run to the file NAME.
 batch_run() {
   local name=$1 count=$2 t0 t1
   shift 2
   t0=$EPOCHREALTIME
-  /usr/bin/time -f '%U %S' -o "$name.one" taskset -c "$CORES" \
+  /usr/bin/time -f '%U %S %R' -o "$name.one" taskset -c "$CORES" \
     sh -c 'n=$1; shift; while [ "$n" -gt 0 ]; do "$@" >/dev/null 2>&1; n=$((n - 1)); done' sh "$count" "$@"
   t1=$EPOCHREALTIME
-  awk -v w="$(echo "($t1 - $t0) / $count" | bc -l)" -v n="$count" '{printf "%.5f %.5f\n", w, ($1 + $2) / n}' "$name.one" >> "$name"
+  awk -v w="$(echo "($t1 - $t0) / $count" | bc -l)" -v n="$count" '{printf "%.5f %.5f %d\n", w, ($1 + $2) / n, $3 / n}' "$name.one" >> "$name"
 }
 # pair LABEL COUNT ZPF INP: RUNS rounds, each running zoltv9_pro on ZPF and
 # gretl on INP in turn (COUNT times each); medians and ratios.
@@ -84,8 +85,9 @@ pair() {
     batch_run "$z" "$2" "$ZOLT" -RUN "$3"
     batch_run "$g" "$2" gretlcli -b "$4"
   done
-  printf '%s: zoltv9_pro wall %.4f s, cpu %.4f s; gretl %.4f s, %.4f s; ratios %s, %s\n' "$1" \
-    "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(median_column "$g" 1)" "$(median_column "$g" 2)" \
+  printf '%s: zoltv9_pro wall %.4f s, cpu %.4f s, %d faults; gretl %.4f s, %.4f s, %d faults; ratios %s, %s\n' "$1" \
+    "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(median_column "$z" 3)" \
+    "$(median_column "$g" 1)" "$(median_column "$g" 2)" "$(median_column "$g" 3)" \
     "$(ratio "$(median_column "$z" 1)" "$(median_column "$g" 1)")" \
     "$(ratio "$(median_column "$z" 2)" "$(median_column "$g" 2)")"
 }
