@@ -76,14 +76,25 @@ std::size_t AddBytes(std::size_t a, std::size_t b) {
 }
 
 constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+
+// Series-length buffers are filled once from end to end: faulting them in
+// by small pages costs more than the filling (several times more on a
+// virtual machine). A block that starts and ends on large-page bounds is
+// large pages throughout; a block from malloc keeps small pages over up to
+// two large pages' worth at its ends. The rounding costs at most one large
+// page of memory a block.
+void* AllocateLarge(std::size_t n) {
+  const std::size_t whole = AddBytes(n, kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+  void* p = std::aligned_alloc(kLargePageBytes, whole);
+  if (p) AdviseLargePages(p, whole);
+  return p;
+}
 
 void* RawAllocate(std::size_t n) {
   MemCheckRequest(n);
-  void* p = std::malloc(n ? n : 1);
+  void* p = n >= kLargeBlockBytes ? AllocateLarge(n) : std::malloc(n ? n : 1);
   if (!p) OutOfMemory(n);
-  // Series-length buffers are filled once from end to end: faulting them in
-  // by small pages costs more than the filling.
-  if (n >= kLargeBlockBytes) AdviseLargePages(p, n);
   state.byteTotal.fetch_add(static_cast<std::int64_t>(n), std::memory_order_relaxed);
   if (memTraceActive && state.traceFile) {
     std::fprintf(state.traceFile, " %08lx\n", reinterpret_cast<unsigned long>(p));

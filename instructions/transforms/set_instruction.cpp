@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "instructions/fields/entry_fields.h"
+#include "instructions/fields/series_fields.h"
 #include "instructions/transforms/transform_instructions.h"
 #include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
@@ -92,15 +93,65 @@ V* ScratchOverRange(std::int32_t first, std::int32_t last) {
   return block - first;
 }
 
+// Below this many entries setting NA first costs next to nothing.
+constexpr std::int32_t kLeaveUnsetFrom = 4096;
+
+// New REAL storage that the run fills whole, left unset rather than set NA
+// first (which would touch every page twice). The entries before the range
+// are set NA at once; those a run that stops on an error did not reach,
+// when it stops. Entries are written in order, so what lies before `next_`
+// holds its value.
+class UnsetTargetStorage {
+ public:
+  UnsetTargetStorage(SERIES* target, const EntryRange& range, bool mayLeaveUnset) : target_(target) {
+    if (!mayLeaveUnset || std::int64_t{range.last} - range.first + 1 < kLeaveUnsetFrom) {
+      target->PrepareForWrite({range.first, range.last});
+      return;
+    }
+    target->PrepareForFill({range.first, range.last}, active_);
+    if (!active_) return;
+    target->FillMissing({target->storedFirst, range.first - 1});
+    next_ = range.first;
+  }
+  ~UnsetTargetStorage() { Settle(); }
+  UnsetTargetStorage(const UnsetTargetStorage&) = delete;
+  UnsetTargetStorage& operator=(const UnsetTargetStorage&) = delete;
+  // Entries up to `last` hold their values.
+  void Wrote(std::int32_t last) {
+    if (active_) next_ = last + 1;
+  }
+  // The entries not written yet NA, and no more tracking.
+  void Settle() {
+    if (!active_) return;
+    active_ = false;
+    target_->FillMissing({next_, target_->storedLast});
+  }
+  bool Active() const { return active_; }
+
+ private:
+  SERIES* target_;
+  bool active_ = false;
+  std::int32_t next_ = 0;
+};
+
 template <class V>
 void SetEntries(const EntryKind& kind, EntryRange& range) {
   range.SetSmplMask(Interpreter().optionValues[kSetSmpl]);
   SERIES* target = TargetSeries(kind);
-  target->PrepareForWrite({range.first, range.last});
+  // Only a plain run fills the range whole in order: no mask, no scratch
+  // copy, and no FIRST or START formula run before it (they could read the
+  // target before any entry is stored).
+  const bool plain = std::is_same_v<V, double> && !range.mask && !OptionSwitch(kSetScratch) &&
+                     !OptionAt(kSetFirst).given && !OptionAt(kSetStart).given;
+  UnsetTargetStorage storage(target, range, plain);
   V* scratch = OptionSwitch(kSetScratch) ? ScratchOverRange<V>(range.first, range.last) : nullptr;
   auto put = [&](std::int32_t t, const V& v) {
-    if (scratch) scratch[t] = v;
-    else StoreEntry(target, t, v);
+    if (scratch) {
+      scratch[t] = v;
+      return;
+    }
+    StoreEntry(target, t, v);
+    storage.Wrote(t);
   };
 
   {
@@ -122,6 +173,8 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
       RaiseError(303, kind.usage);
     }
     PrepareBlockForEntries(words);
+    // A formula that reads the target needs its other entries NA.
+    if (storage.Active() && !EntryFormulaFillsInOrder(words, target)) storage.Settle();
     const ExpressionBlock block{words};
     if constexpr (std::is_same_v<V, double>) {
       EntryFormulaRun run;
@@ -141,6 +194,7 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
           target->PrepareForWrite({t, end});
         // The values may be the target's own entries (SET y = y).
         std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+        storage.Wrote(end);
       };
       run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
       EvaluateEntryFormula(run);

@@ -740,6 +740,11 @@ bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, c
   return EntryFormulaPathOf(words, target, hiddenTarget) == EntryFormulaPath::kBlocks;
 }
 
+bool EntryFormulaFillsInOrder(const std::int32_t* words, const SERIES* target) {
+  Translator program(target, nullptr);
+  return program.Translate(words) && !program.recursive && !program.ReadsTarget();
+}
+
 namespace {
 
 // The run through a translation of its formula.

@@ -52,3 +52,8 @@ EntryFormulaPath EntryFormulaPathOf(const std::int32_t* words, const SERIES* tar
                                     const std::int32_t* hiddenTarget = nullptr);
 bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target,
                               const std::int32_t* hiddenTarget = nullptr);
+// Whether a run of the formula with no mask hands out every entry of its
+// range in entry order and never reads the target: a pure formula that
+// neither reads the series written nor depends on what the run stored.
+// Storage the run fills then needs no values before it.
+bool EntryFormulaFillsInOrder(const std::int32_t* words, const SERIES* target);

@@ -110,18 +110,35 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
 // Defaults stored by DEF.. that a descriptor's 32-bit default word cannot
 // hold (a pointer to a cell, a text or an object), by descriptor position;
 // type 0 where none was stored. Outside the pools, so the full reset
-// leaves them alone; it grows with the instructions declared.
-OptionValue* StoredDefaults() {
+// leaves them alone. Empty until DEF.. stores one: most runs never do, and
+// a table over every descriptor word is some 100 KB to clear at the first
+// statement.
+std::vector<OptionValue>& StoredDefaults() {
   static std::vector<OptionValue> stored;
+  return stored;
+}
+
+// The stored default's slot at a descriptor position, the table grown to
+// every descriptor declared.
+OptionValue& StoredDefaultSlot(std::ptrdiff_t position) {
+  std::vector<OptionValue>& stored = StoredDefaults();
   if (stored.size() < static_cast<std::size_t>(OptionDescriptorWords()))
     stored.resize(OptionDescriptorWords(), OptionValue{});
-  return stored.data();
+  return stored[static_cast<std::size_t>(position)];
+}
+
+// The default stored at a descriptor position; null when there is none.
+const OptionValue* StoredDefaultAt(std::ptrdiff_t position) {
+  const std::vector<OptionValue>& stored = StoredDefaults();
+  if (static_cast<std::size_t>(position) >= stored.size() || !stored[static_cast<std::size_t>(position)].type)
+    return nullptr;
+  return &stored[static_cast<std::size_t>(position)];
 }
 
 // The descriptor's default word, any value stored for it before released.
 std::int32_t& DefaultWord(const OptionRead& option) {
   std::int32_t* stream = OptionDescriptorStream();
-  OptionValue& stored = StoredDefaults()[option.descriptor - stream];
+  OptionValue& stored = StoredDefaultSlot(option.descriptor - stream);
   if (stored.type) MemFreePerm(reinterpret_cast<void*>(stored.value));
   stored = OptionValue{};
   return stream[(option.descriptor - stream) + kDescDefault];
@@ -152,7 +169,7 @@ void StoreEvaluatedDefault(const OptionRead& option, int typeId, const std::stri
     std::memcpy(value, &result.value, bytes);
   }
   DefaultWord(option) = 0;
-  StoredDefaults()[option.descriptor - OptionDescriptorStream()] =
+  StoredDefaultSlot(option.descriptor - OptionDescriptorStream()) =
       OptionValue{reinterpret_cast<std::intptr_t>(value), r, 0};
 }
 
@@ -281,10 +298,12 @@ void SetOptionDefaults(int count, const std::int32_t* first) {
   InterpreterState& state = Interpreter();
   state.optionDescriptors = first;
   state.optionCount = count;
+  const std::int32_t* stream = OptionDescriptorStream();
   const std::int32_t* d = first;
-  const OptionValue* stored = StoredDefaults() + (first - OptionDescriptorStream());
-  for (int i = 0; i < count; ++i, stored += DescriptorLength(d), d += DescriptorLength(d))
-    state.optionValues[i] = stored->type ? OptionValue{stored->value, stored->type, 0} : OptionValue{d[kDescDefault], 0, 0};
+  for (int i = 0; i < count; ++i, d += DescriptorLength(d)) {
+    const OptionValue* stored = StoredDefaultAt(d - stream);
+    state.optionValues[i] = stored ? OptionValue{stored->value, stored->type, 0} : OptionValue{d[kDescDefault], 0, 0};
+  }
 }
 
 int FindOption(const char* word, int count, const std::int32_t*& cursor, bool& alreadyGiven) {

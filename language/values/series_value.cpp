@@ -191,6 +191,12 @@ void SERIES::FillWithMissing() {
   std::fill(values, values + (storedLast - storedFirst + 1), NAValue);
 }
 
+void SERIES::FillMissing(EntrySpan span) {
+  const std::int32_t first = std::max(span.first, storedFirst), last = std::min(span.last, storedLast);
+  if (!block_ || first > last) return;
+  std::fill(RealData() + first, RealData() + last + 1, NAValue);
+}
+
 std::int32_t SERIES::DefinedRange(EntrySpan& out) const {
   out = {kEntryEmpty, kEntryEmpty};
   if (!block_) return out.first;

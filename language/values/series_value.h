@@ -58,6 +58,8 @@ class SERIES : public virtual EObject {
   char* AdoptStorage(char* block, EntrySpan range);
   // Every stored entry NA (REAL), defined range 0..0.
   void FillWithMissing();
+  // The stored entries of the span NA (REAL); the defined range stays.
+  void FillMissing(EntrySpan span);
   // First and last stored entry that is not NA; kEntryEmpty for both when
   // there is none. Returns first.
   std::int32_t DefinedRange(EntrySpan& out) const;

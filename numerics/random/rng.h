@@ -45,6 +45,17 @@ inline std::int64_t FoldMod(std::uint64_t p) {
   return static_cast<std::int64_t>(p >= m ? p - m : p);
 }
 
+// p mod (2^32 - c) where one fold leaves less than twice the modulus. The
+// first component's p = 1403580 s11 + 810728 (m1 - s10) is below 2^53.08,
+// so the fold leaves less than 2^32 + 2^28.8: a step shorter than two
+// folds, the residue the same.
+template <std::uint64_t c>
+inline std::int64_t FoldOnceMod(std::uint64_t p) {
+  constexpr std::uint64_t m = (std::uint64_t{1} << 32) - c;
+  p = (p >> 32) * c + (p & 0xFFFFFFFFULL);
+  return static_cast<std::int64_t>(p >= m ? p - m : p);
+}
+
 }  // namespace rng_detail
 
 // One generator step on a copy of the state held by a draw loop.
@@ -52,7 +63,7 @@ inline double RngStep(RngState& s) {
   using namespace rng_detail;
   constexpr std::int64_t m1 = 4294967087, m2 = 4294944443;
   // a*x - b*y = a*x + b*(m - y) (mod m), kept non-negative for the fold.
-  const std::int64_t p1 = FoldMod<209>(static_cast<std::uint64_t>(1403580 * s.s11 + 810728 * (m1 - s.s10)));
+  const std::int64_t p1 = FoldOnceMod<209>(static_cast<std::uint64_t>(1403580 * s.s11 + 810728 * (m1 - s.s10)));
   s.s10 = s.s11;
   s.s11 = s.s12;
   s.s12 = p1;

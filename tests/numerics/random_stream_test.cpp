@@ -66,6 +66,38 @@ TEST(RandomStream, EqualsExactIntegerGeneratorForTenThousandDraws) {
   }
 }
 
+// One step from states at the ends of each component's range, where the
+// reduction of the products is closest to its limits, against the
+// recursion in exact 128-bit integers.
+TEST(RandomStream, StepFromExtremeStatesEqualsExactRecursion) {
+  constexpr std::int64_t m1 = 4294967087, m2 = 4294944443;
+  const auto mod = [](__int128 p, std::int64_t m) { return static_cast<std::int64_t>(((p % m) + m) % m); };
+  const std::int64_t ends1[] = {0, 1, m1 / 2, m1 - 2, m1 - 1};
+  const std::int64_t ends2[] = {0, 1, m2 / 2, m2 - 2, m2 - 1};
+  int cases = 0;
+  for (std::int64_t a : ends1)
+    for (std::int64_t b : ends1)
+      for (std::int64_t c : ends2)
+        for (std::int64_t d : ends2) {
+          // The first component steps from s11 and s10, the second from s22 and s20.
+          RngState s{b, a, 5, d, 7, c};
+          const double u = RngStep(s);
+          const std::int64_t p1 = mod(__int128{1403580} * a - __int128{810728} * b, m1);
+          const std::int64_t p2 = mod(__int128{527612} * c - __int128{1370589} * d, m2);
+          ASSERT_EQ(s.s12, p1) << a << ' ' << b;
+          ASSERT_EQ(s.s22, p2) << c << ' ' << d;
+          ASSERT_EQ(s.s10, a);
+          ASSERT_EQ(s.s11, 5);
+          ASSERT_EQ(s.s20, 7);
+          ASSERT_EQ(s.s21, c);
+          const double want = p1 > p2 ? static_cast<double>(p1 - p2) * 2.328306549295728e-10
+                                      : static_cast<double>(p1 - p2) * 2.328306549295728e-10 + 0.9999999997671695;
+          ASSERT_EQ(u, want);
+          ++cases;
+        }
+  EXPECT_EQ(cases, 625);
+}
+
 TEST(RandomStream, SeedZeroTakesTheClock) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::time_t before = std::time(nullptr);
