@@ -4,6 +4,7 @@
 // operations are those of the general path's settled update, in the same
 // order, so that both give the same numbers.
 #include <cstddef>
+#include <vector>
 
 #include "core/text/na_value.h"
 #include "estimation/state_space/kalman_internal.h"
@@ -51,6 +52,14 @@ std::int32_t SteadyRun(KalmanWork& w, const SampleRange& range, std::int32_t t, 
   const auto* errors =
       w.outputs[kOutMeasure].Installed() ? static_cast<const EntryStorage*>(w.outputs[kOutMeasure].context) : nullptr;
   double* x = w.x;
+  // The loading's terms that are not 0: those add exactly nothing to the
+  // prediction while the state is finite, which the settled run needs; a
+  // single loading of 1 is the element itself. The prediction's chain
+  // from one entry to the next is then as short as the update allows.
+  std::vector<std::int32_t> loaded;
+  for (std::int32_t i = 0; i < n; ++i)
+    if (c[i] != 0.0) loaded.push_back(i);
+  const std::int32_t unit = loaded.size() == 1 && c[loaded[0]] == 1.0 ? loaded[0] : -1;
   const std::int32_t end = range.last < w.dataEnd ? range.last : w.dataEnd;
   const std::int32_t start = t;
   for (; t <= end; ++t) {
@@ -60,8 +69,13 @@ std::int32_t SteadyRun(KalmanWork& w, const SampleRange& range, std::int32_t t, 
     TransitionState(w, A);
     if (Z)
       for (std::int32_t i = 0; i < n; ++i) x[i] += Z[i];
-    double cx = 0.0;
-    for (std::int32_t i = 0; i < n; ++i) cx += c[i] * x[i];
+    double cx;
+    if (unit >= 0) {
+      cx = x[unit];
+    } else {
+      cx = 0.0;
+      for (std::size_t k = 0; k < loaded.size(); ++k) cx += c[loaded[k]] * x[loaded[k]];
+    }
     const double v = y - cx;
     const double gain = v * inverse;
     for (std::int32_t i = 0; i < n; ++i) x[i] += pc[i] * gain;
