@@ -192,6 +192,7 @@ void GaussNewtonStep(double* f, OptimizerState* s, void* user) {
 
 int RunGaussNewton(OptimizerState* s, void* user) {
   double f = 0.0;
+  s->crossProductsAtEstimates = 0;
   OuterIterationHooks hooks;
   hooks.evaluate = [&](std::int32_t i) {
     EvaluateResidualsAndDerivatives(&f, s, user);
@@ -222,10 +223,11 @@ int RunGaussNewton(OptimizerState* s, void* user) {
     // ended, as the callers read them.
     const std::int32_t status = s->status;
     const double criterion = s->criterionValue;
-    EvaluateResidualsAndDerivatives(&f, s, user);
+    const int evaluated = EvaluateResidualsAndDerivatives(&f, s, user);
     s->status = status;
     s->criterionValue = criterion;
     s->hessianAtEstimates = 0;
+    s->crossProductsAtEstimates = evaluated && !IsNA(f);
   }
   return result;
 }
