@@ -102,7 +102,8 @@ struct Differencing {
     }
     eJ = sumJ;
     eE = (4.0 * second[0] / (h * h) - second[1] / (4.0 * h * h)) / 3.0;
-    return true;
+    // A residual without a value at some moved point leaves no derivative.
+    return UsableSquare(eJ) && UsableSquare(eE);
   }
 
   // sum e (e(x + h_i + h_j) + e(x - h_i - h_j) - 2e): the pair's curvature
@@ -115,7 +116,7 @@ struct Differencing {
       if (!Moved(i, sign * hi, j, sign * hj, s->residuals)) return false;
       for (std::int32_t t = First(); t <= Last(); ++t) sum += e[t] * (s->residuals[t] - e[t]);
     }
-    return true;
+    return UsableSquare(sum);
   }
 
   void Uncertainty(GradientAtEstimates& g) const {

@@ -24,6 +24,7 @@ struct ExpModel {
   std::vector<double> x{0.1, 0.4, 0.5, 0.9, 1.3, 1.6, 2.0, 2.2};
   std::vector<double> y{1.2, 1.9, 1.7, 2.8, 3.1, 4.4, 5.3, 6.9};
   bool undefined = false;
+  bool nanAbove = false;  // a residual NaN (the model "succeeding") for b > 1
 };
 
 int ExpResiduals(const double* p, double* e, const EntryRange* r, void* user) {
@@ -32,6 +33,7 @@ int ExpResiduals(const double* p, double* e, const EntryRange* r, void* user) {
   for (std::int32_t t = r->first; t <= r->last; ++t) {
     const auto i = static_cast<std::size_t>(t - r->first);
     e[t] = m.y[i] - p[0] * std::exp(p[1] * m.x[i]);
+    if (m.nanAbove && p[1] > 1.0 && i == 3) e[t] = std::nan("");
   }
   return 1;
 }
@@ -117,8 +119,9 @@ TEST_F(SumOfSquaresEnd, GradientAndInverseHessianOfTheClosedForms) {
   }
 }
 
-// A model with no residuals at the points the differences need leaves the
-// approximation as it was; so does a Hessian that curves down.
+// A model with no residuals at the points the differences need (failing,
+// or giving residuals without a value) leaves the approximation as it
+// was; so does a Hessian that curves down.
 TEST_F(SumOfSquaresEnd, TroubleKeepsTheApproximation) {
   ExpModel m;
   m.undefined = true;
@@ -128,6 +131,14 @@ TEST_F(SumOfSquaresEnd, TroubleKeepsTheApproximation) {
   EXPECT_EQ(ResidualHessian(o, &g), HessianTrouble::kNotEvaluable);
   EXPECT_FALSE(ResidualGradient(o, g));
   EXPECT_EQ(std::vector<double>(state_.invHessian, state_.invHessian + 3), before);
+  // Likewise residuals that come back without a value.
+  ExpModel holes;
+  holes.nanAbove = true;
+  SumOfSquaresObjective o2 = At({0.9, 1.0}, holes, 1.0);
+  const std::vector<double> before2(state_.invHessian, state_.invHessian + 3);
+  EXPECT_EQ(ResidualHessian(o2, &g), HessianTrouble::kNotEvaluable);
+  EXPECT_FALSE(ResidualGradient(o2, g));
+  EXPECT_EQ(std::vector<double>(state_.invHessian, state_.invHessian + 3), before2);
   // Far from the data with a negative scale the residuals' curvature
   // outweighs the cross products along b.
   ExpModel far;
