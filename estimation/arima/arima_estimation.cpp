@@ -172,9 +172,10 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
   }
   std::copy(s->x, s->x + n, x.begin());
   if (!covariance || (method != kArimaGauss && method != kArimaBfgs) || n == 0) return;
-  // The inverse cross products of the derivatives at the estimates.
+  // The inverse cross products of the derivatives at the estimates (where
+  // Gauss-Newton's end left them, as they are).
   double f = 0.0;
-  if (!EvaluateResidualsAndDerivatives(&f, s, &run) || IsNA(f)) return;
+  if (!s->crossProductsAtEstimates && (!EvaluateResidualsAndDerivatives(&f, s, &run) || IsNA(f))) return;
   covariance->assign(s->invHessian, s->invHessian + PackedSize(n));
 }
 

@@ -156,19 +156,8 @@ int ArimaLeastSquaresResiduals(BoxJenkinsModel& m, const double* x, double* e) {
 
 namespace {
 
-// x <- T x: the state shifts up one place; the new last element is the
-// autoregressive combination of the old state.
-void ArimaStateStep(const KalmanWork& w, const double*, double* x) {
-  const auto* m = static_cast<const BoxJenkinsModel*>(w.hookContext);
-  const std::int32_t r = w.stateCount;
-  const std::int32_t p = static_cast<std::int32_t>(m->phi.size()) - 1;
-  double last = 0.0;
-  for (std::int32_t k = 1; k <= p; ++k) last += m->phi[static_cast<std::size_t>(k)] * x[r - k];
-  for (std::int32_t i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
-  x[r - 1] = last;
-}
-
-// P <- T P T' (dense by columns), T as in ArimaStateStep.
+// P <- T P T' (dense by columns), T the shift of ShiftStateStep with the
+// autoregressive weights phi.
 void ArimaVarianceStep(const KalmanWork& w, const double*, double* P) {
   const auto* m = static_cast<const BoxJenkinsModel*>(w.hookContext);
   const std::int32_t r = w.stateCount;
@@ -261,7 +250,9 @@ void PrepareArimaStateSpace(BoxJenkinsModel& m) {
   m.initialVariance.assign(rr, 0.0);
   m.loading.assign(static_cast<std::size_t>(r), 0.0);
   m.loading[0] = 1.0;
-  k.stateStep = ArimaStateStep;
+  // x <- T x: the state shifts up one place; the new last element is the
+  // autoregressive combination of the old state (its weights set with phi).
+  k.stateStep = ShiftStateStep;
   k.varianceStep = ArimaVarianceStep;
   k.hookContext = &m;
   k.inputs[kInC] = KalmanSlot{ConstantDataCallback, m.loading.data()};
@@ -306,6 +297,8 @@ int SetUpArimaStateSpace(BoxJenkinsModel& m) {
     m.phi = WithDifferencing(m.phi, m.difference);
   }
   const std::int32_t pFull = static_cast<std::int32_t>(m.phi.size()) - 1;
+  m.kalman.shiftWeights = m.phi.data();
+  m.kalman.shiftOrder = pFull;
   std::vector<double> theta(static_cast<std::size_t>(q) + 1, 0.0);
   theta[0] = 1.0;
   for (std::size_t j = 0; j < m.maProduct.lags.size(); ++j)

@@ -71,24 +71,6 @@ double SumOfSquaresAt(OptimizerState* s, void* user) {
   return s->sumSquaresFn(s->residuals, &s->range, s->sumSquaresContext);
 }
 
-// The sum of squares at any coefficients for the end of the iterations,
-// in the units of a log likelihood: over twice the residual variance where
-// the iterations ended (so that the differences of its Hessian step by
-// standard errors). The residual series is its scratch.
-struct SumOfSquaresObjective {
-  OptimizerState* state;
-  void* user;
-  double scale;
-};
-
-double SumOfSquaresObjectiveAt(const double* x, void* p) {
-  const auto& o = *static_cast<SumOfSquaresObjective*>(p);
-  OptimizerState* s = o.state;
-  if (!s->modelFn(x, s->residuals, &s->range, o.user)) return NAValue;
-  const double f = s->sumSquaresFn(s->residuals, &s->range, s->sumSquaresContext);
-  return IsNA(f) ? NAValue : o.scale * f;
-}
-
 std::int32_t EntriesIn(const EntryRange& r) {
   return r.first == kEmptyRangeMarker || r.last < r.first ? 0 : r.CountIncluded();
 }
@@ -210,6 +192,7 @@ void GaussNewtonStep(double* f, OptimizerState* s, void* user) {
 
 int RunGaussNewton(OptimizerState* s, void* user) {
   double f = 0.0;
+  s->crossProductsAtEstimates = 0;
   OuterIterationHooks hooks;
   hooks.evaluate = [&](std::int32_t i) {
     EvaluateResidualsAndDerivatives(&f, s, user);
@@ -232,7 +215,7 @@ int RunGaussNewton(OptimizerState* s, void* user) {
     // The inverse cross products approximate the inverse Hessian of the
     // sum of squares over 2: in these units, over 2 scale.
     for (std::ptrdiff_t k = 0; k < PackedSize(s->nParams); ++k) s->invHessian[k] /= 2.0 * sumOfSquares.scale;
-    GaussNewtonGoesOn(s, SumOfSquaresObjectiveAt, &sumOfSquares);
+    GaussNewtonGoesOn(s, sumOfSquares);
   };
   const int result = RunOuterIterations(s, hooks);
   if (ended) {
@@ -240,10 +223,11 @@ int RunGaussNewton(OptimizerState* s, void* user) {
     // ended, as the callers read them.
     const std::int32_t status = s->status;
     const double criterion = s->criterionValue;
-    EvaluateResidualsAndDerivatives(&f, s, user);
+    const int evaluated = EvaluateResidualsAndDerivatives(&f, s, user);
     s->status = status;
     s->criterionValue = criterion;
     s->hessianAtEstimates = 0;
+    s->crossProductsAtEstimates = evaluated && !IsNA(f);
   }
   return result;
 }

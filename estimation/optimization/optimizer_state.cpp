@@ -38,6 +38,7 @@ void ResetOptimizerState(OptimizerState* state) {
   state->troubleCount = 0;
   state->downCurvature = 0;
   state->hessianAtEstimates = 0;
+  state->crossProductsAtEstimates = 0;
   state->hessianTrouble = 0;
   state->projectedOnConstraints = 0;
   state->constraintsUnmet = 0;

@@ -78,6 +78,10 @@ struct OptimizerState : NLPARSettings {
   // Set when invHessian was replaced by the inverse of the Hessian taken
   // at the estimates (SettleVariableMetricCovariance).
   std::int32_t hessianAtEstimates = 0;
+  // Set when Gauss-Newton iterations ended with the residuals, their
+  // derivatives and the inverse cross products (invHessian) evaluated at
+  // x, as a caller that wants them there would take them again.
+  std::int32_t crossProductsAtEstimates = 0;
   // What kept the end of a search from taking that Hessian where the
   // estimates are (a HessianTrouble; 0: nothing), so that the covariance
   // warns of it without differencing the function there again.

@@ -1,12 +1,14 @@
 #include "estimation/optimization/search_end.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
+#include "estimation/optimization/sum_of_squares_end.h"
 #include "estimation/optimization/value_rounding.h"
 #include "numerics/matrix/sym_packed.h"
 
@@ -122,6 +124,14 @@ double Moved(const OptimizerState* s, const std::vector<double>& from) {
   return criterion;
 }
 
+// The derivatives an objective offers for the Newton steps that end the
+// search: the inverse Hessian at the estimates into the state (with the
+// gradient on the way), and the gradient alone.
+struct EndDifferences {
+  std::function<HessianTrouble(GradientAtEstimates*)> hessian;
+  std::function<bool(GradientAtEstimates&)> gradient;
+};
+
 // Sends the search on, on central differences.
 void GoOn(OptimizerState* s) {
   s->status = 0;
@@ -137,15 +147,19 @@ void GoOn(OptimizerState* s) {
 // cannot go on). `covariance`: the Hessian is wanted where the estimates
 // end, for their covariance; without it, it serves the Newton steps only
 // (InvertHessianForNewtonSteps).
-bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus, bool covariance = true) {
+// `differences`: where the objective offers derivatives of its own for
+// the Newton steps (a sum of squares, from its residuals), else null.
+bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int endStatus, bool covariance = true,
+                     const EndDifferences* differences = nullptr) {
   const std::vector<double> start(s->x, s->x + s->nParams);
   GradientAtEstimates g;
   // Where the Hessian cannot be formed the search's own word stands, which
   // a stalled search never turns into convergence; the covariance's
   // warning says why. Where it curves down the search has stopped at a
   // saddle, short of any optimum.
-  const HessianTrouble trouble = covariance ? InvertHessianAtEstimates(s, objective, user, &g)
-                                            : InvertHessianForNewtonSteps(s, objective, user, &g);
+  const HessianTrouble trouble = differences  ? differences->hessian(&g)
+                                 : covariance ? InvertHessianAtEstimates(s, objective, user, &g)
+                                              : InvertHessianForNewtonSteps(s, objective, user, &g);
   if (trouble != HessianTrouble::kNone) {
     s->status = trouble == HessianTrouble::kIndefinite ? 2 : endStatus;
     s->hessianTrouble = static_cast<std::int32_t>(trouble);
@@ -168,7 +182,7 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
       return true;
     }
     if (steps == kMostNewtonSteps || !TakeStep(s, objective, user, step.d)) break;
-    if (!GradientByDifferences(s, objective, user, true, g)) break;
+    if (!(differences ? differences->gradient(g) : GradientByDifferences(s, objective, user, true, g))) break;
   }
   if (endStatus == 2 && s->centralDifferences) {
     s->status = 2;
@@ -210,9 +224,13 @@ bool SearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user, ParmsetB
   return BfgsSearchGoesOn(s, objective, user, true);
 }
 
-bool GaussNewtonGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {
+bool GaussNewtonGoesOn(OptimizerState* s, SumOfSquaresObjective& squares) {
   if (s->status == 0) return false;
-  return !FinishAtOptimum(s, objective, user, s->status, false);
+  if (!PlainSumOfSquares(s)) return !FinishAtOptimum(s, SumOfSquaresObjectiveAt, &squares, s->status, false);
+  s->flatParameters.clear();
+  const EndDifferences residual{[&](GradientAtEstimates* g) { return ResidualHessian(squares, g); },
+                                [&](GradientAtEstimates& g) { return ResidualGradient(squares, g); }};
+  return !FinishAtOptimum(s, SumOfSquaresObjectiveAt, &squares, s->status, false, &residual);
 }
 
 bool OuterProductSearchGoesOn(OptimizerState* s, ObjectiveFn objective, void* user) {

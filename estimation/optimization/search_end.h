@@ -20,6 +20,7 @@
 // Where the Hessian cannot be formed the search's own word stands; where
 // it curves down the search has stalled at a saddle (status 2).
 #include "estimation/optimization/optimizer_state.h"
+#include "estimation/optimization/sum_of_squares_end.h"
 
 struct ParmsetBinding;
 
@@ -42,11 +43,14 @@ bool SearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user, Parm
 bool OuterProductSearchGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
 
 // After a Gauss-Newton iteration that set a status, the same end on the
-// Hessian of the sum of squares the iterations minimise (`objective`):
+// Hessian of the sum of squares the iterations minimise (`squares`):
 // their steps on the cross products of the derivatives converge only
 // linearly where the residuals do not vanish, so a step within the
 // criterion can leave the estimates short of the optimum in the fifth
-// digit. True when the iterations must go on (status back to 0); on false
-// invHessian may hold the inverse of that Hessian before the last step,
-// which the caller replaces by its own cross products at the estimates.
-bool GaussNewtonGoesOn(OptimizerState* state, ObjectiveFn objective, void* user);
+// digit. A plain sum of squares takes its derivatives from differences of
+// the residual series (sum_of_squares_end.h), any other from differences
+// of its value. True when the iterations must go on (status back to 0); on
+// false invHessian may hold the inverse of that Hessian before the last
+// step, which the caller replaces by its own cross products at the
+// estimates.
+bool GaussNewtonGoesOn(OptimizerState* state, SumOfSquaresObjective& squares);

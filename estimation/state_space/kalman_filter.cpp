@@ -34,16 +34,6 @@ namespace {
 constexpr double kDiffuseTolerance = 1e-12;
 constexpr double kNegligibleDiagonal = 1e-10;
 
-// x <- A x (the caller's step when set).
-void TransitionState(KalmanWork& w, const double* A) {
-  const std::int32_t n = w.stateCount;
-  if (w.stateStep) w.stateStep(w, A, w.x);
-  else if (A) {
-    MatVec(A, w.x, w.nvec1, n, n);
-    Copy(w.nvec1, w.x, n);
-  }
-}
-
 // P <- A P A' (the caller's step when set), the diffuse part likewise.
 void TransitionVariance(KalmanWork& w, const double* A) {
   if (w.varianceStep) w.varianceStep(w, A, w.P);
@@ -521,6 +511,15 @@ void WriteFilterOutputs(KalmanWork& w, std::int32_t t, std::int32_t m, const dou
 
 }  // namespace
 
+void TransitionState(KalmanWork& w, const double* A) {
+  const std::int32_t n = w.stateCount;
+  if (w.stateStep) w.stateStep(w, A, w.x);
+  else if (A) {
+    MatVec(A, w.x, w.nvec1, n, n);
+    Copy(w.nvec1, w.x, n);
+  }
+}
+
 void Decorrelate(KalmanWork& w, std::int32_t m, double* h) {
   const std::int32_t n = w.stateCount;
   bool offDiagonal = false;
@@ -619,11 +618,8 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   PrepareShockVariance(w);
   const RecordLayout layout = MakeLayout(n, w.obsCount, w.recordDiffuse);
   const bool perEntry = w.varianceMode == kVarianceChiSquared || w.cumulativeLogL;
-  double detProduct = 1.0;
-  int detFactors = 0;
-  // Sums over long runs of nearly equal terms: plain addition would round
-  // the same way every time.
-  CompensatedSum logDet, quad, logL;
+  PassSums sums;
+  CompensatedSum logL;
   const bool predictionOut = w.outputs[kOutPrediction].Installed();
   bool anyOutput = false;
   for (const int k :
@@ -635,11 +631,16 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
   // rounding of P alone can keep it from ever repeating to the bit. A
   // missing observation ends the shortcut.
   const bool canSettle = VarianceCanSettle(w);
+  const bool steadyRuns = canSettle && SteadyRunFits(w);
   std::vector<double> settledP;
   bool comparable = false, settled = false;
   double settledRoot = NAValue;
   bool stillBefore = false;
   for (std::int32_t t = range.first; t <= range.last; ++t) {
+    if (settled && steadyRuns && t >= w.likelihoodStart) {
+      t = SteadyRun(w, range, t, settledRoot, sums);
+      if (t > range.last) break;
+    }
     if (w.startHook) w.startHook(t, w.x, n, w.hookContext);
     if (settled && t > w.dataEnd) settled = false;
     PredictEntry(w, t, t == range.first, settled);
@@ -694,22 +695,15 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
         logL.Add(EntryLikelihood(w, t, e));
         w.logL = logL.Value();
       } else {
-        // One log for a few entries: a handful of variances multiplied
-        // lose nothing that matters.
-        detProduct *= e.det;
-        if (++detFactors == 4 || !(detProduct < 1e200 && detProduct > 1e-200)) {
-          logDet.Add(std::log(detProduct));
-          detProduct = 1.0;
-          detFactors = 0;
-        }
+        sums.AddDeterminant(e.det);
       }
-      if (e.logdet != 0.0) logDet.Add(e.logdet);
-      quad.Add(e.q);
+      if (e.logdet != 0.0) sums.logDet.Add(e.logdet);
+      sums.quad.Add(e.q);
       w.observationsCounted += e.counted;
       ++w.periodsCounted;
       if (perEntry || w.runningVariance) {
-        w.sumLogDet = logDet.Value();
-        w.sumQuad = quad.Value();
+        w.sumLogDet = sums.logDet.Value();
+        w.sumQuad = sums.quad.Value();
         w.sumConst = -kHalfLogTwoPi * w.observationsCounted;
       }
     }
@@ -725,9 +719,9 @@ void ForwardPass(KalmanWork& w, const SampleRange& range) {
     if (w.runningDf)
       w.runningDf[t] = w.varianceMode == kVarianceChiSquared ? w.scaleDf : w.observationsCounted;
   }
-  logDet.Add(std::log(detProduct));
-  w.sumLogDet = logDet.Value();
-  w.sumQuad = quad.Value();
+  sums.logDet.Add(std::log(sums.detProduct));
+  w.sumLogDet = sums.logDet.Value();
+  w.sumQuad = sums.quad.Value();
   w.sumConst = -kHalfLogTwoPi * w.observationsCounted;
   if (w.periodsFailed > 0 || w.periodsCounted == 0) {
     w.status = w.periodsCounted == 0 && w.periodsFailed > 0 ? 2 : 1;

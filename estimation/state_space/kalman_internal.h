@@ -1,8 +1,10 @@
 #pragma once
 // What the engine's passes share: the presample, the forward pass and the
 // layout of the per-entry records the smoother keeps.
+#include <cmath>
 #include <cstdint>
 
+#include "estimation/state_space/kalman_dense.h"
 #include "estimation/state_space/kalman_work.h"
 
 namespace kalman {
@@ -51,5 +53,48 @@ bool SequentialStep(KalmanWork& w, const double* c, double y, double h, double* 
 void Decorrelate(KalmanWork& w, std::int32_t m, double* h);
 
 inline bool Included(const SampleRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
+
+// x <- A x (the caller's step when set).
+void TransitionState(KalmanWork& w, const double* A);
+
+// The sums a pass adds its counted entries to, where the likelihood needs
+// no value of its own at each entry: the log determinant takes one log for
+// a few entries (a handful of variances multiplied lose nothing that
+// matters) and both are compensated (plain addition over long runs of
+// nearly equal terms would round the same way every time).
+struct PassSums {
+  CompensatedSum logDet, quad;
+  double detProduct = 1.0;
+  int detFactors = 0;
+  // The log of the product just taken, for a settled variance, whose
+  // products repeat.
+  double lastProduct = 0.0, lastLog = 0.0;
+  void AddDeterminant(double det) {
+    detProduct *= det;
+    if (++detFactors == 4 || !(detProduct < 1e200 && detProduct > 1e-200)) {
+      if (detProduct != lastProduct) {
+        lastProduct = detProduct;
+        lastLog = std::log(detProduct);
+      }
+      logDet.Add(lastLog);
+      detProduct = 1.0;
+      detFactors = 0;
+    }
+  }
+};
+
+// Once the variance of a filter of one observable has settled (P, P C and
+// the error variance f fixed, `settledRoot` = sqrt f), the run of entries
+// from t on that need nothing but the state's recursion: the prediction by
+// the transition, the error, the state's update by the settled gain and
+// the sums. Stops at the first entry that needs more (a missing or
+// excluded observation, the end of the data) and returns it; that entry is
+// left to the ordinary path. Only for passes SteadyRunFits admits.
+std::int32_t SteadyRun(KalmanWork& w, const SampleRange& range, std::int32_t t, double settledRoot, PassSums& sums);
+// Whether a pass can take SteadyRun: observations from a plain array, no
+// intercepts that change, no per-entry likelihood or running results, and
+// no outputs but the prediction errors and their standardised values in
+// entry storage of one value.
+bool SteadyRunFits(const KalmanWork& w);
 
 }  // namespace kalman

@@ -76,3 +76,11 @@ double* EntryStorageCallback(std::int32_t entry, void* context) {
   if (entry < s->first || entry > s->last) return nullptr;
   return s->data + static_cast<std::ptrdiff_t>(entry - s->first) * s->size;
 }
+
+void ShiftStateStep(const KalmanWork& w, const double*, double* x) {
+  const std::int32_t n = w.stateCount;
+  double last = 0.0;
+  for (std::int32_t k = 1; k <= w.shiftOrder; ++k) last += w.shiftWeights[k] * x[n - k];
+  for (std::int32_t i = 0; i + 1 < n; ++i) x[i] = x[i + 1];
+  x[n - 1] = last;
+}

@@ -131,6 +131,9 @@ struct KalmanWork {
 
   KalmanStateStep stateStep = nullptr;        // set by the caller to replace the A-based pair
   KalmanVarianceStep varianceStep = nullptr;
+  // The weights of ShiftStateStep, [1..shiftOrder] (shiftOrder <= n).
+  const double* shiftWeights = nullptr;
+  std::int32_t shiftOrder = 0;
 
   KalmanSlot inputs[kInputCount];
   KalmanSlot outputs[kOutputCount];
@@ -182,6 +185,13 @@ struct EntryStorage {
   std::int32_t size = 0;  // doubles per record
 };
 double* EntryStorageCallback(std::int32_t entry, void* context);
+
+// The transition of a state that holds a value and its forecasts (an ARMA
+// model in state-space form): every element moves up one place and the
+// last becomes the sum over k = 1..shiftOrder of shiftWeights[k] x(n - k),
+// taken in that order. A caller installs it as stateStep with its weights;
+// a settled filter then applies it without a call.
+void ShiftStateStep(const KalmanWork& work, const double* A, double* x);
 
 void KalmanFilterForward(KalmanWork* work, const SampleRange& range);
 void KalmanSmooth(KalmanWork* work, const SampleRange& range);

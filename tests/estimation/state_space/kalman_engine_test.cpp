@@ -448,6 +448,80 @@ TEST(KalmanSettledVarianceTest, KeepingASettledVarianceChangesNothingPrinted) {
   }
 }
 
+// A filter of one observable whose variance has settled runs its entries
+// in a loop of its own where it keeps no output but the errors and their
+// standardised values; any other output keeps the general path. Both must
+// give the same numbers to the bit: a dense transition with an intercept
+// and a loading of two terms, and the shift transition an ARMA model
+// installs, with few states (its state in registers) and with more, each
+// over gaps that end the settled stretch.
+TEST(KalmanSettledVarianceTest, TheSettledRunGivesTheGeneralPathsNumbers) {
+  struct Case {
+    const char* name;
+    std::int32_t n;
+    std::vector<double> weights;  // the shift transition's; empty: a dense A
+  };
+  const Case cases[] = {{"dense", 2, {}}, {"shift of 3", 3, {0.5, -0.3}}, {"shift of 6", 6, {0.2, 0.1, 0.0, 0.0, 0.3}}};
+  for (const Case& c : cases) {
+    auto run = [&](bool prediction, std::vector<double>& out) {
+      Model m;
+      m.n = c.n;
+      m.first = 1;
+      m.last = 3000;
+      const auto n = static_cast<std::size_t>(c.n);
+      m.C.assign(n, 0.0);
+      m.SW.assign(n * n, 0.0);
+      std::vector<double> psi(n, 0.0), weights(c.weights.size() + 1, 0.0), Z(n, 0.25);
+      for (std::size_t k = 0; k < c.weights.size(); ++k) weights[k + 1] = c.weights[k];
+      for (std::size_t i = 0; i < n; ++i) psi[i] = i == 0 ? 1.0 : 0.4 / static_cast<double>(i);
+      for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) m.SW[j * n + i] = psi[i] * psi[j];
+      if (c.weights.empty()) {
+        m.A = {0.3, 0.6, 1.0, -0.2};
+        m.C = {1.0, 0.5};
+      } else {
+        m.C[0] = 1.0;
+      }
+      m.X0.assign(n, 0.0);
+      m.SX0.assign(n * n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) m.SX0[i * n + i] = 2.0;
+      std::mt19937 gen(11);
+      std::normal_distribution<double> z;
+      for (int t = 0; t < 3000; ++t) m.y.push_back(t == 700 || (t >= 2000 && t < 2003) ? NAValue : z(gen));
+      m.Install();
+      m.w.inputs[kInY] = KalmanSlot{ArrayEntryCallback, m.y.data() - 1};
+      if (c.weights.empty()) {
+        m.w.inputs[kInZ] = KalmanSlot{ConstantDataCallback, Z.data()};
+      } else {
+        m.w.stateStep = ShiftStateStep;
+        m.w.shiftWeights = weights.data();
+        m.w.shiftOrder = static_cast<std::int32_t>(c.weights.size());
+      }
+      std::vector<double> errors(3000), z1(3000), predicted(3000);
+      EntryStorage se{errors.data(), 1, 3000, 1}, sz{z1.data(), 1, 3000, 1}, sp{predicted.data(), 1, 3000, 1};
+      m.w.outputs[kOutMeasure] = KalmanSlot{EntryStorageCallback, &se};
+      m.w.outputs[kOutStandardised] = KalmanSlot{EntryStorageCallback, &sz};
+      if (prediction) m.w.outputs[kOutPrediction] = KalmanSlot{EntryStorageCallback, &sp};
+      KalmanFilterForward(&m.w, m.Range());
+      out = errors;
+      out.insert(out.end(), z1.begin(), z1.end());
+      out.insert(out.end(), m.w.x, m.w.x + c.n);
+      for (const double v : {m.w.logLResult, m.w.sumLogDet, m.w.sumQuad, m.w.observationsCounted,
+                             static_cast<double>(m.w.periodsCounted)})
+        out.push_back(v);
+    };
+    std::vector<double> settled, general;
+    run(false, settled);
+    run(true, general);
+    ASSERT_FALSE(IsNA(general[general.size() - 5])) << c.name;
+    ASSERT_EQ(settled.size(), general.size());
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+      if (IsNA(general[i])) EXPECT_TRUE(IsNA(settled[i])) << c.name << " " << i;
+      else EXPECT_EQ(settled[i], general[i]) << c.name << " " << i;
+    }
+  }
+}
+
 TEST(SmoothTrendTest, AnEmptyRangeWritesNothing) {
   std::vector<double> data(10, 1.0), out(10, -7.0);
   SampleRange range;

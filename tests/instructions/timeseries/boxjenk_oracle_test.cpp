@@ -728,3 +728,70 @@ TEST(BoxjenkOracle, OutlierSearchAndGlsWithTheDifferencingInTheState) {
   EXPECT_EQ(likelihood[0], 158.0) << "one gap and one diffuse entry";
   ExpectAllNear(generalized, likelihood, 0, 1e-6, "GLS against the likelihood path over a gap");
 }
+
+namespace {
+
+// The maximum of each model's objective to ten digits, found by scipy from
+// that objective's exact gradient (recursions for conditional least
+// squares; complex steps through the exact likelihood for ML):
+// the Newton steps that end Gauss-Newton iterations put the estimates
+// there, not just within the criterion of it. The exact likelihood of the
+// ARMA(1,1) differences comes from its autocovariances by Durbin-Levinson.
+const char kDeterministicSeries[] =
+    "t = np.arange(1, 61, dtype=float)\n"
+    "x = np.sin(0.3*t) + 0.05*t; z = np.cos(0.7*t)\n"
+    "b = 0.3*z + 0.05*np.sin(5.1*t)\n"
+    "ma = b[1:] + 0.5*b[:-1]\n";
+
+TEST(BoxjenkOracle, GaussNewtonEndsAtTheOptimumToTenDigits) {
+  if (!HaveScipy()) GTEST_SKIP() << "numpy/scipy missing";
+  ProgramFolder folder;
+  folder.Write("usmacro.csv", testsupport::ReadFile(testsupport::SourceDir() + "/examples/data/usmacro.csv"));
+  const std::vector<double> want = PythonInFolder(
+      folder, std::string(kDeterministicSeries) +
+                  "from scipy.optimize import root\n"
+                  "def cls(p):\n"
+                  "    e = d0 = d1 = 0.0; g = [0.0, 0.0]\n"
+                  "    for v in ma:\n"
+                  "        d0 = -1 - p[1]*d0; d1 = -e - p[1]*d1; e = (v - p[0]) - p[1]*e\n"
+                  "        g[0] += e*d0; g[1] += e*d1\n"
+                  "    return g\n"
+                  "a = root(cls, [0.0, 0.9], tol=1e-15).x\n"
+                  "import csv\n"
+                  "y = np.log([float(r['realgdp']) for r in csv.DictReader(open('usmacro.csv'))][:204])\n"
+                  "w = np.diff(y); n = len(w)\n"
+                  "def loglik(p):\n"
+                  "    phi, th = p; k = np.arange(n)\n"
+                  "    gam = np.where(k == 0, (1 + 2*phi*th + th*th)/(1 - phi*phi),\n"
+                  "                   (1 + phi*th)*(phi + th)/(1 - phi*phi)*phi**np.maximum(k - 1, 0))\n"
+                  "    a = np.zeros(0, dtype=gam.dtype); v = gam[0]; q = w[0]**2/v; ld = np.log(v)\n"
+                  "    for t in range(1, n):\n"
+                  "        kk = (gam[t] - a @ gam[t-1:0:-1])/v if t > 1 else gam[1]/v\n"
+                  "        a = np.concatenate([a - kk*a[::-1], [kk]]); v = v*(1 - kk*kk)\n"
+                  "        e = w[t] - a @ w[t-1::-1]; q += e*e/v; ld += np.log(v)\n"
+                  "    return -0.5*n*np.log(q/n) - 0.5*ld\n"
+                  "def score(p):\n"
+                  "    out = []\n"
+                  "    for j in range(2):\n"
+                  "        z = np.array(p, dtype=complex); z[j] += 1e-30j; out.append(loglik(z).imag/1e-30)\n"
+                  "    return out\n"
+                  "m = root(score, [0.87, -0.43], tol=1e-15).x\n"
+                  "print(*a, *m)\n");
+  ASSERT_EQ(want.size(), 4u);
+  const ProgramResult r = folder.Run(
+      "ALLOCATE 60\n"
+      "SET x = SIN(0.3*t) + 0.05*t\nSET z = COS(0.7*t)\n"
+      "SET b = 0.3*z + 0.05*SIN(5.1*t)\n"
+      "SET ma = b + 0.5*b{1}\n"
+      "BOXJENK(CONSTANT,MA=1,NOPRINT) ma\n"
+      "DISPLAY \"CLS\" *.################## %BETA(1) %BETA(2)\n"
+      "CALENDAR(Q) 1950:1\nALLOCATE 2000:4\n"
+      "OPEN DATA usmacro.csv\nDATA(FORMAT=CDF,ORG=COLUMNS) / realgdp\nCLOSE DATA\n"
+      "SET ly = log(realgdp)\n"
+      "BOXJENK(AR=1,DIFFS=1,MA=1,MAXL,NOPRINT) ly\n"
+      "DISPLAY \"ML\" *.################## %BETA(1) %BETA(2)\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ExpectAllNear(TaggedNumbers(r.output, {"CLS", "ML"}), want, 0, 5e-11, "MA(1) by CLS, ARIMA(1,1,1) by ML");
+}
+
+}  // namespace
