@@ -14,21 +14,9 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 saved_holds() { grep -qxF "$1" prog.zpf; }
 
-: >prog.zpf
-"$exe" prog.zpf >run.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
-focus "$frame"
 # Enter runs each line.
-for line in 'ALLOCATE 6' 'SET X = T*T'; do
-  xdotool type --delay 30 "$line"
-  xdotool key Return
-  screen_settled
-done
+open_squares_program
 moving_window_wizard 3 XM filled
-focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'
 xdotool key Return

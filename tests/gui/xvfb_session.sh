@@ -212,8 +212,9 @@ run_window() {
 # Data/Graphics > Moving Window Statistics in the workbench ($pid, $frame)
 # as a person fills it: the pointer picks the ninth row of the menu, the
 # width $1 is typed, eight Shift+Tabs go back to the first target, the
-# means, where $2 is typed, and Enter accepts the wizard. With $3 the
-# filled wizard is kept as the screenshot $3.png first.
+# means, where $2 is typed, and Enter accepts the wizard, which leaves the
+# frame with the keyboard. With $3 the filled wizard is kept as the
+# screenshot $3.png first.
 moving_window_wizard() {
   local wizard
   open_menu "$pid" alt+d
@@ -227,6 +228,7 @@ moving_window_wizard() {
   [ -z "${3:-}" ] || shot "$3"
   xdotool key Return
   await_no_window '^Moving Window Statistics$'
+  focus "$frame"
 }
 
 # Clicks the close button of the frame $1 (the workbench's by default):
@@ -252,6 +254,18 @@ open_program() {
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
   frame=$(frame_id)
   ready "$frame"
+}
+
+# Starts the workbench on an empty program file, prog.zpf (open_program),
+# and runs ALLOCATE 6 and SET X = T*T in its window: X holds the squares
+# of 1 to 6.
+open_squares_program() {
+  : >prog.zpf
+  open_program prog.zpf
+  for line in 'ALLOCATE 6' 'SET X = T*T'; do
+    run_line "$line"
+    screen_settled
+  done
 }
 
 # Starts the workbench ($exe) with a new window per instruction and the
