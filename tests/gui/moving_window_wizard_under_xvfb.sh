@@ -22,7 +22,7 @@ xdotool type --delay 30 'PRINT / XM'
 xdotool key Return
 # Saved until PRINT's last row (entry 6) is there: the run may still be
 # printing when the first Ctrl+S comes.
-printed() { xdotool key ctrl+s; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
+printed() { press_save; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
 poll printed || { kill "$pid"; fail "PRINT / XM printed no row of entry 6: $(cat prog.zpf)"; }
 shot ran
 saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }
