@@ -122,13 +122,14 @@ focus() {
 # progress box closed: keys still reach the text, but shortcuts (Ctrl+S)
 # and menu keys are lost until the window is focused again, as a person's
 # click does. Focusing a window that has the focus changes nothing, hence
-# the way round. With no window to give it to, the focus stays.
+# the way round. With no window to give it to, the focus stays; should
+# the window have closed meanwhile (a progress box), the frame takes it.
 refocus() {
   local window=${1:-$(xdotool getwindowfocus 2>/dev/null)}
   [ -n "$window" ] || return 0
   : "${root_window:=$(xwininfo -root | awk '/Window id/ { print $4 }')}"
   xdotool windowfocus "$root_window" 2>/dev/null
-  xdotool windowfocus "$window" 2>/dev/null
+  xdotool windowfocus "$window" 2>/dev/null || [ -z "${frame:-}" ] || xdotool windowfocus "$frame" 2>/dev/null
 }
 # Ctrl+S (save) in the window $1, by default the one that has the
 # keyboard, given the keyboard anew first (refocus), so that a dialog or
