@@ -18,10 +18,10 @@ need_gretl
 need_python python3-numpy
 SIZES="${SIZES:-100000 1000000}"
 CORES="${CORE:-0}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load
 for rows in $SIZES; do
   "$PY" - "$rows" <<'PY'
 import sys
@@ -38,12 +38,7 @@ PY
     "$rows" "$rows" 'DISPLAY *.########## %LOGL %BETA' > zarima.zpf
   printf 'open "%s/arima.csv" --quiet\narima 2 1 2 ; y --nc --quiet\n%s\n' "$work" \
     'printf "%.10f %.10f %.10f %.10f %.10f\n", $lnl, $coeff[1], $coeff[2], $coeff[3], $coeff[4]' > garima.inp
-  rm -f zolt gretl
-  for _ in $(seq "$RUNS"); do
-    pinned_run zolt "$ZOLT" -RUN zarima.zpf
-    pinned_run gretl gretlcli -b garima.inp
-  done
-  time_in_turn zall "'$ZOLT' -RUN zarima.zpf" gall "gretlcli -b garima.inp"
+  one_core_and_every_core "'$ZOLT' -RUN zarima.zpf" "gretlcli -b garima.inp"
   read -r -a z <<< "$(grep -E '^ *-?[0-9]' zarima.out | tail -n 1)"
   read -r -a g <<< "$(gretlcli -b garima.inp | grep -E '^-?[0-9]' | tail -n 1)"
   for k in 0 1 2 3 4; do
@@ -52,10 +47,9 @@ PY
     same=$(echo "d = ${z[$k]} - (${g[$k]}); if (d < 0) d = -d; s = ${g[$k]}; if (s < 0) s = -s; if (s < 1) s = 1; d <= $tolerance * s" | bc -l)
     [ "$same" = 1 ] || { echo "ARIMA at $rows: value $k differs: zoltv9_pro ${z[$k]}, gretl ${g[$k]}" >&2; exit 1; }
   done
-  printf 'ARIMA(2,1,2), %s entries: log L zoltv9_pro %s, gretl %s; one core: cpu %.3f s against %.3f s (ratio %s);' \
-    "$rows" "${z[0]}" "${g[0]}" "$(median_column zolt 2)" "$(median_column gretl 2)" \
-    "$(ratio "$(median_column zolt 2)" "$(median_column gretl 2)")"
-  printf ' every core: wall %.3f s against %.3f s (ratio %s)\n' "$zall" "$gall" "$(ratio "$zall" "$gall")"
+  printf 'ARIMA(2,1,2), %s entries: log L zoltv9_pro %s, gretl %s;' \
+    "$rows" "${z[0]}" "${g[0]}"
+  one_core_and_every_core_ratios
   rm -f arima.csv
 done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load

@@ -18,7 +18,7 @@ need_gretl
 need_python python3-numpy
 SIZES="${SIZES:-100000 1000000 10000000}"
 CORES="${CORES:-0,1}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 # report JOB ROWS ZOLT_NAME ZOLT_BASE PEER_NAME PEER_BASE: medians, ratios,
@@ -35,7 +35,7 @@ report() {
     "$(echo "($(median_column "$p" 3) - $(median_column "$pb" 3)) * 1024 / $rows" | bc -l)"
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load
 echo 'DISPLAY 1' > empty.zpf
 printf 'zoltv9_pro start-up peak: %s KiB\n' "$(peak_kb taskset -c "$CORES" "$ZOLT" -RUN empty.zpf)"
 for rows in $SIZES; do
@@ -71,19 +71,10 @@ PY
   { cat gread_arma.inp; echo 'arima 1 0 1 ; y --nc --quiet'; echo 'printf "%.8f %.8f %.8f\n", $coeff[1], $coeff[2], $lnl'; } > garima.inp
   printf 'open "%s/garch.csv" --quiet\n' "$work" > gread_garch.inp
   { cat gread_garch.inp; echo 'garch 1 1 ; r const --quiet'; echo 'printf "%.8f %.8f %.8f %.8f %.8f\n", $coeff[1], $coeff[2], $coeff[3], $coeff[4], $lnl'; } > ggarch.inp
-  rm -f zolt_arima zolt_arima_read gretl_arima gretl_arima_read zolt_garch zolt_garch_read gretl_garch gretl_garch_read
-  for _ in $(seq "$runs"); do
-    pinned_run zolt_arima "$ZOLT" -RUN zarima.zpf
-    pinned_run gretl_arima gretlcli -b garima.inp
-    pinned_run zolt_garch "$ZOLT" -RUN zgarch.zpf
-    pinned_run gretl_garch gretlcli -b ggarch.inp
-  done
-  for _ in $(seq "$runs"); do
-    pinned_run zolt_arima_read "$ZOLT" -RUN zread_arma.zpf
-    pinned_run gretl_arima_read gretlcli -b gread_arma.inp
-    pinned_run zolt_garch_read "$ZOLT" -RUN zread_garch.zpf
-    pinned_run gretl_garch_read gretlcli -b gread_garch.inp
-  done
+  RUNS=$runs pinned_in_turn zolt_arima "'$ZOLT' -RUN zarima.zpf" gretl_arima 'gretlcli -b garima.inp' \
+    zolt_garch "'$ZOLT' -RUN zgarch.zpf" gretl_garch 'gretlcli -b ggarch.inp'
+  RUNS=$runs pinned_in_turn zolt_arima_read "'$ZOLT' -RUN zread_arma.zpf" gretl_arima_read 'gretlcli -b gread_arma.inp' \
+    zolt_garch_read "'$ZOLT' -RUN zread_garch.zpf" gretl_garch_read 'gretlcli -b gread_garch.inp'
   echo "ARMA(1,1) estimates, log likelihood: zoltv9_pro $(grep -v '^ *$' zarima.out | tail -n 1 | xargs)," \
     "gretl $(taskset -c "$CORES" gretlcli -b garima.inp | grep -E '^-?[0-9]' | tail -n 1)"
   echo "GARCH(1,1) estimates, log likelihood: zoltv9_pro $(grep -v '^ *$' zgarch.out | tail -n 1 | xargs)," \
@@ -92,4 +83,4 @@ PY
   report "GARCH(1,1)" "$rows" zolt_garch zolt_garch_read gretl_garch gretl_garch_read
   rm -f arma.csv garch.csv
 done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load

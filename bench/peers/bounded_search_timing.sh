@@ -56,15 +56,12 @@ printf '%s\nNONLIN sw sv beta\n%s\nDISPLAY %%ITERS *.#### sw sv beta %%LOGL\n' "
 programs="binding slack free dlm_bounded dlm_free"
 builds=after
 [ -n "$BEFORE" ] && builds="before after"
-for p in $programs; do for b in $builds; do : > "$work/$p.$b"; done; done
-for _ in $(seq "$RUNS"); do
-  for p in $programs; do
-    for b in $builds; do
-      if [ "$b" = before ]; then pinned_run "$work/$p.before" "$BEFORE" -RUN "$work/$p.zpf"
-      else pinned_run "$work/$p.after" "$ZOLT" -RUN "$work/$p.zpf"; fi
-    done
-  done
+runs=()
+for p in $programs; do
+  [ -n "$BEFORE" ] && runs+=("$work/$p.before" "'$BEFORE' -RUN '$work/$p.zpf'")
+  runs+=("$work/$p.after" "'$ZOLT' -RUN '$work/$p.zpf'")
 done
+pinned_in_turn "${runs[@]}"
 echo "Pinned to cores $CORES, $RUNS rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for p in $programs; do
   for b in $builds; do

@@ -18,10 +18,10 @@ need_gretl
 need_python python3-numpy
 SIZES="${SIZES:-10000 100000 1000000}"
 CORES="${CORE:-0}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load
 for rows in $SIZES; do
   "$PY" - "$rows" <<'PY'
 import sys
@@ -40,20 +40,14 @@ PY
   printf 'ALLOCATE %s\nOPEN DATA garch.csv\nDATA(FORMAT=CDF,ORG=COL) 1 %s r\nGARCH(NOPRINT) / r\n%s\n' "$rows" "$rows" \
     'DISPLAY *.######## %LOGL' > zgarch.zpf
   printf 'open "%s/garch.csv" --quiet\ngarch 1 1 ; r const --quiet\nprintf "%%.8f\\n", $lnl\n' "$work" > ggarch.inp
-  rm -f zolt gretl
-  for _ in $(seq "$RUNS"); do
-    pinned_run zolt "$ZOLT" -RUN zgarch.zpf
-    pinned_run gretl gretlcli -b ggarch.inp
-  done
-  time_in_turn zall "'$ZOLT' -RUN zgarch.zpf" gall "gretlcli -b ggarch.inp"
+  one_core_and_every_core "'$ZOLT' -RUN zgarch.zpf" "gretlcli -b ggarch.inp"
   lz=$(grep -E '^ *-?[0-9]' zgarch.out | tail -n 1 | xargs)
   lg=$(gretlcli -b ggarch.inp | grep -E '^-?[0-9]' | tail -n 1)
   same=$(echo "d = $lz - ($lg); if (d < 0) d = -d; s = $lg; if (s < 0) s = -s; d <= 0.000001 * s" | bc -l)
   [ "$same" = 1 ] || { echo "GARCH at $rows: log likelihoods differ: zoltv9_pro $lz, gretl $lg" >&2; exit 1; }
-  printf 'GARCH(1,1), %s entries: log L zoltv9_pro %s, gretl %s; one core: cpu %.3f s against %.3f s (ratio %s);' \
-    "$rows" "$lz" "$lg" "$(median_column zolt 2)" "$(median_column gretl 2)" \
-    "$(ratio "$(median_column zolt 2)" "$(median_column gretl 2)")"
-  printf ' every core: wall %.3f s against %.3f s (ratio %s)\n' "$zall" "$gall" "$(ratio "$zall" "$gall")"
+  printf 'GARCH(1,1), %s entries: log L zoltv9_pro %s, gretl %s;' \
+    "$rows" "$lz" "$lg"
+  one_core_and_every_core_ratios
   rm -f garch.csv
 done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load

@@ -15,10 +15,10 @@ need_gretl
 need_python python3-numpy
 SIZES="${SIZES:-10000 100000 1000000}"
 CORES="${CORES:-0,1}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load
 for rows in $SIZES; do
   "$PY" - "$rows" <<'PY'
 import sys
@@ -32,11 +32,7 @@ PY
   printf 'OPEN DATA d.csv\nDATA(FORMAT=CDF,ORG=COL) 1 %s X1 X2 X3 X4 X5 Y\nRREG(METHOD=QUANTILE) y\n# CONSTANT x1 x2 x3 x4 x5\n' \
     "$rows" > q.zpf
   printf 'open d.csv --quiet\nquantreg 0.5 y const x1 x2 x3 x4 x5\n' > q.inp
-  rm -f zolt gretl
-  for _ in $(seq "$RUNS"); do
-    pinned_run zolt "$ZOLT" -RUN q.zpf
-    pinned_run gretl gretlcli -b q.inp
-  done
+  pinned_in_turn zolt "'$ZOLT' -RUN q.zpf" gretl 'gretlcli -b q.inp'
   "$ZOLT" -RUN q.zpf >/dev/null
   grep -E '^[1-6]\. +(Constant|X[1-5]) ' q.out | awk '{printf " %s", $3} END {print "  (zoltv9_pro)"}'
   gretlcli -b q.inp | grep -E '^ +(const|x[1-5]) ' | awk '{printf " %s", $2} END {print "  (gretl)"}'
@@ -45,4 +41,4 @@ PY
     "$(ratio "$(median_column zolt 1)" "$(median_column gretl 1)")" \
     "$(ratio "$(median_column zolt 2)" "$(median_column gretl 2)")"
 done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+show_load

@@ -85,13 +85,11 @@ printf '%s\nNONLIN sw sv\nCOMPUTE sw = 0.1, sv = 1.0\n%s\nDISPLAY %%ITERS *.####
   'DLM(A=1.0,C=1.0,Y=y,SW=sw,SV=sv,PRESAMPLE=DIFFUSE,METHOD=BFGS,NOPRINT) 1 2000' > "$work/dlm.zpf"
 
 programs="read normal gamma ordered multinomial garch garch_bhhh boxjenk dlm"
-for p in $programs; do : > "$work/$p.before"; : > "$work/$p.after"; done
-for _ in $(seq "$RUNS"); do
-  for p in $programs; do
-    pinned_run "$work/$p.before" "$BEFORE" -RUN "$work/$p.zpf"
-    pinned_run "$work/$p.after" "$ZOLT" -RUN "$work/$p.zpf"
-  done
+runs=()
+for p in $programs; do
+  runs+=("$work/$p.before" "'$BEFORE' -RUN '$work/$p.zpf'" "$work/$p.after" "'$ZOLT' -RUN '$work/$p.zpf'")
 done
+pinned_in_turn "${runs[@]}"
 echo "Pinned to cores $CORES, $RUNS rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for p in $programs; do
   wb=$(median_column "$work/$p.before" 1); wa=$(median_column "$work/$p.after" 1)

@@ -44,6 +44,22 @@ pinned_run() {
 }
 # median_column NAME K: the median of column K of the file NAME.
 median_column() { awk -v k="$2" '{print $k}' "$1" | median; }
+# pinned_in_turn NAME 'COMMAND' [NAME 'COMMAND' ...]: RUNS rounds on the
+# cores in $CORES, each command run once a round in the order given (so a
+# busy spell of the machine falls on all of them), its pinned_run figures
+# in the file NAME, emptied first.
+pinned_in_turn() {
+  local names=() commands=() i
+  while [ $# -gt 1 ]; do names+=("$1"); commands+=("$2"); shift 2; done
+  for i in "${!names[@]}"; do : > "${names[i]}"; done
+  for _ in $(seq "$RUNS"); do
+    for i in "${!names[@]}"; do eval "pinned_run \"\${names[i]}\" ${commands[i]}"; done
+  done
+}
+# absolute_zolt: $ZOLT made absolute, for a script that changes folder.
+absolute_zolt() { case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac; }
+# show_load: the load average, since the figures depend on it.
+show_load() { echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"; }
 # all_cores: every core of the machine, as taskset takes them.
 all_cores() { echo "0-$(($(nproc) - 1))"; }
 # pinned_pair LABEL ZPF INP: RUNS rounds on the cores in $CORES, each
@@ -51,11 +67,7 @@ all_cores() { echo "0-$(($(nproc) - 1))"; }
 # the median wall and cpu seconds of both and their ratios.
 pinned_pair() {
   local z="$work/zolt.runs" g="$work/gretl.runs"
-  rm -f "$z" "$g"
-  for _ in $(seq "$RUNS"); do
-    pinned_run "$z" "$ZOLT" -RUN "$2"
-    pinned_run "$g" gretlcli -b "$3"
-  done
+  pinned_in_turn "$z" "'$ZOLT' -RUN '$2'" "$g" "gretlcli -b '$3'"
   printf '%s: zoltv9_pro wall %.3f s, cpu %.2f s; gretl %.3f s, %.2f s; ratios %s, %s\n' "$1" \
     "$(median_column "$z" 1)" "$(median_column "$z" 2)" "$(median_column "$g" 1)" "$(median_column "$g" 2)" \
     "$(ratio "$(median_column "$z" 1)" "$(median_column "$g" 1)")" \
@@ -76,6 +88,53 @@ time_in_turn() {
 }
 # ratio A B: A / B to two decimals.
 ratio() { printf '%.2f' "$(echo "$1 / $2" | bc -l)"; }
+# one_core_and_every_core 'ZOLT_COMMAND' 'PEER_COMMAND': RUNS rounds of
+# the two in turn pinned to the cores in $CORES (pinned_in_turn, into
+# $work/one_core.zolt and $work/one_core.peer), then RUNS rounds in turn
+# on every core (median wall seconds in zall and pall).
+one_core_and_every_core() {
+  pinned_in_turn "$work/one_core.zolt" "$1" "$work/one_core.peer" "$2"
+  time_in_turn zall "$1" pall "$2"
+}
+# one_core_and_every_core_ratios: what one_core_and_every_core measured,
+# " one core: cpu Z s against P s (ratio R); every core: wall Z s against
+# P s (ratio R)", and a new line.
+one_core_and_every_core_ratios() {
+  local z p
+  z=$(median_column "$work/one_core.zolt" 2) p=$(median_column "$work/one_core.peer" 2)
+  printf ' one core: cpu %.3f s against %.3f s (ratio %s);' "$z" "$p" "$(ratio "$z" "$p")"
+  printf ' every core: wall %.3f s against %.3f s (ratio %s)\n' "$zall" "$pall" "$(ratio "$zall" "$pall")"
+}
+# wall_cpu_peak_ratios ZOLT_RUNS PEER PEER_RUNS: the medians of two
+# pinned_run files, "zoltv9_pro wall W s, cpu C s, peak M MiB; PEER W s,
+# C s, M MiB; ratios w, c, m", and a new line.
+wall_cpu_peak_ratios() {
+  printf 'zoltv9_pro wall %.2f s, cpu %.2f s, peak %.0f MiB; %s %.2f s, %.2f s, %.0f MiB; ratios %s, %s, %s\n' \
+    "$(median_column "$1" 1)" "$(median_column "$1" 2)" "$(echo "$(median_column "$1" 3) / 1024" | bc -l)" "$2" \
+    "$(median_column "$3" 1)" "$(median_column "$3" 2)" "$(echo "$(median_column "$3" 3) / 1024" | bc -l)" \
+    "$(ratio "$(median_column "$1" 1)" "$(median_column "$3" 1)")" \
+    "$(ratio "$(median_column "$1" 2)" "$(median_column "$3" 2)")" \
+    "$(ratio "$(median_column "$1" 3)" "$(median_column "$3" 3)")"
+}
+# wide_csv FILE ROWS COLS: ROWS lines of COLS normal draws "%.6f" (seed
+# 97) under a heading line V1 .. VCOLS, made when FILE is missing or
+# empty; wide_program FILE ROWS COLS: the program that reads it whole and
+# shows its first and last cells.
+wide_csv() {
+  [ -s "$1" ] || "$PY" - "$2" "$3" "$1" <<'PY'
+import sys
+import numpy as np
+rows, cols, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+rng = np.random.default_rng(97)
+with open(out, "w") as f:
+    f.write(",".join("V%d" % (j + 1) for j in range(cols)) + "\n")
+    for start in range(0, rows, 100):
+        np.savetxt(f, rng.normal(size=(min(100, rows - start), cols)), fmt="%.6f", delimiter=",")
+PY
+}
+wide_program() {
+  printf 'ALLOCATE %s\nOPEN DATA %s\nDATA(FORMAT=CDF,ORG=COL)\nDISPLAY *.###### V1(1) V%s(%s)\n' "$2" "$1" "$3" "$2"
+}
 # need_gnuplot: installs gnuplot when it is missing.
 need_gnuplot() { command -v gnuplot >/dev/null || apt_install gnuplot-nox; }
 # gretl_store CSV GDTB: gretl's own binary data file, written once from

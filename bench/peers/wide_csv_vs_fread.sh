@@ -21,40 +21,19 @@ need_python python3-numpy
 ROWS="${ROWS:-10000}"
 COLS="${COLS:-10000}"
 CORES="${CORES:-0,1}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 file="${WIDE_FILE:-$work/wide.csv}"
-if [ ! -s "$file" ]; then
-  "$PY" - "$ROWS" "$COLS" "$file" <<'PY'
-import sys
-import numpy as np
-rows, cols, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-rng = np.random.default_rng(97)
-with open(out, "w") as f:
-    f.write(",".join("V%d" % (j + 1) for j in range(cols)) + "\n")
-    for start in range(0, rows, 100):
-        np.savetxt(f, rng.normal(size=(min(100, rows - start), cols)), fmt="%.6f", delimiter=",")
-PY
-fi
+wide_csv "$file" "$ROWS" "$COLS"
 cd "$work"
-printf 'ALLOCATE %s\nOPEN DATA %s\nDATA(FORMAT=CDF,ORG=COL)\nDISPLAY *.###### V1(1) V%s(%s)\n' \
-  "$ROWS" "$file" "$COLS" "$ROWS" > wide.zpf
+wide_program "$file" "$ROWS" "$COLS" > wide.zpf
 printf 'library(data.table)\nsetDTthreads(2)\nd <- fread("%s")\ncat(sprintf("%%.6f", c(d[[1]][1], d[[%s]][%s])), "\\n")\n' \
   "$file" "$COLS" "$ROWS" > wide.R
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-rm -f zolt fread
-for _ in $(seq "$RUNS"); do
-  pinned_run zolt "$ZOLT" -RUN wide.zpf
-  pinned_run fread Rscript wide.R
-done
+show_load
+pinned_in_turn zolt "'$ZOLT' -RUN wide.zpf" fread 'Rscript wide.R'
 "$ZOLT" -RUN wide.zpf >/dev/null
 printf '%s  (zoltv9_pro)\n' "$(tail -n 1 wide.out)"
 printf '%s  (fread)\n' "$(Rscript wide.R)"
-printf '%s x %s, %s MB: zoltv9_pro wall %.2f s, cpu %.2f s, peak %.0f MiB; fread %.2f s, %.2f s, %.0f MiB; ratios %s, %s, %s\n' \
-  "$ROWS" "$COLS" "$(( $(stat -c %s "$file") / 1000000 ))" \
-  "$(median_column zolt 1)" "$(median_column zolt 2)" "$(echo "$(median_column zolt 3) / 1024" | bc -l)" \
-  "$(median_column fread 1)" "$(median_column fread 2)" "$(echo "$(median_column fread 3) / 1024" | bc -l)" \
-  "$(ratio "$(median_column zolt 1)" "$(median_column fread 1)")" \
-  "$(ratio "$(median_column zolt 2)" "$(median_column fread 2)")" \
-  "$(ratio "$(median_column zolt 3)" "$(median_column fread 3)")"
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%s x %s, %s MB: ' "$ROWS" "$COLS" "$(( $(stat -c %s "$file") / 1000000 ))"
+wall_cpu_peak_ratios zolt fread fread
+show_load

@@ -13,7 +13,7 @@ build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 
-saved_with() { xdotool key ctrl+s; grep -q "$1" box.zpf; }
+saved_with() { press_save; grep -q "$1" box.zpf; }
 
 printf 'ALLOCATE 60\nSET X = 3+SIN(T)+0.5*COS(2*T)+0.01*T\nDISPLAY "ready"\n' >box.zpf
 open_program box.zpf

@@ -13,7 +13,7 @@ exe=$build/zoltv9_pro
 
 has_line() { grep -qx "$1" "$2"; }
 # Ctrl+S, then waits until the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; has_line "$1" calc.zpf; }
+saved_with() { press_save; has_line "$1" calc.zpf; }
 
 printf 'COMPUTE x = 6*7\nDISPLAY x\n' >calc.zpf
 open_program calc.zpf

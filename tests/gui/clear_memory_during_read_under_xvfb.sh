@@ -14,7 +14,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 # Ctrl+S, then whether the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; grep -Eq "$1" run.zpf; }
+saved_with() { press_save; grep -Eq "$1" run.zpf; }
 running() { kill -0 "$pid" 2>/dev/null; }
 
 cat >run.zpf <<'ZPF'

@@ -13,7 +13,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 has_line() { grep -qx "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; has_line "$1" tr.zpf; }
+saved_with() { press_save; has_line "$1" tr.zpf; }
 
 printf 'ALLOCATE 6\nDISPLAY "ready"\n' >tr.zpf
 open_program tr.zpf

@@ -32,7 +32,7 @@ exe=$build/zoltv9_pro
 printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n1991Q2,145\n' >gdp.csv
 : >session.zpf
 session=session.zpf
-saved_with() { refocus "$frame"; xdotool key ctrl+s; grep -qE -- "$1" "$session"; }
+saved_with() { press_save "$frame"; grep -qE -- "$1" "$session"; }
 import_dialog='^Spreadsheet Import/Conversion$'
 
 # Data/Graphics, Data (Other Formats), the file $1 typed in Select Data

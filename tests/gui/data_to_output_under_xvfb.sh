@@ -15,8 +15,7 @@ exe=$build/zoltv9_pro
 # The progress boxes the writers show take the keyboard while they are up:
 # the frame gets it back before each Ctrl+S.
 saved_with() {
-  xdotool windowfocus "$frame" 2>/dev/null
-  xdotool key ctrl+s
+  press_save "$frame"
   grep -qx 'done' run.zpf
 }
 

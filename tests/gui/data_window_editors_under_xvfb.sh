@@ -159,7 +159,7 @@ shot series_found
 xdotool type --delay 20 55
 xdotool key Return
 screen_settled
-xdotool key ctrl+s
+press_save
 screen_settled
 xdotool key ctrl+w
 screen_settled

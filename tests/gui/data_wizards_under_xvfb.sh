@@ -15,7 +15,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 has_line() { grep -qx -- "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; has_line "$1" "$2"; }
+saved_with() { press_save; has_line "$1" "$2"; }
 
 # Opens a menu item until the dialog titled $1 shows; the command after it
 # chooses the item.

@@ -17,7 +17,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 # Ctrl+S, then waits until the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; grep -Eq "$1" dbo.zpf; }
+saved_with() { press_save; grep -Eq "$1" dbo.zpf; }
 
 cat >dbo.zpf <<'PROGRAM'
 DECLARE INTEGER flag status

@@ -12,7 +12,7 @@ script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
-saved_with() { xdotool key ctrl+s; grep -Eq "$1" dbm.zpf; }
+saved_with() { press_save; grep -Eq "$1" dbm.zpf; }
 
 cat >dbm.zpf <<'PROGRAM'
 DECLARE RECT m(3,2)

@@ -88,7 +88,7 @@ shot nul_text
 focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 "Z"
-xdotool key ctrl+s
+press_save
 saved() { /usr/bin/python3 -c "
 import sys
 a = open('nul.orig', 'rb').read(); b = open('files/nul.txt', 'rb').read()

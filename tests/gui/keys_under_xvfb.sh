@@ -27,7 +27,7 @@ check=$(dirname "$script")/../support/zol_check.py
 # Ctrl+S, then the Save As dialog answered with the file name under
 # $work (Return again until the dialog has gone); $2 is the failure.
 save_as() {
-  xdotool key ctrl+s
+  press_save
   poll has_window '^Save As$' || fail "$2"
   local dialog
   dialog=$(window_named '^Save As$')

@@ -101,7 +101,7 @@ help_answers_within_5s "after the 20 MB line" help_after_wide
 open_with_dialog "$many"
 help_answers_within_5s "after the 8 MB of lines" many_lines
 focus "$frame"
-xdotool key ctrl+s
+press_save
 same() { cmp -s many.orig "$many"; }
 written_since() { [ "$many" -nt many.orig ]; }
 poll written_since || fail "Ctrl+S did not write the 8 MB text"

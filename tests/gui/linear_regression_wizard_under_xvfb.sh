@@ -25,7 +25,7 @@ to_program() {
 }
 # Ctrl+S in the program's window, then whether the file holds a line that
 # matches.
-saved_with() { to_program; xdotool key ctrl+s; grep -qE "$1" regress.zpf; }
+saved_with() { to_program; press_save; grep -qE "$1" regress.zpf; }
 
 printf 'ALLOCATE 40\nSET X = SIN(T)+0.05*T\nSET Y = 1.5+2.0*X+0.3*COS(3*T)\nLINREG Y 1 20\n# CONSTANT X\nDISPLAY "ran" %%NOBS\n' \
   >regress.zpf

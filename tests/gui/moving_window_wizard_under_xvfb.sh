@@ -14,27 +14,15 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 saved_holds() { grep -qxF "$1" prog.zpf; }
 
-: >prog.zpf
-"$exe" prog.zpf >run.log 2>&1 &
-pid=$!
-poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat run.log)"
-frame=$(window_named '^Korvane Pro \(32-bit\)$')
-ready "$frame"
-focus "$frame"
 # Enter runs each line.
-for line in 'ALLOCATE 6' 'SET X = T*T'; do
-  xdotool type --delay 30 "$line"
-  xdotool key Return
-  screen_settled
-done
+open_squares_program
 moving_window_wizard 3 XM filled
-focus "$frame"
 xdotool key ctrl+End
 xdotool type --delay 30 'PRINT / XM'
 xdotool key Return
 # Saved until PRINT's last row (entry 6) is there: the run may still be
 # printing when the first Ctrl+S comes.
-printed() { xdotool key ctrl+s; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
+printed() { press_save; within 3 grep -Eq '^ *6 +[0-9.]+$' prog.zpf; }
 poll printed || { kill "$pid"; fail "PRINT / XM printed no row of entry 6: $(cat prog.zpf)"; }
 shot ran
 saved_holds 'MVStats(WIDTH=3,MEANS=XM) X' || { kill "$pid"; fail "the wizard's line is not in the input window: $(cat prog.zpf)"; }

@@ -16,7 +16,7 @@ exe=$build/zoltv9_pro
 
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
 has_line() { grep -qx -- "$1" "$2"; }
-saved_with() { xdotool key ctrl+s; has_line "$1" "$2"; }
+saved_with() { press_save; has_line "$1" "$2"; }
 
 printf 'DISPLAY "old window"\n' >old.zpf
 "$exe" old.zpf >run.log 2>&1 &
@@ -69,7 +69,7 @@ shot header
 # The new window is the active input window: saved, it holds the header
 # and the calendar line (saving drops the blanks after bare marks).
 focus "$frame"
-xdotool key ctrl+s
+press_save
 poll has_window '^Save As$' || { import -window root no_save.png; kill "$pid"; fail "the new window is not untitled"; }
 save=$(window_named '^Save As$')
 focus "$save"

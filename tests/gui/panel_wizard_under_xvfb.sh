@@ -26,7 +26,7 @@ to_program() {
 }
 # Ctrl+S in the program window (input and output), then whether it holds
 # the line.
-saved_with() { to_program; xdotool key ctrl+s; has_line "$1"; }
+saved_with() { to_program; press_save; has_line "$1"; }
 wizard='^Panel Regression Wizard$'
 
 printf '%s\n' 'CALENDAR(PANELOBS=20)' 'ALLOCATE 10//20' 'OPEN DATA grunfeld.csv' \

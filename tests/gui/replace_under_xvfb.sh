@@ -65,7 +65,7 @@ xdotool windowfocus "$(window_named '^Replace String Parameters$')" 2>/dev/null
 shot replace_dialog2
 xdotool key Return
 answer_three 2
-xdotool key ctrl+s
+press_save
 replaced=$(printf 'DISPLAY xyz\nSET xyz = 1\nPRINT xyz')
 poll file_is prog.zpf "$replaced" || { kill "$pid"; fail "Ctrl+S after Replace wrote: $(cat prog.zpf)"; }
 kill "$pid"; wait "$pid" 2>/dev/null

@@ -21,10 +21,10 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 start_window_manager
 saved_holds() { grep -qxF -- "$1" prog.zpf; }
-save_holds() { xdotool key ctrl+s; within 3 saved_holds "$1"; }
+save_holds() { press_save; within 3 saved_holds "$1"; }
 saved_has() { grep -qF -- "$1" prog.zpf; }
-save_has() { xdotool key ctrl+s; within 3 saved_has "$1"; }
-saved_lines() { xdotool key ctrl+s; within 3 test "$(wc -l <prog.zpf)" -eq "$1"; }
+save_has() { press_save; within 3 saved_has "$1"; }
+saved_lines() { press_save; within 3 test "$(wc -l <prog.zpf)" -eq "$1"; }
 
 # Clicks the dialog $1 at $2 pixels left of its right edge and $3 above
 # its bottom (its buttons' row).

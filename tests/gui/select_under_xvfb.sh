@@ -20,7 +20,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 
 # Ctrl+S, then whether the file holds a line that matches.
-saved_with() { xdotool key ctrl+s; grep -Eq "$1" select.zpf; }
+saved_with() { press_save; grep -Eq "$1" select.zpf; }
 # A Selection window other than the window $1.
 another_selection() { local w; w=$(window_named '^Selection$') && [ "$w" != "$1" ]; }
 

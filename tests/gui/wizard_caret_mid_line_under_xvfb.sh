@@ -15,12 +15,7 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
 start_window_manager
 
-: >prog.zpf
-open_program prog.zpf
-for line in 'ALLOCATE 6' 'SET X = T*T'; do
-  run_line "$line"
-  screen_settled
-done
+open_squares_program
 poll_saved holds prog.zpf '^SET X = T\*T' || fail "the first lines were not taken: $(cat prog.zpf)"
 xdotool key ctrl+End
 xdotool type --delay 20 'MEDIT(EDIT) m'
@@ -28,7 +23,6 @@ xdotool key Home Right Right Right
 screen_settled
 shot typed
 moving_window_wizard 3 XM
-focus "$frame"
 poll_saved holds prog.zpf '^MVStats' || { shot failed; fail "no line of the wizard starts a line: $(cat prog.zpf)"; }
 run_line 'DISPLAY "means" XM(3) XM(6)'
 poll_saved holds prog.zpf '^means' || { shot failed; fail "the line after the wizard's did not run: $(cat prog.zpf)"; }

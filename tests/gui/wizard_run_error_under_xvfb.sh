@@ -13,15 +13,9 @@ exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
 start_window_manager
 
-: >prog.zpf
-open_program prog.zpf
-for line in 'ALLOCATE 6' 'SET X = T*T'; do
-  run_line "$line"
-  screen_settled
-done
+open_squares_program
 windows_before=$(visible_windows "$pid")
 moving_window_wizard 30 XM
-focus "$frame"
 poll_saved holds prog.zpf '^## 510 ' || { shot failed; fail "no 510 in the output window: $(cat prog.zpf)"; }
 screen_settled
 shot error_in_output

@@ -21,7 +21,7 @@ saved_has() { grep -qF -- "$1" prog.zpf; }
 save_has() {
   xdotool mousemove 150 250 click 1
   screen_settled
-  xdotool key ctrl+s
+  press_save
   within 3 saved_has "$1"
 }
 # View > Series Window, every series selected.

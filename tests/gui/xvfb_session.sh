@@ -57,10 +57,11 @@ poll() { within 60 "$@"; }
 # Whether the file $1 has a line matching the pattern $2.
 holds() { grep -q -- "$2" "$1" 2>/dev/null; }
 # Waits up to 60 s (times the load factor) until the rest of the line
-# succeeds, pressing Ctrl+S (save the active window) before each try, 2 s
-# (times the load factor) apart: a save that a busy server dropped is
-# asked for again, and a file still being written is saved once more.
-save_then() { xdotool key ctrl+s; within 2 "$@"; }
+# succeeds, saving the window that has the keyboard (press_save) before
+# each try, 2 s (times the load factor) apart: a save that a busy server
+# dropped is asked for again, and a file still being written is saved
+# once more.
+save_then() { press_save; within 2 "$@"; }
 poll_saved() { poll save_then "$@"; }
 # Presses the key $1 until the rest of the line succeeds, as a person
 # presses again what did not take: up to five times, two seconds apart.
@@ -115,15 +116,27 @@ focus() {
   poll has_focus "$1" || fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) never took the keyboard"
 }
 
-# Gives the window $1 the keyboard anew, by way of the root window. On a
-# loaded server the toolkit can miss that its window got the X focus back
-# after a dialog or a progress box closed: keys still reach the text, but
-# shortcuts (Ctrl+S) and menu keys are lost until the window is focused
-# again, as a person's click does. Focusing a window that has the focus
-# changes nothing, hence the way round.
+# Gives the window $1 (by default the one that has the keyboard) the
+# keyboard anew, by way of the root window. On a loaded server the toolkit
+# can miss that its window got the X focus back after a dialog or a
+# progress box closed: keys still reach the text, but shortcuts (Ctrl+S)
+# and menu keys are lost until the window is focused again, as a person's
+# click does. Focusing a window that has the focus changes nothing, hence
+# the way round. With no window to give it to, the focus stays; should
+# the window have closed meanwhile (a progress box), the frame takes it.
 refocus() {
-  xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')" 2>/dev/null
-  xdotool windowfocus "$1" 2>/dev/null
+  local window=${1:-$(xdotool getwindowfocus 2>/dev/null)}
+  [ -n "$window" ] || return 0
+  : "${root_window:=$(xwininfo -root | awk '/Window id/ { print $4 }')}"
+  xdotool windowfocus "$root_window" 2>/dev/null
+  xdotool windowfocus "$window" 2>/dev/null || [ -z "${frame:-}" ] || xdotool windowfocus "$frame" 2>/dev/null
+}
+# Ctrl+S (save) in the window $1, by default the one that has the
+# keyboard, given the keyboard anew first (refocus), so that a dialog or
+# progress box that closed just before cannot make the toolkit lose it.
+press_save() {
+  refocus "${1:-}"
+  xdotool key ctrl+s
 }
 
 # Waits until a window other than $1 has the keyboard: a question or a
@@ -142,13 +155,16 @@ visible_windows() {
 }
 more_windows() { [ "$(visible_windows "$1")" -gt "$2" ]; }
 shows_windows() { [ "$(visible_windows "$1")" -eq "$2" ]; }
-# A busy server may drop the keys: once no menu has shown for 5 s (times
-# the load factor) they are pressed again, up to three times in all.
+# A busy server may drop the keys, or the toolkit miss that its window
+# has the keyboard again: once no menu has shown for 5 s (times the load
+# factor) the window that has the keyboard is given it anew (refocus) and
+# the keys are pressed again, up to three times in all.
 open_menu() {
   local process=$1 attempt
   shift
   windows_before_menu=$(visible_windows "$process")
   for attempt in 1 2 3; do
+    [ "$attempt" = 1 ] || refocus
     xdotool key "$@"
     within 5 more_windows "$process" "$windows_before_menu" && return 0
   done
@@ -189,7 +205,7 @@ run_line() {
 # frame $frame, as a person does (Ctrl+A, Enter), and waits up to 60 s
 # (times the load factor) until the rest of the line succeeds: the run's
 # first effect. The window's file is $1. A busy server may drop the keys:
-# when the effect has not come within 10 s, the window is saved (Ctrl+S)
+# when the effect has not come within 10 s, the frame is saved (press_save)
 # and, while its file still holds the program alone (the run has written
 # nothing), the keys are pressed again, up to three times in all; a run
 # that began is never started twice.
@@ -202,8 +218,7 @@ run_window() {
   for attempt in 1 2 3; do
     xdotool key ctrl+a Return
     within 10 "$@" && return 0
-    xdotool windowfocus "$frame" 2>/dev/null
-    xdotool key ctrl+s
+    press_save "$frame"
     within 2 file_is_not "$file" "$program" && break
   done
   poll "$@"
@@ -212,8 +227,9 @@ run_window() {
 # Data/Graphics > Moving Window Statistics in the workbench ($pid, $frame)
 # as a person fills it: the pointer picks the ninth row of the menu, the
 # width $1 is typed, eight Shift+Tabs go back to the first target, the
-# means, where $2 is typed, and Enter accepts the wizard. With $3 the
-# filled wizard is kept as the screenshot $3.png first.
+# means, where $2 is typed, and Enter accepts the wizard, which leaves the
+# frame with the keyboard. With $3 the filled wizard is kept as the
+# screenshot $3.png first.
 moving_window_wizard() {
   local wizard
   open_menu "$pid" alt+d
@@ -227,6 +243,7 @@ moving_window_wizard() {
   [ -z "${3:-}" ] || shot "$3"
   xdotool key Return
   await_no_window '^Moving Window Statistics$'
+  focus "$frame"
 }
 
 # Clicks the close button of the frame $1 (the workbench's by default):
@@ -252,6 +269,18 @@ open_program() {
   poll has_window '^Korvane Pro \(32-bit\)$' || fail "no frame: $(cat "$1.log")"
   frame=$(frame_id)
   ready "$frame"
+}
+
+# Starts the workbench on an empty program file, prog.zpf (open_program),
+# and runs ALLOCATE 6 and SET X = T*T in its window: X holds the squares
+# of 1 to 6.
+open_squares_program() {
+  : >prog.zpf
+  open_program prog.zpf
+  for line in 'ALLOCATE 6' 'SET X = T*T'; do
+    run_line "$line"
+    screen_settled
+  done
 }
 
 # Starts the workbench ($exe) with a new window per instruction and the

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -76,6 +77,16 @@ std::vector<double> ParseNumbers(const std::string& text) {
   std::string word;
   while (in >> word) v.push_back(std::strtod(word.c_str(), nullptr));
   return v;
+}
+
+std::string PythonList(const std::vector<double>& values) {
+  std::string text;
+  for (const double v : values) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", v);
+    text += (text.empty() ? "" : ",") + std::string(number);
+  }
+  return text;
 }
 
 static std::string EnvOr(const char* name, const char* fallback) {

@@ -21,6 +21,10 @@ bool PythonHas(const std::vector<std::string>& modules);
 // Splits whitespace-separated numbers ("nan"/"inf" allowed).
 std::vector<double> ParseNumbers(const std::string& text);
 
+// The values written back for Python to full precision ("%.17g"),
+// separated by commas: the inside of a list.
+std::string PythonList(const std::vector<double>& values);
+
 // Every got[i] within relative * |want[i]| + absolute of want[i] (a NaN
 // wanted must be a NaN got); the sizes must agree. `what` names the check.
 void ExpectAllNear(const std::vector<double>& got, const std::vector<double>& want, double relative,

@@ -5,8 +5,10 @@
 // others keep the standard errors of the parameters that enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/oracle.h"
@@ -43,6 +45,16 @@ class BoundedSearchTest : public testing::Test {
     PythonInFolder(folder_, kValleyCsv);
   }
   ProgramResult Run(const std::string& body) { return folder_.Run(std::string(kReadValley) + body); }
+  // The numbers of the line `tag`: `count` of them, then %CONVERGED, which
+  // must be 1.
+  static std::vector<double> Converged(const ProgramResult& r, const std::string& tag, std::size_t count) {
+    std::vector<double> v = TaggedNumbers(r.output, tag);
+    EXPECT_EQ(v.size(), count + 1) << "line " << tag << "\n" << r.output;
+    v.resize(count + 1);
+    EXPECT_EQ(v.back(), 1.0) << "line " << tag << " not converged\n" << r.output;
+    v.pop_back();
+    return v;
+  }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
   ProgramFolder folder_;
 };
@@ -63,20 +75,22 @@ std::vector<double> ClosedForm(ProgramFolder& folder, const std::string& slope) 
 // intercept and slope from (0, 0).
 TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
   struct Case {
-    const char* bounds;
-    const char* slope;  // b at the optimum; None: least squares
+    const char* slopeBound;  // the bound on b, for every search
+    const char* more;        // further bounds, for the likelihood's
+    const char* slope;       // b at the optimum; None: least squares
     double digits;
     bool onBound;
   };
-  const Case cases[] = {{"b<=0.5", "0.5", 1e-7, true},
-                        {"b<=0.9", "None", 1e-8, false},
-                        {"b>=0.8 s>=0.0", "0.8", 1e-8, true}};
+  const Case cases[] = {{"b<=0.5", "", "0.5", 1e-7, true},
+                        {"b<=0.9", "", "None", 1e-8, false},
+                        {"b>=0.8", " s>=0.0", "0.8", 1e-8, true}};
   for (const Case& c : cases) {
+    const std::string bounds = std::string(c.slopeBound) + c.more;
+    SCOPED_TRACE(bounds);
     const std::vector<double> want = ClosedForm(folder_, c.slope);
     ASSERT_EQ(want.size(), 5u);
-    const std::string b = c.bounds;
     const ProgramResult r = Run(
-        "NONLIN a b s " + b + "\n"
+        "NONLIN a b s " + bounds + "\n"
         "FRML logl = -0.5*log(2*%PI) - log(s) - 0.5*((y - a - b*x)/s)**2\n"
         "COMPUTE a = 0.0, b = 0.0, s = 1.0\n"
         "MAXIMIZE(METHOD=BFGS) logl\n"
@@ -94,7 +108,7 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "FIND(METHOD=BFGS,STDERRS) MIN 200*log(s) + (syy - 2*a*sy - 2*b*sxy + 200*a**2 + 2*a*b*sx + b**2*sxx)/(2*s**2)\n"
         "END FIND\n"
         "DISPLAY \"find\" *.############## a b s %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
-        "NONLIN a b " + b.substr(0, b.find(' ')) + "\n"
+        "NONLIN a b " + c.slopeBound + "\n"
         "FRML line y = a + b*x\n"
         "COMPUTE a = 0.0, b = 0.0\n"
         "NLLS(FRML=line) y\n"
@@ -102,33 +116,27 @@ TEST_F(BoundedSearchTest, NormalLikelihoodReachesTheBoundedOptimum) {
         "COMPUTE a = 0.0, b = 0.0\n"
         "NLLS(FRML=line,METHOD=SIMPLEX) y\n"
         "DISPLAY \"simnlls\" *.############## a b %CONVERGED\n");
-    ASSERT_EQ(r.status, 0) << c.bounds << "\n" << r.output << r.errors;
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
     for (const char* tag : {"max", "find"}) {
-      const std::vector<double> got = TaggedNumbers(r.output, tag);
-      ASSERT_EQ(got.size(), 7u) << tag << " " << c.bounds << "\n" << r.output;
-      const std::string what = std::string(tag) + " " + c.bounds;
-      ExpectAllNear({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, c.digits, 0, what + " estimates");
+      SCOPED_TRACE(tag);
+      const std::vector<double> got = Converged(r, tag, 6);
+      ExpectAllNear({got[0], got[1], got[2]}, {want[0], want[1], want[2]}, c.digits, 0, "estimates");
       if (c.onBound) {
-        EXPECT_EQ(got[1], want[1]) << what << ": b ends on its bound\n" << r.output;
-        EXPECT_EQ(got[4], 0.0) << what << ": b's error on its bound\n" << r.output;
-        ExpectAllNear({got[3], got[5]}, {want[3], want[4]}, 1e-5, 0, what + " errors");
+        EXPECT_EQ(got[1], want[1]) << "b ends on its bound\n" << r.output;
+        EXPECT_EQ(got[4], 0.0) << "b's error on its bound\n" << r.output;
+        ExpectAllNear({got[3], got[5]}, {want[3], want[4]}, 1e-5, 0, "errors");
       }
-      EXPECT_EQ(got[6], 1.0) << what << "\n" << r.output;
     }
     // The simplex at its default criterion, finished on the bound held.
-    for (const char* tag : {"nlls", "simmax", "simnlls"}) {
-      const std::vector<double> got = TaggedNumbers(r.output, tag);
-      const std::size_t count = std::string(tag) == "simmax" ? 3 : 2;
-      const std::string what = std::string(tag) + " " + c.bounds;
-      ASSERT_EQ(got.size(), count + 1) << what << "\n" << r.output;
-      ExpectAllNear(std::vector<double>(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(count)),
-                    std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(count)), c.digits, 0,
-                    what);
-      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
+    const std::pair<const char*, std::size_t> lines[] = {{"nlls", 2}, {"simmax", 3}, {"simnlls", 2}};
+    for (const auto& [tag, count] : lines) {
+      SCOPED_TRACE(tag);
+      ExpectAllNear(Converged(r, tag, count), std::vector<double>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(count)),
+                    c.digits, 0, "estimates");
     }
-    EXPECT_FALSE(Has(r, "## 3210")) << c.bounds << "\n" << r.output;
+    EXPECT_FALSE(Has(r, "## 3210")) << r.output;
     // The search's warnings belong to FIND itself, not to a statement.
-    EXPECT_FALSE(Has(r, "Occurred At")) << c.bounds << "\n" << r.output;
+    EXPECT_FALSE(Has(r, "Occurred At")) << r.output;
   }
 }
 
@@ -168,42 +176,39 @@ TEST_F(BoundedSearchTest, UnusedParameterIsWarnedAndTheOthersKeepTheirErrors) {
 // Constraint sets nothing can satisfy: error 1607 naming them, from FIND,
 // MAXIMIZE and NLLS alike, never a converged estimate.
 TEST_F(BoundedSearchTest, InfeasibleConstraintSetsAreAnErrorNamingThem) {
-  struct Set {
+  struct Case {
     const char* parameters;
-    const char* constraints;
+    std::vector<const char*> constraints;
     const char* start;
+    const char* objective;  // minimised
+    const char* fitted;     // NLLS's formula
   };
-  const Set sets[] = {{"p", "p>=2.0 p<=1.0", "p = 0.0"},
-                      {"p", "p==1.0 p>=2.0", "p = 0.0"},
-                      {"a b", "a==2.0*b a<=1.0 b>=0.6", "a = 0.0, b = 0.0"}};
-  for (const Set& s : sets) {
-    const std::string p = s.parameters;
-    const std::string objective = p == "p" ? "(p - 3.0)**2" : "(a - 3.0)**2 + (b - 1.0)**2";
-    const std::string nlls = p == "p" ? "p" : "a + b";
+  const Case cases[] = {{"p", {"p>=2.0", "p<=1.0"}, "p = 0.0", "(p - 3.0)**2", "p"},
+                        {"p", {"p==1.0", "p>=2.0"}, "p = 0.0", "(p - 3.0)**2", "p"},
+                        {"a b", {"a==2.0*b", "a<=1.0", "b>=0.6"}, "a = 0.0, b = 0.0", "(a - 3.0)**2 + (b - 1.0)**2",
+                         "a + b"}};
+  for (const Case& c : cases) {
+    std::string constraints;
+    for (const char* item : c.constraints) constraints += std::string(" ") + item;
+    const std::string objective = c.objective;
     const std::string runs[] = {
         "FIND(METHOD=BFGS) MIN " + objective + "\nEND FIND\n",
         "FIND MIN " + objective + "\nEND FIND\n",
         "FRML f = -(" + objective + ")\nMAXIMIZE(METHOD=BFGS) f 1 1\n",
-        "FRML g y = " + nlls + "\nNLLS(FRML=g) y 1 20\n"};
+        "FRML g y = " + std::string(c.fitted) + "\nNLLS(FRML=g) y 1 20\n"};
     for (const std::string& run : runs) {
-      const ProgramResult r = Run("NONLIN " + p + " " + s.constraints + "\nCOMPUTE " + s.start + "\n" + run +
-                                  "DISPLAY \"converged\" %CONVERGED\n");
-      const std::string what = std::string(s.constraints) + " by " + run;
-      EXPECT_NE(r.status, 0) << what << "\n" << r.output;
+      SCOPED_TRACE(constraints + " by " + run);
+      const ProgramResult r = Run("NONLIN " + std::string(c.parameters) + constraints + "\nCOMPUTE " + c.start + "\n" +
+                                  run + "DISPLAY \"converged\" %CONVERGED\n");
+      EXPECT_NE(r.status, 0) << r.output;
       const std::size_t error = r.output.find("## 1607");
-      ASSERT_NE(error, std::string::npos) << what << "\n" << r.output;
+      ASSERT_NE(error, std::string::npos) << r.output;
       const std::string line = r.output.substr(error, r.output.find('\n', error) - error);
       // The constraints that cannot hold together are named: at least two.
-      int named = 0;
-      std::string rest = s.constraints;
-      for (std::size_t at = 0; at != std::string::npos;) {
-        const std::size_t end = rest.find(' ', at);
-        const std::string item = rest.substr(at, end == std::string::npos ? end : end - at);
-        if (line.find(item) != std::string::npos) ++named;
-        at = end == std::string::npos ? end : end + 1;
-      }
-      EXPECT_GE(named, 2) << what << "\n" << line;
-      EXPECT_TRUE(TaggedNumbers(r.output, "converged").empty()) << what << "\n" << r.output;
+      const long named = std::count_if(c.constraints.begin(), c.constraints.end(),
+                                       [&line](const char* item) { return line.find(item) != std::string::npos; });
+      EXPECT_GE(named, 2) << line;
+      EXPECT_TRUE(TaggedNumbers(r.output, "converged").empty()) << r.output;
     }
   }
 }
@@ -215,6 +220,7 @@ TEST_F(BoundedSearchTest, InfeasibleConstraintSetsAreAnErrorNamingThem) {
 TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
   struct Case {
     const char* parameters;
+    std::size_t count;
     const char* start;
     const char* constraints;
     const char* objective;   // the language's
@@ -222,48 +228,38 @@ TEST_F(BoundedSearchTest, FindMethodsReachTheConstrainedOptimumOfQuadratics) {
     const char* scipy;       // constraints and bounds for SLSQP
   };
   const Case cases[] = {
-      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
+      {"u v w", 3, "u = 0.0, v = 0.0, w = 0.5", "w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
        "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, None), (None, None), (0, None)]"},
-      {"u v w", "u = 0.0, v = 0.0, w = 0.5", "u<=1.0 v<=2.0 w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
+      {"u v w", 3, "u = 0.0, v = 0.0, w = 0.5", "u<=1.0 v<=2.0 w>=0.0", "(u-2)**2+(v-3)**2+(w+1)**2",
        "(p[0]-2)**2+(p[1]-3)**2+(p[2]+1)**2", "bounds=[(None, 1), (None, 2), (0, None)]"},
-      {"a b", "a = 0.5, b = 0.5", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
+      {"a b", 2, "a = 0.5, b = 0.5", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
        "bounds=[(0, None), (0, None)], constraints=[{'type': 'eq', 'fun': lambda p: p[0] + p[1] - 1}]"},
-      {"a b", "a = 0.0, b = 0.0", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
+      {"a b", 2, "a = 0.0, b = 0.0", "a+b==1.0 a>=0.0 b>=0.0", "(a-2)**2+(b+1)**2", "(p[0]-2)**2+(p[1]+1)**2",
        "bounds=[(0, None), (0, None)], constraints=[{'type': 'eq', 'fun': lambda p: p[0] + p[1] - 1}]"},
-      {"a b", "a = 1.0, b = 0.0", "a**2+b**2==1.0", "(a-2)**2+(b-1)**2", "(p[0]-2)**2+(p[1]-1)**2",
+      {"a b", 2, "a = 1.0, b = 0.0", "a**2+b**2==1.0", "(a-2)**2+(b-1)**2", "(p[0]-2)**2+(p[1]-1)**2",
        "constraints=[{'type': 'eq', 'fun': lambda p: p[0]**2 + p[1]**2 - 1}]"}};
+  // At the default criterion: the derivative-free searches stop on the
+  // spread of their points, short of the optimum, and Newton steps on the
+  // constraints held must finish them.
+  const std::pair<const char*, const char*> methods[] = {
+      {"sim", "METHOD=SIMPLEX"}, {"gen", "METHOD=GENETIC"}, {"ann", "METHOD=ANNEALING"}, {"bfgs", "METHOD=BFGS"}};
   for (const Case& c : cases) {
-    const std::string parameters = c.parameters;
-    const std::size_t n = parameters == "u v w" ? 3 : 2;
-    std::vector<double> want = PythonInFolder(
+    SCOPED_TRACE(std::string(c.constraints) + " from " + c.start);
+    const std::vector<double> want = PythonInFolder(
         folder_, std::string("from scipy.optimize import minimize\n") + "f = lambda p: " + c.python + "\n" +
-                     "r = minimize(f, np.full(" + std::to_string(n) + ", 0.3), method='SLSQP', " + c.scipy +
+                     "r = minimize(f, np.full(" + std::to_string(c.count) + ", 0.3), method='SLSQP', " + c.scipy +
                      ", options={'ftol': 1e-15, 'maxiter': 500})\n"
                      "print(*map(repr, list(r.x) + [r.fun]))\n");
-    ASSERT_EQ(want.size(), n + 1);
+    ASSERT_EQ(want.size(), c.count + 1);
     // A fixed seed: the genetic search draws its population.
     std::string program = "SEED 7\n";
-    // At the default criterion: the derivative-free searches stop on the
-    // spread of their points, short of the optimum, and Newton steps on the
-    // constraints held must finish them.
-    const char* methods[][2] = {{"sim", "METHOD=SIMPLEX"},
-                                {"gen", "METHOD=GENETIC"},
-                                {"ann", "METHOD=ANNEALING"},
-                                {"bfgs", "METHOD=BFGS"}};
-    for (const auto& m : methods)
-      program += "NONLIN " + parameters + " " + c.constraints + "\nCOMPUTE " + c.start + "\n" + "FIND(" + m[1] +
-                 ",NOPRINT) MIN " + c.objective + "\nEND FIND\n" + "DISPLAY \"" + m[0] + "\" *.############## " +
-                 parameters + " %FUNCVAL %CONVERGED\n";
+    for (const auto& [tag, method] : methods)
+      program += "NONLIN " + std::string(c.parameters) + " " + c.constraints + "\nCOMPUTE " + c.start + "\n" + "FIND(" +
+                 method + ",NOPRINT) MIN " + c.objective + "\nEND FIND\n" + "DISPLAY \"" + tag +
+                 "\" *.############## " + c.parameters + " %FUNCVAL %CONVERGED\n";
     const ProgramResult r = Run(program);
-    ASSERT_EQ(r.status, 0) << c.constraints << "\n" << r.output << r.errors;
-    for (const auto& m : methods) {
-      std::vector<double> got = TaggedNumbers(r.output, m[0]);
-      const std::string what = std::string(m[0]) + " " + c.constraints + " from " + c.start;
-      ASSERT_EQ(got.size(), n + 2) << what << "\n" << r.output;
-      EXPECT_EQ(got.back(), 1.0) << what << "\n" << r.output;
-      got.pop_back();
-      ExpectAllNear(got, want, 1e-8, 1e-8, what);
-    }
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    for (const auto& [tag, method] : methods) ExpectAllNear(Converged(r, tag, c.count + 1), want, 1e-8, 1e-8, method);
   }
 }
 
@@ -300,13 +296,11 @@ TEST_F(BoundedSearchTest, NlsystemReachesTheBoundedOptimum) {
       "NLSYSTEM(NOPRINT) / g1 g2\n"
       "DISPLAY \"sys\" *.############## a b c d e %LOGL %STDERRS(3) %CONVERGED\n");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> got = TaggedNumbers(r.output, "sys");
-  ASSERT_EQ(got.size(), 8u) << r.output;
+  const std::vector<double> got = Converged(r, "sys", 7);
   ExpectAllNear({got[0], got[1], got[3], got[4]}, {want[0], want[1], want[2], want[3]}, 2e-9, 0, "estimates");
   EXPECT_EQ(got[2], 0.2) << r.output;
   ExpectAllNear({got[5]}, {want[4]}, 1e-13, 0, "log likelihood");
   EXPECT_EQ(got[6], 0.0) << "c's error on its bound\n" << r.output;
-  EXPECT_EQ(got[7], 1.0) << r.output;
 }
 
 // CG cannot search under constraints: it says so, naming itself.

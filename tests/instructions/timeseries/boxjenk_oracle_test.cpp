@@ -21,21 +21,11 @@ using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
+using testsupport::PythonList;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
 bool HaveScipy() { return testsupport::PythonHas({"numpy", "scipy"}); }
-
-// Numbers written back for Python to full precision.
-std::string Listed(const std::vector<double>& values) {
-  std::string text;
-  for (const double v : values) {
-    char number[40];
-    std::snprintf(number, sizeof number, "%.17g", v);
-    text += (text.empty() ? "" : ",") + std::string(number);
-  }
-  return text;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -490,7 +480,7 @@ TEST(BoxjenkOracle, TransferInputWithOutlierSearchIsRegressionWithArmaErrors) {
       "X = np.column_stack([np.ones(197), x[1:-2], x[:-3]])\n"
       "m = SARIMAX(y[3:], exog=X, order=(1, 0, 0), trend='n', concentrate_scale=True)\n"
       "r = m.fit(disp=False, method='bfgs', maxiter=2000, gtol=1e-10)\n"
-      "print(*r.params, r.llf, m.loglike(np.array([" + Listed({got[2], got[3], got[4], got[5]}) + "])))\n");
+      "print(*r.params, r.llf, m.loglike(np.array([" + PythonList({got[2], got[3], got[4], got[5]}) + "])))\n");
   ASSERT_EQ(want.size(), 6u);
   ExpectAllNear({got[2], got[3], got[4], got[5]}, {want[0], want[1], want[2], want[3]}, 0, 1e-4, "CONSTANT, N_X{2}, N_X{3}, AR{1}");
   EXPECT_NEAR(got[6], want[4], 1e-5) << "maximum log likelihood";
@@ -524,7 +514,7 @@ TEST(BoxjenkPrograms, SimplexAndConjugateGradientsReachTheLeastSquaresFit) {
   double rss = 0.0;
   for (int t = 1; t < kCount; ++t) rss += std::pow(y[t] - intercept - slope * y[t - 1], 2);
   std::string csv = "y\n";
-  for (const double v : y) csv += Listed({v}) + "\n";
+  for (const double v : y) csv += PythonList({v}) + "\n";
   for (const char* method : {"SIMPLEX", "CG"}) {
     ProgramFolder folder;
     folder.Write("d.csv", csv);
@@ -584,7 +574,7 @@ TEST(BoxjenkOracle, DifferencingCarriedInTheStateOverGaps) {
     const std::vector<double> got = TaggedNumbers(r.output, "FIT");
     ASSERT_EQ(got.size(), c.count + 2) << c.options << "\n" << r.output;
     std::vector<double> beta(got.begin() + 1, got.end() - 1);
-    const std::string atBeta = c.drift ? Listed({beta[0] * (1.0 - beta[1]), beta[1]}) : Listed(beta);
+    const std::string atBeta = c.drift ? PythonList({beta[0] * (1.0 - beta[1]), beta[1]}) : PythonList(beta);
     const std::vector<double> want = PythonInFolder(
         folder,
         "import warnings; warnings.simplefilter('ignore')\n"
@@ -661,7 +651,7 @@ TEST(BoxjenkOracle, TransferDenominatorUnderTheOutlierSearch) {
       "import warnings; warnings.simplefilter('ignore')\n"
       "from statsmodels.tsa.statespace.sarimax import SARIMAX\n"
       "d = np.loadtxt('tf.csv', delimiter=',', skiprows=1); y, x = d[:, 0], d[:, 1]\n"
-      "c, w0, w1, phi, delta = " + Listed({gls[1], gls[2], gls[3], gls[4], gls[5]}) + "\n"
+      "c, w0, w1, phi, delta = " + PythonList({gls[1], gls[2], gls[3], gls[4], gls[5]}) + "\n"
       "F = np.zeros(200); F[0] = x[0] / (1 + delta**2)\n"
       "for t in range(1, 200): F[t] = x[t] + delta*F[t-1]\n"
       "X = np.column_stack([np.ones(199), F[1:], F[:-1]])\n"

@@ -64,10 +64,14 @@ const CriterionCase kCases[] = {
      "BOXJENK(NOPRINT,MAXL,DIFFS=1,SDIFFS=1,SPAN=12,MA=1,SMA=1{C}) lg 1 144", 3},
 };
 
-std::string WithCriterion(const std::string& instruction, const std::string& criterion) {
-  std::string text = instruction;
+// The program lines that fit the case under `criterion` ("" for the
+// default) and show its %BETA and log likelihood on a line tagged `tag`,
+// its standard errors ("se") and %CONVERGED ("converged").
+std::string Fit(const CriterionCase& c, const std::string& criterion, const std::string& tag) {
+  std::string text = c.instruction;
   text.replace(text.find("{C}"), 3, criterion);
-  return text;
+  return text + "\nDISPLAY \"" + tag + "\" *.################ %BETA %LOGL\n"
+         "DISPLAY \"se\" *.################ %STDERRS\nDISPLAY \"converged\" %CONVERGED\n";
 }
 
 class DefaultCriterionTest : public testing::Test {
@@ -84,13 +88,7 @@ class DefaultCriterionTest : public testing::Test {
 
 TEST_F(DefaultCriterionTest, EstimatesAtTheDefaultCriterionHoldSevenDigits) {
   std::string program = kReadData;
-  for (const CriterionCase& c : kCases)
-    for (const char* criterion : {"", ",CVCRIT=1e-10"}) {
-      program += WithCriterion(c.instruction, criterion) + "\n";
-      program += std::string("DISPLAY \"") + (*criterion ? "tight" : "default") +
-                 "\" *.################ %BETA %LOGL\nDISPLAY \"se\" *.################ %STDERRS\n"
-                 "DISPLAY \"converged\" %CONVERGED\n";
-    }
+  for (const CriterionCase& c : kCases) program += Fit(c, "", "default") + Fit(c, ",CVCRIT=1e-10", "tight");
   const ProgramResult r = folder_.Run(program);
   ASSERT_EQ(r.status, 0) << r.errors << r.output;
   const std::vector<double> fits = TaggedNumbers(r.output, "default"), tight = TaggedNumbers(r.output, "tight");
@@ -145,16 +143,15 @@ TEST_F(DefaultCriterionTest, DefaultCriterionReachesScipyAndGretlOptima) {
       "    p = p - np.linalg.solve((H + H.T)/2, nll(p)[1])\n"
       "print(' '.join(repr(v) for v in p), repr(-nll(p)[0]))\n");
   ASSERT_EQ(garch.size(), 5u);
-  const ProgramResult r = folder_.Run(std::string(kReadData) +
-                                      "GARCH(NOPRINT) 1 1974 y\n"
-                                      "DISPLAY \"garch\" *.################ %BETA %LOGL\n"
-                                      "DISPLAY \"se\" *.################ %STDERRS\n"
-                                      "BOXJENK(NOPRINT,MAXL,DIFFS=1,SDIFFS=1,SPAN=12,MA=1,SMA=1) lg 1 144\n"
-                                      "DISPLAY \"airline\" *.################ %BETA %LOGL\n");
+  const CriterionCase& deutschemark = kCases[1];
+  const CriterionCase& airline = kCases[3];
+  const ProgramResult r =
+      folder_.Run(std::string(kReadData) + Fit(deutschemark, "", "garch") + Fit(airline, "", "airline"));
   ASSERT_EQ(r.status, 0) << r.errors << r.output;
+  EXPECT_EQ(TaggedNumbers(r.output, "converged"), std::vector<double>(2, 1.0)) << r.output;
   const std::vector<double> se = TaggedNumbers(r.output, "se");
-  ASSERT_EQ(se.size(), 4u) << r.output;
-  ExpectSevenDigits(TaggedNumbers(r.output, "garch"), garch, se, "GARCH(1,1) against scipy");
+  ASSERT_EQ(se.size(), 4u + 2u) << r.output;
+  ExpectSevenDigits(TaggedNumbers(r.output, "garch"), garch, {se.begin(), se.begin() + 4}, "GARCH(1,1) against scipy");
   ExpectSevenDigits(TaggedNumbers(r.output, "airline"), {-0.4018231068, -0.5569365062, 244.6964868243}, {},
                     "airline model against gretl");
 }

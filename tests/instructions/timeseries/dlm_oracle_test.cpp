@@ -32,55 +32,49 @@ const char* kReadLocalLevel =
     "OPEN DATA ll.csv\n"
     "DATA(FORMAT=CDF,ORG=COL) 1 120 y\n";
 
-// Minus the textbook likelihood in the two log variances, from x(0) ~ N(10, 4).
-const char* kLocalLevelLikelihood =
+// The textbook filter of the local level from x(0) ~ N(10, 4), the
+// observations shifted by mu; with predict_first false, X0 and SX0 are the
+// first entry's own state. Returns the log likelihood, the sum of the
+// standardised squared errors and of the log error variances, and the
+// predicted and filtered means and variances.
+const char* kLocalLevelFilter =
     "y = np.loadtxt('ll.csv', skiprows=1)\n"
-    "def nll(p):\n"
-    "    sw, sv = np.exp(p); x, P, ll = 10.0, 4.0, 0.0\n"
-    "    for yt in y:\n"
-    "        P = P + sw; f = P + sv; v = yt - x\n"
-    "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
+    "def local_level(sw, sv, mu=0.0, predict_first=True):\n"
+    "    x, P, ll, q, ld = 10.0, 4.0, 0.0, 0.0, 0.0\n"
+    "    xp, Pp, xf, Pf = [], [], [], []\n"
+    "    for t, yt in enumerate(y):\n"
+    "        if t or predict_first: P = P + sw\n"
+    "        xp.append(x); Pp.append(P)\n"
+    "        f = P + sv; v = yt - x - mu\n"
+    "        ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f; q += v*v/f; ld += np.log(f)\n"
     "        x = x + P/f*v; P = P - P*P/f\n"
-    "    return -ll\n";
+    "        xf.append(x); Pf.append(P)\n"
+    "    return ll, q, ld, xp, Pp, xf, Pf\n";
+
+// Minus the textbook likelihood in the two log variances.
+const std::string kLocalLevelLikelihood =
+    std::string(kLocalLevelFilter) + "def nll(p): return -local_level(*np.exp(p))[0]\n";
 
 // Minus the concentrated log likelihood of the local level with noise
-// variance 1, state variance exp(lq) and the observations shifted by mu,
-// from x(0) ~ N(10, 4); and the concentrated variance.
-const char* kConcentratedLocalLevel =
-    "y = np.loadtxt('ll.csv', skiprows=1)\n"
+// variance 1, state variance exp(lq) and the observations shifted by mu;
+// and the concentrated variance.
+const std::string kConcentratedLocalLevel =
+    std::string(kLocalLevelFilter) +
     "def crit(lq, mu=0.0):\n"
-    "    x, P, q, ld = 10.0, 4.0, 0.0, 0.0\n"
-    "    for yt in y:\n"
-    "        P = P + np.exp(lq); f = P + 1.0; v = yt - x - mu\n"
-    "        q += v*v/f; ld += np.log(f)\n"
-    "        x = x + P/f*v; P = P - P*P/f\n"
+    "    ll, q, ld = local_level(np.exp(lq), 1.0, mu)[:3]\n"
     "    N = len(y)\n"
     "    return 0.5*N*np.log(2*np.pi) + 0.5*(N*np.log(q/N) + ld + N), q/N\n";
 
-// Textbook filter from x(0) ~ N(10, 4), then the Rauch-Tung-Striebel pass.
-const char* kLocalLevelOracle =
-    "y = np.loadtxt('ll.csv', skiprows=1)\n"
-    "sw, sv, x, P = 0.5, 1.5, 10.0, 4.0\n"
-    "ll = q = ld = 0.0\n"
-    "xp, Pp, xf, Pf = [], [], [], []\n"
-    "for yt in y:\n"
-    "    P = P + sw\n"
-    "    xp.append(x); Pp.append(P)\n"
-    "    f = P + sv; v = yt - x\n"
-    "    ll += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f; q += v*v/f; ld += np.log(f)\n"
-    "    x = x + P/f*v; P = P - P*P/f\n"
-    "    xf.append(x); Pf.append(P)\n"
+// The filter at SW 0.5 and SV 1.5, then the Rauch-Tung-Striebel pass.
+const std::string kLocalLevelOracle =
+    std::string(kLocalLevelFilter) +
+    "ll, q, ld, xp, Pp, xf, Pf = local_level(0.5, 1.5)\n"
     "N = len(y); s2 = q/N\n"
     "xs, Ps = xf[:], Pf[:]\n"
     "for t in range(N-2, -1, -1):\n"
     "    J = Pf[t]/Pp[t+1]\n"
     "    xs[t] = xf[t] + J*(xs[t+1] - xp[t+1]); Ps[t] = Pf[t] + J*J*(Ps[t+1] - Pp[t+1])\n"
-    "x, P, ll1 = 10.0, 4.0, 0.0\n"
-    "for t, yt in enumerate(y):\n"
-    "    if t: P = P + sw\n"
-    "    f = P + sv; v = yt - x\n"
-    "    ll1 += -0.5*np.log(2*np.pi*f) - 0.5*v*v/f\n"
-    "    x = x + P/f*v; P = P - P*P/f\n"
+    "ll1 = local_level(0.5, 1.5, predict_first=False)[0]\n"
     "out = [ll, -0.5*N*np.log(2*np.pi) - 0.5*(N*np.log(s2) + ld + N), s2, ll1]\n"
     "for t in (0, 59, 119): out += [xs[t], Ps[t]]\n"
     "for t in (1, 59, 119): out += [y[t] - xs[t], xs[t] - xs[t-1]]\n"
@@ -315,8 +309,6 @@ TEST(DlmOracle, HodrickPrescottTrendIsThePenalisedLeastSquaresSolution) {
   EXPECT_GT(rough100, 2.0 * rough1600);
 }
 
-}  // namespace
-
 // The local level's two log variances estimated by every main method and
 // after a preliminary pass: the maximiser of the textbook likelihood found
 // by scipy, and the standard output's lines.
@@ -325,7 +317,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   PythonInFolder(folder, kLocalLevelData);
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize\n" + std::string(kLocalLevelLikelihood) +
+      "from scipy.optimize import minimize\n" + kLocalLevelLikelihood +
       "r = minimize(nll, [0.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-12, 'maxiter': 5000})\n"
       "r = minimize(nll, r.x, method='BFGS', options={'gtol': 1e-9})\n"
       "print(' '.join(repr(v) for v in [r.x[0], r.x[1], -r.fun]))\n");
@@ -353,7 +345,7 @@ TEST(DlmOracle, EstimatedVariancesMaximiseTheLikelihood) {
   // Gauss-Newton works on the concentrated criterion: one variance ratio.
   const std::vector<double> ratio = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize_scalar\n" + std::string(kConcentratedLocalLevel) +
+      "from scipy.optimize import minimize_scalar\n" + kConcentratedLocalLevel +
       "r = minimize_scalar(lambda lq: crit(lq)[0], bracket=(-3.0, 0.0), tol=1e-12)\n"
       "print(r.x, -r.fun, crit(r.x)[1])\n");
   ASSERT_EQ(ratio.size(), 3u);
@@ -398,7 +390,7 @@ TEST(DlmOracle, BfgsStandardErrorsAreTheHessiansAtAnyCriterion) {
   for (double v : est) points << v << ",";
   const std::vector<double> want = PythonInFolder(
       folder,
-      std::string(kLocalLevelLikelihood) + testsupport::kPythonHessianErrors +
+      kLocalLevelLikelihood + testsupport::kPythonHessianErrors +
           "b = [" + points.str() + "]\n"
           "print(*map(repr, np.concatenate([hessian_errors(nll, b[0:2], 1e-4), hessian_errors(nll, b[2:4], 1e-4)])))\n");
   ExpectAllNear(se, want, 1e-4, 0, "standard errors");
@@ -549,7 +541,7 @@ TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
   PythonInFolder(folder, kLocalLevelData);
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.optimize import minimize\n" + std::string(kConcentratedLocalLevel) +
+      "from scipy.optimize import minimize\n" + kConcentratedLocalLevel +
       "f = lambda p: crit(p[0], p[1])[0]\n"
       "r = minimize(f, [-1.0, 0.0], method='Nelder-Mead', options={'xatol': 1e-10, 'fatol': 1e-13, 'maxiter': 5000})\n"
       "r = minimize(f, r.x, method='BFGS', options={'gtol': 1e-9})\n"
@@ -568,3 +560,5 @@ TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
   EXPECT_NEAR(got[2], want[2], 1e-8 * std::fabs(want[2])) << c.output;
   EXPECT_EQ(got[3], 1.0) << c.output;
 }
+
+}  // namespace

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@ using testsupport::ExpectAllNear;
 using testsupport::ParseNumbers;
 using testsupport::ProgramFolder;
 using testsupport::PythonInFolder;
+using testsupport::PythonList;
 using testsupport::ProgramResult;
 using testsupport::TaggedNumbers;
 
@@ -137,6 +137,45 @@ TEST(GarchOracle, BollerslevGhyselsBenchmark) {
   ExpectAllNear({fit[0], fit[1], fit[2], fit[3]}, {-0.00619041, 0.0107613, 0.153134, 0.805974}, 0, 1e-4, "published");
 }
 
+// The likelihood on the Bollerslev-Ghysels returns with this system's
+// presample: normal for four parameters, Student t for five (the shape
+// last); -1e300 where the variance or the shape leaves the domain.
+const char* kBollerslevGhyselsLikelihood =
+    "from scipy.signal import lfilter\n"
+    "from scipy.special import gammaln\n"
+    "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
+    "def ll(p):\n"
+    "    mu, w, a, b = p[:4]; u = y - mu\n"
+    "    e = np.concatenate(([S], u[:-1]**2))\n"
+    "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
+    "    if np.any(h <= 0) or (len(p) == 5 and p[4] <= 2): return -1e300\n"
+    "    if len(p) == 4: return -0.5*np.sum(np.log(2*np.pi) + np.log(h) + u*u/h)\n"
+    "    nu = p[4]; c = (nu - 2)/nu\n"
+    "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
+    "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n";
+
+// Fits of GARCH on the Bollerslev-Ghysels returns, one a set of options,
+// without a report: their estimates and standard errors, fit after fit,
+// `parameters` in all.
+struct BollerslevGhyselsFits {
+  std::vector<double> beta, se;
+};
+
+BollerslevGhyselsFits FitBollerslevGhysels(ProgramFolder& folder, const std::vector<std::string>& options,
+                                           std::size_t parameters) {
+  std::string program = "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n";
+  for (const std::string& o : options)
+    program += "GARCH(NOPRINT," + o + ") / y\n"
+               "DISPLAY \"se\" *.############ %STDERRS\n"
+               "DISPLAY \"beta\" *.################ %BETA\n";
+  const ProgramResult r = folder.Run(program);
+  EXPECT_EQ(r.status, 0) << r.output << r.errors;
+  BollerslevGhyselsFits fits{TaggedNumbers(r.output, "beta"), TaggedNumbers(r.output, "se")};
+  EXPECT_EQ(fits.beta.size(), parameters) << r.output;
+  EXPECT_EQ(fits.se.size(), parameters) << r.output;
+  return fits;
+}
+
 // Student-t errors on the same data: forward-difference scores stall the
 // BFGS line search short of the optimum; a tight criterion must carry the
 // estimate on to scipy's maximum of the same likelihood, not stop there.
@@ -145,21 +184,11 @@ TEST(GarchOracle, StudentTOnBollerslevGhyselsReachesTheOptimumUnderATightCriteri
   folder.Write("bg.csv", BollerslevGhyselsCsv());
   const std::vector<double> want = PythonInFolder(
       folder,
-      "from scipy.signal import lfilter\n"
-      "from scipy.optimize import minimize\n"
-      "from scipy.special import gammaln\n"
-      "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
-      "def ll(p):\n"
-      "    mu, w, a, b, nu = p; u = y - mu\n"
-      "    e = np.concatenate(([S], u[:-1]**2))\n"
-      "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
-      "    if np.any(h <= 0) or nu <= 2: return -1e300\n"
-      "    c = (nu - 2)/nu\n"
-      "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
-      "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
-      "f = minimize(lambda q: -ll(q), [y.mean(), 0.5*S, 0.05, 0.45, 5.0], method='Nelder-Mead',\n"
-      "             options={'xatol': 1e-10, 'fatol': 1e-11, 'maxiter': 40000, 'maxfev': 40000})\n"
-      "print(' '.join(repr(v) for v in f.x), repr(-f.fun))\n");
+      std::string(kBollerslevGhyselsLikelihood) +
+          "from scipy.optimize import minimize\n"
+          "f = minimize(lambda q: -ll(q), [y.mean(), 0.5*S, 0.05, 0.45, 5.0], method='Nelder-Mead',\n"
+          "             options={'xatol': 1e-10, 'fatol': 1e-11, 'maxiter': 40000, 'maxfev': 40000})\n"
+          "print(' '.join(repr(v) for v in f.x), repr(-f.fun))\n");
   ASSERT_EQ(want.size(), 6u);
   const ProgramResult r = folder.Run(
       "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
@@ -189,43 +218,19 @@ TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
     std::size_t parameters;
   };
   const GarchCase cases[] = {{"DIST=T", 5}, {"DIST=T,CVCRIT=1e-10", 5}, {"DIST=NORMAL", 4}, {"DIST=NORMAL,CVCRIT=1e-10", 4}};
-  std::string program = "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n";
-  for (const GarchCase& c : cases)
-    program += std::string("GARCH(NOPRINT,") + c.options + ") / y\n"
-               "DISPLAY \"se\" *.############ %STDERRS\n"
-               "DISPLAY \"beta\" *.################ %BETA\n";
-  const ProgramResult r = folder.Run(program);
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> beta = TaggedNumbers(r.output, "beta"), se = TaggedNumbers(r.output, "se");
-  ASSERT_EQ(beta.size(), 18u) << r.output;
-  ASSERT_EQ(se.size(), 18u) << r.output;
-  std::string points;
-  for (double x : beta) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.17g,", x);
-    points += number;
-  }
+  std::vector<std::string> options;
+  for (const GarchCase& c : cases) options.push_back(c.options);
+  const BollerslevGhyselsFits fits = FitBollerslevGhysels(folder, options, 18);
+  ASSERT_FALSE(HasFailure());
   const std::vector<double> hessian = PythonInFolder(
-      folder,
-      "from scipy.signal import lfilter\n"
-      "from scipy.special import gammaln\n"
-      "y = np.loadtxt('bg.csv', skiprows=1); S = np.mean((y - y.mean())**2)\n"
-      "def ll(p):\n"
-      "    mu, w, a, b = p[:4]; u = y - mu\n"
-      "    e = np.concatenate(([S], u[:-1]**2))\n"
-      "    h = lfilter([1.0], [1.0, -b], w + a*e, zi=[b*S])[0]\n"
-      "    if len(p) == 4: return -0.5*np.sum(np.log(2*np.pi) + np.log(h) + u*u/h)\n"
-      "    nu = p[4]; c = (nu - 2)/nu\n"
-      "    return np.sum(gammaln((nu + 1)/2) + nu/2*np.log(nu) - gammaln(nu/2) - 0.5*np.log(np.pi)\n"
-      "                  - 0.5*np.log(h*c) - (nu + 1)/2*np.log(u*u/(h*c) + nu))\n"
-      + std::string(testsupport::kPythonHessianErrors) +
-      "def se(p): return hessian_errors(lambda q: -ll(q), p, 1e-4*np.maximum(np.abs(np.array(p)), 1e-2))\n"
-      "b = [" + points + "]\n"
-      "print(*map(repr, np.concatenate([se(b[0:5]), se(b[5:10]), se(b[10:14]), se(b[14:18])])))\n");
+      folder, std::string(kBollerslevGhyselsLikelihood) + testsupport::kPythonHessianErrors +
+                  "def se(p): return hessian_errors(lambda q: -ll(q), p, 1e-4*np.maximum(np.abs(np.array(p)), 1e-2))\n"
+                  "b = [" + PythonList(fits.beta) + "]\n"
+                  "print(*map(repr, np.concatenate([se(b[0:5]), se(b[5:10]), se(b[10:14]), se(b[14:18])])))\n");
   ASSERT_EQ(hessian.size(), 18u);
   std::size_t at = 0;
   for (const GarchCase& c : cases) {
-    const std::vector<double> got(se.begin() + at, se.begin() + at + c.parameters),
+    const std::vector<double> got(fits.se.begin() + at, fits.se.begin() + at + c.parameters),
         want(hessian.begin() + at, hessian.begin() + at + c.parameters);
     ExpectAllNear(got, want, 1e-4, 0, c.options);
     at += c.parameters;
@@ -241,21 +246,8 @@ TEST(GarchOracle, StandardErrorsAreTheHessiansAtAnyCriterion) {
 TEST(GarchOracle, BfgsStandardErrorsHoldEightDigitsOfTheExactHessian) {
   ProgramFolder folder;
   folder.Write("bg.csv", BollerslevGhyselsCsv());
-  const ProgramResult r = folder.Run(
-      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\n"
-      "GARCH(NOPRINT,METHOD=BFGS,CVCRIT=1e-10) / y\n"
-      "DISPLAY \"se\" *.############ %STDERRS\n"
-      "DISPLAY \"beta\" *.################ %BETA\n");
-  ASSERT_EQ(r.status, 0) << r.output << r.errors;
-  const std::vector<double> beta = TaggedNumbers(r.output, "beta"), se = TaggedNumbers(r.output, "se");
-  ASSERT_EQ(beta.size(), 4u) << r.output;
-  ASSERT_EQ(se.size(), 4u) << r.output;
-  std::string points;
-  for (double x : beta) {
-    char number[32];
-    std::snprintf(number, sizeof number, "'%.17g',", x);
-    points += number;
-  }
+  const BollerslevGhyselsFits fits = FitBollerslevGhysels(folder, {"METHOD=BFGS,CVCRIT=1e-10"}, 4);
+  ASSERT_FALSE(HasFailure());
   const std::vector<double> want = PythonInFolder(
       folder,
       "from decimal import Decimal as D, getcontext\n"
@@ -267,7 +259,7 @@ TEST(GarchOracle, BfgsStandardErrorsHoldEightDigitsOfTheExactHessian) {
       "    for v in y:\n"
       "        h = w + a*e + b*h; u = v - mu; total -= (h.ln() + u*u/h) / 2; e = u*u\n"
       "    return total\n"
-      "x = [D(v) for v in [" + points + "]]\n"
+      "x = [D('%.17g' % v) for v in [" + PythonList(fits.beta) + "]]\n"
       "eps = D('1e-10'); H = np.zeros((4, 4))\n"
       "for i in range(4):\n"
       "    for j in range(i + 1):\n"
@@ -276,7 +268,7 @@ TEST(GarchOracle, BfgsStandardErrorsHoldEightDigitsOfTheExactHessian) {
       "        H[i, j] = H[j, i] = float((at(1, 1) - at(1, -1) - at(-1, 1) + at(-1, -1)) / (4*eps*eps))\n"
       "print(*map(repr, np.sqrt(np.diag(np.linalg.inv(-H)))))\n");
   ASSERT_EQ(want.size(), 4u);
-  ExpectAllNear(se, want, 1e-8, 0, "standard errors");
+  ExpectAllNear(fits.se, want, 1e-8, 0, "standard errors");
 }
 
 // Two series: the diagonal VECH likelihood at fixed parameters.
