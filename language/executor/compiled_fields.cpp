@@ -57,10 +57,9 @@ const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
 
 const std::int32_t* EvaluateCompiledParameters(const std::int32_t* p) {
   const std::int32_t m = *p++;
-  ResetParameters();
+  ParameterRecord* const records = ResetParametersTo(m);
   for (std::int32_t k = 0; k < m; ++k) {
-    AddParameterRecord();
-    ParameterRecord& record = Parameter(Interpreter().parameterCount);
+    ParameterRecord& record = records[k];
     if (*p == 0) {
       ++p;
     } else {
