@@ -30,7 +30,7 @@ const std::int32_t* TextEntry(const std::int32_t* p, std::int32_t& type, void*& 
 }  // namespace
 
 const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
-  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  if (EApplication* app = EApplication::Instance()) app->YieldWord();
   InterpreterState& state = Interpreter();
   const InstructionDef& def = InstructionTable()[state.currentInstructionIndex];
   SetOptionDefaults(def.optionCount, OptionDescriptorStream() + def.firstOption);
