@@ -30,7 +30,7 @@ const std::int32_t* TextEntry(const std::int32_t* p, std::int32_t& type, void*& 
 }  // namespace
 
 const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
-  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  if (EApplication* app = EApplication::Instance()) app->YieldWord();
   InterpreterState& state = Interpreter();
   const InstructionDef& def = InstructionTable()[state.currentInstructionIndex];
   SetOptionDefaults(def.optionCount, OptionDescriptorStream() + def.firstOption);
@@ -57,10 +57,9 @@ const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
 
 const std::int32_t* EvaluateCompiledParameters(const std::int32_t* p) {
   const std::int32_t m = *p++;
-  ResetParameters();
+  ParameterRecord* const records = ResetParametersTo(m);
   for (std::int32_t k = 0; k < m; ++k) {
-    AddParameterRecord();
-    ParameterRecord& record = Parameter(Interpreter().parameterCount);
+    ParameterRecord& record = records[k];
     if (*p == 0) {
       ++p;
     } else {

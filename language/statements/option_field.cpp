@@ -298,11 +298,18 @@ void SetOptionDefaults(int count, const std::int32_t* first) {
   InterpreterState& state = Interpreter();
   state.optionDescriptors = first;
   state.optionCount = count;
-  const std::int32_t* stream = OptionDescriptorStream();
+  // Every compiled instruction comes here at each pass: the table of
+  // stored defaults is looked at only when DEF.. has stored one.
+  const std::vector<OptionValue>& stored = StoredDefaults();
   const std::int32_t* d = first;
+  if (stored.empty()) {
+    for (int i = 0; i < count; ++i, d += DescriptorLength(d)) state.optionValues[i] = OptionValue{d[kDescDefault], 0, 0};
+    return;
+  }
+  const std::int32_t* stream = OptionDescriptorStream();
   for (int i = 0; i < count; ++i, d += DescriptorLength(d)) {
-    const OptionValue* stored = StoredDefaultAt(d - stream);
-    state.optionValues[i] = stored ? OptionValue{stored->value, stored->type, 0} : OptionValue{d[kDescDefault], 0, 0};
+    const OptionValue* kept = StoredDefaultAt(d - stream);
+    state.optionValues[i] = kept ? OptionValue{kept->value, kept->type, 0} : OptionValue{d[kDescDefault], 0, 0};
   }
 }
 

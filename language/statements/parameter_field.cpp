@@ -196,6 +196,18 @@ void ResetParameters() {
   std::memset(list.ItemAddress(1), 0, sizeof(ParameterRecord) * kResetRecords);
 }
 
+ParameterRecord* ResetParametersTo(int count) {
+  InterpreterState& state = Interpreter();
+  // Records past the count are cleared too, as ResetParameters leaves them.
+  const int cleared = count > kResetRecords ? count : kResetRecords;
+  EMemoryHandle& list = *state.parameterList;
+  if (list.Count() <= cleared) list.SetCount(cleared + 1);
+  auto* records = reinterpret_cast<ParameterRecord*>(list.ItemAddress(1));
+  std::memset(static_cast<void*>(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(cleared));
+  state.parameterCount = count;
+  return records;
+}
+
 void AddParameterRecord() {
   NewRecord();
   if (ParameterFieldCompiling()) Interpreter().compiledCode->PushInt(0);

@@ -18,6 +18,10 @@ ParameterRecord& Parameter(int k);
 
 // Parameter count 0; records 1 to 10 omitted.
 void ResetParameters();
+// Parameter count `count`, records 1 to max(count, 10) omitted; the
+// address of record 1, the others following it. For the executor, which
+// fills the records of a compiled instruction in order.
+ParameterRecord* ResetParametersTo(int count);
 // Appends an omitted record; in compile mode also the word 0.
 void AddParameterRecord();
 
