@@ -39,7 +39,7 @@ const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
     const std::int32_t index = *p++;
     state.currentOptionIndex = index;
     OptionValue& entry = state.optionValues[index];
-    entry.given = 1;
+    entry.given = kOptionWritten;
     if (*p >= 0) {
       entry.value = *p++;
       entry.type = 0;

@@ -138,14 +138,30 @@ std::string ReadExpressionText(TextSource& source, ExpressionTextStyle style) {
   return text;
 }
 
-ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text) {
-  auto* record = static_cast<ExpressionText*>(MemAllocTemp(1, static_cast<long>(sizeof(ExpressionText) + text.size() + 1)));
+namespace {
+
+ExpressionText* FillExpressionText(void* memory, int typeId, int mode, const std::string& text) {
+  auto* record = static_cast<ExpressionText*>(memory);
   record->typeId = typeId;
   record->mode = mode;
   record->length = static_cast<std::int32_t>(text.size());
   record->blockWords = 0;
   std::memcpy(record + 1, text.c_str(), text.size() + 1);
   return record;
+}
+
+long ExpressionTextBytes(const std::string& text) {
+  return static_cast<long>(sizeof(ExpressionText) + text.size() + 1);
+}
+
+}  // namespace
+
+ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text) {
+  return FillExpressionText(MemAllocTemp(1, ExpressionTextBytes(text)), typeId, mode, text);
+}
+
+ExpressionText* MakeKeptExpressionText(int typeId, int mode, const std::string& text) {
+  return FillExpressionText(MemAllocLocked(1, ExpressionTextBytes(text)), typeId, mode, text);
 }
 
 int AppendExpressionText(EMemoryHandle& code, int typeId, int mode, const std::string& text) {

@@ -30,6 +30,9 @@ std::string ReadExpressionText(TextSource& source, ExpressionTextStyle style);
 
 // The text as a record in the calling thread's current temporary level.
 ExpressionText* MakeExpressionText(int typeId, int mode, const std::string& text);
+// The same record in locked permanent memory (MemFreePerm releases it):
+// for values kept beyond the full reset.
+ExpressionText* MakeKeptExpressionText(int typeId, int mode, const std::string& text);
 
 // Compiles the expression and appends its record to compiled code: type
 // id, mode, text length, block length, the text padded to whole words,

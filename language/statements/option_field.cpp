@@ -1,5 +1,7 @@
 #include "language/statements/option_field.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -153,6 +155,17 @@ void StoreEvaluatedDefault(const OptionRead& option, int typeId, const std::stri
   const int r = result.typeId;
   if (r == typeid_::kInteger || r <= 0) {
     DefaultWord(option) = r > 0 ? result.value.integer : 0;
+    return;
+  }
+  // A REAL is kept as the text of its exact value, the form of a value
+  // written in the statement, so that every reader of the option sees it.
+  if (r == typeid_::kReal && std::isfinite(result.value.real)) {
+    char exact[40];
+    std::snprintf(exact, sizeof exact, "%.17g", result.value.real);
+    ExpressionText* kept = MakeKeptExpressionText(typeId, kExprOption, exact);
+    DefaultWord(option) = 0;
+    StoredDefaultSlot(option.descriptor - OptionDescriptorStream()) =
+        OptionValue{reinterpret_cast<std::intptr_t>(kept), -DereferenceType(typeId), kOptionDefaulted};
     return;
   }
   // A variable to set or an object would be held by an address that a
@@ -309,7 +322,7 @@ void SetOptionDefaults(int count, const std::int32_t* first) {
   const std::int32_t* stream = OptionDescriptorStream();
   for (int i = 0; i < count; ++i, d += DescriptorLength(d)) {
     const OptionValue* kept = StoredDefaultAt(d - stream);
-    state.optionValues[i] = kept ? OptionValue{kept->value, kept->type, 0} : OptionValue{d[kDescDefault], 0, 0};
+    state.optionValues[i] = kept ? *kept : OptionValue{d[kDescDefault], 0, 0};
   }
 }
 
@@ -317,11 +330,11 @@ int FindOption(const char* word, int count, const std::int32_t*& cursor, bool& a
   OptionValue* values = Interpreter().optionValues;
   for (int i = 0; i < count; ++i, cursor += DescriptorLength(cursor)) {
     if (std::memcmp(OptionTokenTable()[cursor[kDescToken]].text, word, 3) != 0) continue;
-    if (values[i].given) {
+    if (values[i].given == kOptionWritten) {
       alreadyGiven = true;
       continue;
     }
-    values[i].given = 1;
+    values[i].given = kOptionWritten;
     return i;
   }
   return -1;

@@ -9,8 +9,13 @@
 struct OptionValue {
   std::intptr_t value;
   std::int32_t type;   // type id of the expression that gave the value; 0 for constants
-  std::int32_t given;  // 1 when written in this statement
+  std::int32_t given;  // kOptionWritten or kOptionDefaulted; 0 otherwise
 };
+
+// An option written in this statement, or one whose value DEFAULT set and
+// which the instruction takes as written.
+constexpr std::int32_t kOptionWritten = 1;
+constexpr std::int32_t kOptionDefaulted = 2;
 
 constexpr int kOptionValueCount = 80;
 
