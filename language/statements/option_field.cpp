@@ -159,13 +159,14 @@ void StoreEvaluatedDefault(const OptionRead& option, int typeId, const std::stri
   }
   // A REAL is kept as the text of its exact value, the form of a value
   // written in the statement, so that every reader of the option sees it.
-  if (r == typeid_::kReal && std::isfinite(result.value.real)) {
+  // (A variable the instruction sets is no value: it keeps the form below.)
+  if (typeId == typeid_::kReal && r == typeid_::kReal && std::isfinite(result.value.real)) {
     char exact[40];
     std::snprintf(exact, sizeof exact, "%.17g", result.value.real);
     ExpressionText* kept = MakeKeptExpressionText(typeId, kExprOption, exact);
     DefaultWord(option) = 0;
     StoredDefaultSlot(option.descriptor - OptionDescriptorStream()) =
-        OptionValue{reinterpret_cast<std::intptr_t>(kept), -DereferenceType(typeId), kOptionDefaulted};
+        OptionValue{reinterpret_cast<std::intptr_t>(kept), -typeid_::kReal, kOptionDefaulted};
     return;
   }
   // A variable to set or an object would be held by an address that a
