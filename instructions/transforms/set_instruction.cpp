@@ -51,7 +51,7 @@ constexpr EntryKind kCset{"CSET", "CSET series start end = expression(T)", typei
 SERIES* TargetSeries(const EntryKind& kind) {
   if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, kind.name, "series");
   const ParameterRecord& record = Parameter(1);
-  if (EvaluateFieldText(record.type, record.value.pointer) != kind.seriesType ||
+  if (EvaluateSeriesField(record.type, record.value.pointer) != kind.seriesType ||
       !EvaluationResult().value.object)
     RaiseError(403, kind.name, "series");
   auto* series = static_cast<SERIES*>(EvaluationResult().value.object);
@@ -166,13 +166,12 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
       from = range.first + 1;
     }
     const int count = Interpreter().parameterCount;
-    std::int32_t* words = count >= 4 ? CompileFieldText(Parameter(4).type, Parameter(4).value.pointer) : nullptr;
+    std::int32_t* words = count >= 4 ? FieldBlockForEntries(Parameter(4).type, Parameter(4).value.pointer) : nullptr;
     if (!words) {
       // Not an error of an entry: the report of the entry is dropped first.
       PopErrorCleanup();
       RaiseError(303, kind.usage);
     }
-    PrepareBlockForEntries(words);
     // A formula that reads the target needs its other entries NA.
     if (storage.Active() && !EntryFormulaFillsInOrder(words, target)) storage.Settle();
     const ExpressionBlock block{words};

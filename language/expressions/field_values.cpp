@@ -6,7 +6,10 @@
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
+#include "language/compiler/data_cells.h"
+#include "language/expressions/opcodes.h"
 #include "language/statements/option_value.h"
+#include "language/values/type_key.h"
 
 namespace {
 
@@ -19,6 +22,47 @@ const ExpressionText* Record(std::int32_t type, const void* pointer) {
 const std::int32_t* BlockOf(const ExpressionText& record) {
   if (const std::int32_t* block = record.Block()) return block;
   return CompileFieldExpression(record.typeId, {record.Text(), static_cast<std::size_t>(record.length)}).data();
+}
+
+// The cell a block leaves when its code is one push of a series variable,
+// then at most the existence check (which an end after it never raises),
+// then the end: false for any other block.
+bool ReadLoneSeriesPush(const std::int32_t* words, ValueCell& cell) {
+  const ExpressionBlock block{words};
+  const std::int32_t* pc = block.Code();
+  std::int32_t typeId = 0;
+  void* object = nullptr;
+  switch (*pc++) {
+    case op::kPushVariable:
+      object = LoadPointer(pc);
+      pc += ExpressionBlock::kPointerWords;
+      typeId = *pc++;
+      break;
+    case op::kPushLocal: {
+      if (!Evaluator().frame) return false;
+      const std::int32_t* at = Evaluator().frame + *pc++;
+      typeId = *pc++;
+      object = CellPointer(at, cellword::kValue);
+      break;
+    }
+    case op::kPushParameter: {
+      if (!Evaluator().frame) return false;
+      const std::int32_t* at = Evaluator().frame + *pc;
+      pc += 2;
+      typeId = at[cellword::kActualType];
+      object = CellPointer(at, cellword::kValue);
+      break;
+    }
+    default: return false;
+  }
+  if (*pc == op::kCheckExists) ++pc;
+  if (*pc != op::kEnd || pc - words != block.EndPosition()) return false;
+  if (typeId != typeid_::kSeriesReal && typeId != typeid_::kSeriesComplex) return false;
+  cell.typeId = typeId;
+  cell.value.object = object;
+  cell.outOfRange.name = nullptr;
+  cell.ForgetOwner();
+  return true;
 }
 
 }  // namespace
@@ -41,4 +85,25 @@ std::int32_t* CompileFieldText(std::int32_t type, const void* pointer) {
   const ExpressionText* record = Record(type, pointer);
   if (!record) return nullptr;
   return CopyBlockToTemporary(BlockOf(*record));
+}
+
+std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer) {
+  const ExpressionText* record = Record(type, pointer);
+  if (!record) return nullptr;
+  std::int32_t* words = const_cast<std::int32_t*>(record->Block());
+  if (!words) words = CopyBlockToTemporary(BlockOf(*record));
+  PrepareBlockForEntries(words);
+  return words;
+}
+
+int EvaluateSeriesField(std::int32_t type, const void* pointer) {
+  const ExpressionText* record = Record(type, pointer);
+  if (!record) return -1;
+  const std::int32_t* words = record->Block();
+  // The cell above the stack is the result's, as after an evaluation.
+  if (words && TheValueStack().TopIndex() + 2 < ValueStack::kCells &&
+      ReadLoneSeriesPush(words, EvaluationResult()))
+    return EvaluationResult().typeId;
+  int result = 0;
+  return EvaluateExpression(result, ExpressionBlock{BlockOf(*record)});
 }

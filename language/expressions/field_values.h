@@ -19,3 +19,16 @@ int EvaluateFieldText(std::int32_t type, const void* pointer);
 // a copy in the current temporary level, or null when the entry holds no
 // expression.
 std::int32_t* CompileFieldText(std::int32_t type, const void* pointer);
+
+// The block of a field entry's expression prepared for runs at entries
+// (PrepareBlockForEntries), or null when the entry holds no expression. A
+// block compiled with its statement is prepared where it lies: preparing
+// gives the same words at every pass, and a loop then copies nothing.
+// Only for a block that nothing else writes into (no hidden target).
+std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer);
+
+// Evaluates a field entry that names a series, as EvaluateFieldText does.
+// A block that only pushes one series variable (the statement's own name
+// of it) is read without running the evaluator: a loop names its target
+// at every pass.
+int EvaluateSeriesField(std::int32_t type, const void* pointer);
