@@ -141,10 +141,11 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
   // Only a plain run fills the range whole in order: no mask, no scratch
   // copy, and no FIRST or START formula run before it (they could read the
   // target before any entry is stored).
-  const bool plain = std::is_same_v<V, double> && !range.mask && !OptionSwitch(kSetScratch) &&
-                     !OptionAt(kSetFirst).given && !OptionAt(kSetStart).given;
+  const bool scratchCopy = OptionSwitch(kSetScratch);
+  const bool plain = std::is_same_v<V, double> && !range.mask && !scratchCopy && !OptionAt(kSetFirst).given &&
+                     !OptionAt(kSetStart).given;
   UnsetTargetStorage storage(target, range, plain);
-  V* scratch = OptionSwitch(kSetScratch) ? ScratchOverRange<V>(range.first, range.last) : nullptr;
+  V* scratch = scratchCopy ? ScratchOverRange<V>(range.first, range.last) : nullptr;
   auto put = [&](std::int32_t t, const V& v) {
     if (scratch) {
       scratch[t] = v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -546,8 +547,8 @@ class Translator {
 class LaneStore {
  public:
   explicit LaneStore(int count) {
-    if (static_cast<std::size_t>(depth_) == pool_.size()) pool_.emplace_back();
-    lanes_ = &pool_[static_cast<std::size_t>(depth_++)];
+    if (static_cast<std::size_t>(depth_) == pool_.size()) pool_.push_back(std::make_unique<std::vector<Lane>>());
+    lanes_ = pool_[static_cast<std::size_t>(depth_++)].get();
     if (lanes_->size() < static_cast<std::size_t>(count)) lanes_->resize(static_cast<std::size_t>(count));
   }
   ~LaneStore() { --depth_; }
@@ -556,7 +557,8 @@ class LaneStore {
   Lane& operator[](int i) { return (*lanes_)[static_cast<std::size_t>(i)]; }
 
  private:
-  static inline std::deque<std::vector<Lane>> pool_;
+  // Each depth's lanes stay where they are while deeper ones are added.
+  static inline std::vector<std::unique_ptr<std::vector<Lane>>> pool_;
   static inline int depth_ = 0;
   std::vector<Lane>* lanes_;
 };
@@ -770,11 +772,18 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
     // What a break or an error report names: the block's first entry.
     Evaluator().entry = t0;
     if (app) app->YieldWord();
-    const RngState generator = rngState;
-    const double kernel = DrawLogKernel;
+    // Only draws move the generator: what the exact path must start from.
+    RngState generator{};
+    double kernel = 0;
+    if (program.draws) {
+      generator = rngState;
+      kernel = DrawLogKernel;
+    }
     if (!runner.Run(t0, n, run.mask)) {
-      rngState = generator;
-      DrawLogKernel = kernel;
+      if (program.draws) {
+        rngState = generator;
+        DrawLogKernel = kernel;
+      }
       RunEntryByEntry(run, t0, t1);
       continue;
     }

@@ -25,9 +25,13 @@ SeriesShape SeriesShape::Of(const SERIES* s) {
   return shape;
 }
 
-bool SeriesShape::operator==(const SeriesShape& o) const {
-  return series == o.series && block == o.block && elementType == o.elementType && elementWidth == o.elementWidth &&
-         builtIn == o.builtIn && storedFirst == o.storedFirst && storedLast == o.storedLast && callback == o.callback;
+bool SeriesShape::Holds() const {
+  const SERIES* s = series;
+  if (!s) return true;
+  // Storage first: what a loop changes most.
+  return s->Block() == block && s->storedFirst == storedFirst && s->storedLast == storedLast &&
+         s->elementType == elementType && s->elementWidth == elementWidth && s->builtIn == builtIn &&
+         (s->entryCallback != nullptr) == callback;
 }
 
 void TranslationInputs::ReadSeries(const SERIES* s) {
@@ -81,9 +85,9 @@ bool SameWords(const KeptTranslation& k, const std::int32_t* words) {
 bool InputsHold(const KeptTranslation& k) {
   if (k.inputs.usesFrame && k.frame != Evaluator().frame) return false;
   if (k.panelLags != PanelLagsOn()) return false;
-  if (k.target && !(k.targetShape == SeriesShape::Of(k.target))) return false;
+  if (k.target && !k.targetShape.Holds()) return false;
   for (int i = 0; i < k.inputs.seriesCount; ++i)
-    if (!(k.inputs.series[i] == SeriesShape::Of(k.inputs.series[i].series))) return false;
+    if (!k.inputs.series[i].Holds()) return false;
   for (int i = 0; i < k.inputs.integerCount; ++i) {
     std::int32_t v;
     std::memcpy(&v, k.inputs.integers[i].address, sizeof v);

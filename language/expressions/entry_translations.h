@@ -28,7 +28,8 @@ struct SeriesShape {
   bool callback = false;
 
   static SeriesShape Of(const SERIES* s);
-  bool operator==(const SeriesShape& o) const;
+  // The series still has this shape: what Of(series) would give.
+  bool Holds() const;
 };
 
 struct IntegerRead {

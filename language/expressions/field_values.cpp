@@ -99,11 +99,12 @@ std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer) {
 int EvaluateSeriesField(std::int32_t type, const void* pointer) {
   const ExpressionText* record = Record(type, pointer);
   if (!record) return -1;
-  const std::int32_t* words = record->Block();
-  // The cell above the stack is the result's, as after an evaluation.
-  if (words && TheValueStack().TopIndex() + 2 < ValueStack::kCells &&
-      ReadLoneSeriesPush(words, EvaluationResult()))
-    return EvaluationResult().typeId;
+  if (const std::int32_t* words = record->Block()) {
+    // The cell above the stack is the result's, as after an evaluation.
+    ValueStack& stack = TheValueStack();
+    const int at = stack.TopIndex() + 1;
+    if (at + 1 < ValueStack::kCells && ReadLoneSeriesPush(words, stack.At(at))) return stack.At(at).typeId;
+  }
   int result = 0;
   return EvaluateExpression(result, ExpressionBlock{BlockOf(*record)});
 }
