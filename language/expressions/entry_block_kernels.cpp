@@ -50,30 +50,63 @@ void ByRule(Rule rule, const Lane& a, const Lane& b, Lane& d, int n) {
 constexpr std::uint64_t kExponentCarry = 0x0010000000000000ULL;
 constexpr std::uint64_t kSign = 0x8000000000000000ULL;
 
-std::uint64_t SpecialBits(const double* x, int n, bool divisor) {
-  std::uint64_t acc = 0;
-  for (int i = 0; i < n; ++i) {
-    const auto u = std::bit_cast<std::uint64_t>(x[i]);
-    acc |= (u & kExponent) + kExponentCarry;
+// kSign set when x has the exponent all ones.
+inline std::uint64_t SpecialBit(double x) { return (std::bit_cast<std::uint64_t>(x) & kExponent) + kExponentCarry; }
+
+// The plain operation into r with the scan for special operands (and zero
+// divisors) in the same pass; false when one was seen, and r is then no
+// result.
+template <bool divides, class Plain>
+bool PlainWhileScanning(Plain plain, const Lane& a, const Lane& b, double* r, int n) {
+  std::uint64_t special = 0;
+  bool zero = false;
+  if (a.scalar) {
+    const double v = a.value;
+    const double* y = b.data;
+    if (MaybeNA(v)) return false;
+    for (int i = 0; i < n; ++i) {
+      special |= SpecialBit(y[i]);
+      if constexpr (divides) zero |= y[i] == 0.0;
+      r[i] = plain(v, y[i]);
+    }
+  } else if (b.scalar) {
+    const double v = b.value;
+    const double* x = a.data;
+    if (MaybeNA(v) || (divides && v == 0.0)) return false;
+    for (int i = 0; i < n; ++i) {
+      special |= SpecialBit(x[i]);
+      r[i] = plain(x[i], v);
+    }
+  } else {
+    const double* x = a.data;
+    const double* y = b.data;
+    for (int i = 0; i < n; ++i) {
+      special |= SpecialBit(x[i]) | SpecialBit(y[i]);
+      if constexpr (divides) zero |= y[i] == 0.0;
+      r[i] = plain(x[i], y[i]);
+    }
   }
-  if (divisor) {
-    std::uint64_t zero = 0;
-    for (int i = 0; i < n; ++i) zero |= static_cast<std::uint64_t>(x[i] == 0.0);
-    if (zero) acc |= kSign;
-  }
-  return acc & kSign;
+  return (special & kSign) == 0 && !zero;
 }
 
-bool AnySpecial(const Lane& a, const Lane& b, bool divides, int n) {
-  if (a.scalar ? MaybeNA(a.value) : SpecialBits(a.data, n, false) != 0) return true;
-  if (b.scalar) return MaybeNA(b.value) || (divides && b.value == 0);
-  return SpecialBits(b.data, n, divides) != 0;
-}
-
-template <class Plain, class Rule>
-void Arithmetic(Plain plain, Rule rule, bool divides, const Lane& a, const Lane& b, Lane& d, int n) {
-  if (AnySpecial(a, b, divides, n)) ByRule(rule, a, b, d, n);
-  else ByRule(plain, a, b, d, n);
+template <bool divides, class Plain, class Rule>
+void Arithmetic(Plain plain, Rule rule, const Lane& a, const Lane& b, Lane& d, int n) {
+  if (a.scalar && b.scalar) {
+    d.SetScalar(rule(a.value, b.value), false);
+    return;
+  }
+  // An operand held in d's own buffer is still needed when the rule must
+  // be applied after all: the plain values go elsewhere first.
+  const bool inPlace = (!a.scalar && a.data == d.buffer) || (!b.scalar && b.data == d.buffer);
+  double aside[kBlockEntries];
+  double* const r = inPlace ? aside : d.buffer;
+  if (!PlainWhileScanning<divides>(plain, a, b, r, n)) {
+    ByRule(rule, a, b, d, n);
+    return;
+  }
+  if (inPlace) std::memcpy(d.buffer, aside, sizeof(double) * static_cast<std::size_t>(n));
+  d.UseBuffer();
+  d.typeless = false;
 }
 
 }  // namespace
@@ -86,16 +119,16 @@ void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n) {
   using namespace scalar;
   switch (static_cast<opcode_table::Opcode>(opcode)) {
     case op::kAddReal:
-      Arithmetic([](double x, double y) { return x + y; }, [](double x, double y) { return Add(x, y); }, false, a, b, d, n);
+      Arithmetic<false>([](double x, double y) { return x + y; }, [](double x, double y) { return Add(x, y); }, a, b, d, n);
       return;
     case op::kSubReal:
-      Arithmetic([](double x, double y) { return x - y; }, [](double x, double y) { return Sub(x, y); }, false, a, b, d, n);
+      Arithmetic<false>([](double x, double y) { return x - y; }, [](double x, double y) { return Sub(x, y); }, a, b, d, n);
       return;
     case op::kMulReal:
-      Arithmetic([](double x, double y) { return x * y; }, [](double x, double y) { return Mul(x, y); }, false, a, b, d, n);
+      Arithmetic<false>([](double x, double y) { return x * y; }, [](double x, double y) { return Mul(x, y); }, a, b, d, n);
       return;
     case op::kDivReal:
-      Arithmetic([](double x, double y) { return x / y; }, [](double x, double y) { return Divide(x, y); }, true, a, b, d, n);
+      Arithmetic<true>([](double x, double y) { return x / y; }, [](double x, double y) { return Divide(x, y); }, a, b, d, n);
       return;
     case op::kPowReal: ByRule([](double x, double y) { return Power(x, y); }, a, b, d, n); return;
     case op::kEqReal: ByRule([](double x, double y) { return Equal(x, y); }, a, b, d, n); return;

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -209,6 +210,38 @@ TEST_F(EntryBlockEvaluatorTest, RandomFormulasGiveTheEntryByEntryValuesBitForBit
     const std::string text = RandomFormula(gen, 4);
     const std::vector<std::int32_t> words = Formula(text);
     ASSERT_TRUE(EntryFormulaRunsByBlocks(words.data(), y)) << text;
+    ExpectSame(text, nullptr);
+    ExpectSame(text, &masked);
+  }
+}
+
+// Arithmetic over a series whose special values (NAs, an infinity, zero
+// divisors) sit in a few blocks only: the other blocks take the plain
+// operations, with operands in a series, in another lane and in the
+// result's own lane; the blocks with special values fall back to the rule
+// after the plain values were begun.
+TEST_F(EntryBlockEvaluatorTest, ArithmeticOverMostlyOrdinaryValuesBitForBit) {
+  SERIES* c = Series("C", 1, kLast + 5);
+  std::mt19937 gen(9090);
+  std::uniform_real_distribution<double> value(0.5, 3.0);
+  for (std::int32_t t = 1; t <= kLast + 5; ++t) c->RealData()[t] = value(gen);
+  c->RealData()[300] = NAValue;
+  c->RealData()[305] = std::bit_cast<double>(0x7FF0000000000000ULL);
+  c->RealData()[700] = 0.0;
+  c->RealData()[701] = -0.0;
+  SampleRange masked{kFirst, kLast};
+  masked.CreateMask();
+  for (std::int32_t t = kFirst; t <= kLast; ++t) masked.Flag(t) = gen() % 4 != 0;
+  const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  static const char* leaves[] = {"c", "c{1}", "c{-2}", "2.5", "-1.5", "(t+0.5)"};
+  static const char* ops[] = {"+", "-", "*", "/"};
+  const std::function<std::string(int)> formula = [&](int d) -> std::string {
+    if (d == 0 || pick(5) == 0) return leaves[pick(6)];
+    return "(" + formula(d - 1) + ")" + ops[pick(4)] + "(" + formula(d - 1) + ")";
+  };
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = formula(4);
+    ASSERT_TRUE(EntryFormulaRunsByBlocks(Formula(text).data(), y)) << text;
     ExpectSame(text, nullptr);
     ExpectSame(text, &masked);
   }
