@@ -57,12 +57,12 @@ inline std::uint64_t SpecialBit(double x) { return (std::bit_cast<std::uint64_t>
 // divisors) in the same pass; false when one was seen, and r is then no
 // result.
 template <bool divides, class Plain>
-bool PlainWhileScanning(Plain plain, const Lane& a, const Lane& b, double* r, int n) {
+bool PlainWhileScanning(Plain plain, const Lane& a, const Lane& b, double* __restrict r, int n) {
   std::uint64_t special = 0;
   bool zero = false;
   if (a.scalar) {
     const double v = a.value;
-    const double* y = b.data;
+    const double* __restrict y = b.data;
     if (MaybeNA(v)) return false;
     for (int i = 0; i < n; ++i) {
       special |= SpecialBit(y[i]);
@@ -71,15 +71,15 @@ bool PlainWhileScanning(Plain plain, const Lane& a, const Lane& b, double* r, in
     }
   } else if (b.scalar) {
     const double v = b.value;
-    const double* x = a.data;
+    const double* __restrict x = a.data;
     if (MaybeNA(v) || (divides && v == 0.0)) return false;
     for (int i = 0; i < n; ++i) {
       special |= SpecialBit(x[i]);
       r[i] = plain(x[i], v);
     }
   } else {
-    const double* x = a.data;
-    const double* y = b.data;
+    const double* __restrict x = a.data;
+    const double* __restrict y = b.data;
     for (int i = 0; i < n; ++i) {
       special |= SpecialBit(x[i]) | SpecialBit(y[i]);
       if constexpr (divides) zero |= y[i] == 0.0;
