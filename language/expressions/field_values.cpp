@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/text/char_source.h"
+#include "language/compiler/data_cells.h"
 #include "language/expressions/entry_blocks.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/expression_compiler.h"
-#include "language/compiler/data_cells.h"
 #include "language/expressions/opcodes.h"
 #include "language/statements/option_value.h"
 #include "language/values/type_key.h"
