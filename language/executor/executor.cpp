@@ -5,6 +5,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
+#include "core/memory/ethread.h"
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/format.h"
@@ -13,6 +14,7 @@
 #include "language/executor/compiled_source.h"
 #include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/scalar_program.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
@@ -107,6 +109,59 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   return unit.pointer;
 }
 
+
+// What the executor's loop looks at between words, for the passes of a
+// loop run at once.
+struct WordContext {
+  EApplication* app;
+  ECompiledSource& unit;
+  ECompiledSource* call;
+  const SymbolContext& symbols;
+  const DebugSwitches& debugging;
+  InterpreterRunState& run;
+  int level;
+};
+
+// The jump back to a DO loop's step is taken at once, with the step, when
+// nothing the words between would look at has changed.
+bool StepTakenAtOnce(const WordContext& w) {
+  return !w.debugging.executionTiming && w.symbols.mode == interpmode::kExecuting &&
+         w.run.interactiveWaitCount.load() == 0 && !(w.call && SourceStack()->top != w.call);
+}
+
+// The passes of a DO loop whose body is the one expression word at word,
+// after its first: each as the executor's loop would run it (a yield, the
+// rewind of temporary memory, the word, the jump back and the step), the
+// block decoded once where it is plain scalar work. Returns the position
+// the executor goes on from; yielded is set when the word there has
+// yielded already.
+std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, bool& yielded) {
+  std::int32_t* const code = w.unit.code.data();
+  const ExpressionBlock block{code + word + 1};
+  const std::int32_t after = word + 1 + block.TotalLength();
+  ScalarProgram program;
+  const bool decoded = program.Decode(block);
+  EMemoryManager& memory = CurrentThreadRecord()->memory;
+  for (;;) {
+    w.unit.pointer = word;
+    if (w.run.interactiveWaitCount.load() > 0) return word;
+    if (w.app) w.app->YieldWord();
+    if ((w.call && SourceStack()->top != w.call) || w.symbols.mode != interpmode::kExecuting ||
+        w.debugging.executionTiming) {
+      yielded = true;
+      return word;
+    }
+    memory.RewindTo(w.level);
+    w.unit.statementPosition = word;
+    if (!decoded || !program.Run()) {
+      int type = 0;
+      EvaluateExpressionYielded(type, block);
+    }
+    if (!StepTakenAtOnce(w)) return after;
+    const std::int32_t pc = DoLoopStep(code, code[after + 1]);
+    if (pc != word) return pc;
+  }
+}
 }  // namespace
 
 void ExecuteCompiledCode(int returnAtEnd) {
@@ -122,9 +177,11 @@ void ExecuteCompiledCode(int returnAtEnd) {
   ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
   const SymbolContext& symbols = Symbols();
   const DebugSwitches& debugging = Debugging();
+  bool yielded = false;
   for (;;) {
     // One yield per word: a break request becomes an error here.
-    if (app) app->YieldWord();
+    if (app && !yielded) app->YieldWord();
+    yielded = false;
     if (call && SourceStack()->top != call && CurrentUnitEntry()) {
       RunSourcesAbove(call);
       unit = nullptr;
@@ -144,18 +201,22 @@ void ExecuteCompiledCode(int returnAtEnd) {
     } else {
       switch (w) {
         case codeword::kExpression: {
+          const std::int32_t word = pc - 1;
           const ExpressionBlock block{code + pc};
           int type = 0;
           // This word has yielded already.
           EvaluateExpressionYielded(type, block);
           pc += block.TotalLength();
           // The last statement of a DO loop's body: its jump back and the
-          // step are taken at once when nothing the words between would
-          // look at has changed.
-          if (code[pc] == codeword::kJump && !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
-              run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call)) {
+          // step are taken at once.
+          const WordContext context{app, *unit, call, symbols, debugging, run, level.Level()};
+          if (code[pc] == codeword::kJump && StepTakenAtOnce(context)) {
             const std::int32_t target = code[pc + 1];
-            if (code[target] == codeword::kDoStep) pc = DoLoopStep(code, target);
+            if (code[target] == codeword::kDoStep) {
+              pc = DoLoopStep(code, target);
+              // A body of this one word: its next passes run together.
+              if (pc == word) pc = RunOneWordPasses(context, word, yielded);
+            }
           }
           break;
         }
