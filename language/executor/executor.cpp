@@ -124,10 +124,12 @@ struct WordContext {
 
 // The jump back to a DO loop's step is taken at once, with the step, when
 // nothing the words between would look at has changed.
-bool StepTakenAtOnce(const WordContext& w) {
-  return !w.debugging.executionTiming && w.symbols.mode == interpmode::kExecuting &&
-         w.run.interactiveWaitCount.load() == 0 && !(w.call && SourceStack()->top != w.call);
+[[gnu::always_inline]] inline bool StepTakenAtOnce(const DebugSwitches& debugging, const SymbolContext& symbols,
+                                                   InterpreterRunState& run, const ECompiledSource* call) {
+  return !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
+         run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call);
 }
+[[gnu::always_inline]] inline bool StepTakenAtOnce(const WordContext& w) { return StepTakenAtOnce(w.debugging, w.symbols, w.run, w.call); }
 
 // The passes of a DO loop whose body is the one expression word at word,
 // after its first: each as the executor's loop would run it (a yield, the
@@ -146,18 +148,18 @@ std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, bool& yie
     w.unit.pointer = word;
     if (w.run.interactiveWaitCount.load() > 0) return word;
     if (w.app) w.app->YieldWord();
-    if ((w.call && SourceStack()->top != w.call) || w.symbols.mode != interpmode::kExecuting ||
-        w.debugging.executionTiming) {
+    if (!StepTakenAtOnce(w)) {
       yielded = true;
       return word;
     }
     memory.RewindTo(w.level);
     w.unit.statementPosition = word;
+    // A decoded run changes nothing the step's checks look at.
     if (!decoded || !program.Run()) {
       int type = 0;
       EvaluateExpressionYielded(type, block);
+      if (!StepTakenAtOnce(w)) return after;
     }
-    if (!StepTakenAtOnce(w)) return after;
     const std::int32_t pc = DoLoopStep(code, code[after + 1]);
     if (pc != word) return pc;
   }
@@ -209,14 +211,11 @@ void ExecuteCompiledCode(int returnAtEnd) {
           pc += block.TotalLength();
           // The last statement of a DO loop's body: its jump back and the
           // step are taken at once.
-          const WordContext context{app, *unit, call, symbols, debugging, run, level.Level()};
-          if (code[pc] == codeword::kJump && StepTakenAtOnce(context)) {
-            const std::int32_t target = code[pc + 1];
-            if (code[target] == codeword::kDoStep) {
-              pc = DoLoopStep(code, target);
-              // A body of this one word: its next passes run together.
-              if (pc == word) pc = RunOneWordPasses(context, word, yielded);
-            }
+          if (code[pc] != codeword::kJump || code[code[pc + 1]] != codeword::kDoStep) break;
+          if (StepTakenAtOnce(debugging, symbols, run, call)) {
+            pc = DoLoopStep(code, code[pc + 1]);
+            // A body of this one word: its next passes run together.
+            if (pc == word) pc = RunOneWordPasses({app, *unit, call, symbols, debugging, run, level.Level()}, word, yielded);
           }
           break;
         }

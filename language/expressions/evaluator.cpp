@@ -207,19 +207,18 @@ int EvaluateExpressionYielded(int& resultType, ExpressionBlock block) {
   ScalarPrefix prefix;
   RunScalarPrefix(prefix, base, pc);
   if (*pc == op::kEnd && prefix.count == 1) {
-    // One INTEGER or REAL value: it is the result as it stands, in the cell
-    // the general loop would have pushed it to.
+    // One value: the result, in the cell the general loop would have
+    // pushed it to, made plain as its end makes it.
     const ScalarSlot& value = prefix.slots[0];
-    if (value.typeId == typeid_::kReal || value.typeId == typeid_::kInteger) {
-      ValueCell& result = stack.At(base + 1);
-      result.typeId = value.typeId;
-      std::memcpy(&result.value, &value.value, sizeof value.value);
-      result.outOfRange.name = nullptr;
-      result.ForgetOwner();
-      resultType = value.typeId;
-      if (ownLevel) MemPopTemp();
-      return resultType;
-    }
+    ValueCell& result = stack.At(base + 1);
+    result.typeId = value.typeId;
+    std::memcpy(&result.value, &value.value, sizeof value.value);
+    result.outOfRange.name = nullptr;
+    result.ForgetOwner();
+    if (result.typeId != typeid_::kReal && result.typeId != typeid_::kInteger) MakeResultPlain(result);
+    resultType = result.typeId;
+    if (ownLevel) MemPopTemp();
+    return resultType;
   }
   sp = SpillScalarPrefix(prefix, &stack.At(0), base);
   if (*pc == op::kEnd) return FinishEvaluation(resultType, stack, base, sp, ownLevel);

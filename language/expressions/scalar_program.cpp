@@ -1,8 +1,8 @@
 #include "language/expressions/scalar_program.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "language/expressions/finite_first.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/value_cell.h"
@@ -30,21 +30,6 @@ enum ScalarStepOp : std::int32_t {
 // What a cell of the evaluator would hold at decoding: a value, or the
 // address of a store's target or a series, which takes no step.
 enum HeldKind { kHeldReal, kHeldInteger, kHeldObject };
-
-// As the evaluator's scalar start: a finite sum, difference or product had
-// no NA operand; the rest takes the NA rules.
-double ProgramAdd(double a, double b) {
-  const double r = a + b;
-  return std::isfinite(r) ? r : scalar::Add(a, b);
-}
-double ProgramSub(double a, double b) {
-  const double r = a - b;
-  return std::isfinite(r) ? r : scalar::Sub(a, b);
-}
-double ProgramMul(double a, double b) {
-  const double r = a * b;
-  return std::isfinite(r) ? r : scalar::Mul(a, b);
-}
 
 }  // namespace
 
@@ -181,14 +166,16 @@ bool ScalarProgram::Run() const {
       case kStepLoadInteger: std::memcpy(&v[n++].integer, s->address, sizeof(std::int32_t)); break;
       case kStepConstReal: v[n++].real = s->constant; break;
       case kStepConstInteger: v[n++].integer = s->integer; break;
-      case kStepAdd: v[n - 2].real = ProgramAdd(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepSub: v[n - 2].real = ProgramSub(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepMul: v[n - 2].real = ProgramMul(v[n - 2].real, v[n - 1].real); --n; break;
+      case kStepAdd: v[n - 2].real = scalar::FiniteFirstAdd(v[n - 2].real, v[n - 1].real); --n; break;
+      case kStepSub: v[n - 2].real = scalar::FiniteFirstSub(v[n - 2].real, v[n - 1].real); --n; break;
+      case kStepMul: v[n - 2].real = scalar::FiniteFirstMul(v[n - 2].real, v[n - 1].real); --n; break;
       case kStepDivide: v[n - 2].real = scalar::Divide(v[n - 2].real, v[n - 1].real); --n; break;
       case kStepWiden: v[n - 1].real = v[n - 1].integer; break;
       case kStepSeriesEntry: {
+        // A series whose entries a callback supplies runs that callback in
+        // the evaluation only, so that it runs once.
         SERIES* series = s->series;
-        if (series->elementType != typeid_::kReal) return false;
+        if (series->elementType != typeid_::kReal || series->entryCallback) return false;
         const void* at = series->EntryAddress(v[n - 1].integer);
         if (!at) return false;
         std::memcpy(&v[n - 1].real, at, sizeof(double));

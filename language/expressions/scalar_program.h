@@ -18,8 +18,10 @@ class ScalarProgram {
   // False when the block holds anything else: it must be evaluated.
   bool Decode(ExpressionBlock block);
   // Runs the decoded block. False, having changed nothing, when a series
-  // entry is not there to be read at once or the value stack lacks the
-  // cells the block's values take: the block must then be evaluated.
+  // entry is not there to be read at once (or a callback supplies it) or
+  // the value stack lacks the cells the block's values take: the block
+  // must then be evaluated. A run that succeeds has only read variables
+  // and entries and stored into its variable.
   bool Run() const;
 
  private:
