@@ -143,19 +143,25 @@ std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, bool& yie
   const std::int32_t after = word + 1 + block.TotalLength();
   ScalarProgram program;
   const bool decoded = program.Decode(block);
-  EMemoryManager& memory = CurrentThreadRecord()->memory;
+  // The thread's record stays while the thread runs.
+  EThread* const self = CurrentThreadRecord();
+  // The temporary level holds nothing made since its last rewind: a
+  // decoded run allocates nothing.
+  bool rewound = false;
   for (;;) {
     w.unit.pointer = word;
     if (w.run.interactiveWaitCount.load() > 0) return word;
-    if (w.app) w.app->YieldWord();
+    if (w.app) w.app->YieldWord(self);
     if (!StepTakenAtOnce(w)) {
       yielded = true;
       return word;
     }
-    memory.RewindTo(w.level);
+    if (!rewound) self->memory.RewindTo(w.level);
+    rewound = true;
     w.unit.statementPosition = word;
     // A decoded run changes nothing the step's checks look at.
     if (!decoded || !program.Run()) {
+      rewound = false;
       int type = 0;
       EvaluateExpressionYielded(type, block);
       if (!StepTakenAtOnce(w)) return after;

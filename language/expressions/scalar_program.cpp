@@ -9,43 +9,199 @@
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
 
+// The steps work on one REAL value and one INTEGER value held in registers
+// (an INTEGER is only ever read by the step after it: a widening or a
+// series entry), and on REAL values put aside while the right operand of
+// an operator is computed. An operator whose other operand is a variable
+// or a constant reads it in its own step, on the side of the operator it
+// stands on, so that every operation keeps its operand order.
 namespace {
 
+enum ScalarOperator : std::int32_t { kProgramOperatorAdd, kProgramOperatorSub, kProgramOperatorMul, kProgramOperatorDivide, kProgramOperatorCount };
+enum ScalarOperand : std::int32_t { kProgramOperandReal, kProgramOperandWidened, kProgramOperandConstant, kProgramOperandPutAside, kProgramOperandCount };
+
 enum ScalarStepOp : std::int32_t {
-  kStepLoadReal,
-  kStepLoadIntegerAsReal,
-  kStepLoadInteger,
-  kStepConstReal,
-  kStepConstInteger,
-  kStepAdd,
-  kStepSub,
-  kStepMul,
-  kStepDivide,
-  kStepWiden,
-  kStepSeriesEntry,
-  kStepStore,
-  kStepEnd,
+  kProgramStepLoadReal,
+  kProgramStepLoadWidened,
+  kProgramStepLoadInteger,
+  kProgramStepConstReal,
+  kProgramStepConstInteger,
+  kProgramStepWiden,
+  kProgramStepPutAside,
+  kProgramStepSeriesEntry,
+  kProgramStepStore,
+  kProgramStepEndReal,
+  kProgramStepEndInteger,
+  kProgramFirstOperatorStep,
 };
 
-// What a cell of the evaluator would hold at decoding: a value, or the
-// address of a store's target or a series, which takes no step.
-enum HeldKind { kHeldReal, kHeldInteger, kHeldObject };
+// The step of an operator with its other operand: on the left or right.
+constexpr std::int32_t ProgramOperatorStep(int op, int operand, bool left) {
+  return kProgramFirstOperatorStep + (op * kProgramOperandCount + operand) * 2 + (left ? 1 : 0);
+}
+
+enum ScalarNodeKind {
+  kProgramNodeRealVariable,
+  kProgramNodeIntegerVariable,
+  kProgramNodeRealConstant,
+  kProgramNodeIntegerConstant,
+  kProgramNodeWiden,       // child
+  kProgramNodeEntry,       // series, child (the entry)
+  kProgramNodeOperator,    // op, left, right
+  kProgramNodeObject,      // a store's target or a series: no value of its own
+  kProgramNodeStore,       // address, child
+};
+
+struct ScalarNode {
+  ScalarNodeKind kind;
+  std::int32_t op = 0;
+  int left = -1;
+  int right = -1;
+  const void* address = nullptr;
+  double constant = 0.0;
+  std::int32_t integer = 0;
+};
+
+bool IsProgramRealNode(const ScalarNode& n) {
+  return n.kind == kProgramNodeRealVariable || n.kind == kProgramNodeRealConstant || n.kind == kProgramNodeWiden || n.kind == kProgramNodeEntry ||
+         n.kind == kProgramNodeOperator;
+}
+bool IsProgramIntegerNode(const ScalarNode& n) { return n.kind == kProgramNodeIntegerVariable || n.kind == kProgramNodeIntegerConstant; }
+
+double ProgramRealAt(const void* at) {
+  double v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+std::int32_t ProgramIntegerAt(const void* at) {
+  std::int32_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
 
 }  // namespace
 
+// The decoded tree written out as steps.
+class ScalarProgram::Writer {
+ public:
+  Writer(ScalarProgram& program, const ScalarNode* nodes) : program_(program), nodes_(nodes) {}
+
+  bool Value(int at) {
+    const ScalarNode& n = nodes_[at];
+    switch (n.kind) {
+      case kProgramNodeRealVariable:
+        Emit(kProgramStepLoadReal).address = n.address;
+        return ok_;
+      case kProgramNodeIntegerVariable:
+        Emit(kProgramStepLoadInteger).address = n.address;
+        return ok_;
+      case kProgramNodeRealConstant:
+        Emit(kProgramStepConstReal).constant = n.constant;
+        return ok_;
+      case kProgramNodeIntegerConstant:
+        Emit(kProgramStepConstInteger).integer = n.integer;
+        return ok_;
+      case kProgramNodeWiden:
+        if (nodes_[n.left].kind == kProgramNodeIntegerVariable) {
+          Emit(kProgramStepLoadWidened).address = nodes_[n.left].address;
+          return ok_;
+        }
+        if (!Value(n.left)) return false;
+        Emit(kProgramStepWiden);
+        return ok_;
+      case kProgramNodeEntry:
+        if (!Value(n.right)) return false;
+        Emit(kProgramStepSeriesEntry).series = static_cast<SERIES*>(const_cast<void*>(n.address));
+        return ok_;
+      case kProgramNodeOperator: return Operator(n);
+      case kProgramNodeStore:
+        if (!Value(n.left)) return false;
+        Emit(kProgramStepStore).address = n.address;
+        return ok_;
+      case kProgramNodeObject: return false;
+    }
+    return false;
+  }
+  Step& Emit(std::int32_t op) {
+    if (count_ >= kMaxSteps) {
+      ok_ = false;
+      return spare_;
+    }
+    Step& s = program_.steps_[count_++];
+    s.op = op;
+    return s;
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  // The operand a variable or constant gives in the operator's own step.
+  bool Operand(int at, int& operand, Step& into) {
+    const ScalarNode& n = nodes_[at];
+    if (n.kind == kProgramNodeRealVariable) {
+      operand = kProgramOperandReal;
+      into.address = n.address;
+      return true;
+    }
+    if (n.kind == kProgramNodeRealConstant) {
+      operand = kProgramOperandConstant;
+      into.constant = n.constant;
+      return true;
+    }
+    if (n.kind == kProgramNodeWiden && nodes_[n.left].kind == kProgramNodeIntegerVariable) {
+      operand = kProgramOperandWidened;
+      into.address = nodes_[n.left].address;
+      return true;
+    }
+    return false;
+  }
+  bool Operator(const ScalarNode& n) {
+    Step operandStep{};
+    int operand = 0;
+    if (Operand(n.right, operand, operandStep)) {
+      if (!Value(n.left)) return false;
+      Emit(ProgramOperatorStep(n.op, operand, false)) = Fill(operandStep, ProgramOperatorStep(n.op, operand, false));
+      return ok_;
+    }
+    if (Operand(n.left, operand, operandStep)) {
+      if (!Value(n.right)) return false;
+      Emit(ProgramOperatorStep(n.op, operand, true)) = Fill(operandStep, ProgramOperatorStep(n.op, operand, true));
+      return ok_;
+    }
+    if (!Value(n.left)) return false;
+    Emit(kProgramStepPutAside);
+    if (++aside_ > kMaxDepth) return false;
+    if (!Value(n.right)) return false;
+    --aside_;
+    Emit(ProgramOperatorStep(n.op, kProgramOperandPutAside, true));
+    return ok_;
+  }
+  static Step Fill(Step s, std::int32_t op) {
+    s.op = op;
+    return s;
+  }
+
+  ScalarProgram& program_;
+  const ScalarNode* nodes_;
+  int count_ = 0;
+  int aside_ = 0;
+  bool ok_ = true;
+  Step spare_{};
+};
+
 bool ScalarProgram::Decode(ExpressionBlock block) {
   if (block.Flags() == ExpressionBlock::kOpensTemporaryLevel) return false;
-  HeldKind held[kMaxDepth];
-  const void* objects[kMaxDepth];
+  ScalarNode nodes[kMaxSteps];
+  int nodeCount = 0;
+  int held[kMaxDepth];  // the nodes of the cells the evaluator would hold
   int n = 0;
-  int steps = 0;
   int cells = 0;
+  const auto add = [&](ScalarNode node) {
+    nodes[nodeCount] = node;
+    return nodeCount++;
+  };
   const std::int32_t* pc = block.Code();
-  const auto twoReals = [&] { return n >= 2 && held[n - 2] == kHeldReal && held[n - 1] == kHeldReal; };
   for (;;) {
-    // Room for this opcode's step and the end.
-    if (steps >= kMaxSteps - 1) return false;
-    Step& step = steps_[steps];
+    if (nodeCount >= kMaxSteps - 1) return false;
     switch (*pc++) {
       case op::kPushVariable: {
         if (n >= kMaxDepth) return false;
@@ -53,88 +209,96 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
         pc += ExpressionBlock::kPointerWords;
         const std::int32_t type = *pc++;
         if (type == 0 || !object) return false;
-        step.address = object;
+        ScalarNode node{kProgramNodeObject};
+        node.address = object;
         if (*pc == op::kFetchReal) {
-          step.op = kStepLoadReal;
-          held[n] = kHeldReal;
+          node.kind = kProgramNodeRealVariable;
           ++pc;
-        } else if (*pc == op::kFetchInteger && pc[1] == op::kIntegerToReal) {
-          step.op = kStepLoadIntegerAsReal;
-          held[n] = kHeldReal;
-          pc += 2;
         } else if (*pc == op::kFetchInteger) {
-          step.op = kStepLoadInteger;
-          held[n] = kHeldInteger;
+          node.kind = kProgramNodeIntegerVariable;
           ++pc;
-        } else {
-          held[n] = kHeldObject;
-          objects[n++] = object;
-          break;
         }
-        ++n;
-        ++steps;
+        held[n++] = add(node);
         break;
       }
-      case op::kPushReal:
+      case op::kPushReal: {
         if (n >= kMaxDepth) return false;
-        step.op = kStepConstReal;
-        step.constant = LoadDouble(pc);
+        ScalarNode node{kProgramNodeRealConstant};
+        node.constant = LoadDouble(pc);
         pc += 2;
-        held[n++] = kHeldReal;
-        ++steps;
+        held[n++] = add(node);
         break;
-      case op::kPushInteger:
+      }
+      case op::kPushInteger: {
         if (n >= kMaxDepth) return false;
-        step.op = kStepConstInteger;
-        step.integer = *pc++;
-        held[n++] = kHeldInteger;
-        ++steps;
+        ScalarNode node{kProgramNodeIntegerConstant};
+        node.integer = *pc++;
+        held[n++] = add(node);
         break;
+      }
       case op::kAddReal:
       case op::kSubReal:
       case op::kMulReal:
       case op::kDivReal: {
-        if (!twoReals()) return false;
+        if (n < 2 || !IsProgramRealNode(nodes[held[n - 2]]) || !IsProgramRealNode(nodes[held[n - 1]])) return false;
         const std::int32_t code = pc[-1];
-        step.op = code == op::kAddReal ? kStepAdd : code == op::kSubReal ? kStepSub : code == op::kMulReal ? kStepMul : kStepDivide;
+        ScalarNode node{kProgramNodeOperator};
+        node.op = code == op::kAddReal   ? kProgramOperatorAdd
+                  : code == op::kSubReal ? kProgramOperatorSub
+                  : code == op::kMulReal ? kProgramOperatorMul
+                                         : kProgramOperatorDivide;
+        node.left = held[n - 2];
+        node.right = held[n - 1];
         --n;
-        ++steps;
+        held[n - 1] = add(node);
         break;
       }
-      case op::kIntegerToReal:
-        if (n < 1 || held[n - 1] != kHeldInteger) return false;
-        step.op = kStepWiden;
-        held[n - 1] = kHeldReal;
-        ++steps;
+      case op::kIntegerToReal: {
+        if (n < 1 || !IsProgramIntegerNode(nodes[held[n - 1]])) return false;
+        ScalarNode node{kProgramNodeWiden};
+        node.left = held[n - 1];
+        held[n - 1] = add(node);
         break;
-      case op::kElementSeries:
+      }
+      case op::kElementSeries: {
         // A series entry read at once: the series cell and the entry
         // become the entry's REAL value.
-        if (n < 2 || held[n - 2] != kHeldObject || held[n - 1] != kHeldInteger || *pc != op::kFetchReal) return false;
-        step.op = kStepSeriesEntry;
-        step.series = static_cast<SERIES*>(const_cast<void*>(objects[n - 2]));
+        if (n < 2 || nodes[held[n - 2]].kind != kProgramNodeObject || !IsProgramIntegerNode(nodes[held[n - 1]]) ||
+            *pc != op::kFetchReal)
+          return false;
+        ScalarNode node{kProgramNodeEntry};
+        node.address = nodes[held[n - 2]].address;
+        node.right = held[n - 1];
         ++pc;
         --n;
-        held[n - 1] = kHeldReal;
-        ++steps;
+        held[n - 1] = add(node);
         break;
-      case op::kStoreReal:
+      }
+      case op::kStoreReal: {
         // Into a variable, as the block's last operation: a run that must
         // give way to the evaluator has stored nothing.
-        if (n != 2 || held[0] != kHeldObject || held[1] != kHeldReal || *pc != op::kEnd) return false;
-        step.op = kStepStore;
-        step.address = objects[0];
+        if (n != 2 || nodes[held[0]].kind != kProgramNodeObject || !IsProgramRealNode(nodes[held[1]]) || *pc != op::kEnd) return false;
+        ScalarNode node{kProgramNodeStore};
+        node.address = nodes[held[0]].address;
+        node.left = held[1];
         n = 1;
-        held[0] = kHeldReal;
-        ++steps;
+        held[0] = add(node);
         break;
-      case op::kEnd:
-        if (n != 1 || held[0] == kHeldObject) return false;
-        step.op = kStepEnd;
-        resultType_ = held[0] == kHeldReal ? typeid_::kReal : typeid_::kInteger;
+      }
+      case op::kEnd: {
+        if (n != 1) return false;
+        const ScalarNode& top = nodes[held[0]];
+        const bool real = IsProgramRealNode(top) || top.kind == kProgramNodeStore;
+        if (!real && !IsProgramIntegerNode(top)) return false;
+        Writer writer(*this, nodes);
+        if (!writer.Value(held[0])) return false;
+        writer.Emit(real ? kProgramStepEndReal : kProgramStepEndInteger);
+        if (!writer.Ok()) return false;
+        resultType_ = real ? typeid_::kReal : typeid_::kInteger;
         depth_ = cells;
         stack_ = &TheValueStack();
         return true;
+      }
       default:
         return false;
     }
@@ -142,51 +306,55 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
   }
 }
 
+// Every operator with its other operand on either side.
+#define ZOLT_SCALAR_OPERATOR_STEPS(OPERATOR, APPLY)                                                         \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandReal, false): acc = APPLY(acc, ProgramRealAt(s->address)); break;          \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandReal, true): acc = APPLY(ProgramRealAt(s->address), acc); break;           \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandWidened, false): acc = APPLY(acc, ProgramIntegerAt(s->address)); break;    \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandWidened, true): acc = APPLY(ProgramIntegerAt(s->address), acc); break;     \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandConstant, false): acc = APPLY(acc, s->constant); break;             \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandConstant, true): acc = APPLY(s->constant, acc); break;              \
+  case ProgramOperatorStep(OPERATOR, kProgramOperandPutAside, true): acc = APPLY(aside[--n], acc); break;
+
 bool ScalarProgram::Run() const {
   ValueStack& stack = *stack_;
   const int base = stack.TopIndex();
   // The evaluator would push the block's cells above base: one too many
   // is its overflow error, which it raises.
   if (base + depth_ >= ValueStack::kCells) return false;
-  union Value {
-    double real;
-    std::int32_t integer;
-  };
-  Value v[kMaxDepth];
+  double acc = 0.0;
+  std::int32_t whole = 0;
+  double aside[kMaxDepth];
   int n = 0;
   for (const Step* s = steps_;; ++s) {
     switch (s->op) {
-      case kStepLoadReal: std::memcpy(&v[n++].real, s->address, sizeof(double)); break;
-      case kStepLoadIntegerAsReal: {
-        std::int32_t i;
-        std::memcpy(&i, s->address, sizeof i);
-        v[n++].real = i;
-        break;
-      }
-      case kStepLoadInteger: std::memcpy(&v[n++].integer, s->address, sizeof(std::int32_t)); break;
-      case kStepConstReal: v[n++].real = s->constant; break;
-      case kStepConstInteger: v[n++].integer = s->integer; break;
-      case kStepAdd: v[n - 2].real = scalar::FiniteFirstAdd(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepSub: v[n - 2].real = scalar::FiniteFirstSub(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepMul: v[n - 2].real = scalar::FiniteFirstMul(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepDivide: v[n - 2].real = scalar::Divide(v[n - 2].real, v[n - 1].real); --n; break;
-      case kStepWiden: v[n - 1].real = v[n - 1].integer; break;
-      case kStepSeriesEntry: {
+      case kProgramStepLoadReal: acc = ProgramRealAt(s->address); break;
+      case kProgramStepLoadWidened: acc = ProgramIntegerAt(s->address); break;
+      case kProgramStepLoadInteger: whole = ProgramIntegerAt(s->address); break;
+      case kProgramStepConstReal: acc = s->constant; break;
+      case kProgramStepConstInteger: whole = s->integer; break;
+      case kProgramStepWiden: acc = whole; break;
+      case kProgramStepPutAside: aside[n++] = acc; break;
+      case kProgramStepSeriesEntry: {
         // A series whose entries a callback supplies runs that callback in
         // the evaluation only, so that it runs once.
         SERIES* series = s->series;
         if (series->elementType != typeid_::kReal || series->entryCallback) return false;
-        const void* at = series->EntryAddress(v[n - 1].integer);
+        const void* at = series->EntryAddress(whole);
         if (!at) return false;
-        std::memcpy(&v[n - 1].real, at, sizeof(double));
+        acc = ProgramRealAt(at);
         break;
       }
-      case kStepStore: std::memcpy(const_cast<void*>(s->address), &v[n - 1].real, sizeof(double)); break;
+      case kProgramStepStore: std::memcpy(const_cast<void*>(s->address), &acc, sizeof acc); break;
+      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorAdd, scalar::FiniteFirstAdd)
+      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorSub, scalar::FiniteFirstSub)
+      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorMul, scalar::FiniteFirstMul)
+      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorDivide, scalar::Divide)
       default: {
         ValueCell& result = stack.At(base + 1);
         result.typeId = resultType_;
-        if (resultType_ == typeid_::kReal) result.value.real = v[0].real;
-        else result.value.integer = v[0].integer;
+        if (s->op == kProgramStepEndReal) result.value.real = acc;
+        else result.value.integer = whole;
         result.outOfRange.name = nullptr;
         result.ForgetOwner();
         return true;
@@ -194,3 +362,4 @@ bool ScalarProgram::Run() const {
     }
   }
 }
+#undef ZOLT_SCALAR_OPERATOR_STEPS

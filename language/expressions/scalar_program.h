@@ -4,8 +4,10 @@
 // row (the body of a loop): variables read at once, constants, the four
 // REAL operators, the widening of an INTEGER, a REAL series entry read at
 // once, and at most one REAL store, the block's last operation, into a
-// variable. Each run computes what the evaluator computes, with the same
-// NA rules, and leaves the result where the evaluator leaves it.
+// variable. Each run computes what the evaluator computes, every operator
+// with its operands in their order and the same NA rules, and leaves the
+// result where the evaluator leaves it; its reads may come in another
+// order, which nothing it reads can tell.
 #include <cstdint>
 
 #include "language/expressions/expression_block.h"
@@ -25,6 +27,7 @@ class ScalarProgram {
   bool Run() const;
 
  private:
+  class Writer;
   static constexpr int kMaxSteps = 32;
   static constexpr int kMaxDepth = 16;
   struct Step {
