@@ -29,7 +29,7 @@ enum ScalarStepOp : std::int32_t {
   kProgramStepWiden,
   kProgramStepPutAside,
   kProgramStepSeriesEntry,
-  kProgramStepStore,
+  kProgramStepStoreEnd,  // the store into a variable that ends the block
   kProgramStepEndReal,
   kProgramStepEndInteger,
   kProgramFirstOperatorStep,
@@ -79,6 +79,15 @@ std::int32_t ProgramIntegerAt(const void* at) {
   return v;
 }
 
+// The cell the evaluator leaves its result in, as it leaves it for a
+// value of the type (its value is the caller's to set).
+ValueCell& ProgramResult(ValueCell& result, std::int32_t type) {
+  result.typeId = type;
+  result.outOfRange.name = nullptr;
+  result.ForgetOwner();
+  return result;
+}
+
 }  // namespace
 
 // The decoded tree written out as steps.
@@ -116,7 +125,7 @@ class ScalarProgram::Writer {
       case kProgramNodeOperator: return Operator(n);
       case kProgramNodeStore:
         if (!Value(n.left)) return false;
-        Emit(kProgramStepStore).address = n.address;
+        Emit(kProgramStepStoreEnd).address = n.address;
         return ok_;
       case kProgramNodeObject: return false;
     }
@@ -292,9 +301,8 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
         if (!real && !IsProgramIntegerNode(top)) return false;
         Writer writer(*this, nodes);
         if (!writer.Value(held[0])) return false;
-        writer.Emit(real ? kProgramStepEndReal : kProgramStepEndInteger);
+        if (top.kind != kProgramNodeStore) writer.Emit(real ? kProgramStepEndReal : kProgramStepEndInteger);
         if (!writer.Ok()) return false;
-        resultType_ = real ? typeid_::kReal : typeid_::kInteger;
         depth_ = cells;
         stack_ = &TheValueStack();
         return true;
@@ -306,17 +314,39 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
   }
 }
 
-// Every operator with its other operand on either side.
-#define ZOLT_SCALAR_OPERATOR_STEPS(OPERATOR, APPLY)                                                         \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandReal, false): acc = APPLY(acc, ProgramRealAt(s->address)); break;          \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandReal, true): acc = APPLY(ProgramRealAt(s->address), acc); break;           \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandWidened, false): acc = APPLY(acc, ProgramIntegerAt(s->address)); break;    \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandWidened, true): acc = APPLY(ProgramIntegerAt(s->address), acc); break;     \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandConstant, false): acc = APPLY(acc, s->constant); break;             \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandConstant, true): acc = APPLY(s->constant, acc); break;              \
-  case ProgramOperatorStep(OPERATOR, kProgramOperandPutAside, true): acc = APPLY(aside[--n], acc); break;
+// Each step jumps straight to the next one's code: a table of the steps'
+// labels in the order of ScalarStepOp, an operator's seven after the
+// other's (the right-hand operand put aside never occurs: it takes the
+// left-hand one's label).
+#define ZOLT_SCALAR_OPERATOR_LABELS(NAME)                                                              \
+  &&NAME##RealRight, &&NAME##RealLeft, &&NAME##WidenedRight, &&NAME##WidenedLeft, &&NAME##ConstantRight, \
+      &&NAME##ConstantLeft, &&NAME##AsideLeft, &&NAME##AsideLeft
+#define ZOLT_SCALAR_NEXT_STEP goto* kStepLabels[(++s)->op]
+#define ZOLT_SCALAR_OPERATOR_STEPS(NAME, APPLY)                    \
+  NAME##RealRight : acc = APPLY(acc, ProgramRealAt(s->address));    \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##RealLeft : acc = APPLY(ProgramRealAt(s->address), acc);     \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##WidenedRight : acc = APPLY(acc, ProgramIntegerAt(s->address)); \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##WidenedLeft : acc = APPLY(ProgramIntegerAt(s->address), acc); \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##ConstantRight : acc = APPLY(acc, s->constant);              \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##ConstantLeft : acc = APPLY(s->constant, acc);               \
+  ZOLT_SCALAR_NEXT_STEP;                                          \
+  NAME##AsideLeft : acc = APPLY(aside[--n], acc);                   \
+  ZOLT_SCALAR_NEXT_STEP;
 
 bool ScalarProgram::Run() const {
+  static const void* const kStepLabels[] = {
+      &&loadReal,    &&loadWidened, &&loadInteger, &&constReal, &&constInteger, &&widen,
+      &&putAside,    &&seriesEntry, &&storeEnd,    &&endReal,   &&endInteger,
+      ZOLT_SCALAR_OPERATOR_LABELS(add), ZOLT_SCALAR_OPERATOR_LABELS(sub), ZOLT_SCALAR_OPERATOR_LABELS(mul),
+      ZOLT_SCALAR_OPERATOR_LABELS(divide)};
+  static_assert(sizeof kStepLabels / sizeof kStepLabels[0] ==
+                kProgramFirstOperatorStep + static_cast<int>(kProgramOperatorCount) * kProgramOperandCount * 2);
+  static_assert(kProgramStepEndInteger + 1 == kProgramFirstOperatorStep);
   ValueStack& stack = *stack_;
   const int base = stack.TopIndex();
   // The evaluator would push the block's cells above base: one too many
@@ -326,40 +356,52 @@ bool ScalarProgram::Run() const {
   std::int32_t whole = 0;
   double aside[kMaxDepth];
   int n = 0;
-  for (const Step* s = steps_;; ++s) {
-    switch (s->op) {
-      case kProgramStepLoadReal: acc = ProgramRealAt(s->address); break;
-      case kProgramStepLoadWidened: acc = ProgramIntegerAt(s->address); break;
-      case kProgramStepLoadInteger: whole = ProgramIntegerAt(s->address); break;
-      case kProgramStepConstReal: acc = s->constant; break;
-      case kProgramStepConstInteger: whole = s->integer; break;
-      case kProgramStepWiden: acc = whole; break;
-      case kProgramStepPutAside: aside[n++] = acc; break;
-      case kProgramStepSeriesEntry: {
-        // A series whose entries a callback supplies runs that callback in
-        // the evaluation only, so that it runs once.
-        SERIES* series = s->series;
-        if (series->elementType != typeid_::kReal || series->entryCallback) return false;
-        const void* at = series->EntryAddress(whole);
-        if (!at) return false;
-        acc = ProgramRealAt(at);
-        break;
-      }
-      case kProgramStepStore: std::memcpy(const_cast<void*>(s->address), &acc, sizeof acc); break;
-      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorAdd, scalar::FiniteFirstAdd)
-      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorSub, scalar::FiniteFirstSub)
-      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorMul, scalar::FiniteFirstMul)
-      ZOLT_SCALAR_OPERATOR_STEPS(kProgramOperatorDivide, scalar::Divide)
-      default: {
-        ValueCell& result = stack.At(base + 1);
-        result.typeId = resultType_;
-        if (s->op == kProgramStepEndReal) result.value.real = acc;
-        else result.value.integer = whole;
-        result.outOfRange.name = nullptr;
-        result.ForgetOwner();
-        return true;
-      }
-    }
-  }
+  const Step* s = steps_;
+  goto* kStepLabels[s->op];
+loadReal:
+  acc = ProgramRealAt(s->address);
+  ZOLT_SCALAR_NEXT_STEP;
+loadWidened:
+  acc = ProgramIntegerAt(s->address);
+  ZOLT_SCALAR_NEXT_STEP;
+loadInteger:
+  whole = ProgramIntegerAt(s->address);
+  ZOLT_SCALAR_NEXT_STEP;
+constReal:
+  acc = s->constant;
+  ZOLT_SCALAR_NEXT_STEP;
+constInteger:
+  whole = s->integer;
+  ZOLT_SCALAR_NEXT_STEP;
+widen:
+  acc = whole;
+  ZOLT_SCALAR_NEXT_STEP;
+putAside:
+  aside[n++] = acc;
+  ZOLT_SCALAR_NEXT_STEP;
+seriesEntry: {
+  // A series whose entries a callback supplies runs that callback in the
+  // evaluation only, so that it runs once.
+  SERIES* series = s->series;
+  if (series->elementType != typeid_::kReal || series->entryCallback) return false;
+  const void* at = series->EntryAddress(whole);
+  if (!at) return false;
+  acc = ProgramRealAt(at);
+  ZOLT_SCALAR_NEXT_STEP;
 }
+  ZOLT_SCALAR_OPERATOR_STEPS(add, scalar::FiniteFirstAdd)
+  ZOLT_SCALAR_OPERATOR_STEPS(sub, scalar::FiniteFirstSub)
+  ZOLT_SCALAR_OPERATOR_STEPS(mul, scalar::FiniteFirstMul)
+  ZOLT_SCALAR_OPERATOR_STEPS(divide, scalar::Divide)
+storeEnd:
+  std::memcpy(const_cast<void*>(s->address), &acc, sizeof acc);
+endReal:
+  ProgramResult(stack.At(base + 1), typeid_::kReal).value.real = acc;
+  return true;
+endInteger:
+  ProgramResult(stack.At(base + 1), typeid_::kInteger).value.integer = whole;
+  return true;
+}
+#undef ZOLT_SCALAR_OPERATOR_LABELS
+#undef ZOLT_SCALAR_NEXT_STEP
 #undef ZOLT_SCALAR_OPERATOR_STEPS

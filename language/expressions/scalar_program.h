@@ -41,6 +41,5 @@ class ScalarProgram {
   };
   Step steps_[kMaxSteps];
   int depth_ = 0;            // values held at most at once
-  std::int32_t resultType_ = 0;
   ValueStack* stack_ = nullptr;
 };
