@@ -133,16 +133,14 @@ struct WordContext {
 
 // The passes of a DO loop whose body is the one expression word at word,
 // after its first: each as the executor's loop would run it (a yield, the
-// rewind of temporary memory, the word, the jump back and the step), the
-// block decoded once where it is plain scalar work. Returns the position
-// the executor goes on from; yielded is set when the word there has
-// yielded already.
-std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, bool& yielded) {
+// rewind of temporary memory, the word, the jump back and the step), with
+// the decoded block where there is one. Returns the position the executor
+// goes on from; yielded is set when the word there has yielded already.
+std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, const ScalarProgram* program,
+                              bool& yielded) {
   std::int32_t* const code = w.unit.code.data();
   const ExpressionBlock block{code + word + 1};
   const std::int32_t after = word + 1 + block.TotalLength();
-  ScalarProgram program;
-  const bool decoded = program.Decode(block);
   // The thread's record stays while the thread runs.
   EThread* const self = CurrentThreadRecord();
   // The temporary level holds nothing made since its last rewind: a
@@ -160,7 +158,7 @@ std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, bool& yie
     rewound = true;
     w.unit.statementPosition = word;
     // A decoded run changes nothing the step's checks look at.
-    if (!decoded || !program.Run()) {
+    if (!program || !program->Run()) {
       rewound = false;
       int type = 0;
       EvaluateExpressionYielded(type, block);
@@ -211,17 +209,23 @@ void ExecuteCompiledCode(int returnAtEnd) {
         case codeword::kExpression: {
           const std::int32_t word = pc - 1;
           const ExpressionBlock block{code + pc};
-          int type = 0;
-          // This word has yielded already.
-          EvaluateExpressionYielded(type, block);
           pc += block.TotalLength();
-          // The last statement of a DO loop's body: its jump back and the
-          // step are taken at once.
-          if (code[pc] != codeword::kJump || code[code[pc + 1]] != codeword::kDoStep) break;
+          // The last statement of a DO loop's body runs at every pass: its
+          // block is decoded once where it is plain scalar work.
+          const bool endsBody = code[pc] == codeword::kJump && code[code[pc + 1]] == codeword::kDoStep;
+          const ScalarProgram* program = endsBody ? unit->decodedWords.At(word, block) : nullptr;
+          if (!program || !program->Run()) {
+            int type = 0;
+            // This word has yielded already.
+            EvaluateExpressionYielded(type, block);
+          }
+          // Its jump back and the step are taken at once.
+          if (!endsBody) break;
           if (StepTakenAtOnce(debugging, symbols, run, call)) {
             pc = DoLoopStep(code, code[pc + 1]);
             // A body of this one word: its next passes run together.
-            if (pc == word) pc = RunOneWordPasses({app, *unit, call, symbols, debugging, run, level.Level()}, word, yielded);
+            if (pc == word)
+              pc = RunOneWordPasses({app, *unit, call, symbols, debugging, run, level.Level()}, word, program, yielded);
           }
           break;
         }
