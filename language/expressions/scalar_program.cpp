@@ -58,8 +58,7 @@ struct ScalarNode {
   int left = -1;
   int right = -1;
   const void* address = nullptr;
-  double constant = 0.0;
-  std::int32_t integer = 0;
+  ScalarProgram::Step leaf{};  // a variable's or constant's own step
 };
 
 bool IsProgramRealNode(const ScalarNode& n) {
@@ -99,16 +98,10 @@ class ScalarProgram::Writer {
     const ScalarNode& n = nodes_[at];
     switch (n.kind) {
       case kProgramNodeRealVariable:
-        Emit(kProgramStepLoadReal).address = n.address;
-        return ok_;
       case kProgramNodeIntegerVariable:
-        Emit(kProgramStepLoadInteger).address = n.address;
-        return ok_;
       case kProgramNodeRealConstant:
-        Emit(kProgramStepConstReal).constant = n.constant;
-        return ok_;
       case kProgramNodeIntegerConstant:
-        Emit(kProgramStepConstInteger).integer = n.integer;
+        Emit(n.leaf.op) = n.leaf;
         return ok_;
       case kProgramNodeWiden:
         if (nodes_[n.left].kind == kProgramNodeIntegerVariable) {
@@ -153,7 +146,7 @@ class ScalarProgram::Writer {
     }
     if (n.kind == kProgramNodeRealConstant) {
       operand = kProgramOperandConstant;
-      into.constant = n.constant;
+      into.constant = n.leaf.constant;
       return true;
     }
     if (n.kind == kProgramNodeWiden && nodes_[n.left].kind == kProgramNodeIntegerVariable) {
@@ -220,11 +213,14 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
         if (type == 0 || !object) return false;
         ScalarNode node{kProgramNodeObject};
         node.address = object;
+        node.leaf.address = object;
         if (*pc == op::kFetchReal) {
           node.kind = kProgramNodeRealVariable;
+          node.leaf.op = kProgramStepLoadReal;
           ++pc;
         } else if (*pc == op::kFetchInteger) {
           node.kind = kProgramNodeIntegerVariable;
+          node.leaf.op = kProgramStepLoadInteger;
           ++pc;
         }
         held[n++] = add(node);
@@ -233,7 +229,8 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
       case op::kPushReal: {
         if (n >= kMaxDepth) return false;
         ScalarNode node{kProgramNodeRealConstant};
-        node.constant = LoadDouble(pc);
+        node.leaf.op = kProgramStepConstReal;
+        node.leaf.constant = LoadDouble(pc);
         pc += 2;
         held[n++] = add(node);
         break;
@@ -241,7 +238,8 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
       case op::kPushInteger: {
         if (n >= kMaxDepth) return false;
         ScalarNode node{kProgramNodeIntegerConstant};
-        node.integer = *pc++;
+        node.leaf.op = kProgramStepConstInteger;
+        node.leaf.integer = *pc++;
         held[n++] = add(node);
         break;
       }

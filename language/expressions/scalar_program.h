@@ -26,10 +26,8 @@ class ScalarProgram {
   // and entries and stored into its variable.
   bool Run() const;
 
- private:
-  class Writer;
-  static constexpr int kMaxSteps = 32;
-  static constexpr int kMaxDepth = 16;
+  // One step: what it does, and the variable, constant or series it
+  // does it with.
   struct Step {
     std::int32_t op;
     union {
@@ -39,6 +37,11 @@ class ScalarProgram {
       SERIES* series;
     };
   };
+
+ private:
+  class Writer;
+  static constexpr int kMaxSteps = 32;
+  static constexpr int kMaxDepth = 16;
   Step steps_[kMaxSteps];
   int depth_ = 0;            // values held at most at once
   ValueStack* stack_ = nullptr;
