@@ -136,8 +136,9 @@ struct WordContext {
 // rewind of temporary memory, the word, the jump back and the step), with
 // the decoded block where there is one. Returns the position the executor
 // goes on from; yielded is set when the word there has yielded already.
-std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word, const ScalarProgram* program,
-                              bool& yielded) {
+// Not inlined: the executor's loop keeps its registers for its own words.
+[[gnu::noinline]] std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word,
+                                                const ScalarProgram* program, bool& yielded) {
   std::int32_t* const code = w.unit.code.data();
   const ExpressionBlock block{code + word + 1};
   const std::int32_t after = word + 1 + block.TotalLength();
