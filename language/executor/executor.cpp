@@ -129,7 +129,9 @@ struct WordContext {
   return !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
          run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call);
 }
-[[gnu::always_inline]] inline bool StepTakenAtOnce(const WordContext& w) { return StepTakenAtOnce(w.debugging, w.symbols, w.run, w.call); }
+[[gnu::always_inline]] inline bool StepTakenAtOnce(const WordContext& w) {
+  return StepTakenAtOnce(w.debugging, w.symbols, w.run, w.call);
+}
 
 // The passes of a DO loop whose body is the one expression word at word,
 // after its first: each as the executor's loop would run it (a yield, the

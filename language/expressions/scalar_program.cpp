@@ -17,8 +17,20 @@
 // stands on, so that every operation keeps its operand order.
 namespace {
 
-enum ScalarOperator : std::int32_t { kProgramOperatorAdd, kProgramOperatorSub, kProgramOperatorMul, kProgramOperatorDivide, kProgramOperatorCount };
-enum ScalarOperand : std::int32_t { kProgramOperandReal, kProgramOperandWidened, kProgramOperandConstant, kProgramOperandPutAside, kProgramOperandCount };
+enum ScalarOperator : std::int32_t {
+  kProgramOperatorAdd,
+  kProgramOperatorSub,
+  kProgramOperatorMul,
+  kProgramOperatorDivide,
+  kProgramOperatorCount,
+};
+enum ScalarOperand : std::int32_t {
+  kProgramOperandReal,
+  kProgramOperandWidened,
+  kProgramOperandConstant,
+  kProgramOperandPutAside,
+  kProgramOperandCount,
+};
 
 enum ScalarStepOp : std::int32_t {
   kProgramStepLoadReal,
@@ -62,10 +74,12 @@ struct ScalarNode {
 };
 
 bool IsProgramRealNode(const ScalarNode& n) {
-  return n.kind == kProgramNodeRealVariable || n.kind == kProgramNodeRealConstant || n.kind == kProgramNodeWiden || n.kind == kProgramNodeEntry ||
-         n.kind == kProgramNodeOperator;
+  return n.kind == kProgramNodeRealVariable || n.kind == kProgramNodeRealConstant || n.kind == kProgramNodeWiden ||
+         n.kind == kProgramNodeEntry || n.kind == kProgramNodeOperator;
 }
-bool IsProgramIntegerNode(const ScalarNode& n) { return n.kind == kProgramNodeIntegerVariable || n.kind == kProgramNodeIntegerConstant; }
+bool IsProgramIntegerNode(const ScalarNode& n) {
+  return n.kind == kProgramNodeIntegerVariable || n.kind == kProgramNodeIntegerConstant;
+}
 
 double ProgramRealAt(const void* at) {
   double v;
@@ -284,7 +298,9 @@ bool ScalarProgram::Decode(ExpressionBlock block) {
       case op::kStoreReal: {
         // Into a variable, as the block's last operation: a run that must
         // give way to the evaluator has stored nothing.
-        if (n != 2 || nodes[held[0]].kind != kProgramNodeObject || !IsProgramRealNode(nodes[held[1]]) || *pc != op::kEnd) return false;
+        if (n != 2 || nodes[held[0]].kind != kProgramNodeObject || !IsProgramRealNode(nodes[held[1]]) ||
+            *pc != op::kEnd)
+          return false;
         ScalarNode node{kProgramNodeStore};
         node.address = nodes[held[0]].address;
         node.left = held[1];
