@@ -25,14 +25,13 @@ class EApplication : public EThreadManager {
   // Yield(0) for the words of a loop, each of which yields: the count and
   // the break flag are looked at here, and only a pump due or a break
   // pending makes the call.
-  EThread* YieldWord() {
+  EThread* YieldWord() { return YieldWord(CurrentThreadRecord()); }
+  // The same for a caller that holds the calling thread's record.
+  EThread* YieldWord(EThread* record) {
     const int count = yieldCounter_.load(std::memory_order_relaxed) + 1;
-    if (count < 500) {
-      EThread* record = CurrentThreadRecord();
-      if (!record->breakFlag.load(std::memory_order_acquire)) {
-        yieldCounter_.store(count, std::memory_order_relaxed);
-        return record;
-      }
+    if (count < 500 && !record->breakFlag.load(std::memory_order_acquire)) {
+      yieldCounter_.store(count, std::memory_order_relaxed);
+      return record;
     }
     return Yield(0);
   }

@@ -383,16 +383,6 @@ std::int32_t DoLoopStart(std::int32_t* code, std::int32_t at) {
   return record + doword::kRecordWords;
 }
 
-std::int32_t DoLoopStep(std::int32_t* code, std::int32_t record) {
-  if (--code[record + doword::kCount] < 1) return code[record + doword::kExit];
-  auto* variable = static_cast<std::int32_t*>(LoadPointer(code + record + doword::kVariable));
-  std::int32_t value;
-  std::memcpy(&value, variable, sizeof value);
-  value = WrappingAdd(value, code[record + doword::kIncrement]);
-  std::memcpy(variable, &value, sizeof value);
-  return record + doword::kRecordWords;
-}
-
 std::int32_t DoForStart(std::int32_t* code, std::int32_t at) {
   const int elementType = code[at];
   const int elementSize = code[at + 1];

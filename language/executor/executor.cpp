@@ -5,6 +5,7 @@
 
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
+#include "core/memory/ethread.h"
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/format.h"
@@ -13,6 +14,7 @@
 #include "language/executor/compiled_source.h"
 #include "language/executor/loop_records.h"
 #include "language/expressions/evaluator.h"
+#include "language/expressions/scalar_program.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/debugging.h"
 #include "language/interpreter/dispatch.h"
@@ -107,6 +109,68 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   return unit.pointer;
 }
 
+
+// What the executor's loop looks at between words, for the passes of a
+// loop run at once.
+struct WordContext {
+  EApplication* app;
+  ECompiledSource& unit;
+  ECompiledSource* call;
+  const SymbolContext& symbols;
+  const DebugSwitches& debugging;
+  InterpreterRunState& run;
+  int level;
+};
+
+// The jump back to a DO loop's step is taken at once, with the step, when
+// nothing the words between would look at has changed.
+[[gnu::always_inline]] inline bool StepTakenAtOnce(const DebugSwitches& debugging, const SymbolContext& symbols,
+                                                   InterpreterRunState& run, const ECompiledSource* call) {
+  return !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
+         run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call);
+}
+[[gnu::always_inline]] inline bool StepTakenAtOnce(const WordContext& w) {
+  return StepTakenAtOnce(w.debugging, w.symbols, w.run, w.call);
+}
+
+// The passes of a DO loop whose body is the one expression word at word,
+// after its first: each as the executor's loop would run it (a yield, the
+// rewind of temporary memory, the word, the jump back and the step), with
+// the decoded block where there is one. Returns the position the executor
+// goes on from; yielded is set when the word there has yielded already.
+// Not inlined: the executor's loop keeps its registers for its own words.
+[[gnu::noinline]] std::int32_t RunOneWordPasses(const WordContext& w, std::int32_t word,
+                                                const ScalarProgram* program, bool& yielded) {
+  std::int32_t* const code = w.unit.code.data();
+  const ExpressionBlock block{code + word + 1};
+  const std::int32_t after = word + 1 + block.TotalLength();
+  // The thread's record stays while the thread runs.
+  EThread* const self = CurrentThreadRecord();
+  // The temporary level holds nothing made since its last rewind: a
+  // decoded run allocates nothing.
+  bool rewound = false;
+  for (;;) {
+    w.unit.pointer = word;
+    if (w.run.interactiveWaitCount.load() > 0) return word;
+    if (w.app) w.app->YieldWord(self);
+    if (!StepTakenAtOnce(w)) {
+      yielded = true;
+      return word;
+    }
+    if (!rewound) self->memory.RewindTo(w.level);
+    rewound = true;
+    w.unit.statementPosition = word;
+    // A decoded run changes nothing the step's checks look at.
+    if (!program || !program->Run()) {
+      rewound = false;
+      int type = 0;
+      EvaluateExpressionYielded(type, block);
+      if (!StepTakenAtOnce(w)) return after;
+    }
+    const std::int32_t pc = DoLoopStep(code, code[after + 1]);
+    if (pc != word) return pc;
+  }
+}
 }  // namespace
 
 void ExecuteCompiledCode(int returnAtEnd) {
@@ -122,9 +186,11 @@ void ExecuteCompiledCode(int returnAtEnd) {
   ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
   const SymbolContext& symbols = Symbols();
   const DebugSwitches& debugging = Debugging();
+  bool yielded = false;
   for (;;) {
     // One yield per word: a break request becomes an error here.
-    if (app) app->YieldWord();
+    if (app && !yielded) app->YieldWord();
+    yielded = false;
     if (call && SourceStack()->top != call && CurrentUnitEntry()) {
       RunSourcesAbove(call);
       unit = nullptr;
@@ -144,18 +210,25 @@ void ExecuteCompiledCode(int returnAtEnd) {
     } else {
       switch (w) {
         case codeword::kExpression: {
+          const std::int32_t word = pc - 1;
           const ExpressionBlock block{code + pc};
-          int type = 0;
-          // This word has yielded already.
-          EvaluateExpressionYielded(type, block);
           pc += block.TotalLength();
-          // The last statement of a DO loop's body: its jump back and the
-          // step are taken at once when nothing the words between would
-          // look at has changed.
-          if (code[pc] == codeword::kJump && !debugging.executionTiming && symbols.mode == interpmode::kExecuting &&
-              run.interactiveWaitCount.load() == 0 && !(call && SourceStack()->top != call)) {
-            const std::int32_t target = code[pc + 1];
-            if (code[target] == codeword::kDoStep) pc = DoLoopStep(code, target);
+          // The last statement of a DO loop's body runs at every pass: its
+          // block is decoded once where it is plain scalar work.
+          const bool endsBody = code[pc] == codeword::kJump && code[code[pc + 1]] == codeword::kDoStep;
+          const ScalarProgram* program = endsBody ? unit->decodedWords.At(word, block) : nullptr;
+          if (!program || !program->Run()) {
+            int type = 0;
+            // This word has yielded already.
+            EvaluateExpressionYielded(type, block);
+          }
+          // Its jump back and the step are taken at once.
+          if (!endsBody) break;
+          if (StepTakenAtOnce(debugging, symbols, run, call)) {
+            pc = DoLoopStep(code, code[pc + 1]);
+            // A body of this one word: its next passes run together.
+            if (pc == word)
+              pc = RunOneWordPasses({app, *unit, call, symbols, debugging, run, level.Level()}, word, program, yielded);
           }
           break;
         }

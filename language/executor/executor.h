@@ -9,9 +9,9 @@
 void ExecuteCompiledCode(int returnAtEnd);
 
 // The loop opcodes; each takes the code pointer at the word after its
-// opcode and returns the next one.
+// opcode and returns the next one (the DO loop's step is in
+// loop_records.h).
 std::int32_t DoLoopStart(std::int32_t* code, std::int32_t at);
-std::int32_t DoLoopStep(std::int32_t* code, std::int32_t at);
 std::int32_t DoForStart(std::int32_t* code, std::int32_t at);
 std::int32_t DoForNext(std::int32_t* code, std::int32_t record);
 std::int32_t DoForEnd(std::int32_t* code, std::int32_t record);

@@ -3,6 +3,9 @@
 // step opcodes. Pointers take their native width (two words).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "language/expressions/expression_block.h"
 
 #include "language/values/type_key.h"
 #include "language/values/type_table.h"
@@ -17,6 +20,21 @@ inline constexpr int kVariable = 3;
 inline constexpr int kExit = 5;
 inline constexpr int kRecordWords = 6;  // the opcode 7 included
 }  // namespace doword
+
+// The step of a DO loop (opcode 7 at record): one pass fewer remains; the
+// exit target when none does, else the increment is added to the variable
+// (wrapping as an INTEGER) and the body follows. Inline: the executor
+// takes it at every pass.
+inline std::int32_t DoLoopStep(std::int32_t* code, std::int32_t record) {
+  if (--code[record + doword::kCount] < 1) return code[record + doword::kExit];
+  auto* variable = static_cast<std::int32_t*>(LoadPointer(code + record + doword::kVariable));
+  std::int32_t value;
+  std::memcpy(&value, variable, sizeof value);
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                    static_cast<std::uint32_t>(code[record + doword::kIncrement]));
+  std::memcpy(variable, &value, sizeof value);
+  return record + doword::kRecordWords;
+}
 
 namespace dofor {
 // The head: [8][element type][element size][item count].

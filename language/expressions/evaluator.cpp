@@ -16,6 +16,7 @@
 #include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/reference_access.h"
+#include "language/expressions/scalar_prefix.h"
 #include "language/expressions/scalar_opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/series_elements.h"
@@ -145,96 +146,6 @@ struct NestedFormulaGuard {
 // Read in place of the next opcode when an evaluation must end at once.
 const std::int32_t kEvaluatorEndNow[1] = {op::kEnd};
 
-// Runs the leading REAL and INTEGER scalar work of a block (pushes of
-// variables read at once, constants, the four REAL operators, the widening
-// of an INTEGER, a REAL series entry read at once, a REAL store through a
-// valid reference) with the stack index in a register, the same as the
-// general loop does them; stops at the first opcode it does not take,
-// where the general loop goes on.
-void RunScalarPrefix(ValueCell* cells, int& spInOut, const std::int32_t*& pcInOut) {
-  int sp = spInOut;
-  const std::int32_t* pc = pcInOut;
-  for (;;) {
-    const std::int32_t* const at = pc;
-    switch (*pc++) {
-      case op::kPushVariable: {
-        ValueCell& c = PushCell(cells, sp);
-        c.value.object = LoadPointer(pc);
-        pc += ExpressionBlock::kPointerWords;
-        c.typeId = *pc++;
-        // A variable read at once: the fetch (and the widening of an
-        // INTEGER) done here.
-        if (c.typeId == 0 || !c.value.object) break;
-        if (*pc == op::kFetchReal) {
-          std::memcpy(&c.value.real, c.value.object, sizeof(double));
-          c.typeId = typeid_::kReal;
-          ++pc;
-        } else if (*pc == op::kFetchInteger) {
-          std::int32_t v;
-          std::memcpy(&v, c.value.object, sizeof v);
-          if (pc[1] == op::kIntegerToReal) {
-            EvaluatorSetReal(c, v);
-            pc += 2;
-          } else {
-            EvaluatorSetInteger(c, v);
-            ++pc;
-          }
-        }
-        break;
-      }
-      case op::kPushReal:
-        EvaluatorSetReal(PushCell(cells, sp), LoadDouble(pc));
-        pc += 2;
-        break;
-      case op::kPushInteger:
-        EvaluatorSetInteger(PushCell(cells, sp), *pc++);
-        break;
-      case op::kAddReal: EvaluatorSetReal(cells[sp - 1], scalar::Add(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
-      case op::kSubReal: EvaluatorSetReal(cells[sp - 1], scalar::Sub(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
-      case op::kMulReal: EvaluatorSetReal(cells[sp - 1], scalar::Mul(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
-      case op::kDivReal: EvaluatorSetReal(cells[sp - 1], scalar::Divide(cells[sp - 1].value.real, cells[sp].value.real)); --sp; break;
-      case op::kIntegerToReal: EvaluatorSetReal(cells[sp], cells[sp].value.integer); break;
-      case op::kElementSeries: {
-        // A REAL entry read at once, as the general loop reads it; anything
-        // else (no series, an entry outside it) is left to that loop.
-        const ValueCell& left = cells[sp - 1];
-        auto* s = left.typeId != 0 ? static_cast<SERIES*>(left.value.object) : nullptr;
-        const void* entry =
-            s && *pc == op::kFetchReal && s->elementType == typeid_::kReal ? s->EntryAddress(cells[sp].value.integer)
-                                                                            : nullptr;
-        if (!entry) {
-          spInOut = sp;
-          pcInOut = at;
-          return;
-        }
-        --sp;
-        ++pc;
-        EvaluatorSetReal(cells[sp], 0.0);
-        std::memcpy(&cells[sp].value.real, entry, sizeof(double));
-        break;
-      }
-      case op::kStoreReal: {
-        ValueCell& target = cells[sp - 1];
-        if (target.typeId == 0 || !target.value.object) {
-          pc = at;
-          spInOut = sp;
-          pcInOut = pc;
-          return;
-        }
-        const double v = cells[sp].value.real;
-        std::memcpy(target.value.object, &v, sizeof v);
-        EvaluatorSetReal(target, v);
-        --sp;
-        break;
-      }
-      default:
-        spInOut = sp;
-        pcInOut = at;
-        return;
-    }
-  }
-}
-
 [[noreturn]] void NotAvailable(int opcode) { RaiseError(1543, static_cast<std::int32_t>(opcode)); }
 
 }  // namespace
@@ -293,7 +204,23 @@ int EvaluateExpressionYielded(int& resultType, ExpressionBlock block) {
   const bool ownLevel = block.Flags() == ExpressionBlock::kOpensTemporaryLevel;
   if (ownLevel) MemPushTemp();
   const std::int32_t* pc = block.Code();
-  RunScalarPrefix(&stack.At(0), sp, pc);
+  ScalarPrefix prefix;
+  RunScalarPrefix(prefix, base, pc);
+  if (*pc == op::kEnd && prefix.count == 1) {
+    // One value: the result, in the cell the general loop would have
+    // pushed it to, made plain as its end makes it.
+    const ScalarSlot& value = prefix.slots[0];
+    ValueCell& result = stack.At(base + 1);
+    result.typeId = value.typeId;
+    std::memcpy(&result.value, &value.value, sizeof value.value);
+    result.outOfRange.name = nullptr;
+    result.ForgetOwner();
+    if (result.typeId != typeid_::kReal && result.typeId != typeid_::kInteger) MakeResultPlain(result);
+    resultType = result.typeId;
+    if (ownLevel) MemPopTemp();
+    return resultType;
+  }
+  sp = SpillScalarPrefix(prefix, &stack.At(0), base);
   if (*pc == op::kEnd) return FinishEvaluation(resultType, stack, base, sp, ownLevel);
   return EvaluateFrom(resultType, base, sp, pc, ownLevel);
 }
