@@ -4,7 +4,6 @@
 // order of declaration.
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,7 +68,6 @@ constexpr std::size_t kRoomForDescriptorWords = 8192;
 constexpr std::size_t kRoomForOptions = 2048;
 constexpr std::size_t kRoomForTokens = 1024;
 constexpr std::size_t kRoomForParameterTypes = 1024;
-constexpr std::size_t kRoomForOptionWordText = 16384;
 
 struct Vocabulary {
   Vocabulary() {
@@ -78,14 +76,13 @@ struct Vocabulary {
     tokens.reserve(kRoomForTokens);
     parameterTypes.reserve(kRoomForParameterTypes);
     descriptors.reserve(kRoomForDescriptorWords);
-    optionWordStart.reserve(kRoomForOptions);
-    optionWordText.reserve(kRoomForOptionWordText);
+    optionNames.reserve(kRoomForOptions);
   }
 
   std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
-  // By code, as programs write them; a deque keeps each where it is as
-  // codes are added, so the words handed out stay valid.
-  std::deque<std::string> words;
+  // By code, as programs write them (the declarations' static texts);
+  // null for a code nothing declared.
+  std::vector<const char*> words;
   std::vector<OptionToken> tokens;
   TokenLookup tokenLookup;
   std::vector<std::int32_t> parameterTypes;
@@ -99,10 +96,9 @@ struct Vocabulary {
   };
   std::vector<Unapplied> unapplied;
   std::vector<OptionAlias> aliases;
-  // By option, in declaration order: where its word starts in
-  // optionWordText, the words one after another.
-  std::vector<std::uint32_t> optionWordStart;
-  std::string optionWordText;
+  // By option, in declaration order: the handler's name for it (a static
+  // text), from which its word is read when a message needs it.
+  std::vector<const char*> optionNames;
   std::vector<std::int32_t> firstWord;  // by code: the row's first option word
 };
 
@@ -235,9 +231,8 @@ bool NamePartFits(std::string_view part, std::string_view token) {
 // name, from a capital letter or digit on, that begins with the token
 // (kOptRobust, ROB: ROBUST; kBoxAr, AR: AR), the name's own prefix (Opt,
 // Box) tried last; the token when no part does.
-std::string OptionWordFromName(const OptionDeclaration& option) {
-  const std::string_view name = option.name ? option.name : "";
-  const std::string_view token = option.token;
+std::string OptionWordFromName(const char* handlerName, std::string_view token) {
+  const std::string_view name = handlerName ? handlerName : "";
   const auto upperCased = [&](std::size_t start) {
     std::string word(name.substr(start));
     for (char& c : word) c = UpperCase(c);
@@ -281,7 +276,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
     // Registering again keeps the row; another instruction under the code
     // would run a handler against rows not its own.
     const InstructionDef& held = table.rows[d.code - 1];
-    if (table.words[d.code - 1] != word ||
+    if (std::string_view(table.words[d.code - 1]) != word ||
         held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
         held.optionCount != static_cast<std::int32_t>(d.options.size()))
       Refuse(d, std::string("the code is declared already, as ") + held.key);
@@ -304,9 +299,9 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   // Nothing is added before the whole declaration was found sound.
   if (static_cast<std::size_t>(d.code) > table.rows.size()) {
     table.rows.resize(d.code, InstructionDef{});
-    table.words.resize(d.code);
+    table.words.resize(d.code, nullptr);
   }
-  table.words[d.code - 1] = word;
+  table.words[d.code - 1] = d.word;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
@@ -320,11 +315,8 @@ void DeclareInstruction(const InstructionDeclaration& d) {
       table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
   if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
-  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionWordStart.size());
-  for (const OptionDeclaration& option : d.options) {
-    table.optionWordStart.push_back(static_cast<std::uint32_t>(table.optionWordText.size()));
-    table.optionWordText += OptionWordFromName(option);
-  }
+  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionNames.size());
+  for (const OptionDeclaration& option : d.options) table.optionNames.push_back(option.name);
   table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
   table.rows[d.code - 1] = row;
 }
@@ -334,9 +326,9 @@ const InstructionDef* InstructionTable() { return Table().rows.data(); }
 int InstructionCount() { return static_cast<int>(Table().rows.size()); }
 
 const char* InstructionWord(int code) {
-  const std::deque<std::string>& words = Table().words;
-  if (code < 1 || code > static_cast<int>(words.size()) || words[code - 1].empty()) return nullptr;
-  return words[code - 1].c_str();
+  const std::vector<const char*>& words = Table().words;
+  if (code < 1 || code > static_cast<int>(words.size())) return nullptr;
+  return words[code - 1];
 }
 
 int FindInstructionKey(const char* word) {
@@ -367,12 +359,10 @@ std::vector<std::string> OptionWordsAt(std::int32_t firstOption, int count) {
     const InstructionDef& row = table.rows[i];
     if (count <= 0 || row.firstOption != firstOption || row.optionCount != count) continue;
     std::vector<std::string> words;
-    for (int k = table.firstWord[i]; k < table.firstWord[i] + count; ++k) {
-      const std::size_t from = table.optionWordStart[static_cast<std::size_t>(k)];
-      const std::size_t to = static_cast<std::size_t>(k + 1) < table.optionWordStart.size()
-                                 ? table.optionWordStart[static_cast<std::size_t>(k) + 1]
-                                 : table.optionWordText.size();
-      words.emplace_back(table.optionWordText, from, to - from);
+    const std::int32_t* descriptor = table.descriptors.data() + firstOption;
+    for (int k = 0; k < count; ++k, descriptor += DescriptorLength(descriptor)) {
+      const char* name = table.optionNames[static_cast<std::size_t>(table.firstWord[i] + k)];
+      words.push_back(OptionWordFromName(name, table.tokens[static_cast<std::size_t>(descriptor[kDescToken])].text));
     }
     return words;
   }
