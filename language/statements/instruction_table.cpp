@@ -114,8 +114,7 @@ Vocabulary& Table() {
 // Copies a word of one to three characters, NUL-padded.
 void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaration& d) {
   if (word.empty() || word.size() > 3) Refuse(d, "\"" + std::string(word) + "\" is not a word of 1 to 3 characters");
-  std::memset(out, 0, sizeof out);
-  std::memcpy(out, word.data(), word.size());
+  for (std::size_t i = 0; i < sizeof out; ++i) out[i] = i < word.size() ? word[i] : '\0';
 }
 
 // Index of the token, added at the end when new.
@@ -137,17 +136,16 @@ class WordReader {
  public:
   explicit WordReader(const char* text) : rest_(text ? text : "") {}
   bool Next(std::string_view& word) {
-    const std::size_t start = rest_.find_first_not_of(' ');
-    if (start == std::string_view::npos) return false;
-    rest_.remove_prefix(start);
-    const std::size_t end = rest_.find(' ');
-    word = rest_.substr(0, end);
-    rest_.remove_prefix(word.size());
+    while (*rest_ == ' ') ++rest_;
+    if (*rest_ == '\0') return false;
+    const char* start = rest_;
+    while (*rest_ != ' ' && *rest_ != '\0') ++rest_;
+    word = std::string_view(start, static_cast<std::size_t>(rest_ - start));
     return true;
   }
 
  private:
-  std::string_view rest_;
+  const char* rest_;
 };
 
 int WordCount(const char* text) {
