@@ -14,11 +14,15 @@
 extern void* const kClassTypeInfoVtable[] __asm__("_ZTVN10__cxxabiv117__class_type_infoE");
 extern void* const kSingleBaseTypeInfoVtable[] __asm__("_ZTVN10__cxxabiv120__si_class_type_infoE");
 extern void* const kManyBasesTypeInfoVtable[] __asm__("_ZTVN10__cxxabiv121__vmi_class_type_infoE");
+extern void* const kPointerTypeInfoVtable[] __asm__("_ZTVN10__cxxabiv119__pointer_type_infoE");
+extern void* const kFunctionTypeInfoVtable[] __asm__("_ZTVN10__cxxabiv120__function_type_infoE");
 
 const void* const* TypeInfoVtablesInProgram(int which) {
   switch (which) {
     case 0: return kClassTypeInfoVtable;
     case 1: return kSingleBaseTypeInfoVtable;
-    default: return kManyBasesTypeInfoVtable;
+    case 2: return kManyBasesTypeInfoVtable;
+    case 3: return kPointerTypeInfoVtable;
+    default: return kFunctionTypeInfoVtable;
   }
 }

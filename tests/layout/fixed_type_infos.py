@@ -14,7 +14,8 @@ import subprocess
 import sys
 
 VTABLES = ("_ZTVN10__cxxabiv117__class_type_infoE", "_ZTVN10__cxxabiv120__si_class_type_infoE",
-           "_ZTVN10__cxxabiv121__vmi_class_type_infoE")
+           "_ZTVN10__cxxabiv121__vmi_class_type_infoE", "_ZTVN10__cxxabiv119__pointer_type_infoE",
+           "_ZTVN10__cxxabiv120__function_type_infoE")
 
 
 def relocations(program):
