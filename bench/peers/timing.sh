@@ -1,4 +1,5 @@
 # Shared by the peer scripts (sourced from the project's root).
+timing_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # peer_setup [RUNS]: RUNS (default given, else 7), ZOLT, PY and the work
 # folder $work; builds zoltv9_pro when it is missing.
 peer_setup() {
@@ -36,11 +37,11 @@ seconds() { local t0 t1; t0=$EPOCHREALTIME; "$@" >/dev/null 2>&1; t1=$EPOCHREALT
 # median: the median of the numbers on standard input, one a line.
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # pinned_run NAME CMD...: one run on the cores in $CORES; appends
-# "wall cpu peak_kb" to the file NAME.
+# "wall cpu peak_kb" to the file NAME, the seconds to the microsecond
+# (timed_run.py: time(1) gives only hundredths, too coarse for short runs).
 pinned_run() {
   local name=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$name.one" taskset -c "$CORES" "$@" >/dev/null 2>&1
-  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$name.one" >> "$name"
+  /usr/bin/python3 "$timing_folder/timed_run.py" "$name" "$CORES" "$@"
 }
 # median_column NAME K: the median of column K of the file NAME.
 median_column() { awk -v k="$2" '{print $k}' "$1" | median; }

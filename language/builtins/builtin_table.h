@@ -27,3 +27,6 @@ int BuiltinSignature(const BuiltinFunctionDef& row);
 // Enters both tables into the global symbol table of the current session;
 // a name with several rows becomes a chain of alternatives.
 void RegisterBuiltinNames();
+// The entries RegisterBuiltinNames adds to an empty table, counted when
+// the program is built.
+long BuiltinNameCount();

@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "core/text/na_value.h"
+#include "core/text/name16.h"
 #include "language/builtins/builtin_table.h"
+#include "language/builtins/reserved_variable_list.h"
 #include "language/expressions/evaluator.h"
 #include "language/values/series_table.h"
 #include "language/values/symbols.h"
@@ -53,6 +55,39 @@ void* ReservedValue(const ReservedVariableDef& row) {
   return value;
 }
 
+// The names of both tables as the symbol table keeps them: their first
+// 16 characters.
+constexpr bool SameSymbolName(const char* a, const char* b) {
+  for (int i = 0; i < kNameLength; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == '\0') return true;
+  }
+  return true;
+}
+
+#define ZOLT_RESERVED_VARIABLE_NAME(name, type) name,
+constexpr const char* kReservedNames[] = {ZOLT_RESERVED_VARIABLES(ZOLT_RESERVED_VARIABLE_NAME)};
+#undef ZOLT_RESERVED_VARIABLE_NAME
+
+// The entries RegisterBuiltinNames makes: a name several rows share, or a
+// reserved variable shares with a function, is one entry.
+constexpr long CountBuiltinNames() {
+  long count = 0;
+  for (int i = 0; i < kBuiltinFunctionCount; ++i) {
+    bool earlier = false;
+    for (int k = 0; k < i && !earlier; ++k) earlier = SameSymbolName(kBuiltinFunctions[k].name, kBuiltinFunctions[i].name);
+    if (!earlier) ++count;
+  }
+  for (int i = 0; i < kReservedVariableCount; ++i) {
+    bool earlier = false;
+    for (int k = 0; k < kBuiltinFunctionCount && !earlier; ++k)
+      earlier = SameSymbolName(kBuiltinFunctions[k].name, kReservedNames[i]);
+    for (int k = 0; k < i && !earlier; ++k) earlier = SameSymbolName(kReservedNames[k], kReservedNames[i]);
+    if (!earlier) ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 const BuiltinFunctionDef* BuiltinRowOfCode(int code) {
@@ -66,6 +101,11 @@ int BuiltinSignature(const BuiltinFunctionDef& row) {
   const int matrixAny = types.FindOrAdd(typekind::kMatrix, typeid_::kAny);
   const int rectangularAny = types.FindOrAdd(typekind::kRectangular, typeid_::kAny);
   return types.FindOrAddKey(typekind::kFunction, rectangularAny, matrixAny);
+}
+
+long BuiltinNameCount() {
+  static constexpr long kCount = CountBuiltinNames();
+  return kCount;
 }
 
 void RegisterBuiltinNames() {

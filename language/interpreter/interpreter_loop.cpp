@@ -136,7 +136,8 @@ void ResetLanguageState() {
   delete sessionTypes;
   sessionTypes = new TypeTable;
   SetCurrentTypeTable(sessionTypes);
-  sessionGlobals = new EHashTable(EHashTable::kGlobalBuckets);
+  // Made at the size the built-in names take it to.
+  sessionGlobals = new EHashTable(EHashTable::BucketsHolding(EHashTable::kGlobalBuckets, BuiltinNameCount()));
   Symbols() = SymbolContext{};
   Symbols().global = sessionGlobals;
   ResetEquationTable();

@@ -6,6 +6,8 @@
 // expanded into the names the handler reads its options by
 // (ZOLT_OPTION_ENUM) and into the rows the option parser reads
 // (ZOLT_OPTION_ROWS). The table's offsets follow from the declarations.
+// Its texts (the word, tokens, keywords and names) are static text, string
+// literals: the table keeps the word and the options' names, not copies.
 // A declaration is a constant:
 //   constexpr InstructionDeclaration kExtremumDeclaration{
 //       kCodeExtremum, "EXTREMUM", {typeid_::kSeriesReal, typeid_::kEntryRange},

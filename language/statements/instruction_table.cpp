@@ -4,7 +4,6 @@
 // order of declaration.
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,20 +17,89 @@
 
 namespace {
 
+// A word of one to three characters, NUL-padded, as one number: two words
+// are equal when their numbers are.
+std::uint32_t PackedWord(const char (&text)[4]) {
+  std::uint32_t packed;
+  std::memcpy(&packed, text, sizeof packed);
+  return packed;
+}
+
+// The tokens' indexes by their packed words, open addressing over a power
+// of two of slots kept at most half full: every start looks up each of
+// the thousands of option and keyword tokens the declarations name.
+class TokenLookup {
+ public:
+  std::int32_t Find(std::uint32_t packed, const std::vector<OptionToken>& tokens) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t at = Home(packed);; at = (at + 1) & (slots_.size() - 1)) {
+      const std::int32_t index = slots_[at];
+      if (index < 0 || PackedWord(tokens[static_cast<std::size_t>(index)].text) == packed) return index;
+    }
+  }
+  void Add(std::uint32_t packed, std::int32_t index, const std::vector<OptionToken>& tokens) {
+    if (2 * (tokens.size() + 1) > slots_.size()) Grow(tokens);
+    Place(packed, index);
+  }
+
+ private:
+  static constexpr std::size_t kFirstSlots = 2048;  // room for the program's own tokens
+
+  std::size_t Home(std::uint32_t packed) const {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+  }
+  void Place(std::uint32_t packed, std::int32_t index) {
+    std::size_t at = Home(packed);
+    while (slots_[at] >= 0) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = index;
+  }
+  void Grow(const std::vector<OptionToken>& tokens) {
+    slots_.assign(slots_.empty() ? kFirstSlots : 2 * slots_.size(), -1);
+    for (std::size_t i = 0; i < tokens.size(); ++i) Place(PackedWord(tokens[i].text), static_cast<std::int32_t>(i));
+  }
+
+  std::vector<std::int32_t> slots_;  // a token's index, -1 when free
+};
+
+// Room the program's own declarations take (a little more than they need
+// today), made once so the streams do not grow and copy themselves at
+// every start; more still fits.
+constexpr std::size_t kRoomForDescriptorWords = 8192;
+constexpr std::size_t kRoomForOptions = 2048;
+constexpr std::size_t kRoomForTokens = 1024;
+constexpr std::size_t kRoomForParameterTypes = 1024;
+
 struct Vocabulary {
+  Vocabulary() {
+    rows.reserve(kMaxInstructionCode);
+    firstWord.reserve(kMaxInstructionCode);
+    tokens.reserve(kRoomForTokens);
+    parameterTypes.reserve(kRoomForParameterTypes);
+    descriptors.reserve(kRoomForDescriptorWords);
+    optionNames.reserve(kRoomForOptions);
+  }
+
   std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
-  // By code, as programs write them; a deque keeps each where it is as
-  // codes are added, so the words handed out stay valid.
-  std::deque<std::string> words;
+  // By code, as programs write them (the declarations' static texts);
+  // null for a code nothing declared.
+  std::vector<const char*> words;
   std::vector<OptionToken> tokens;
+  TokenLookup tokenLookup;
   std::vector<std::int32_t> parameterTypes;
   std::vector<std::int32_t> descriptors;
-  // By descriptor word: at an unapplied option's first word the code of its
-  // instruction, else 0.
-  std::vector<std::int32_t> unapplied;
+  // The unapplied options, by the place of their descriptor in the stream
+  // (ascending, as declared), with the code of their instruction: a few
+  // among thousands of options.
+  struct Unapplied {
+    std::int32_t at;
+    std::int32_t code;
+  };
+  std::vector<Unapplied> unapplied;
   std::vector<OptionAlias> aliases;
-  std::vector<std::string> optionWords;  // by option, in declaration order
-  std::vector<std::int32_t> firstWord;    // by code: the row's first option word
+  // By option, in declaration order: the handler's name for it (a static
+  // text), from which its word is read when a message needs it.
+  std::vector<const char*> optionNames;
+  std::vector<std::int32_t> firstWord;  // by code: the row's first option word
 };
 
 Vocabulary& Table() {
@@ -46,111 +114,148 @@ Vocabulary& Table() {
 // Copies a word of one to three characters, NUL-padded.
 void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaration& d) {
   if (word.empty() || word.size() > 3) Refuse(d, "\"" + std::string(word) + "\" is not a word of 1 to 3 characters");
-  std::memset(out, 0, sizeof out);
-  std::memcpy(out, word.data(), word.size());
+  for (std::size_t i = 0; i < sizeof out; ++i) out[i] = i < word.size() ? word[i] : '\0';
 }
 
 // Index of the token, added at the end when new.
 std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) {
   OptionToken token;
   CopyWord(token.text, word, d);
-  std::vector<OptionToken>& tokens = Table().tokens;
-  for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (std::memcmp(tokens[i].text, token.text, 4) == 0) return static_cast<std::int32_t>(i);
-  tokens.push_back(token);
-  return static_cast<std::int32_t>(tokens.size() - 1);
+  Vocabulary& table = Table();
+  const std::uint32_t packed = PackedWord(token.text);
+  const std::int32_t found = table.tokenLookup.Find(packed, table.tokens);
+  if (found >= 0) return found;
+  const auto index = static_cast<std::int32_t>(table.tokens.size());
+  table.tokenLookup.Add(packed, index, table.tokens);
+  table.tokens.push_back(token);
+  return index;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  while (!text.empty()) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    const std::size_t end = text.find(' ');
-    words.push_back(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end);
+// The blank-separated words of a text, one at a time.
+class WordReader {
+ public:
+  explicit WordReader(const char* text) : rest_(text ? text : "") {}
+  bool Next(std::string_view& word) {
+    while (*rest_ == ' ') ++rest_;
+    if (*rest_ == '\0') return false;
+    const char* start = rest_;
+    while (*rest_ != ' ' && *rest_ != '\0') ++rest_;
+    word = std::string_view(start, static_cast<std::size_t>(rest_ - start));
+    return true;
   }
-  return words;
+
+ private:
+  const char* rest_;
+};
+
+int WordCount(const char* text) {
+  WordReader reader(text);
+  int count = 0;
+  for (std::string_view word; reader.Next(word);) ++count;
+  return count;
 }
 
 // A word the option parser can read: it upper-cases the source and stops
 // at the first character that is neither a letter nor a digit.
+bool ReadableCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool ReadableWord(std::string_view word) {
   for (char c : word)
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    if (!ReadableCharacter(c)) return false;
   return true;
 }
 
 // Refuses an option the stream cannot hold, before anything is added.
 void CheckOption(const OptionDeclaration& option, const InstructionDeclaration& d) {
+  const std::string_view token = option.token ? option.token : "";
   char word[4];
-  CopyWord(word, option.token ? option.token : "", d);
-  const std::string name = std::string("option ") + option.token;
-  if (!ReadableWord(option.token)) Refuse(d, name + ": a token of upper-case letters and digits only");
+  CopyWord(word, token, d);
+  const auto name = [&] { return "option " + std::string(token); };
+  if (!ReadableWord(token)) Refuse(d, name() + ": a token of upper-case letters and digits only");
   // The parser takes a leading NO for a negation, so the token is never read.
-  if (std::string_view(option.token).starts_with("NO")) Refuse(d, name + ": no token begins with NO");
-  const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
-  if ((option.kind == kChoiceOption) != !choices.empty())
-    Refuse(d, name + ": a choice, and only a choice, lists keywords");
-  if (option.kind < kSwitchOption && option.kind != kChoiceOption) Refuse(d, name + ": unknown kind");
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    CopyWord(word, choices[i], d);
-    if (!ReadableWord(choices[i])) Refuse(d, name + ": keyword " + std::string(choices[i]) + " is not readable");
-    for (std::size_t k = 0; k < i; ++k)
-      if (choices[k] == choices[i]) Refuse(d, name + ": keyword " + std::string(choices[i]) + " given twice");
+  if (token.starts_with("NO")) Refuse(d, name() + ": no token begins with NO");
+  const bool listsKeywords = WordCount(option.choices) > 0;
+  if ((option.kind == kChoiceOption) != listsKeywords) Refuse(d, name() + ": a choice, and only a choice, lists keywords");
+  if (option.kind < kSwitchOption && option.kind != kChoiceOption) Refuse(d, name() + ": unknown kind");
+  if (!listsKeywords) return;
+  WordReader keywords(option.choices);
+  for (std::string_view keyword; keywords.Next(keyword);) {
+    CopyWord(word, keyword, d);
+    if (!ReadableWord(keyword)) Refuse(d, name() + ": keyword " + std::string(keyword) + " is not readable");
+    WordReader earlier(option.choices);
+    for (std::string_view before; earlier.Next(before) && before.data() != keyword.data();)
+      if (before == keyword) Refuse(d, name() + ": keyword " + std::string(keyword) + " given twice");
   }
 }
 
 // Refuses a token that keys two options unless the declaration says it
-// does on purpose, and a listed repeat that does not repeat.
+// does on purpose, and a listed repeat that does not repeat. The tokens
+// were found to be words of one to three characters.
 void CheckRepeats(const InstructionDeclaration& d) {
-  std::vector<std::string_view> seen, repeated;
+  const auto listed = [&](std::string_view token) {
+    return std::any_of(d.repeatedTokens.begin(), d.repeatedTokens.end(),
+                       [&](const char* r) { return r && token == r; });
+  };
+  std::uint32_t packed[kOptionValueCount];
+  std::size_t count = 0;
   for (const OptionDeclaration& option : d.options) {
-    const std::string_view token = option.token;
-    if (std::find(seen.begin(), seen.end(), token) == seen.end()) {
-      seen.push_back(token);
-      continue;
-    }
-    const bool listed = std::find_if(d.repeatedTokens.begin(), d.repeatedTokens.end(),
-                                     [&](const char* r) { return r && token == r; }) != d.repeatedTokens.end();
-    if (!listed) Refuse(d, "option " + std::string(token) + " declared twice");
-    repeated.push_back(token);
+    char word[4] = {};
+    std::memcpy(word, option.token, std::strlen(option.token));
+    const std::uint32_t token = PackedWord(word);
+    const bool seen = std::find(packed, packed + count, token) != packed + count;
+    packed[count++] = token;
+    if (seen && !listed(option.token)) Refuse(d, "option " + std::string(option.token) + " declared twice");
   }
-  for (const char* r : d.repeatedTokens)
-    if (!r || std::find(repeated.begin(), repeated.end(), std::string_view(r)) == repeated.end())
+  for (const char* r : d.repeatedTokens) {
+    const auto keys = [&](const OptionDeclaration& o) { return r && std::string_view(o.token) == r; };
+    if (std::count_if(d.options.begin(), d.options.end(), keys) < 2)
       Refuse(d, std::string("repeated token ") + (r ? r : "") + " keys one option only");
+  }
+}
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the part of a name, upper-cased, begins with the token and is a
+// word the parser can read.
+bool NamePartFits(std::string_view part, std::string_view token) {
+  if (part.size() < token.size()) return false;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const char c = UpperCase(part[i]);
+    if (!ReadableCharacter(c) || (i < token.size() && c != token[i])) return false;
+  }
+  return true;
 }
 
 // The option's word from the handler's name for it: the first part of the
 // name, from a capital letter or digit on, that begins with the token
 // (kOptRobust, ROB: ROBUST; kBoxAr, AR: AR), the name's own prefix (Opt,
 // Box) tried last; the token when no part does.
-std::string OptionWordFromName(const OptionDeclaration& option) {
-  const std::string_view name = option.name ? option.name : "";
-  const std::string_view token = option.token;
-  std::vector<std::size_t> starts;
+std::string OptionWordFromName(const char* handlerName, std::string_view token) {
+  const std::string_view name = handlerName ? handlerName : "";
+  const auto upperCased = [&](std::size_t start) {
+    std::string word(name.substr(start));
+    for (char& c : word) c = UpperCase(c);
+    return word;
+  };
+  std::size_t prefixPart = 0;
   for (std::size_t i = 1; i < name.size(); ++i) {
     const char c = name[i];
     const bool digitStart = c >= '0' && c <= '9' && !(name[i - 1] >= '0' && name[i - 1] <= '9');
-    if ((c >= 'A' && c <= 'Z') || digitStart) starts.push_back(i);
+    if (!((c >= 'A' && c <= 'Z') || digitStart)) continue;
+    if (prefixPart == 0) prefixPart = i;
+    else if (NamePartFits(name.substr(i), token)) return upperCased(i);
   }
-  if (!starts.empty()) std::rotate(starts.begin(), starts.begin() + 1, starts.end());
-  for (std::size_t start : starts) {
-    std::string word;
-    for (char n : name.substr(start)) word += n >= 'a' && n <= 'z' ? static_cast<char>(n - 'a' + 'A') : n;
-    if (word.starts_with(token) && ReadableWord(word)) return word;
-  }
+  if (prefixPart != 0 && NamePartFits(name.substr(prefixPart), token)) return upperCased(prefixPart);
   return std::string(token);
 }
 
 void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
   std::vector<std::int32_t>& words = Table().descriptors;
-  const std::vector<std::string_view> choices = Words(option.choices ? option.choices : "");
+  const int choices = WordCount(option.choices);
   words.push_back(TokenIndex(option.token, d));
-  words.push_back(choices.empty() ? option.kind : -static_cast<std::int32_t>(choices.size()));
+  words.push_back(choices == 0 ? option.kind : -choices);
   words.push_back(option.defaultValue);
-  for (std::string_view choice : choices) words.push_back(TokenIndex(choice, d));
+  WordReader keywords(option.choices);
+  for (std::string_view keyword; keywords.Next(keyword);) words.push_back(TokenIndex(keyword, d));
 }
 
 }  // namespace
@@ -169,7 +274,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
     // Registering again keeps the row; another instruction under the code
     // would run a handler against rows not its own.
     const InstructionDef& held = table.rows[d.code - 1];
-    if (table.words[d.code - 1] != word ||
+    if (std::string_view(table.words[d.code - 1]) != word ||
         held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
         held.optionCount != static_cast<std::int32_t>(d.options.size()))
       Refuse(d, std::string("the code is declared already, as ") + held.key);
@@ -192,9 +297,9 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   // Nothing is added before the whole declaration was found sound.
   if (static_cast<std::size_t>(d.code) > table.rows.size()) {
     table.rows.resize(d.code, InstructionDef{});
-    table.words.resize(d.code);
+    table.words.resize(d.code, nullptr);
   }
-  table.words[d.code - 1] = word;
+  table.words[d.code - 1] = d.word;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
@@ -203,14 +308,13 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   for (const OptionDeclaration& option : d.options) {
     const std::size_t at = table.descriptors.size();
     AppendDescriptor(option, d);
-    table.unapplied.resize(table.descriptors.size(), 0);
     const std::string_view token = option.token;
     if (std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(), [&](const char* u) { return u && token == u; }))
-      table.unapplied[at] = d.code;
+      table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
   if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
-  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionWords.size());
-  for (const OptionDeclaration& option : d.options) table.optionWords.push_back(OptionWordFromName(option));
+  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionNames.size());
+  for (const OptionDeclaration& option : d.options) table.optionNames.push_back(option.name);
   table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
   table.rows[d.code - 1] = row;
 }
@@ -220,9 +324,9 @@ const InstructionDef* InstructionTable() { return Table().rows.data(); }
 int InstructionCount() { return static_cast<int>(Table().rows.size()); }
 
 const char* InstructionWord(int code) {
-  const std::deque<std::string>& words = Table().words;
-  if (code < 1 || code > static_cast<int>(words.size()) || words[code - 1].empty()) return nullptr;
-  return words[code - 1].c_str();
+  const std::vector<const char*>& words = Table().words;
+  if (code < 1 || code > static_cast<int>(words.size())) return nullptr;
+  return words[code - 1];
 }
 
 int FindInstructionKey(const char* word) {
@@ -240,7 +344,9 @@ int OptionDescriptorWords() { return static_cast<int>(Table().descriptors.size()
 int OptionUnapplied(const std::int32_t* descriptor) {
   const Vocabulary& table = Table();
   const std::ptrdiff_t at = descriptor - table.descriptors.data();
-  return at >= 0 && static_cast<std::size_t>(at) < table.unapplied.size() ? table.unapplied[at] : 0;
+  const auto found = std::lower_bound(table.unapplied.begin(), table.unapplied.end(), at,
+                                     [](const Vocabulary::Unapplied& u, std::ptrdiff_t place) { return u.at < place; });
+  return found != table.unapplied.end() && found->at == at ? found->code : 0;
 }
 const OptionAlias* OptionAliasTable() { return Table().aliases.data(); }
 int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }
@@ -250,8 +356,13 @@ std::vector<std::string> OptionWordsAt(std::int32_t firstOption, int count) {
   for (std::size_t i = 0; i < table.rows.size() && i < table.firstWord.size(); ++i) {
     const InstructionDef& row = table.rows[i];
     if (count <= 0 || row.firstOption != firstOption || row.optionCount != count) continue;
-    const auto first = table.optionWords.begin() + table.firstWord[i];
-    return {first, first + count};
+    std::vector<std::string> words;
+    const std::int32_t* descriptor = table.descriptors.data() + firstOption;
+    for (int k = 0; k < count; ++k, descriptor += DescriptorLength(descriptor)) {
+      const char* name = table.optionNames[static_cast<std::size_t>(table.firstWord[i] + k)];
+      words.push_back(OptionWordFromName(name, table.tokens[static_cast<std::size_t>(descriptor[kDescToken])].text));
+    }
+    return words;
   }
   return {};
 }

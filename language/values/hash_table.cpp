@@ -33,6 +33,13 @@ EHashTable::EHashTable(int buckets) : EPermHandle(sizeof(SymbolEntry)), buckets_
   EmptyBuckets();
 }
 
+int EHashTable::BucketsHolding(int buckets, long entries) {
+  // As Bind grows the table: doubled before an entry that would pass one
+  // entry a bucket.
+  while (entries > buckets && buckets <= INT_MAX / 2) buckets *= 2;
+  return buckets;
+}
+
 void EHashTable::EmptyBuckets() {
   for (int b = 0; b < buckets_; ++b) MakeEmpty(*Bucket(b));
 }

@@ -21,6 +21,11 @@ class EHashTable : public EPermHandle {
   static constexpr int kLocalBuckets = 40;
 
   explicit EHashTable(int buckets);
+  // The buckets a table that starts with `buckets` has once it holds
+  // `entries`: made at that size, a table about to be filled skips the
+  // doublings on the way and ends the same (a bucket's chain keeps its
+  // entries in the order they came in).
+  static int BucketsHolding(int buckets, long entries);
   EHashTable(const EHashTable&) = delete;
   EHashTable& operator=(const EHashTable&) = delete;
 

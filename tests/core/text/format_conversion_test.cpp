@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <cstdint>
 #include <string>
@@ -171,6 +173,27 @@ TEST(FormatConversion, BufferIsCutAtItsCapacityAndTerminated) {
   char out[8];
   EXPECT_EQ(FormatToBuffer(out, sizeof out, "%s-%d", "ABCDEF", 12345), 7u);
   EXPECT_STREQ(out, "ABCDEF-");
+}
+
+// Every power of ten is a boundary of the notation, and the number just
+// beside it falls on the other side: 10^k has k + 1 integer digits where
+// its predecessor has k, and below one 10^k is the last value of k's
+// decade where its successor begins the next. The powers come from strtod,
+// apart from the formatter's own table of them.
+TEST(FormatConversion, EveryPowerOfTenIsABoundaryOfTheNotation) {
+  const auto exponent = [](const std::string& s) { return s.find('e') != std::string::npos; };
+  for (int k = 2; k <= 256; ++k) {
+    const double power = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    // f chooses the exponent when the integer digits outrun the width.
+    EXPECT_TRUE(exponent(Formatted("%*.0lf", {k - 1, power}))) << k;
+    EXPECT_FALSE(exponent(Formatted("%*.0lf", {k - 1, std::nextafter(power, 0.0)}))) << k;
+  }
+  for (int k = -200; k <= -1; ++k) {
+    const double power = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+    // g chooses the exponent when k < 3 - precision.
+    EXPECT_TRUE(exponent(Formatted("%3.*lg", {2 - k, power}))) << k;
+    EXPECT_FALSE(exponent(Formatted("%3.*lg", {2 - k, std::nextafter(power, 1.0)}))) << k;
+  }
 }
 
 TEST(FormatConversion, WidthsAboveTwoHundredFiftySixAreCapped) {

@@ -163,6 +163,15 @@ TEST_F(BuiltinTable, TwoRowNamesTryTheScalarFormFirst) {
   EXPECT_NE(BuiltinCodeNamed("%LOG"), BuiltinCodeNamed("LOG"));
 }
 
+// The count made when the program is built is the entries the names make
+// in an empty table (a name with two rows, or one a function and a
+// reserved variable share, is one entry): a full reset makes its table at
+// the size they take it to.
+TEST_F(BuiltinTable, TheCountedNamesAreTheEntriesTheyMake) {
+  EXPECT_EQ(Symbols().global->EntryCount(), BuiltinNameCount());
+  EXPECT_GT(BuiltinNameCount(), EHashTable::kGlobalBuckets);
+}
+
 TEST_F(BuiltinTable, RegisteringAgainRebuildsTheSameChains) {
   SymbolEntry before, after;
   ASSERT_TRUE(LookupSymbol("SIN", &before, symbolscope::kGlobal));

@@ -152,6 +152,31 @@ TEST_F(SymbolTableTest, ManyNamesKeepShortChains) {
   EXPECT_EQ(global->EntryCount(), kNames - 1);
 }
 
+// A table made at the size the growth would reach for its entries ends as
+// one grown to it: as many buckets, and every bucket's chain in the same
+// order, so the listings that walk the buckets do not change.
+TEST_F(SymbolTableTest, ATableMadeAtTheSizeItWouldGrowToEndsTheSame) {
+  for (long entries : {1L, 499L, 500L, 501L, 539L, 1000L, 1001L, 2600L}) {
+    EHashTable grown(EHashTable::kGlobalBuckets);
+    EHashTable made(EHashTable::BucketsHolding(EHashTable::kGlobalBuckets, entries));
+    for (long i = 0; i < entries; ++i) {
+      const std::string name = "V" + std::to_string(i * 7919 % 100003);
+      bool isNew = false;
+      grown.Bind(name.c_str(), &dummyA, symbolcode::kVariable, 1, false, isNew);
+      made.Bind(name.c_str(), &dummyA, symbolcode::kVariable, 1, false, isNew);
+    }
+    EXPECT_EQ(made.BucketCount(), grown.BucketCount()) << entries;
+    const auto listing = [](const EHashTable& table) {
+      std::vector<std::string> names;
+      table.ForEachEntry([&](const SymbolEntry& e) { names.emplace_back(e.name.text, kNameLength); });
+      return names;
+    };
+    EXPECT_EQ(listing(made), listing(grown)) << entries;
+  }
+  EXPECT_EQ(EHashTable::BucketsHolding(500, 500), 500);
+  EXPECT_EQ(EHashTable::BucketsHolding(500, 501), 1000);
+}
+
 TEST_F(SymbolTableTest, DeletedMarkHidesANameFromLookupButNotFromFind) {
   DefineSymbol("GONE", &dummyA, symbolcode::kDeleted, 2, symbolscope::kNormal);
   SymbolEntry e;
