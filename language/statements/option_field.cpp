@@ -115,10 +115,11 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
 // leaves them alone. Empty until DEF.. stores one: most runs never do, and
 // a table over every descriptor word is some 100 KB to clear at the first
 // statement.
-std::vector<OptionValue>& StoredDefaults() {
-  static std::vector<OptionValue> stored;
-  return stored;
-}
+std::vector<OptionValue> storedDefaults;
+
+// At namespace scope: every compiled instruction asks at each pass, and a
+// local static would be guarded at each call.
+std::vector<OptionValue>& StoredDefaults() { return storedDefaults; }
 
 // The stored default's slot at a descriptor position, the table grown to
 // every descriptor declared.
