@@ -31,8 +31,7 @@ std::int32_t EntryParameter(int k, int count) {
 }  // namespace
 
 EntryRange RangeFromParameters(int k) {
-  EntryRange range;
-  range.Init();
+  EntryRange range{{kEntryNotGiven, kEntryNotGiven}};  // as Init() leaves it
   const int count = Interpreter().parameterCount;
   range.first = EntryParameter(k, count);
   range.last = EntryParameter(k + 1, count);
