@@ -196,26 +196,21 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
       run.mask = &range;
       // With a scratch array the target keeps its old values to the end.
       run.target = scratch ? nullptr : target;
-      // One captured pointer keeps the callback within std::function's
-      // own storage: no allocation at each run of the instruction.
-      struct PutPlace {
-        V* scratch;
-        SERIES* target;
-        UnsetTargetStorage* storage;
-      } const place{scratch, target, &storage};
-      run.putValues = [at = &place](std::int32_t t, const double* v, std::int32_t n) {
-        if (at->scratch) {
-          std::memcpy(at->scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
+      const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+        if (scratch) {
+          std::memcpy(scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
           return;
         }
-        SERIES* const out = at->target;
         const std::int32_t end = t + n - 1;
-        if (!out->HasStorage() || t < out->storedFirst || end > out->storedLast) out->PrepareForWrite({t, end});
+        if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast)
+          target->PrepareForWrite({t, end});
         // The values may be the target's own entries (SET y = y).
-        std::memmove(out->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
-        at->storage->Wrote(end);
+        std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+        storage.Wrote(end);
       };
-      run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      const auto evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      run.putValues = putValues;
+      run.evaluateEntry = evaluateEntry;
       EvaluateEntryFormula(run);
     } else {
       for (std::int32_t t = from; t <= range.last; ++t) {
