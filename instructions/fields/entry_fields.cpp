@@ -18,11 +18,23 @@ const void* TextOf(const OptionValue& o) { return reinterpret_cast<const void*>(
 
 }  // namespace
 
+namespace {
+
+// Parameter k's INTEGER, kEntryNotGiven when it was left out (as most
+// ranges are, in a loop at every pass).
+std::int32_t EntryParameter(int k, int count) {
+  if (k > count) return kEntryNotGiven;
+  const ParameterRecord& record = Parameter(k);
+  return record.type == 0 ? kEntryNotGiven : IntegerParameter(k, kEntryNotGiven);
+}
+
+}  // namespace
+
 EntryRange RangeFromParameters(int k) {
-  EntryRange range;
-  range.Init();
-  range.first = IntegerParameter(k, kEntryNotGiven);
-  range.last = IntegerParameter(k + 1, kEntryNotGiven);
+  EntryRange range{{kEntryNotGiven, kEntryNotGiven}};  // as Init() leaves it
+  const int count = Interpreter().parameterCount;
+  range.first = EntryParameter(k, count);
+  range.last = EntryParameter(k + 1, count);
   return range;
 }
 

@@ -102,12 +102,13 @@ void ExecuteGSET() {
   run.last = range.last;
   run.mask = &range;
   run.target = target;
-  run.evaluateEntry = [&](std::int32_t t) {
+  const auto evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     StorePointer(destination, target->EntryAddress(t));
     int type = 0;
     EvaluateExpression(type, block);
   };
+  run.evaluateEntry = evaluateEntry;
   if (target->elementType != typeid_::kReal) {
     for (std::int32_t t = range.first; t <= range.last; ++t)
       if (!range.mask || range.Flag(t)) run.evaluateEntry(t);
@@ -115,15 +116,16 @@ void ExecuteGSET() {
   }
   // A REAL series: what the block stores is its value.
   run.hiddenTarget = destination - 1;
-  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+  const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
     const std::int32_t end = t + n - 1;
     if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast) {
       // Outside the storage the store itself reports the entry.
-      for (std::int32_t e = t; e <= end; ++e) run.evaluateEntry(e);
+      for (std::int32_t e = t; e <= end; ++e) evaluateEntry(e);
       return;
     }
     // The values may be the target's own entries (GSET y = y).
     std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
   };
+  run.putValues = putValues;
   EvaluateEntryFormula(run);
 }

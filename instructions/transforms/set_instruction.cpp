@@ -49,12 +49,13 @@ constexpr EntryKind kCset{"CSET", "CSET series start end = expression(T)", typei
 
 // The target series of parameter 1; 403 when there is none to write.
 SERIES* TargetSeries(const EntryKind& kind) {
-  if (Interpreter().parameterCount < 1 || Parameter(1).type == 0) RaiseError(403, kind.name, "series");
+  if (Interpreter().parameterCount < 1) RaiseError(403, kind.name, "series");
   const ParameterRecord& record = Parameter(1);
-  if (EvaluateSeriesField(record.type, record.value.pointer) != kind.seriesType ||
-      !EvaluationResult().value.object)
-    RaiseError(403, kind.name, "series");
-  auto* series = static_cast<SERIES*>(EvaluationResult().value.object);
+  if (record.type == 0) RaiseError(403, kind.name, "series");
+  const int type = EvaluateSeriesField(record.type, record.value.pointer);
+  void* const object = EvaluationResult().value.object;
+  if (type != kind.seriesType || !object) RaiseError(403, kind.name, "series");
+  auto* series = static_cast<SERIES*>(object);
   // An INTEGER such as I or T names a series by its number: 0 is the
   // constant, whose one value is shared and read-only.
   if (series->IsConstantSeries()) RaiseError(507, kind.name, ParameterText(1));
@@ -134,16 +135,27 @@ class UnsetTargetStorage {
   std::int32_t next_ = 0;
 };
 
+// The option's record as the field gave it. An evaluation may run
+// instructions of its own, which leave the records as they found them.
+const OptionValue& SetOptionAt(int index) { return Interpreter().optionValues[index]; }
+
+// A switch written as a constant, or left to its default, is read in
+// place; one given by an expression is evaluated.
+bool SetSwitch(int index) {
+  const OptionValue& o = SetOptionAt(index);
+  return o.type >= 0 ? o.value != 0 : OptionSwitch(index);
+}
+
 template <class V>
 void SetEntries(const EntryKind& kind, EntryRange& range) {
-  range.SetSmplMask(Interpreter().optionValues[kSetSmpl]);
+  range.SetSmplMask(SetOptionAt(kSetSmpl));
   SERIES* target = TargetSeries(kind);
   // Only a plain run fills the range whole in order: no mask, no scratch
   // copy, and no FIRST or START formula run before it (they could read the
   // target before any entry is stored).
-  const bool scratchCopy = OptionSwitch(kSetScratch);
-  const bool plain = std::is_same_v<V, double> && !range.mask && !scratchCopy && !OptionAt(kSetFirst).given &&
-                     !OptionAt(kSetStart).given;
+  const bool scratchCopy = SetSwitch(kSetScratch);
+  const bool plain = std::is_same_v<V, double> && !range.mask && !scratchCopy && !SetOptionAt(kSetFirst).given &&
+                     !SetOptionAt(kSetStart).given;
   UnsetTargetStorage storage(target, range, plain);
   V* scratch = scratchCopy ? ScratchOverRange<V>(range.first, range.last) : nullptr;
   auto put = [&](std::int32_t t, const V& v) {
@@ -158,10 +170,10 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
   {
     EntryLoop loop;
     Evaluator().entry = range.first;
-    EvaluateOptionOnce(kSetStart);
-    const PanelLagScope panel(OptionSwitch(kSetPanel));
+    if (SetOptionAt(kSetStart).given) EvaluateOptionOnce(kSetStart);
+    const PanelLagScope panel(SetSwitch(kSetPanel));
     std::int32_t from = range.first;
-    if (std::int32_t* firstWords = CompileOption(kSetFirst)) {
+    if (std::int32_t* firstWords = SetOptionAt(kSetFirst).given ? CompileOption(kSetFirst) : nullptr) {
       PrepareBlockForEntries(firstWords);
       put(range.first, ValueAt<V>(ExpressionBlock{firstWords}, range.first));
       from = range.first + 1;
@@ -184,26 +196,21 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
       run.mask = &range;
       // With a scratch array the target keeps its old values to the end.
       run.target = scratch ? nullptr : target;
-      // One captured pointer keeps the callback within std::function's
-      // own storage: no allocation at each run of the instruction.
-      struct PutPlace {
-        V* scratch;
-        SERIES* target;
-        UnsetTargetStorage* storage;
-      } const place{scratch, target, &storage};
-      run.putValues = [at = &place](std::int32_t t, const double* v, std::int32_t n) {
-        if (at->scratch) {
-          std::memcpy(at->scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
+      const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+        if (scratch) {
+          std::memcpy(scratch + t, v, sizeof(double) * static_cast<std::size_t>(n));
           return;
         }
-        SERIES* const out = at->target;
         const std::int32_t end = t + n - 1;
-        if (!out->HasStorage() || t < out->storedFirst || end > out->storedLast) out->PrepareForWrite({t, end});
+        if (!target->HasStorage() || t < target->storedFirst || end > target->storedLast)
+          target->PrepareForWrite({t, end});
         // The values may be the target's own entries (SET y = y).
-        std::memmove(out->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
-        at->storage->Wrote(end);
+        std::memmove(target->RealData() + t, v, sizeof(double) * static_cast<std::size_t>(n));
+        storage.Wrote(end);
       };
-      run.evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      const auto evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
+      run.putValues = putValues;
+      run.evaluateEntry = evaluateEntry;
       EvaluateEntryFormula(run);
     } else {
       for (std::int32_t t = from; t <= range.last; ++t) {

@@ -32,4 +32,3 @@ std::string ReadRestText(const std::int32_t*& p) {
   return text;
 }
 
-int ExpressionTextWords(const std::int32_t* p) { return 4 + (p[2] + 1 + 3) / 4 + p[3]; }

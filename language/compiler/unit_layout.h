@@ -19,4 +19,4 @@ std::string ReadRestText(const std::int32_t*& p);
 
 // Words taken by the text record of an option or parameter expression
 // that starts at p ([type id][mode][length][block length][text][block]).
-int ExpressionTextWords(const std::int32_t* p);
+inline int ExpressionTextWords(const std::int32_t* p) { return 4 + (p[2] + 1 + 3) / 4 + p[3]; }

@@ -4,7 +4,6 @@
 // calls evaluate that block when the handler asks.
 #include <cstdint>
 
-#include "core/app/eapplication.h"
 #include "language/compiler/unit_layout.h"
 #include "language/executor/executor.h"
 #include "language/statements/instruction_def.h"
@@ -29,8 +28,9 @@ const std::int32_t* TextEntry(const std::int32_t* p, std::int32_t& type, void*& 
 
 }  // namespace
 
+// No yield here: the executor yields before each word, and the handler's
+// dispatch right after these fields yields again.
 const std::int32_t* EvaluateCompiledOptions(const std::int32_t* p) {
-  if (EApplication* app = EApplication::Instance()) app->YieldWord();
   InterpreterState& state = Interpreter();
   const InstructionDef& def = InstructionTable()[state.currentInstructionIndex];
   SetOptionDefaults(def.optionCount, OptionDescriptorStream() + def.firstOption);

@@ -8,8 +8,7 @@
 // reads earlier entries of the series written (a recursion) runs the
 // array steps one entry at a time.
 #include <cstdint>
-#include <functional>
-
+#include "language/expressions/entry_callback.h"
 #include "language/expressions/expression_block.h"
 
 class SERIES;
@@ -30,10 +29,11 @@ struct EntryFormulaRun {
   // A block compiled in the assigning mode: the position of its hidden
   // target's push opcode. The values are what it stores.
   const std::int32_t* hiddenTarget = nullptr;
-  // The REAL values of the admitted entries from .. from + count - 1.
-  std::function<void(std::int32_t from, const double* values, std::int32_t count)> putValues;
+  // The REAL values of the admitted entries from .. from + count - 1. The
+  // callables are the caller's, alive for the run.
+  EntryCallback<void(std::int32_t from, const double* values, std::int32_t count)> putValues;
   // Evaluates entry t the usual way and stores its result.
-  std::function<void(std::int32_t t)> evaluateEntry;
+  EntryCallback<void(std::int32_t t)> evaluateEntry;
 };
 
 // Runs the formula at every admitted entry of the range, in entry order.

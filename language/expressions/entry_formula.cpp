@@ -64,13 +64,15 @@ void EntryFormula::Run(std::int32_t first, std::int32_t last, const SampleRange*
   run.first = first;
   run.last = last;
   run.mask = mask && mask->mask ? mask : nullptr;
-  run.putValues = [out](std::int32_t t, const double* v, std::int32_t n) { std::copy(v, v + n, out + t); };
-  run.evaluateEntry = [&](std::int32_t t) {
+  const auto putValues = [out](std::int32_t t, const double* v, std::int32_t n) { std::copy(v, v + n, out + t); };
+  const auto evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     int type = 0;
     EvaluateExpression(type, block);
     out[t] = NumberOf(type);
   };
+  run.putValues = putValues;
+  run.evaluateEntry = evaluateEntry;
   EvaluateEntryFormula(run);
 }
 

@@ -186,11 +186,11 @@ void EntryRange::SetSmplMask(const OptionValue& option) {
   run.last = last;
   run.mask = this;
   // The array path gives REAL values only (a value without type is NA).
-  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+  const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i)
       if (IsNA(v[i]) || v[i] == 0.0) Flag(t + i) = 0;
   };
-  run.evaluateEntry = [&](std::int32_t t) {
+  const auto evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     EvaluateExpression(type, block);
     const ValueCell& v = EvaluationResult();
@@ -199,5 +199,7 @@ void EntryRange::SetSmplMask(const OptionValue& option) {
                                                 : false;
     if (!keep) Flag(t) = 0;
   };
+  run.putValues = putValues;
+  run.evaluateEntry = evaluateEntry;
   EvaluateEntryFormula(run);
 }

@@ -248,7 +248,10 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
   return std::string(token);
 }
 
+std::uint32_t descriptorsGeneration = 0;
+
 void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
+  ++descriptorsGeneration;
   std::vector<std::int32_t>& words = Table().descriptors;
   const int choices = WordCount(option.choices);
   words.push_back(TokenIndex(option.token, d));
@@ -340,6 +343,8 @@ const OptionToken* OptionTokenTable() { return Table().tokens.data(); }
 int OptionTokenCount() { return static_cast<int>(Table().tokens.size()); }
 const std::int32_t* ParameterTypeTable() { return Table().parameterTypes.data(); }
 std::int32_t* OptionDescriptorStream() { return Table().descriptors.data(); }
+void NoteOptionDescriptorsChanged() { ++descriptorsGeneration; }
+std::uint32_t OptionDescriptorsGeneration() { return descriptorsGeneration; }
 int OptionDescriptorWords() { return static_cast<int>(Table().descriptors.size()); }
 int OptionUnapplied(const std::int32_t* descriptor) {
   const Vocabulary& table = Table();

@@ -115,10 +115,11 @@ OptionRead ReadOptionWord(TextSource& source, int count, const std::int32_t* fir
 // leaves them alone. Empty until DEF.. stores one: most runs never do, and
 // a table over every descriptor word is some 100 KB to clear at the first
 // statement.
-std::vector<OptionValue>& StoredDefaults() {
-  static std::vector<OptionValue> stored;
-  return stored;
-}
+std::vector<OptionValue> storedDefaults;
+
+// At namespace scope: every compiled instruction asks at each pass, and a
+// local static would be guarded at each call.
+std::vector<OptionValue>& StoredDefaults() { return storedDefaults; }
 
 // The stored default's slot at a descriptor position, the table grown to
 // every descriptor declared.
@@ -137,8 +138,37 @@ const OptionValue* StoredDefaultAt(std::ptrdiff_t position) {
   return &stored[static_cast<std::size_t>(position)];
 }
 
+// The values an instruction's options start from: the descriptors'
+// defaults, or what DEF.. stored where a default word cannot hold it.
+void MakeOptionDefaults(int count, const std::int32_t* first, OptionValue* values) {
+  const std::int32_t* const stream = OptionDescriptorStream();
+  const std::int32_t* d = first;
+  for (int i = 0; i < count; ++i, d += DescriptorLength(d)) {
+    const OptionValue* kept = StoredDefaultAt(d - stream);
+    values[i] = kept ? *kept : OptionValue{d[kDescDefault], 0, 0};
+  }
+}
+
+// Option defaults made for the instruction whose descriptors begin at
+// `first`, while the descriptors' generation is the one noted.
+struct PreparedDefaults {
+  const std::int32_t* first = nullptr;
+  std::uint32_t generation = 0;
+  std::vector<OptionValue> values;
+};
+
+constexpr std::size_t kPreparedDefaultSlots = 64;
+
+PreparedDefaults& PreparedDefaultsSlot(const std::int32_t* first) {
+  static PreparedDefaults slots[kPreparedDefaultSlots];
+  const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(first));
+  return slots[(key * 0x9E3779B97F4A7C15ull) >> 58];
+}
+static_assert(kPreparedDefaultSlots == 64, "a slot is the hash's top six bits");
+
 // The descriptor's default word, any value stored for it before released.
 std::int32_t& DefaultWord(const OptionRead& option) {
+  NoteOptionDescriptorsChanged();
   std::int32_t* stream = OptionDescriptorStream();
   OptionValue& stored = StoredDefaultSlot(option.descriptor - stream);
   if (stored.type) MemFreePerm(reinterpret_cast<void*>(stored.value));
@@ -312,19 +342,18 @@ void SetOptionDefaults(int count, const std::int32_t* first) {
   InterpreterState& state = Interpreter();
   state.optionDescriptors = first;
   state.optionCount = count;
-  // Every compiled instruction comes here at each pass: the table of
-  // stored defaults is looked at only when DEF.. has stored one.
-  const std::vector<OptionValue>& stored = StoredDefaults();
-  const std::int32_t* d = first;
-  if (stored.empty()) {
-    for (int i = 0; i < count; ++i, d += DescriptorLength(d)) state.optionValues[i] = OptionValue{d[kDescDefault], 0, 0};
-    return;
+  // Every compiled instruction comes here at each pass: the values are
+  // made once for the descriptors and stored defaults of the moment.
+  PreparedDefaults& prepared = PreparedDefaultsSlot(first);
+  const std::uint32_t generation = OptionDescriptorsGeneration();
+  if (prepared.first != first || prepared.generation != generation ||
+      prepared.values.size() != static_cast<std::size_t>(count)) {
+    prepared.first = first;
+    prepared.generation = generation;
+    prepared.values.resize(static_cast<std::size_t>(count));
+    MakeOptionDefaults(count, first, prepared.values.data());
   }
-  const std::int32_t* stream = OptionDescriptorStream();
-  for (int i = 0; i < count; ++i, d += DescriptorLength(d)) {
-    const OptionValue* kept = StoredDefaultAt(d - stream);
-    state.optionValues[i] = kept ? *kept : OptionValue{d[kDescDefault], 0, 0};
-  }
+  if (count > 0) std::memcpy(static_cast<void*>(state.optionValues), prepared.values.data(), sizeof(OptionValue) * static_cast<std::size_t>(count));
 }
 
 int FindOption(const char* word, int count, const std::int32_t*& cursor, bool& alreadyGiven) {

@@ -21,8 +21,13 @@ enum OptionDescriptorWord : int { kDescToken = 0, kDescKind = 1, kDescDefault = 
 
 // kind: 0 a switch, > 0 the type id of the option's value, -n a choice
 // among n keywords. The stream is writable: DEF.. stores new defaults.
+// Whoever writes it, or the stored defaults beside it, calls
+// NoteOptionDescriptorsChanged, which the defaults prepared from them obey.
 std::int32_t* OptionDescriptorStream();
 int OptionDescriptorWords();
+void NoteOptionDescriptorsChanged();
+// Changes at each such note and at each declaration.
+std::uint32_t OptionDescriptorsGeneration();
 
 // The instruction code when the option of a descriptor in the stream is
 // one its instruction does not apply (writing it warns 3230), else 0.

@@ -51,10 +51,10 @@ double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode, boo
   run.first = range.first;
   run.last = range.last;
   run.mask = admittedOnly && range.mask ? &range : nullptr;
-  run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+  const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
     for (std::int32_t i = 0; i < n; ++i) keep(t + i, v[i]);
   };
-  run.evaluateEntry = [&](std::int32_t t) {
+  const auto evaluateEntry = [&](std::int32_t t) {
     Evaluator().entry = t;
     int type = 0;
     if (EvaluateExpression(type, block) == 0) {
@@ -65,6 +65,8 @@ double* EvaluateOverRange(SampleRange& range, std::int32_t* words, int mode, boo
     const ValueCell& cell = EvaluationResult();
     keep(t, type == typeid_::kReal ? cell.value.real : type == typeid_::kInteger ? cell.value.integer : NAValue);
   };
+  run.putValues = putValues;
+  run.evaluateEntry = evaluateEntry;
   EvaluateEntryFormula(run);
   return noValue ? nullptr : values;
 }

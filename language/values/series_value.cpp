@@ -173,7 +173,12 @@ void SERIES::MakeRangeAvailable(EntrySpan range, const char* purpose) {
 }
 
 char* SERIES::PrepareForWrite(EntrySpan range) {
-  MakeRangeAvailable(range, "Writing");
+  // Storage that holds the range already (a SET in a loop after its first
+  // pass) passes every check of MakeRangeAvailable and needs no growth.
+  const bool held = block_ && !deleted && range.first >= 1 && range.first <= range.last &&
+                    range.first >= storedFirst && range.last <= storedLast &&
+                    Smpl().defaultLength != kEntryNotGiven;
+  if (!held) MakeRangeAvailable(range, "Writing");
   definedFirst = (definedFirst != 0 && definedFirst < range.first) ? definedFirst : range.first;
   definedLast = (definedLast != 0 && definedLast > range.last) ? definedLast : range.last;
   return data_;

@@ -95,10 +95,12 @@ class EntryBlockEvaluatorTest : public EvaluatorValuesTest {
       run.first = kFirst;
       run.last = kLast;
       run.mask = mask;
-      run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+      const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
         for (std::int32_t i = 0; i < n; ++i) store(t + i, v[i]);
       };
-      run.evaluateEntry = [&](std::int32_t t) { store(t, ByEntry(words, t)); };
+      const auto evaluateEntry = [&](std::int32_t t) { store(t, ByEntry(words, t)); };
+      run.putValues = putValues;
+      run.evaluateEntry = evaluateEntry;
       EvaluateEntryFormula(run);
     } else {
       for (std::int32_t t = kFirst; t <= kLast; ++t)
@@ -142,10 +144,12 @@ class EntryBlockEvaluatorTest : public EvaluatorValuesTest {
         run.last = last;
         run.mask = mask;
         run.target = target;
-        run.putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
+        const auto putValues = [&](std::int32_t t, const double* v, std::int32_t n) {
           for (std::int32_t i = 0; i < n; ++i) store(t + i, v[i]);
         };
-        run.evaluateEntry = [&](std::int32_t t) { store(t, ByEntry(words, t)); };
+        const auto evaluateEntry = [&](std::int32_t t) { store(t, ByEntry(words, t)); };
+        run.putValues = putValues;
+        run.evaluateEntry = evaluateEntry;
         EvaluateEntryFormula(run);
       } else {
         for (std::int32_t t = first; t <= last; ++t)

@@ -155,6 +155,7 @@ TEST_F(OptionField, SetDefaultsModeChangesTheStoredDefaults) {
   Parse("DIS x\n");
   ExpectEntry(2, {0, 0, 0}, "HOL default");
   std::copy(saved.begin(), saved.end(), stream);
+  NoteOptionDescriptorsChanged();
 }
 
 TEST_F(OptionField, InputErrorsWithTheirArgumentsAndMarker) {
