@@ -571,8 +571,10 @@ class BlockRunner {
       : steps_(steps), lanes_(slots), result_(result) {}
 
   bool Run(std::int32_t t0, int n, const SampleRange* mask) {
+    // No step adds lanes: their place holds for the whole run.
+    Lane* const lanes = &lanes_[0];
     for (const Instruction& s : steps_) {
-      Lane& d = lanes_[s.dst];
+      Lane& d = lanes[s.dst];
       switch (s.step) {
         case Step::kConstant: d.SetScalar(s.constant, s.typeless); break;
         case Step::kLoadScalar: {
@@ -602,11 +604,11 @@ class BlockRunner {
           d.typeless = false;
           break;
         }
-        case Step::kBinary: blockkernel::Binary(s.opcode, lanes_[s.args[0]], lanes_[s.args[1]], d, n); break;
+        case Step::kBinary: blockkernel::Binary(s.opcode, lanes[s.args[0]], lanes[s.args[1]], d, n); break;
         case Step::kNegate: blockkernel::Negate(d, n); break;
         case Step::kNot: blockkernel::Not(d, n); break;
         case Step::kTyped:
-          if (s.argc == 1 && s.args[0] != s.dst) d.CopyFrom(lanes_[s.args[0]], n);
+          if (s.argc == 1 && s.args[0] != s.dst) d.CopyFrom(lanes[s.args[0]], n);
           d.typeless = false;
           break;
         case Step::kUnary:
@@ -764,14 +766,16 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
     return;
   }
   BlockRunner runner(steps, program.slots, program.result);
-  EApplication* app = EApplication::Instance();
+  EApplication* const app = EApplication::Instance();
+  // The thread's record stays while the thread runs.
+  EThread* const self = app ? CurrentThreadRecord() : nullptr;
   for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
     const auto t0 = static_cast<std::int32_t>(b);
     const int n = static_cast<int>(std::min<std::int64_t>(kBlockEntries, std::int64_t{run.last} - b + 1));
     const auto t1 = static_cast<std::int32_t>(t0 + n - 1);
     // What a break or an error report names: the block's first entry.
     Evaluator().entry = t0;
-    if (app) app->YieldWord();
+    if (app) app->YieldWord(self);
     // Only draws move the generator: what the exact path must start from.
     RngState generator{};
     double kernel = 0;

@@ -25,14 +25,20 @@ SeriesShape SeriesShape::Of(const SERIES* s) {
   return shape;
 }
 
-bool SeriesShape::Holds() const {
-  const SERIES* s = series;
+namespace {
+
+// The series still has this shape: what SeriesShape::Of(series) would give.
+// Looked at for every input at every pass of a loop.
+bool ShapeHolds(const SeriesShape& shape) {
+  const SERIES* s = shape.series;
   if (!s) return true;
   // Storage first: what a loop changes most.
-  return s->Block() == block && s->storedFirst == storedFirst && s->storedLast == storedLast &&
-         s->elementType == elementType && s->elementWidth == elementWidth && s->builtIn == builtIn &&
-         (s->entryCallback != nullptr) == callback;
+  return s->Block() == shape.block && s->storedFirst == shape.storedFirst && s->storedLast == shape.storedLast &&
+         s->elementType == shape.elementType && s->elementWidth == shape.elementWidth && s->builtIn == shape.builtIn &&
+         (s->entryCallback != nullptr) == shape.callback;
 }
+
+}  // namespace
 
 void TranslationInputs::ReadSeries(const SERIES* s) {
   if (seriesCount == kMostReads) {
@@ -85,9 +91,9 @@ bool SameWords(const KeptTranslation& k, const std::int32_t* words) {
 bool InputsHold(const KeptTranslation& k) {
   if (k.inputs.usesFrame && k.frame != Evaluator().frame) return false;
   if (k.panelLags != PanelLagsOn()) return false;
-  if (k.target && !k.targetShape.Holds()) return false;
+  if (k.target && !ShapeHolds(k.targetShape)) return false;
   for (int i = 0; i < k.inputs.seriesCount; ++i)
-    if (!k.inputs.series[i].Holds()) return false;
+    if (!ShapeHolds(k.inputs.series[i])) return false;
   for (int i = 0; i < k.inputs.integerCount; ++i) {
     std::int32_t v;
     std::memcpy(&v, k.inputs.integers[i].address, sizeof v);

@@ -28,8 +28,6 @@ struct SeriesShape {
   bool callback = false;
 
   static SeriesShape Of(const SERIES* s);
-  // The series still has this shape: what Of(series) would give.
-  bool Holds() const;
 };
 
 struct IntegerRead {

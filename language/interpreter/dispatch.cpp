@@ -103,7 +103,9 @@ void RunHandler(int code) {
 }  // namespace
 
 void Dispatch() {
-  if (EApplication* app = EApplication::Instance()) app->Yield(0);
+  // A break request still becomes an error here, between the fields and
+  // the handler; the full yield runs only when due.
+  if (EApplication* app = EApplication::Instance()) app->YieldWord();
   const int code = Interpreter().currentInstructionCode;
   if (code < kFirstHandledCode || code > InstructionCount()) return;
   EndCardsState();

@@ -8,9 +8,11 @@
 #include "core/app/eapplication.h"
 #include "core/memory/ememory.h"
 #include "core/memory/ethread.h"
+#include "core/messages/errors.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/source_stack.h"
+#include "language/statements/interpreter_state.h"
 #include "tests/language/executor/control_fixture.h"
 
 namespace {
@@ -62,6 +64,37 @@ TEST_F(ExecutorTest, ALongLoopKeepsTemporaryAndResidentMemoryFlat) {
   EXPECT_LT((large.residentPages - small.residentPages) * 4096L, 2L * 1024 * 1024);
   EXPECT_GT(small.tempBytes, 0);
 
+}
+
+int probeRuns = 0;
+void CountRun() { ++probeRuns; }
+
+// A break requested while an instruction's fields were read stops it before
+// its handler runs, whatever the yield count stands at.
+TEST_F(ExecutorTest, ABreakPendingAfterTheFieldsStopsTheInstructionBeforeItsHandler) {
+  ASSERT_NE(EApplication::Instance(), nullptr);
+  SetInstructionHandler(kProbeCode, CountRun);
+  EThread* self = CurrentThreadRecord();
+  for (int spent : {0, 1, 250, 498, 499, 600}) {
+    SCOPED_TRACE(spent);
+    for (int i = 0; i < spent; ++i) EApplication::Instance()->YieldWord();
+    probeRuns = 0;
+    Interpreter().currentInstructionCode = kProbeCode;
+    self->breakFlag.store(1, std::memory_order_release);
+    bool interrupted = false;
+    try {
+      Dispatch();
+    } catch (const InterruptException&) {
+      interrupted = true;
+    }
+    EXPECT_TRUE(interrupted);
+    EXPECT_EQ(probeRuns, 0);
+    EXPECT_EQ(self->breakFlag.load(), 0);
+    // Without a request the handler runs.
+    Dispatch();
+    EXPECT_EQ(probeRuns, 1);
+  }
+  SetInstructionHandler(kProbeCode, nullptr);
 }
 
 TEST_F(ExecutorTest, ABreakRequestFromAnotherThreadStopsARunningLoop) {
