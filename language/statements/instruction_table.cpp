@@ -107,6 +107,10 @@ Vocabulary& Table() {
   return vocabulary;
 }
 
+// The rows' count, looked at for every instruction a program runs: set
+// where the rows grow (they never shrink), read with no first-use check.
+int declaredRows = 0;
+
 [[noreturn]] void Refuse(const InstructionDeclaration& d, const std::string& why) {
   throw std::logic_error("instruction " + std::to_string(d.code) + " (" + (d.word ? d.word : "") + "): " + why);
 }
@@ -301,6 +305,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   if (static_cast<std::size_t>(d.code) > table.rows.size()) {
     table.rows.resize(d.code, InstructionDef{});
     table.words.resize(d.code, nullptr);
+    declaredRows = d.code;
   }
   table.words[d.code - 1] = d.word;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
@@ -324,7 +329,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
 
 const InstructionDef* InstructionTable() { return Table().rows.data(); }
 
-int InstructionCount() { return static_cast<int>(Table().rows.size()); }
+int InstructionCount() { return declaredRows; }
 
 const char* InstructionWord(int code) {
   const std::vector<const char*>& words = Table().words;
