@@ -16,7 +16,7 @@ peer_setup 5
 need_gretl
 need_python python3-numpy
 CORE="${CORE:-2}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 "$PY" - <<'PY'

@@ -20,7 +20,7 @@ Rscript -e 'library(data.table)' >/dev/null 2>&1 || need+=(r-cran-data.table)
 [ "${#need[@]}" -eq 0 ] || apt_install "${need[@]}"
 SIZES="${SIZES:-100000 1000000 10000000}"
 CORES="${CORES:-0,1}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 # report JOB ROWS NAME... : medians and ratios of the first to the others.

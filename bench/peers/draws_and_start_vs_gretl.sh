@@ -26,7 +26,7 @@ peer_setup 5
 need_gretl
 CORE="${CORE:-2}"
 STARTS="${STARTS:-20}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 {

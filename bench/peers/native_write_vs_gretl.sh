@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 need_gretl
 CORE="${CORE:-2}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 {

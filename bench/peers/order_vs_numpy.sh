@@ -15,7 +15,7 @@ cd "$(dirname "$0")/../.."
 peer_setup 5
 need_python python3-numpy
 CORE="${CORE:-2}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 printf 'ALLOCATE 10000000\nSET x = %%FRAC(0.6180339887498949*t)\nORDER x\nDISPLAY *.################ x(1) x(5000000) x(10000000)\n' \

@@ -18,7 +18,7 @@ need_gretl
 command -v strace >/dev/null || apt_install strace
 CORE="${CORE:-2}"
 CORES2="${CORES2:-2,3}"
-case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac
+absolute_zolt
 cd "$work"
 
 { regression_data; echo 'LINREG(NOPRINT) y'; echo "$regression_card"; echo 'DISPLAY *.#### %BETA(11)'; } > ols.zpf
