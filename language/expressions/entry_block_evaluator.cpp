@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -744,6 +745,12 @@ bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target, c
   return EntryFormulaPathOf(words, target, hiddenTarget) == EntryFormulaPath::kBlocks;
 }
 
+bool EntryFormulaRunsAsChain(const std::int32_t* words, const SERIES* target) {
+  Translator program(target, nullptr);
+  return program.Translate(words) && !program.recursive && !program.TakesDraws() &&
+         entryblock::ChainOf(program.steps, program.slots, program.result_).usable;
+}
+
 bool EntryFormulaFillsInOrder(const std::int32_t* words, const SERIES* target) {
   Translator program(target, nullptr);
   return program.Translate(words) && !program.recursive && !program.ReadsTarget();
@@ -765,7 +772,10 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
     RunEntryRecursion(run, steps, program.slots, program.result, program.draws);
     return;
   }
-  BlockRunner runner(steps, program.slots, program.result);
+  // The general runner's lanes are set up only for a block the chain
+  // cannot take.
+  std::optional<BlockRunner> runner;
+  double chained[kBlockEntries];
   EApplication* const app = EApplication::Instance();
   // The thread's record stays while the thread runs.
   EThread* const self = app ? CurrentThreadRecord() : nullptr;
@@ -776,6 +786,13 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
     // What a break or an error report names: the block's first entry.
     Evaluator().entry = t0;
     if (app) app->YieldWord(self);
+    if (program.chain.usable) {
+      if (const double* values = entryblock::RunChain(program.chain, steps, t0, n, chained)) {
+        entryblock::HandOut(run, t0, values, t0, t1);
+        continue;
+      }
+    }
+    if (!runner) runner.emplace(steps, program.slots, program.result);
     // Only draws move the generator: what the exact path must start from.
     RngState generator{};
     double kernel = 0;
@@ -783,7 +800,7 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
       generator = rngState;
       kernel = DrawLogKernel;
     }
-    if (!runner.Run(t0, n, run.mask)) {
+    if (!runner->Run(t0, n, run.mask)) {
       if (program.draws) {
         rngState = generator;
         DrawLogKernel = kernel;
@@ -791,7 +808,7 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
       RunEntryByEntry(run, t0, t1);
       continue;
     }
-    entryblock::HandOut(run, t0, runner.Values(n), t0, t1);
+    entryblock::HandOut(run, t0, runner->Values(n), t0, t1);
   }
 }
 
@@ -808,6 +825,7 @@ void TranslateAndRun(const EntryFormulaRun& run) {
   own.recursive = made.recursive;
   own.draws = made.TakesDraws();
   own.readsTarget = made.ReadsTarget();
+  if (!own.recursive && !own.draws) own.chain = entryblock::ChainOf(made.steps, made.slots, made.result_);
   if (const entryblock::Translation* kept =
           entryblock::KeepTranslation(run.words, run.target, run.hiddenTarget, made.inputs, own, made.steps)) {
     const entryblock::TranslationInUse use(kept);

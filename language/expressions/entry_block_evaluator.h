@@ -52,6 +52,10 @@ EntryFormulaPath EntryFormulaPathOf(const std::int32_t* words, const SERIES* tar
                                     const std::int32_t* hiddenTarget = nullptr);
 bool EntryFormulaRunsByBlocks(const std::int32_t* words, const SERIES* target,
                               const std::int32_t* hiddenTarget = nullptr);
+// Whether a run takes the chain form: one series (or T) carried through
+// + - * / and unary minus against values fixed for the run, one pass per
+// operator over each block.
+bool EntryFormulaRunsAsChain(const std::int32_t* words, const SERIES* target);
 // Whether a run of the formula with no mask hands out every entry of its
 // range in entry order and never reads the target: a pure formula that
 // neither reads the series written nor depends on what the run stored.

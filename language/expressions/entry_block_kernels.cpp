@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
@@ -42,16 +43,6 @@ void ByRule(Rule rule, const Lane& a, const Lane& b, Lane& d, int n) {
   d.UseBuffer();
   d.typeless = false;
 }
-
-// Whether an operand of + - * / may be NA (or a divisor 0) somewhere in
-// the block: where none is, the plain operation is the rule's value. The
-// exponent field plus one overflows into the sign bit exactly when it is
-// all ones, which keeps the scan to integer operations that vectorise.
-constexpr std::uint64_t kExponentCarry = 0x0010000000000000ULL;
-constexpr std::uint64_t kSign = 0x8000000000000000ULL;
-
-// kSign set when x has the exponent all ones.
-inline std::uint64_t SpecialBit(double x) { return (std::bit_cast<std::uint64_t>(x) & kExponent) + kExponentCarry; }
 
 // The plain operation into r with the scan for special operands (and zero
 // divisors) in the same pass; false when one was seen, and r is then no
@@ -109,42 +100,83 @@ void Arithmetic(Plain plain, Rule rule, const Lane& a, const Lane& b, Lane& d, i
   d.typeless = false;
 }
 
-}  // namespace
+// Each REAL operator's rule, and the plain operation that gives the same
+// value where no operand is special (arithmetic only).
+template <int Opcode>
+double RuleOf(double x, double y) {
+  using namespace scalar;
+  if constexpr (Opcode == op::kAddReal) return Add(x, y);
+  else if constexpr (Opcode == op::kSubReal) return Sub(x, y);
+  else if constexpr (Opcode == op::kMulReal) return Mul(x, y);
+  else if constexpr (Opcode == op::kDivReal) return Divide(x, y);
+  else if constexpr (Opcode == op::kPowReal) return Power(x, y);
+  else if constexpr (Opcode == op::kEqReal) return Equal(x, y);
+  else if constexpr (Opcode == op::kNeReal) return NotEqual(x, y);
+  else if constexpr (Opcode == op::kGeReal) return GreaterEqual(x, y);
+  else if constexpr (Opcode == op::kGtReal) return Greater(x, y);
+  else if constexpr (Opcode == op::kLeReal) return LessEqual(x, y);
+  else if constexpr (Opcode == op::kLtReal) return Less(x, y);
+  else if constexpr (Opcode == op::kAndReal) return And(x, y);
+  else if constexpr (Opcode == op::kOrReal) return Or(x, y);
+  else return Xor(x, y);
+}
 
-// Every elementwise operator of the opcode table has a case.
+template <int Opcode>
+constexpr bool kPlainArithmetic =
+    Opcode == op::kAddReal || Opcode == op::kSubReal || Opcode == op::kMulReal || Opcode == op::kDivReal;
+
+template <int Opcode>
+double PlainOf(double x, double y) {
+  if constexpr (Opcode == op::kAddReal) return x + y;
+  else if constexpr (Opcode == op::kSubReal) return x - y;
+  else if constexpr (Opcode == op::kMulReal) return x * y;
+  else return x / y;
+}
+
+// Calls f with the operator as a compile-time constant. Every elementwise
+// operator of the opcode table has a case.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic error "-Wswitch"
 #pragma GCC diagnostic error "-Wswitch-enum"
-void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n) {
-  using namespace scalar;
+template <class F>
+decltype(auto) WithOperator(int opcode, F&& f) {
   switch (static_cast<opcode_table::Opcode>(opcode)) {
-    case op::kAddReal:
-      Arithmetic<false>([](double x, double y) { return x + y; }, [](double x, double y) { return Add(x, y); }, a, b, d, n);
-      return;
-    case op::kSubReal:
-      Arithmetic<false>([](double x, double y) { return x - y; }, [](double x, double y) { return Sub(x, y); }, a, b, d, n);
-      return;
-    case op::kMulReal:
-      Arithmetic<false>([](double x, double y) { return x * y; }, [](double x, double y) { return Mul(x, y); }, a, b, d, n);
-      return;
-    case op::kDivReal:
-      Arithmetic<true>([](double x, double y) { return x / y; }, [](double x, double y) { return Divide(x, y); }, a, b, d, n);
-      return;
-    case op::kPowReal: ByRule([](double x, double y) { return Power(x, y); }, a, b, d, n); return;
-    case op::kEqReal: ByRule([](double x, double y) { return Equal(x, y); }, a, b, d, n); return;
-    case op::kNeReal: ByRule([](double x, double y) { return NotEqual(x, y); }, a, b, d, n); return;
-    case op::kGeReal: ByRule([](double x, double y) { return GreaterEqual(x, y); }, a, b, d, n); return;
-    case op::kGtReal: ByRule([](double x, double y) { return Greater(x, y); }, a, b, d, n); return;
-    case op::kLeReal: ByRule([](double x, double y) { return LessEqual(x, y); }, a, b, d, n); return;
-    case op::kLtReal: ByRule([](double x, double y) { return Less(x, y); }, a, b, d, n); return;
-    case op::kAndReal: ByRule([](double x, double y) { return And(x, y); }, a, b, d, n); return;
-    case op::kOrReal: ByRule([](double x, double y) { return Or(x, y); }, a, b, d, n); return;
-    case op::kXorReal: ByRule([](double x, double y) { return Xor(x, y); }, a, b, d, n); return;
+    case op::kAddReal: return f(std::integral_constant<int, op::kAddReal>{});
+    case op::kSubReal: return f(std::integral_constant<int, op::kSubReal>{});
+    case op::kMulReal: return f(std::integral_constant<int, op::kMulReal>{});
+    case op::kDivReal: return f(std::integral_constant<int, op::kDivReal>{});
+    case op::kPowReal: return f(std::integral_constant<int, op::kPowReal>{});
+    case op::kEqReal: return f(std::integral_constant<int, op::kEqReal>{});
+    case op::kNeReal: return f(std::integral_constant<int, op::kNeReal>{});
+    case op::kGeReal: return f(std::integral_constant<int, op::kGeReal>{});
+    case op::kGtReal: return f(std::integral_constant<int, op::kGtReal>{});
+    case op::kLeReal: return f(std::integral_constant<int, op::kLeReal>{});
+    case op::kLtReal: return f(std::integral_constant<int, op::kLtReal>{});
+    case op::kAndReal: return f(std::integral_constant<int, op::kAndReal>{});
+    case op::kOrReal: return f(std::integral_constant<int, op::kOrReal>{});
+    case op::kXorReal: return f(std::integral_constant<int, op::kXorReal>{});
     ZOLT_NOT_BINARY_IN_ENTRY_BLOCK
     default: ProgramBug(__FILE__, __LINE__);
   }
 }
 #pragma GCC diagnostic pop
+
+}  // namespace
+
+double ScalarRule(int opcode, double a, double b) {
+  return WithOperator(opcode, [&](auto code) { return RuleOf<code()>(a, b); });
+}
+
+void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n) {
+  WithOperator(opcode, [&](auto code) {
+    constexpr int c = code();
+    const auto rule = [](double x, double y) { return RuleOf<c>(x, y); };
+    if constexpr (kPlainArithmetic<c>)
+      Arithmetic<c == op::kDivReal>([](double x, double y) { return PlainOf<c>(x, y); }, rule, a, b, d, n);
+    else
+      ByRule(rule, a, b, d, n);
+  });
+}
 
 void Negate(Lane& d, int n) {
   if (d.scalar) {

@@ -2,11 +2,25 @@
 // The array operations of block evaluation: each applies the scalar rule
 // of the language's REAL operators to a block of entries, so every value
 // (NA bit patterns included) is the one the entry-by-entry evaluator makes.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace blockkernel {
 
 inline constexpr int kBlockEntries = 256;
+
+// Whether an operand of + - * / may be NA (or a divisor 0) somewhere in
+// the block: where none is, the plain operation is the rule's value. The
+// exponent field plus one overflows into the sign bit exactly when it is
+// all ones, which keeps the scan to integer operations that vectorise.
+inline constexpr std::uint64_t kExponentCarry = 0x0010000000000000ULL;
+inline constexpr std::uint64_t kSign = 0x8000000000000000ULL;
+
+// kSign set when x has the exponent all ones.
+inline std::uint64_t SpecialBit(double x) {
+  return (std::bit_cast<std::uint64_t>(x) & 0x7FF0000000000000ULL) + kExponentCarry;
+}
 
 // The values of one stack cell over a block of entries: one value for
 // them all, or an array (a buffer of its own, or a series' storage).
@@ -39,6 +53,8 @@ struct Lane {
   }
 };
 
+// The value of a REAL operator (its opcode) on two values.
+double ScalarRule(int opcode, double a, double b);
 // A REAL operator (its opcode) on a and b into d; d may be a.
 void Binary(int opcode, const Lane& a, const Lane& b, Lane& d, int n);
 // Unary minus and .NOT. in place.

@@ -6,12 +6,10 @@
 #include <cstring>
 
 #include "core/app/eapplication.h"
-#include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "language/builtins/builtin_calls.h"
 #include "language/expressions/entry_block_kernels.h"
 #include "language/expressions/evaluator.h"
-#include "language/expressions/opcode_table.h"
 #include "language/expressions/opcodes.h"
 #include "language/expressions/scalar_rules.h"
 #include "language/expressions/value_cell.h"
@@ -24,31 +22,6 @@ namespace {
 
 using entryblock::Instruction;
 using entryblock::Step;
-
-// Every elementwise operator of the opcode table has a case.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic error "-Wswitch"
-#pragma GCC diagnostic error "-Wswitch-enum"
-double BinaryRule(int opcode, double x, double y) {
-  using namespace scalar;
-  switch (static_cast<opcode_table::Opcode>(opcode)) {
-    case op::kPowReal: return Power(x, y);
-    case op::kEqReal: return Equal(x, y);
-    case op::kNeReal: return NotEqual(x, y);
-    case op::kGeReal: return GreaterEqual(x, y);
-    case op::kGtReal: return Greater(x, y);
-    case op::kLeReal: return LessEqual(x, y);
-    case op::kLtReal: return Less(x, y);
-    case op::kAndReal: return And(x, y);
-    case op::kOrReal: return Or(x, y);
-    case op::kXorReal: return Xor(x, y);
-    // The four arithmetic operators are kinds of their own in the runner.
-    case op::kAddReal: case op::kSubReal: case op::kMulReal: case op::kDivReal:
-    ZOLT_NOT_BINARY_IN_ENTRY_BLOCK
-    default: ProgramBug(__FILE__, __LINE__);
-  }
-}
-#pragma GCC diagnostic pop
 
 // Neither value has all exponent bits set, as every NA pattern has: the
 // plain operation is the rule's value.
@@ -266,7 +239,7 @@ class Recursion {
         case Kind::kSub: d = Ordinary(x, y) ? x - y : scalar::Sub(x, y); break;
         case Kind::kMul: d = Ordinary(x, y) ? x * y : scalar::Mul(x, y); break;
         case Kind::kDiv: d = Ordinary(x, y) && y != 0 ? x / y : scalar::Divide(x, y); break;
-        case Kind::kBinary: d = BinaryRule(o.opcode, x, y); break;
+        case Kind::kBinary: d = blockkernel::ScalarRule(o.opcode, x, y); break;
         case Kind::kLoadOwn: {
           const std::int64_t e = t + o.offset;
           if (e == last) d = lastValue;

@@ -142,6 +142,7 @@ const Translation* KeepTranslation(const std::int32_t* words, const SERIES* targ
     k.translation.recursive = made.recursive;
     k.translation.draws = made.draws;
     k.translation.readsTarget = made.readsTarget;
+    k.translation.chain = made.chain;
     return &k.translation;
   }
   return nullptr;

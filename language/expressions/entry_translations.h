@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/expressions/entry_block_chain.h"
 #include "language/expressions/entry_block_steps.h"
 
 class SERIES;
@@ -58,6 +59,8 @@ struct Translation {
   bool recursive = false;
   bool draws = false;
   bool readsTarget = false;
+  // The steps as one chain of operators, when they are one.
+  Chain chain;
   // Runs using it: a kept translation in use is not replaced.
   mutable int users = 0;
 };

@@ -53,6 +53,17 @@ class EntryBlockEvaluatorTest : public EvaluatorValuesTest {
     s->PrepareForWrite({first, last});
     return s;
   }
+  // C: ordinary values but for an NA, an infinity and two zero divisors
+  // in a few blocks.
+  void MostlyOrdinary(std::mt19937& gen) {
+    SERIES* c = Series("C", 1, kLast + 5);
+    std::uniform_real_distribution<double> value(0.5, 3.0);
+    for (std::int32_t t = 1; t <= kLast + 5; ++t) c->RealData()[t] = value(gen);
+    c->RealData()[300] = NAValue;
+    c->RealData()[305] = std::bit_cast<double>(0x7FF0000000000000ULL);
+    c->RealData()[700] = 0.0;
+    c->RealData()[701] = -0.0;
+  }
   std::vector<std::int32_t> Formula(const std::string& text) {
     std::vector<std::int32_t> words = CompileText(text, GetFormulaType(typeid_::kReal));
     PrepareBlockForEntries(words.data());
@@ -225,14 +236,8 @@ TEST_F(EntryBlockEvaluatorTest, RandomFormulasGiveTheEntryByEntryValuesBitForBit
 // result's own lane; the blocks with special values fall back to the rule
 // after the plain values were begun.
 TEST_F(EntryBlockEvaluatorTest, ArithmeticOverMostlyOrdinaryValuesBitForBit) {
-  SERIES* c = Series("C", 1, kLast + 5);
   std::mt19937 gen(9090);
-  std::uniform_real_distribution<double> value(0.5, 3.0);
-  for (std::int32_t t = 1; t <= kLast + 5; ++t) c->RealData()[t] = value(gen);
-  c->RealData()[300] = NAValue;
-  c->RealData()[305] = std::bit_cast<double>(0x7FF0000000000000ULL);
-  c->RealData()[700] = 0.0;
-  c->RealData()[701] = -0.0;
+  MostlyOrdinary(gen);
   SampleRange masked{kFirst, kLast};
   masked.CreateMask();
   for (std::int32_t t = kFirst; t <= kLast; ++t) masked.Flag(t) = gen() % 4 != 0;
@@ -407,4 +412,60 @@ TEST_F(EntryBlockEvaluatorTest, SeriesSubscriptedByAnIntegerSeries) {
   }
 }
 
+// One series (or T) carried through + - * / and unary minus against values
+// fixed for the run: constants (zero, minus zero, NA, values that
+// overflow), REAL and INTEGER variables, fixed entries (one outside its
+// series' storage) and their arithmetic. Each runs as one pass per block,
+// with the entry-by-entry values bit for bit over series with special
+// values in every block (x) or in a few (c), and again after the variables
+// change between runs of the kept translation.
+TEST_F(EntryBlockEvaluatorTest, ChainsOfOneSeriesAndFixedValues) {
+  std::mt19937 gen(31337);
+  MostlyOrdinary(gen);
+  auto* r = Var<double>("R", typeid_::kReal);
+  auto* k = Var<std::int32_t>("K", typeid_::kInteger);
+  SampleRange masked{kFirst, kLast};
+  masked.CreateMask();
+  for (std::int32_t t = kFirst; t <= kLast; ++t) masked.Flag(t) = gen() % 4 != 0;
+  const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  static const char* ops[] = {"+", "-", "*", "/"};
+  const std::function<std::string(int)> fixed = [&](int d) -> std::string {
+    static const char* leaves[] = {"0.0", "-0.0", "2.5", "-1.5", "%NA", "1.0e308", "r", "k", "x(5)", "w(1)"};
+    if (d == 0 || pick(3) != 0) return leaves[pick(10)];
+    return "(" + fixed(d - 1) + ")" + ops[pick(4)] + "(" + fixed(d - 1) + ")";
+  };
+  const std::function<std::string(int)> chain = [&](int d) -> std::string {
+    static const char* heads[] = {"c", "c{1}", "c{-2}", "x", "x{1}", "(t+0.5)"};
+    if (d == 0) return heads[pick(6)];
+    switch (pick(5)) {
+      case 0: return "-(" + chain(d - 1) + ")";
+      case 1: return "(" + fixed(1) + ")" + ops[pick(4)] + "(" + chain(d - 1) + ")";
+      default: return "(" + chain(d - 1) + ")" + ops[pick(4)] + "(" + fixed(1) + ")";
+    }
+  };
+  const struct {
+    double r;
+    std::int32_t k;
+  } settings[] = {{2.5, 3}, {0.0, 0}, {NAValue, -7}, {1.0e300, std::numeric_limits<std::int32_t>::max()}};
+  for (int i = 0; i < 150; ++i) {
+    const std::string text = chain(1 + pick(6));
+    ASSERT_TRUE(EntryFormulaRunsAsChain(Formula(text).data(), y)) << text;
+    for (const auto& s : settings) {
+      *r = s.r;
+      *k = s.k;
+      ExpectSame(text, nullptr);
+      ExpectSame(text, &masked);
+    }
+  }
+  // Beyond the links one pass holds, and with a function or a second
+  // series, a formula runs by the general steps.
+  std::string longer = "c";
+  for (int i = 0; i < 10; ++i) longer = "(" + longer + ")*1.5 + r";
+  for (const std::string& text : {longer, std::string("LOG(c) + 1.0"), std::string("c + x")}) {
+    EXPECT_FALSE(EntryFormulaRunsAsChain(Formula(text).data(), y)) << text;
+    ExpectSame(text, nullptr);
+  }
+}
+
 }  // namespace
+
