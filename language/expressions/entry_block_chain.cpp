@@ -139,50 +139,49 @@ void FollowFixedSteps(const Chain& chain, const std::vector<Instruction>& steps,
 // followed by a sum is one stage. Each is the IEEE value of the formula's
 // operation (x*1 and x + (-0) are x, x - y is x + (-y)), and with finite
 // m and c a special value stays special to the end, so the last stage
-// alone is checked.
-constexpr int kMostStages = 4;
-struct Stages {
-  double m[kMostStages];
-  double c[kMostStages];
-  int count = 0;
-};
-
-void StagesOf(const Chain& chain, const double* value, Stages& stages) {
+// alone is checked. False when the links need more stages than a pass
+// holds.
+bool PlanStages(Chain& chain) {
   // The last stage is a product still without its sum (c = -0).
   bool productOnly = false;
+  chain.stageCount = 0;
   for (int k = 0; k < chain.linkCount; ++k) {
     const Chain::Link& l = chain.links[k];
-    const double v = value[k];
+    if (l.op == Chain::Op::kDiv) return false;
     const bool sum = l.op == Chain::Op::kAdd || (l.op == Chain::Op::kSub && !l.arrayRight);
     if (productOnly && sum) {
-      stages.c[stages.count - 1] = l.op == Chain::Op::kAdd ? v : -v;
+      Chain::Stage& last = chain.stages[chain.stageCount - 1];
+      last.cLink = k;
+      last.cNegated = l.op == Chain::Op::kSub;
       productOnly = false;
       continue;
     }
-    double m = 1.0, c = -0.0;
+    if (chain.stageCount == Chain::kMostStages) return false;
+    Chain::Stage& stage = chain.stages[chain.stageCount++];
+    stage = Chain::Stage{};
     switch (l.op) {
-      case Chain::Op::kAdd: c = v; break;
+      case Chain::Op::kAdd: stage.cLink = k; break;
       case Chain::Op::kSub:
-        if (l.arrayRight) m = -1.0;
-        c = l.arrayRight ? v : -v;
+        if (l.arrayRight) stage.m = -1.0;
+        stage.cLink = k;
+        stage.cNegated = !l.arrayRight;
         break;
-      case Chain::Op::kMul: m = v; break;
-      case Chain::Op::kNegate: m = -1.0; break;
-      case Chain::Op::kDiv: break;  // never fused
+      case Chain::Op::kMul: stage.mLink = k; break;
+      case Chain::Op::kNegate: stage.m = -1.0; break;
+      case Chain::Op::kDiv: break;
     }
-    stages.m[stages.count] = m;
-    stages.c[stages.count] = c;
-    ++stages.count;
     productOnly = l.op == Chain::Op::kMul || l.op == Chain::Op::kNegate;
   }
+  return true;
 }
 
 template <int S>
-std::uint64_t Fused(const Stages& stages, const double* x, double* r, int n) {
+std::uint64_t Fused(const Chain& chain, const double* value, const double* x, double* r, int n) {
   double m[S], c[S];
   for (int k = 0; k < S; ++k) {
-    m[k] = stages.m[k];
-    c[k] = stages.c[k];
+    const Chain::Stage& stage = chain.stages[k];
+    m[k] = stage.mLink < 0 ? stage.m : value[stage.mLink];
+    c[k] = stage.cLink < 0 ? stage.c : stage.cNegated ? -value[stage.cLink] : value[stage.cLink];
   }
   std::uint64_t special = 0;
   for (int i = 0; i < n; ++i) {
@@ -282,12 +281,11 @@ Chain ChainOf(const std::vector<Instruction>& steps, int slots, int result) {
   chain.steps = static_cast<int>(steps.size());
   chain.usable = headSeen && holds[result] == Holds::kArray;
   chain.direct = true;
-  chain.fused = chain.linkCount <= kMostStages;
   for (int k = 0; k < chain.linkCount; ++k) {
     const Chain::Link& l = chain.links[k];
     if (l.op != Chain::Op::kNegate && l.source == Chain::Source::kSteps) chain.direct = false;
-    if (l.op == Chain::Op::kDiv) chain.fused = false;
   }
+  chain.fused = PlanStages(chain);
   return chain;
 }
 
@@ -319,13 +317,11 @@ const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps
   if (chain.linkCount == 0) return x;
   std::uint64_t special = 0;
   if (chain.fused) {
-    Stages stages;
-    StagesOf(chain, value, stages);
-    switch (stages.count) {
-      case 1: special = Fused<1>(stages, x, out, n); break;
-      case 2: special = Fused<2>(stages, x, out, n); break;
-      case 3: special = Fused<3>(stages, x, out, n); break;
-      default: special = Fused<kMostStages>(stages, x, out, n); break;
+    switch (chain.stageCount) {
+      case 1: special = Fused<1>(chain, value, x, out, n); break;
+      case 2: special = Fused<2>(chain, value, x, out, n); break;
+      case 3: special = Fused<3>(chain, value, x, out, n); break;
+      default: special = Fused<Chain::kMostStages>(chain, value, x, out, n); break;
     }
   } else {
     for (int k = 0; k < chain.linkCount; ++k) {

@@ -31,11 +31,24 @@ struct Chain {
     double constant = 0;
   };
 
+  // Without division the links run as stages e*m + c in one pass: each
+  // m and c a constant or a link's value (c perhaps negated).
+  static constexpr int kMostStages = 4;
+  struct Stage {
+    int mLink = -1;
+    int cLink = -1;
+    bool cNegated = false;
+    double m = 1.0;
+    double c = -0.0;
+  };
+
   bool usable = false;
   // Every fixed value is one load: the steps need not be followed.
   bool direct = false;
-  // No division: the links run as one pass, checked once at the end.
+  // No division, and stages enough.
   bool fused = false;
+  Stage stages[kMostStages];
+  int stageCount = 0;
   int steps = 0;
   Role roles[kMostSteps] = {};
   int head = 0;  // the step that starts the array
