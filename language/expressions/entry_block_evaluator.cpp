@@ -4,7 +4,6 @@
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -758,6 +757,38 @@ bool EntryFormulaFillsInOrder(const std::int32_t* words, const SERIES* target) {
 
 namespace {
 
+// The blocks from .. to through the general steps (yielding at each when
+// given the application), entry by entry where a block cannot be.
+void RunBlocks(const EntryFormulaRun& run, const entryblock::Translation& program,
+               const std::vector<Instruction>& steps, std::int64_t from, std::int64_t to, EApplication* app,
+               EThread* self) {
+  BlockRunner runner(steps, program.slots, program.result);
+  for (std::int64_t b = from; b <= to; b += kBlockEntries) {
+    const auto t0 = static_cast<std::int32_t>(b);
+    const int n = static_cast<int>(std::min<std::int64_t>(kBlockEntries, to - b + 1));
+    const auto t1 = static_cast<std::int32_t>(t0 + n - 1);
+    // What a break or an error report names: the block's first entry.
+    Evaluator().entry = t0;
+    if (app) app->YieldWord(self);
+    // Only draws move the generator: what the exact path must start from.
+    RngState generator{};
+    double kernel = 0;
+    if (program.draws) {
+      generator = rngState;
+      kernel = DrawLogKernel;
+    }
+    if (!runner.Run(t0, n, run.mask)) {
+      if (program.draws) {
+        rngState = generator;
+        DrawLogKernel = kernel;
+      }
+      RunEntryByEntry(run, t0, t1);
+      continue;
+    }
+    entryblock::HandOut(run, t0, runner.Values(n), t0, t1);
+  }
+}
+
 // The run through a translation of its formula.
 void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& program,
                    const std::vector<Instruction>& steps) {
@@ -772,44 +803,28 @@ void RunTranslated(const EntryFormulaRun& run, const entryblock::Translation& pr
     RunEntryRecursion(run, steps, program.slots, program.result, program.draws);
     return;
   }
-  // The general runner's lanes are set up only for a block the chain
-  // cannot take.
-  std::optional<BlockRunner> runner;
-  double chained[kBlockEntries];
   EApplication* const app = EApplication::Instance();
   // The thread's record stays while the thread runs.
   EThread* const self = app ? CurrentThreadRecord() : nullptr;
-  for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
-    const auto t0 = static_cast<std::int32_t>(b);
-    const int n = static_cast<int>(std::min<std::int64_t>(kBlockEntries, std::int64_t{run.last} - b + 1));
-    const auto t1 = static_cast<std::int32_t>(t0 + n - 1);
-    // What a break or an error report names: the block's first entry.
-    Evaluator().entry = t0;
-    if (app) app->YieldWord(self);
-    if (program.chain.usable) {
-      if (const double* values = entryblock::RunChain(program.chain, steps, t0, n, chained)) {
-        entryblock::HandOut(run, t0, values, t0, t1);
+  if (program.chain.usable) {
+    double chained[kBlockEntries];
+    for (std::int64_t b = run.first; b <= run.last; b += kBlockEntries) {
+      const auto t0 = static_cast<std::int32_t>(b);
+      const int n = static_cast<int>(std::min<std::int64_t>(kBlockEntries, std::int64_t{run.last} - b + 1));
+      // What a break or an error report names: the block's first entry.
+      Evaluator().entry = t0;
+      if (app) app->YieldWord(self);
+      const double* values = entryblock::RunChain(program.chain, steps, t0, n, chained);
+      // A block the chain cannot take goes through the general steps.
+      if (!values) {
+        RunBlocks(run, program, steps, t0, std::min<std::int64_t>(b + kBlockEntries - 1, run.last), nullptr, nullptr);
         continue;
       }
+      entryblock::HandOut(run, t0, values, t0, t0 + n - 1);
     }
-    if (!runner) runner.emplace(steps, program.slots, program.result);
-    // Only draws move the generator: what the exact path must start from.
-    RngState generator{};
-    double kernel = 0;
-    if (program.draws) {
-      generator = rngState;
-      kernel = DrawLogKernel;
-    }
-    if (!runner->Run(t0, n, run.mask)) {
-      if (program.draws) {
-        rngState = generator;
-        DrawLogKernel = kernel;
-      }
-      RunEntryByEntry(run, t0, t1);
-      continue;
-    }
-    entryblock::HandOut(run, t0, runner->Values(n), t0, t1);
+    return;
   }
+  RunBlocks(run, program, steps, run.first, run.last, app, self);
 }
 
 // The run with a translation made now, kept for later runs when it can be.
