@@ -178,12 +178,14 @@ bool PlanStages(Chain& chain) {
 template <int S>
 std::uint64_t Fused(const Chain& chain, const double* value, const double* x, double* r, int n) {
   double m[S], c[S];
+  // A special fixed value leaves the block to the general runner.
+  std::uint64_t special = 0;
   for (int k = 0; k < S; ++k) {
     const Chain::Stage& stage = chain.stages[k];
     m[k] = stage.mLink < 0 ? stage.m : value[stage.mLink];
     c[k] = stage.cLink < 0 ? stage.c : stage.cNegated ? -value[stage.cLink] : value[stage.cLink];
+    special |= SpecialBit(m[k]) | SpecialBit(c[k]);
   }
-  std::uint64_t special = 0;
   for (int i = 0; i < n; ++i) {
     double v = x[i];
     for (int k = 0; k < S; ++k) v = v * m[k] + c[k];
@@ -297,7 +299,8 @@ const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps
   } else {
     FollowFixedSteps(chain, steps, value);
   }
-  for (int k = 0; k < chain.linkCount; ++k) {
+  // A fused pass looks at its fixed values itself.
+  for (int k = 0; !chain.fused && k < chain.linkCount; ++k) {
     const Chain::Link& l = chain.links[k];
     if (l.op == Chain::Op::kNegate) continue;
     if ((SpecialBit(value[k]) & kSign) != 0 || (l.op == Chain::Op::kDiv && !l.arrayRight && value[k] == 0.0))
