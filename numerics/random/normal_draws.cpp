@@ -4,6 +4,7 @@
 
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
+#include "numerics/random/uniform_block.h"
 
 namespace {
 
@@ -71,9 +72,17 @@ inline int TakeInterval(double q, double& u) {
   return i;
 }
 
+// The generator stepped in the draw loop itself: for calls too short to
+// pay for a block, and where each draw waits on the one before anyway.
+struct SteppedUniforms {
+  RngState s;
+  double Next() { return RngStep(s); }
+};
+
 // One normal from q (see TakeInterval), leaving in q what the next draw
-// starts from.
-inline double NextNormal(RngState& s, double& q) {
+// starts from; the uniforms come from `uniforms` in stream order.
+template <class Uniforms>
+inline double NextNormal(Uniforms& uniforms, double& q) {
   // The leading bits choose the interval i (width D[i], offset a); the rest
   // is the position u inside it.
   double u;
@@ -85,7 +94,7 @@ inline double NextNormal(RngState& s, double& q) {
     const double w = d * u;
     double t = w * (h * u - a);
     for (;;) {
-      const double U = RngStep(s);
+      const double U = uniforms.Next();
       if (U >= t) {
         // (U - t)/(1 - t) is uniform again: its first digit is the sign
         // and the rest feeds the next draw. The sign is a mask (w - a is
@@ -95,7 +104,7 @@ inline double NextNormal(RngState& s, double& q) {
         const std::uint64_t upper = -static_cast<std::uint64_t>(q >= 0.5);
         return std::bit_cast<double>(std::bit_cast<std::uint64_t>(a - w) ^ (upper & 0x8000000000000000ULL));
       }
-      const double V = RngStep(s);
+      const double V = uniforms.Next();
       if (U > V) {
         t = V;
         continue;
@@ -106,30 +115,47 @@ inline double NextNormal(RngState& s, double& q) {
   }
 }
 
+// Below this many draws a new block of uniforms made ahead costs more than
+// it saves.
+constexpr int kDrawsForBlock = 128;
+
+template <class Uniforms>
+void NormalsEach(Uniforms& uniforms, double* out, int n) {
+  double x = 0;
+  for (int v = 0; v < n; ++v) {
+    double q = 0.5 * uniforms.Next();
+    x = NextNormal(uniforms, q);
+    out[v] = x;
+  }
+  if (n > 0) DrawLogKernel = -(0.5 * x * x);
+}
+
 }  // namespace
 
 void DrawNormals(double* out, int n) {
-  RngState s = rngState;
+  // Each draw here waits on the one before (through q), so uniforms made
+  // ahead would gain nothing: the generator steps in the loop.
+  SteppedUniforms uniforms{rngState};
   double kernel = 0;
   // A fresh uniform enters as q with a first digit that no draw reads.
-  double q = 0.5 * RngStep(s);
+  double q = 0.5 * uniforms.Next();
   for (int v = 0; v < n; ++v) {
-    const double x = NextNormal(s, q);
+    const double x = NextNormal(uniforms, q);
     out[v] = x;
     kernel -= 0.5 * x * x;
   }
   DrawLogKernel = kernel;
-  rngState = s;
+  rngState = uniforms.s;
 }
 
 void DrawNormalsEach(double* out, int n) {
-  RngState s = rngState;
-  double x = 0;
-  for (int v = 0; v < n; ++v) {
-    double q = 0.5 * RngStep(s);
-    x = NextNormal(s, q);
-    out[v] = x;
+  if (n >= kDrawsForBlock || UniformReader::GoesOn()) {
+    UniformReader uniforms;
+    NormalsEach(uniforms, out, n);
+    uniforms.Close();
+    return;
   }
-  if (n > 0) DrawLogKernel = -(0.5 * x * x);
-  rngState = s;
+  SteppedUniforms uniforms{rngState};
+  NormalsEach(uniforms, out, n);
+  rngState = uniforms.s;
 }

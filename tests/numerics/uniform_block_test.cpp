@@ -1,0 +1,249 @@
+// Uniforms made a block at a time by lanes started from jumps ahead, and the
+// draws that read them, against a plain serial generator and the plain
+// Forsythe-von Neumann walk kept here: every value and the generator's
+// state after every call the same to the last bit, through mixtures of
+// calls that hand the state from one routine to the next.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "numerics/random/draws.h"
+#include "numerics/random/rng.h"
+#include "numerics/random/uniform_block.h"
+
+namespace {
+
+constexpr std::int64_t kM1 = 4294967087, kM2 = 4294944443;
+
+// The generator one step at a time in exact integers.
+struct SerialGenerator {
+  std::int64_t s10, s11, s12, s20, s21, s22;
+
+  explicit SerialGenerator(const RngState& s)
+      : s10(s.s10), s11(s.s11), s12(s.s12), s20(s.s20), s21(s.s21), s22(s.s22) {}
+
+  double operator()() {
+    std::int64_t p1 = (1403580 * s11 - 810728 * s10) % kM1;
+    if (p1 < 0) p1 += kM1;
+    s10 = s11;
+    s11 = s12;
+    s12 = p1;
+    std::int64_t p2 = (527612 * s22 - 1370589 * s20) % kM2;
+    if (p2 < 0) p2 += kM2;
+    s20 = s21;
+    s21 = s22;
+    s22 = p2;
+    const double u = static_cast<double>(p1 - p2) * 2.328306549295728e-10;
+    return p1 <= p2 ? u + 0.9999999997671695 : u;
+  }
+
+  bool Equals(const RngState& s) const {
+    return s.s10 == s10 && s.s11 == s11 && s.s12 == s12 && s.s20 == s20 && s.s21 == s21 && s.s22 == s22;
+  }
+};
+
+constexpr double kWidths[60] = {
+    0.674489750, 0.475859630, 0.383771164, 0.328611323, 0.291142827, 0.263684322, 0.242508452,
+    0.225567444, 0.211634166, 0.199924267, 0.189910758, 0.181225181, 0.173601400, 0.166841909,
+    0.160796729, 0.155349717, 0.150409384, 0.145902577, 0.141770033, 0.137963174, 0.134441762,
+    0.131172150, 0.128125965, 0.125279090, 0.122610883, 0.120103560, 0.117741707, 0.115511892,
+    0.113402349, 0.111402720, 0.109503852, 0.107697617, 0.105976772, 0.104334841, 0.102766012,
+    0.101265052, 0.099827234, 0.098448282, 0.097124309, 0.095851778, 0.094627461, 0.093448407,
+    0.092311909, 0.091215482, 0.090156838, 0.089133867, 0.088144619, 0.087187293, 0.086260215,
+    0.085361834, 0.084490706, 0.083645487, 0.082824924, 0.082027847, 0.081253162, 0.080499844,
+    0.079766932, 0.079053527, 0.078358781, 0.077681899,
+};
+
+// One normal by the walk as it is written out step by step: u is the
+// position carried from the previous draw and left for the next.
+double SerialNormal(SerialGenerator& g, double& u) {
+  double a = 0;
+  int i = 0;
+  for (;;) {
+    if (u == 1.0) u = g();
+    u = u + u;
+    if (u < 1) break;
+    a = a - kWidths[i];
+    u = u - 1;
+    ++i;
+  }
+  for (;;) {
+    const double w = kWidths[i] * u;
+    double t = w * (0.5 * w - a);
+    for (;;) {
+      const double U = g();
+      if (U >= t) {
+        u = (U - t) / (1 - t);
+        u = u + u;
+        if (u >= 1) {
+          u = u - 1;
+          return w - a;
+        }
+        return a - w;
+      }
+      const double V = g();
+      if (U > V) {
+        t = V;
+        continue;
+      }
+      u = (V - U) / (1 - U);
+      break;
+    }
+  }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The draw routines side by side with the serial forms; each call checks
+// every value, the kernel and the state that follows.
+class SideBySide {
+ public:
+  explicit SideBySide(std::int32_t seed) : serial_((RngSeed(seed), rngState)) {}
+
+  void Each(int n) {
+    std::vector<double> got(n + 1), want(n + 1);
+    DrawNormalsEach(got.data(), n);
+    double kernel = DrawLogKernel;
+    for (int v = 0; v < n; ++v) {
+      double u = serial_();
+      want[v] = SerialNormal(serial_, u);
+      kernel = -(0.5 * want[v] * want[v]);
+    }
+    Check("normals each", got, want, n, kernel);
+  }
+
+  void WithKernel(int n) {
+    std::vector<double> got(n + 1), want(n + 1);
+    DrawNormals(got.data(), n);
+    double kernel = 0, u = serial_();
+    for (int v = 0; v < n; ++v) {
+      want[v] = SerialNormal(serial_, u);
+      kernel -= 0.5 * want[v] * want[v];
+    }
+    Check("normals", got, want, n, kernel);
+  }
+
+  void Uniform(int n, double lo, double hi) {
+    std::vector<double> got(n + 1), want(n + 1);
+    DrawUniform(got.data(), n, lo, hi);
+    for (int v = 0; v < n; ++v) want[v] = serial_() * (hi - lo) + lo;
+    Check("uniform", got, want, n, -n * std::log(hi - lo));
+  }
+
+  void One() {
+    const double got = RngUniform();
+    ASSERT_TRUE(SameBits(got, serial_())) << trail_ << " one uniform";
+    ASSERT_TRUE(serial_.Equals(rngState)) << trail_ << " one uniform";
+    trail_ += " one";
+  }
+
+  // Sets the generator to a state saved earlier, as a caller that undoes
+  // draws does.
+  void Restore(const RngState& s) {
+    rngState = s;
+    serial_ = SerialGenerator(s);
+    trail_ += " restore";
+  }
+
+ private:
+  void Check(const char* what, const std::vector<double>& got, const std::vector<double>& want, int n,
+             double kernel) {
+    trail_ += std::string(" ") + what + "(" + std::to_string(n) + ")";
+    for (int v = 0; v < n; ++v)
+      ASSERT_TRUE(SameBits(got[v], want[v])) << trail_ << " value " << v << ": " << got[v] << " vs " << want[v];
+    ASSERT_TRUE(serial_.Equals(rngState)) << trail_ << ": state after the call";
+    ASSERT_TRUE(SameBits(DrawLogKernel, kernel)) << trail_ << ": kernel " << DrawLogKernel << " vs " << kernel;
+  }
+
+  SerialGenerator serial_;
+  std::string trail_;
+};
+
+TEST(UniformBlock, DrawsInTurnEqualSerialDrawsAndState) {
+  const int block = rng_block::kLength;
+  for (std::int32_t seed : {1, 12345, -7, 2147483647, -2147483647}) {
+    SCOPED_TRACE(seed);
+    SideBySide s(seed);
+    // Lengths at and around the block path's thresholds and the block's
+    // edges, in calls that follow one another.
+    for (int n : {0, 1, 2, 127, 128, 129, 255, 256, 257, 333, block - 1, block, block + 1, 3 * block + 7, 1000})
+      s.Each(n);
+    for (int n : {0, 1, 511, 512, 513, block, 2 * block + 3}) s.Uniform(n, -2, 5);
+    s.Each(256);
+    s.One();
+    s.Each(256);
+    s.WithKernel(0);
+    s.Each(300);
+    s.WithKernel(700);
+    s.Uniform(600, 0, 1);
+    s.Each(64);
+    s.Uniform(256, 1, 3);
+    s.WithKernel(1);
+    s.Each(100);
+    const RngState saved = rngState;
+    s.Each(999);
+    s.Restore(saved);  // an earlier state, inside the block just read
+    s.Each(999);
+    s.Each(5);
+    s.Restore(saved);
+    s.Uniform(700, -1, 1);
+    s.Each(2);
+    s.Each(511);
+  }
+}
+
+TEST(UniformBlock, MillionDrawsInOneCallAndInBlocksOf256) {
+  RngSeed(7);
+  std::vector<double> whole(1000000), pieces(1000000);
+  DrawNormalsEach(whole.data(), 1000000);
+  const RngState afterWhole = rngState;
+  RngSeed(7);
+  SerialGenerator g(rngState);
+  for (int b = 0; b < 1000000; b += 256) DrawNormalsEach(pieces.data() + b, std::min(256, 1000000 - b));
+  for (int v = 0; v < 1000000; ++v) {
+    double u = g();
+    const double want = SerialNormal(g, u);
+    ASSERT_TRUE(SameBits(whole[v], want)) << "value " << v;
+    ASSERT_TRUE(SameBits(pieces[v], want)) << "value " << v;
+  }
+  EXPECT_TRUE(g.Equals(afterWhole));
+  EXPECT_TRUE(g.Equals(rngState));
+}
+
+// Starting states with components at the ends of their ranges, where the
+// jumps' and the lanes' residues come closest to their limits.
+TEST(UniformBlock, FillFromExtremeStatesEqualsSerialSteps) {
+  const std::int64_t ends1[] = {0, 1, kM1 / 2, kM1 - 2, kM1 - 1};
+  const std::int64_t ends2[] = {0, 1, kM2 / 2, kM2 - 2, kM2 - 1};
+  static rng_block::Block narrow, wide;
+  int states = 0;
+  for (std::int64_t a : ends1)
+    for (std::int64_t b : ends1)
+      for (std::int64_t c : ends2)
+        for (std::int64_t d : ends2) {
+          const RngState start{a, b, kM1 - 1 - a, c, d, kM2 / 3};
+          rng_block::FillNarrow(narrow, start);
+          const bool haveWide = rng_block::FillWide(wide, start);
+          SerialGenerator g(start);
+          for (int i = 0; i < rng_block::kLength; ++i) {
+            const double want = g();
+            ASSERT_TRUE(SameBits(narrow.u[i], want)) << states << " value " << i;
+            if (haveWide) {
+              ASSERT_TRUE(SameBits(wide.u[i], want)) << states << " value " << i;
+            }
+            ASSERT_TRUE(g.Equals(rng_block::StateAfter(narrow, i + 1))) << states << " after " << i + 1;
+            if (haveWide) {
+              ASSERT_TRUE(g.Equals(rng_block::StateAfter(wide, i + 1))) << states << " after " << i + 1;
+            }
+          }
+          ASSERT_TRUE(SerialGenerator(start).Equals(rng_block::StateAfter(narrow, 0)));
+          ++states;
+        }
+  EXPECT_EQ(states, 625);
+}
+
+}  // namespace
