@@ -72,6 +72,19 @@ inline int TakeInterval(double q, double& u) {
   return i;
 }
 
+// TakeInterval of q = U/2 for a fresh uniform U (whose first digit is no
+// sign), from U's own digits: one multiply shorter on the path every draw
+// of DrawNormalsEach waits on.
+inline int TakeFreshInterval(double U, double& u) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(U);
+  const int upper = (bits >> 52) == 1022;  // U in [1/2, 1): the leading 1 is its first digit
+  const int i = (1 + __builtin_clzll(~(bits << 12))) & -upper;
+  // U * 2^(i+1) is q * 2^(i+2) of TakeInterval.
+  const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + 1 + i) << 52);
+  u = U * scale - (kPowersOfTwo[i + 1] - 2.0);
+  return i;
+}
+
 // The generator stepped in the draw loop itself: for calls too short to
 // pay for a block, and where each draw waits on the one before anyway.
 struct SteppedUniforms {
@@ -79,14 +92,11 @@ struct SteppedUniforms {
   double Next() { return RngStep(s); }
 };
 
-// One normal from q (see TakeInterval), leaving in q what the next draw
-// starts from; the uniforms come from `uniforms` in stream order.
+// One normal from interval i (width D[i], offset a) and position u inside
+// it, leaving in q what the next draw starts from; the uniforms come from
+// `uniforms` in stream order.
 template <class Uniforms>
-inline double NextNormal(Uniforms& uniforms, double& q) {
-  // The leading bits choose the interval i (width D[i], offset a); the rest
-  // is the position u inside it.
-  double u;
-  const int i = TakeInterval(q, u);
+inline double NormalFrom(Uniforms& uniforms, int i, double u, double& q) {
   const double a = kOffsets[i];
   const double d = kWidths[i];
   const double h = kHalfWidths[i];
@@ -115,6 +125,16 @@ inline double NextNormal(Uniforms& uniforms, double& q) {
   }
 }
 
+// One normal from q (see TakeInterval), leaving in q what the next draw
+// starts from.
+template <class Uniforms>
+inline double NextNormal(Uniforms& uniforms, double& q) {
+  // The leading bits choose the interval; the rest is the position in it.
+  double u;
+  const int i = TakeInterval(q, u);
+  return NormalFrom(uniforms, i, u, q);
+}
+
 // Below this many draws a new block of uniforms made ahead costs more than
 // it saves.
 constexpr int kDrawsForBlock = 128;
@@ -123,8 +143,9 @@ template <class Uniforms>
 void NormalsEach(Uniforms& uniforms, double* out, int n) {
   double x = 0;
   for (int v = 0; v < n; ++v) {
-    double q = 0.5 * uniforms.Next();
-    x = NextNormal(uniforms, q);
+    double u, q;
+    const int i = TakeFreshInterval(uniforms.Next(), u);
+    x = NormalFrom(uniforms, i, u, q);
     out[v] = x;
   }
   if (n > 0) DrawLogKernel = -(0.5 * x * x);
