@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "numerics/random/draws.h"
+#include "numerics/random/normal_first_tries.h"
 #include "numerics/random/rng.h"
 #include "numerics/random/uniform_block.h"
 
@@ -135,9 +136,9 @@ inline double NextNormal(Uniforms& uniforms, double& q) {
   return NormalFrom(uniforms, i, u, q);
 }
 
-// Below this many draws a new block of uniforms made ahead costs more than
-// it saves.
-constexpr int kDrawsForBlock = 128;
+// Below this many draws a new block of uniforms made ahead (and the first
+// tries below) costs more than it saves.
+constexpr int kDrawsForBlock = 256;
 
 template <class Uniforms>
 void NormalsEach(Uniforms& uniforms, double* out, int n) {
@@ -151,7 +152,105 @@ void NormalsEach(Uniforms& uniforms, double* out, int n) {
   if (n > 0) DrawLogKernel = -(0.5 * x * x);
 }
 
+// Four lanes of the first tries below, in one AVX2 register.
+typedef double FourDoubles __attribute__((vector_size(32), may_alias));
+typedef long long FourBits __attribute__((vector_size(32)));
+
+#if defined(__x86_64__)
+// As FirstTriesNarrow, four positions at a time. The interval comes from
+// r = 1 - U (exact for U >= 1/2): U's leading ones number k exactly when
+// 2^-(k+1) < r <= 2^-k, so k is read from r's exponent and whether r is
+// a power of two.
+__attribute__((target("avx2"))) void FirstTriesAvx2(const double* U, int n, double* t, double* x) {
+  int p = 0;
+  for (; p + 4 <= n; p += 4) {
+    FourDoubles fresh;
+    __builtin_memcpy(&fresh, U + p, sizeof fresh);
+    const FourBits upper = ((FourBits)fresh >> 52) == 1022;
+    const FourBits r = (FourBits)(1.0 - fresh);
+    const FourBits power = (r & 0xFFFFFFFFFFFFFLL) == 0;  // -1 where r is a power of two
+    const FourBits i = (1023 - (r >> 52) - 1 - power) & upper;
+    const FourDoubles scale = (FourDoubles)((1024 + i) << 52);  // 2^(i+1), as in TakeFreshInterval
+    const FourDoubles u = fresh * scale - (scale - 2.0);
+    const FourDoubles d = {kWidths[i[0]], kWidths[i[1]], kWidths[i[2]], kWidths[i[3]]};
+    const FourDoubles h = {kHalfWidths[i[0]], kHalfWidths[i[1]], kHalfWidths[i[2]], kHalfWidths[i[3]]};
+    const FourDoubles a = {kOffsets[i[0]], kOffsets[i[1]], kOffsets[i[2]], kOffsets[i[3]]};
+    const FourDoubles w = d * u;
+    const FourDoubles tries = w * (h * u - a);
+    const FourDoubles values = a - w;
+    __builtin_memcpy(t + p, &tries, sizeof tries);
+    __builtin_memcpy(x + p, &values, sizeof values);
+  }
+  if (p < n) FirstTriesNarrow(U + p, n - p, t + p, x + p);
+}
+#endif
+
+// The first try of a fresh draw that would start at each position of the
+// reader's block. Made for the whole block at once, with no branch to
+// mispredict, they let a draw loop decide most draws from two loads and
+// one compare, without waiting on the interval's bits; a draw that is not
+// accepted at its first try is walked as usual.
+struct FirstTries {
+  std::uint64_t serial = 0;  // the block they belong to
+  double t[rng_block::kLength];
+  double x[rng_block::kLength];
+};
+FirstTries firstTries;
+
+void PrepareFirstTries(const rng_block::Block& b) {
+  if (!FirstTriesWide(b.u, rng_block::kLength, firstTries.t, firstTries.x))
+    FirstTriesNarrow(b.u, rng_block::kLength, firstTries.t, firstTries.x);
+  firstTries.serial = b.serial;
+}
+
+void NormalsEachFromBlock(UniformReader& uniforms, double* out, int n) {
+  const rng_block::Block& block = UniformReader::Held();
+  double x = 0;
+  for (int v = 0; v < n; ++v) {
+    if (firstTries.serial != block.serial) PrepareFirstTries(block);
+    if (uniforms.Left() >= 2) {
+      const double* at = uniforms.Ahead();
+      const int p = static_cast<int>(at - block.u);
+      const double t = firstTries.t[p], U = at[1];
+      if (U >= t) {
+        // As NormalFrom accepts.
+        const std::uint64_t upper = -static_cast<std::uint64_t>((U - t) / (1 - t) >= 0.5);
+        x = std::bit_cast<double>(std::bit_cast<std::uint64_t>(firstTries.x[p]) ^ (upper & 0x8000000000000000ULL));
+        out[v] = x;
+        uniforms.Skip(2);
+        continue;
+      }
+    }
+    double u, q;
+    const int i = TakeFreshInterval(uniforms.Next(), u);
+    x = NormalFrom(uniforms, i, u, q);
+    out[v] = x;
+  }
+  if (n > 0) DrawLogKernel = -(0.5 * x * x);
+}
+
 }  // namespace
+
+void FirstTriesNarrow(const double* U, int n, double* t, double* x) {
+  for (int p = 0; p < n; ++p) {
+    double u;
+    const int i = TakeFreshInterval(U[p], u);
+    const double w = kWidths[i] * u;
+    t[p] = w * (kHalfWidths[i] * u - kOffsets[i]);
+    x[p] = kOffsets[i] - w;
+  }
+}
+
+bool FirstTriesWide(const double* U, int n, double* t, double* x) {
+#if defined(__x86_64__)
+  static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+  if (kHasAvx2) {
+    FirstTriesAvx2(U, n, t, x);
+    return true;
+  }
+#endif
+  return false;
+}
 
 void DrawNormals(double* out, int n) {
   // Each draw here waits on the one before (through q), so uniforms made
@@ -172,7 +271,7 @@ void DrawNormals(double* out, int n) {
 void DrawNormalsEach(double* out, int n) {
   if (n >= kDrawsForBlock || UniformReader::GoesOn()) {
     UniformReader uniforms;
-    NormalsEach(uniforms, out, n);
+    NormalsEachFromBlock(uniforms, out, n);
     uniforms.Close();
     return;
   }

@@ -129,7 +129,9 @@ bool FillWide(Block&, const RngState&) { return false; }
 #endif
 
 void Fill(Block& b, const RngState& state) {
+  static std::uint64_t fills = 0;
   if (!FillWide(b, state)) FillNarrow(b, state);
+  b.serial = ++fills;
 }
 
 RngState StateAfter(const Block& b, int taken) {
@@ -161,6 +163,8 @@ bool SameState(const RngState& a, const RngState& b) {
 }
 
 }  // namespace
+
+const rng_block::Block& UniformReader::Held() { return readBlock; }
 
 bool UniformReader::GoesOn() { return readKept && SameState(rngState, readHandedBack); }
 

@@ -7,6 +7,8 @@
 // steps overlap. Every value is the one the serial steps give, and a
 // reader hands back the state that follows the last value it took: the
 // stream and the state after any call are those of RngStep.
+#include <cstdint>
+
 #include "numerics/random/rng.h"
 
 namespace rng_block {
@@ -23,6 +25,9 @@ struct Block {
   // first, as residues within m/2 + 1 of zero (see Fill).
   alignas(32) double x1[kLaneLength + 3][kLanes];
   alignas(32) double x2[kLaneLength + 3][kLanes];
+  // Which fill of the process made the block (none is 0), for figures
+  // that callers keep by position in it.
+  std::uint64_t serial = 0;
 };
 
 // Fills b with the kLength uniforms that follow state, the lanes two to
@@ -57,6 +62,14 @@ class UniformReader {
   // Whether a reader opened now would go on in the last reader's block
   // (so costs nothing to open, however few values it takes).
   static bool GoesOn();
+
+  // For a loop that looks at several values before it takes them: the
+  // Left() values not yet read in the block in hand start at Ahead(), at
+  // position Ahead() - Held().u of it; Skip(k) takes k of them.
+  const double* Ahead() const { return at_; }
+  int Left() const { return static_cast<int>(end_ - at_); }
+  void Skip(int k) { at_ += k; }
+  static const rng_block::Block& Held();
 
  private:
   // Static, so the reader's position stays in registers in a draw loop.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numerics/random/draws.h"
+#include "numerics/random/normal_first_tries.h"
 #include "numerics/random/rng.h"
 #include "numerics/random/uniform_block.h"
 
@@ -244,6 +245,44 @@ TEST(UniformBlock, FillFromExtremeStatesEqualsSerialSteps) {
           ++states;
         }
   EXPECT_EQ(states, 625);
+}
+
+// The first try of a fresh draw from each uniform, both ways, against the
+// walk's own doubling of the digits: uniforms of the stream and ones whose
+// leading ones end exactly at a power of two, or just short of it.
+TEST(UniformBlock, FirstTriesEqualTheWalksFirstStep) {
+  std::vector<double> fresh = {0.5, 0.75, 0.875, 0.25, 0.1, 0.6, 0.5 - 0x1p-54, 0.9999999997671695,
+                               2.328306549295728e-10};
+  for (int k = 1; k <= 32; ++k) {
+    fresh.push_back(1 - std::ldexp(1.0, -k));
+    fresh.push_back(1 - std::ldexp(1.0, -k) - std::ldexp(1.0, -k - 7));
+    fresh.push_back(1 - std::ldexp(1.0, -k) + std::ldexp(1.0, -k - 7));
+  }
+  RngSeed(4242);
+  for (int i = 0; i < 4099; ++i) fresh.push_back(RngUniform());
+  const int n = static_cast<int>(fresh.size());
+  std::vector<double> t(n), x(n), wideT(n), wideX(n);
+  FirstTriesNarrow(fresh.data(), n, t.data(), x.data());
+  const bool haveWide = FirstTriesWide(fresh.data(), n, wideT.data(), wideX.data());
+  for (int p = 0; p < n; ++p) {
+    double u = fresh[p], a = 0;
+    int i = 0;
+    for (;;) {
+      u = u + u;
+      if (u < 1) break;
+      a = a - kWidths[i];
+      u = u - 1;
+      ++i;
+    }
+    const double w = kWidths[i] * u;
+    const double wantT = w * (0.5 * w - a), wantX = a - w;
+    ASSERT_TRUE(SameBits(t[p], wantT)) << "uniform " << fresh[p];
+    ASSERT_TRUE(SameBits(x[p], wantX)) << "uniform " << fresh[p];
+    if (haveWide) {
+      ASSERT_TRUE(SameBits(wideT[p], wantT)) << "uniform " << fresh[p];
+      ASSERT_TRUE(SameBits(wideX[p], wantX)) << "uniform " << fresh[p];
+    }
+  }
 }
 
 }  // namespace
