@@ -173,7 +173,7 @@ __attribute__((target("avx2"))) void FirstTriesAvx2(const double* U, int n, doub
     const FourDoubles scale = (FourDoubles)((1024 + i) << 52);  // 2^(i+1), as in TakeFreshInterval
     const FourDoubles u = fresh * scale - (scale - 2.0);
     const FourDoubles d = {kWidths[i[0]], kWidths[i[1]], kWidths[i[2]], kWidths[i[3]]};
-    const FourDoubles h = {kHalfWidths[i[0]], kHalfWidths[i[1]], kHalfWidths[i[2]], kHalfWidths[i[3]]};
+    const FourDoubles h = 0.5 * d;  // kHalfWidths[i], exactly
     const FourDoubles a = {kOffsets[i[0]], kOffsets[i[1]], kOffsets[i[2]], kOffsets[i[3]]};
     const FourDoubles w = d * u;
     const FourDoubles tries = w * (h * u - a);
