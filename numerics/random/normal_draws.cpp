@@ -152,11 +152,11 @@ void NormalsEach(Uniforms& uniforms, double* out, int n) {
   if (n > 0) DrawLogKernel = -(0.5 * x * x);
 }
 
+#if defined(__x86_64__)
 // Four lanes of the first tries below, in one AVX2 register.
 typedef double FourDoubles __attribute__((vector_size(32), may_alias));
 typedef long long FourBits __attribute__((vector_size(32)));
 
-#if defined(__x86_64__)
 // As FirstTriesNarrow, four positions at a time. The interval comes from
 // r = 1 - U (exact for U >= 1/2): U's leading ones number k exactly when
 // 2^-(k+1) < r <= 2^-k, so k is read from r's exponent and whether r is
@@ -243,8 +243,7 @@ void FirstTriesNarrow(const double* U, int n, double* t, double* x) {
 
 bool FirstTriesWide(const double* U, int n, double* t, double* x) {
 #if defined(__x86_64__)
-  static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-  if (kHasAvx2) {
+  if (rng_block::HasAvx2()) {
     FirstTriesAvx2(U, n, t, x);
     return true;
   }

@@ -118,9 +118,13 @@ __attribute__((target("avx2"))) static void FillAvx2(Block& b, const RngState& s
   FillLanes<Quad, QuadBits>(b, state);
 }
 
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
 bool FillWide(Block& b, const RngState& state) {
-  static const bool kHasAvx2 = __builtin_cpu_supports("avx2");
-  if (!kHasAvx2) return false;
+  if (!HasAvx2()) return false;
   FillAvx2(b, state);
   return true;
 }

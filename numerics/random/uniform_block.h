@@ -37,6 +37,10 @@ void Fill(Block& b, const RngState& state);
 // on a processor without AVX2. Both give the same values.
 void FillNarrow(Block& b, const RngState& state);
 bool FillWide(Block& b, const RngState& state);
+#if defined(__x86_64__)
+// Whether the processor (and the system) runs AVX2 code.
+bool HasAvx2();
+#endif
 
 // The state after the first `taken` values of b (0..kLength).
 RngState StateAfter(const Block& b, int taken);
