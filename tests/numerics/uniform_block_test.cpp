@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,17 +49,30 @@ struct SerialGenerator {
   }
 };
 
-constexpr double kWidths[60] = {
-    0.674489750, 0.475859630, 0.383771164, 0.328611323, 0.291142827, 0.263684322, 0.242508452,
-    0.225567444, 0.211634166, 0.199924267, 0.189910758, 0.181225181, 0.173601400, 0.166841909,
-    0.160796729, 0.155349717, 0.150409384, 0.145902577, 0.141770033, 0.137963174, 0.134441762,
-    0.131172150, 0.128125965, 0.125279090, 0.122610883, 0.120103560, 0.117741707, 0.115511892,
-    0.113402349, 0.111402720, 0.109503852, 0.107697617, 0.105976772, 0.104334841, 0.102766012,
-    0.101265052, 0.099827234, 0.098448282, 0.097124309, 0.095851778, 0.094627461, 0.093448407,
-    0.092311909, 0.091215482, 0.090156838, 0.089133867, 0.088144619, 0.087187293, 0.086260215,
-    0.085361834, 0.084490706, 0.083645487, 0.082824924, 0.082027847, 0.081253162, 0.080499844,
-    0.079766932, 0.079053527, 0.078358781, 0.077681899,
-};
+// The walk's 60 interval widths from their definition: D[k] = q(k+1) -
+// q(k), q(k) the point with P(|Z| > q(k)) = 2^-k, rounded to 9 decimals.
+// q solves erfc(q / sqrt 2) = 2^-k by Newton's method in long double.
+std::vector<double> IntervalWidths() {
+  const auto q = [](int k) {
+    const long double target = std::ldexp(1.0L, -k), root2 = std::sqrt(2.0L);
+    const long double density = std::sqrt(2.0L / 3.14159265358979323846264338327950288L);
+    long double x = 0;
+    for (int it = 0; it < 200; ++it) {
+      const long double step = (std::erfc(x / root2) - target) / (density * std::exp(-x * x / 2));
+      x += step;
+      if (std::fabs(step) < 1e-17L * (1 + x)) break;
+    }
+    return x;
+  };
+  std::vector<double> widths;
+  for (int k = 0; k < 60; ++k) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9Lf", q(k + 1) - q(k));
+    widths.push_back(std::strtod(text, nullptr));
+  }
+  return widths;
+}
+const std::vector<double> kWidths = IntervalWidths();
 
 // One normal by the walk as it is written out step by step: u is the
 // position carried from the previous draw and left for the next.
