@@ -3,11 +3,20 @@
 
 #include "numerics/random/draws.h"
 #include "numerics/random/rng.h"
+#include "numerics/random/uniform_block.h"
 #include "core/text/na_value.h"
 
 void DrawUniform(double* out, int n, double lo, double hi) {
+  // Below this many values a new block made ahead costs more than it saves.
+  constexpr int kValuesForBlock = 512;
   const double width = hi - lo;
   DrawLogKernel = -n * std::log(width);
+  if (n >= kValuesForBlock || UniformReader::GoesOn()) {
+    UniformReader uniforms;
+    for (int i = 0; i < n; ++i) out[i] = uniforms.Next() * width + lo;
+    uniforms.Close();
+    return;
+  }
   RngState s = rngState;
   for (int i = 0; i < n; ++i) out[i] = RngStep(s) * width + lo;
   rngState = s;
