@@ -182,10 +182,6 @@ EMemoryHandle* NewParameterList(int kind, int records) {
   return list;
 }
 
-ParameterRecord& Parameter(int k) {
-  return *reinterpret_cast<ParameterRecord*>(Interpreter().parameterList->ItemAddress(k));
-}
-
 void ResetParameters() {
   InterpreterState& state = Interpreter();
   state.parameterCount = 0;
@@ -206,6 +202,18 @@ ParameterRecord* ResetParametersTo(int count) {
   std::memset(static_cast<void*>(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(cleared));
   state.parameterCount = count;
   return records;
+}
+
+void SetParameterRecords(const ParameterRecord* from, int count) {
+  InterpreterState& state = Interpreter();
+  EMemoryHandle& list = *state.parameterList;
+  const int cleared = count > kResetRecords ? count : kResetRecords;
+  if (list.Count() <= cleared) list.SetCount(cleared + 1);
+  auto* records = reinterpret_cast<ParameterRecord*>(list.ItemAddress(1));
+  if (count > 0) std::memcpy(static_cast<void*>(records), from, sizeof(ParameterRecord) * static_cast<std::size_t>(count));
+  if (cleared > count)
+    std::memset(static_cast<void*>(records + count), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(cleared - count));
+  state.parameterCount = count;
 }
 
 void AddParameterRecord() {
