@@ -18,7 +18,7 @@ const std::int32_t* DecodedFields::Fill(std::int32_t position, const std::int32_
       if (!k.options.empty())
         std::memcpy(static_cast<void*>(state.optionValues), k.options.data(), sizeof(OptionValue) * k.options.size());
       if (k.lastOption >= 0) state.currentOptionIndex = k.lastOption;
-      SetParameterRecords(k.parameters.data(), static_cast<int>(k.parameters.size()));
+      SetParameterRecords(k.parameters.data(), k.parameterCount);
       return p + k.words;
     }
   }
@@ -42,7 +42,7 @@ DecodedFields::Kept& DecodedFields::Read(std::int32_t position, const std::int32
   k.words = static_cast<std::int32_t>(q - p);
   k.lastOption = givenOptions > 0 ? state.currentOptionIndex : -1;
   k.options.assign(state.optionValues, state.optionValues + state.optionCount);
-  const int count = state.parameterCount;
-  k.parameters.assign(&Parameter(1), &Parameter(1) + count);
+  k.parameterCount = state.parameterCount;
+  k.parameters.assign(&Parameter(1), &Parameter(1) + ClearedParameterRecords(k.parameterCount));
   return k;
 }

@@ -23,7 +23,8 @@ class DecodedFields {
     std::int32_t words = 0;       // field words read
     std::int32_t lastOption = -1; // the option read last; -1 when none given
     std::vector<OptionValue> options;
-    std::vector<ParameterRecord> parameters;
+    std::int32_t parameterCount = 0;
+    std::vector<ParameterRecord> parameters;  // and the omitted ones a reset leaves after them
   };
 
   Kept& Read(std::int32_t position, const std::int32_t* p);

@@ -24,8 +24,12 @@ void ResetParameters();
 // address of record 1, the others following it. For the executor, which
 // fills the records of a compiled instruction in order.
 ParameterRecord* ResetParametersTo(int count);
-// Parameter count `count`, records 1 to count copied from `from`, the
-// others to 10 omitted.
+// The records a reset leaves omitted: at least the first ten, which
+// handlers read without looking at the count.
+constexpr int kResetRecords = 10;
+constexpr int ClearedParameterRecords(int count) { return count > kResetRecords ? count : kResetRecords; }
+// Parameter count `count`, records 1 to ClearedParameterRecords(count)
+// copied from `from` (those past the count omitted there).
 void SetParameterRecords(const ParameterRecord* from, int count);
 // Appends an omitted record; in compile mode also the word 0.
 void AddParameterRecord();
