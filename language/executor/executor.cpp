@@ -75,10 +75,9 @@ class WordLevel {
 std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   InterpreterState& state = Interpreter();
   const int savedCount = state.parameterCount;
-  const std::int32_t* p = unit.code.data() + pc;
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
-  p = unit.decodedFields.Fill(pc, p);
+  const std::int32_t* p = unit.code.data() + unit.decodedFields.Fill(unit.code, pc);
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
   if (!ReadsRestOfStatement(code)) {
