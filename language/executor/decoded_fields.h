@@ -1,8 +1,8 @@
 #pragma once
 // The option and parameter records of the instruction words of a compiled
-// unit: read from the words the first time a word runs, then copied in at
-// each later pass while the option descriptors and the defaults stored for
-// them are the ones they were read with (the words themselves, and the
+// unit: read from the words, and once a word runs again, kept and copied in
+// at its later passes while the option descriptors and the defaults stored
+// for them are the ones they were read with (the words themselves, and the
 // types they name, do not change while the unit runs).
 #include <array>
 #include <cstdint>
