@@ -206,7 +206,9 @@ void ExecuteCompiledCode(int returnAtEnd) {
     if (w >= codeword::kFirstInstruction && w <= kMaxInstructionCode) {
       unit->pointer = pc;
       RunInstruction(*unit, pc, w);
-      unit = nullptr;
+      // The unit is looked up again only when the instruction changed the
+      // top entry.
+      if (const EExecute* stack = SourceStack(); !stack || stack->top != unit) unit = nullptr;
     } else {
       switch (w) {
         case codeword::kExpression: {
