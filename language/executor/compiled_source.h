@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/memory/eobject.h"
+#include "language/executor/decoded_fields.h"
 #include "language/executor/decoded_words.h"
 #include "language/interpreter/source_stack.h"
 
@@ -41,6 +42,7 @@ class ECompiledSource : public ESource, public ELockedObject {
   EHashTable* localSymbols = nullptr;  // names of the unit's parameters and locals
   bool ownsLocals = false;            // a run-once unit owns its table
   DecodedWords decodedWords;          // the last words of its DO loops' bodies
+  DecodedFields decodedFields;        // the fields of its instruction words
  private:
   std::vector<OptionValue> ownOptions_;
   bool ownParameters_ = false;

@@ -75,11 +75,9 @@ class WordLevel {
 std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   InterpreterState& state = Interpreter();
   const int savedCount = state.parameterCount;
-  const std::int32_t* p = unit.code.data() + pc;
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
-  p = EvaluateCompiledOptions(p);
-  p = EvaluateCompiledParameters(p);
+  const std::int32_t* p = unit.code.data() + unit.decodedFields.Fill(unit.code, pc);
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
   if (!ReadsRestOfStatement(code)) {
@@ -186,10 +184,12 @@ void ExecuteCompiledCode(int returnAtEnd) {
   ECompiledSource* const call = returnAtEnd ? CurrentCompiledSource() : nullptr;
   const SymbolContext& symbols = Symbols();
   const DebugSwitches& debugging = Debugging();
+  // The thread's record stays while the thread runs.
+  EThread* const self = CurrentThreadRecord();
   bool yielded = false;
   for (;;) {
     // One yield per word: a break request becomes an error here.
-    if (app && !yielded) app->YieldWord();
+    if (app && !yielded) app->YieldWord(self);
     yielded = false;
     if (call && SourceStack()->top != call && CurrentUnitEntry()) {
       RunSourcesAbove(call);
@@ -197,7 +197,7 @@ void ExecuteCompiledCode(int returnAtEnd) {
     }
     if (symbols.mode != interpmode::kExecuting) return;
     if (!unit && !(unit = CurrentCompiledSource())) return;
-    MemRewindTemp(level.Level());
+    self->memory.RewindTo(level.Level());
     std::int32_t* code = unit->code.data();
     std::int32_t pc = unit->pointer;
     unit->statementPosition = pc;
@@ -206,7 +206,9 @@ void ExecuteCompiledCode(int returnAtEnd) {
     if (w >= codeword::kFirstInstruction && w <= kMaxInstructionCode) {
       unit->pointer = pc;
       RunInstruction(*unit, pc, w);
-      unit = nullptr;
+      // The unit is looked up again only when the instruction changed the
+      // top entry.
+      if (const EExecute* stack = SourceStack(); !stack || stack->top != unit) unit = nullptr;
     } else {
       switch (w) {
         case codeword::kExpression: {

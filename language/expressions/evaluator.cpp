@@ -150,10 +150,7 @@ const std::int32_t kEvaluatorEndNow[1] = {op::kEnd};
 
 }  // namespace
 
-EvaluatorState& Evaluator() {
-  static EvaluatorState state;
-  return state;
-}
+constinit EvaluatorState theEvaluatorState;
 
 ValueCell& EvaluationResult() {
   ValueStack& stack = TheValueStack();

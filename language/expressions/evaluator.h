@@ -13,7 +13,10 @@ struct EvaluatorState {
   // parameters, options and locals (none outside compiled code).
   std::int32_t* frame = nullptr;
 };
-EvaluatorState& Evaluator();
+// One record for the process (its members start as constants), reached
+// inline: entry loops set its entry at every pass.
+extern constinit EvaluatorState theEvaluatorState;
+inline EvaluatorState& Evaluator() { return theEvaluatorState; }
 
 // Deferred blocks (%IF, %DO) open at once within one evaluation.
 inline constexpr int kMaxDeferredBlocks = 10;

@@ -65,6 +65,11 @@ bool ReadLoneSeriesPush(const std::int32_t* words, ValueCell& cell) {
   return true;
 }
 
+// What PrepareBlockForEntries would leave, found without writing.
+bool PreparedForEntries(const std::int32_t* words) {
+  return words[2] == ExpressionBlock::kOpensTemporaryLevel && words[ExpressionBlock::kHeaderWords] != op::kFormula;
+}
+
 }  // namespace
 
 const std::vector<std::int32_t>& CompileFieldExpression(int typeId, std::string_view text) {
@@ -92,7 +97,9 @@ std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer) {
   if (!record) return nullptr;
   std::int32_t* words = const_cast<std::int32_t*>(record->Block());
   if (!words) words = CopyBlockToTemporary(BlockOf(*record));
-  PrepareBlockForEntries(words);
+  // A block prepared already (at each pass of a loop) is not written again:
+  // the store into its header would stall the reads of it that follow.
+  if (!PreparedForEntries(words)) PrepareBlockForEntries(words);
   return words;
 }
 

@@ -3,10 +3,7 @@
 #include "core/memory/ememory.h"
 #include "numerics/kernels/sample_range.h"
 
-SmplState& Smpl() {
-  static SmplState state;
-  return state;
-}
+constinit SmplState theSmplState;
 
 void DropSmplExclusions() {
   SmplState& s = Smpl();

@@ -15,7 +15,10 @@ struct SmplState {
   std::int32_t* exclusions = nullptr;
 };
 
-SmplState& Smpl();
+// The one record for the process (its members start as constants), reached
+// inline: each range a statement reads asks for it.
+extern constinit SmplState theSmplState;
+inline SmplState& Smpl() { return theSmplState; }
 // Drops the exclusion list and clears the flag.
 void DropSmplExclusions();
 // Back to the state of a fresh session.

@@ -1,6 +1,3 @@
 #include "language/statements/interpreter_state.h"
 
-InterpreterState& Interpreter() {
-  static InterpreterState state;
-  return state;
-}
+constinit InterpreterState theInterpreterState;

@@ -32,4 +32,7 @@ struct InterpreterState {
   EMemoryHandle* compiledCode = nullptr;
 };
 
-InterpreterState& Interpreter();
+// One record for the process, set up before any code runs (its members
+// start as constants); reached inline, as every field read asks for it.
+extern constinit InterpreterState theInterpreterState;
+inline InterpreterState& Interpreter() { return theInterpreterState; }

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kParameterFieldReferenceKind = 16;
 constexpr int kEntryNumberType = 39;  // an entry number (form 11 of INTEGER)
-constexpr int kResetRecords = 10;
 // Compiled words: a list item, an item with a modifier, its modifier.
 constexpr int kWordListItem = -1;
 constexpr int kWordModifiedItem = -2;
@@ -182,10 +181,6 @@ EMemoryHandle* NewParameterList(int kind, int records) {
   return list;
 }
 
-ParameterRecord& Parameter(int k) {
-  return *reinterpret_cast<ParameterRecord*>(Interpreter().parameterList->ItemAddress(k));
-}
-
 void ResetParameters() {
   InterpreterState& state = Interpreter();
   state.parameterCount = 0;
@@ -196,16 +191,31 @@ void ResetParameters() {
   std::memset(list.ItemAddress(1), 0, sizeof(ParameterRecord) * kResetRecords);
 }
 
-ParameterRecord* ResetParametersTo(int count) {
+namespace {
+
+// Records 1 .. max(count, kResetRecords) of the current list, which holds
+// them; the parameter count becomes `count`.
+ParameterRecord* RecordsForCount(int count) {
   InterpreterState& state = Interpreter();
-  // Records past the count are cleared too, as ResetParameters leaves them.
-  const int cleared = count > kResetRecords ? count : kResetRecords;
+  const int cleared = ClearedParameterRecords(count);
   EMemoryHandle& list = *state.parameterList;
   if (list.Count() <= cleared) list.SetCount(cleared + 1);
-  auto* records = reinterpret_cast<ParameterRecord*>(list.ItemAddress(1));
-  std::memset(static_cast<void*>(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(cleared));
   state.parameterCount = count;
+  return reinterpret_cast<ParameterRecord*>(list.ItemAddress(1));
+}
+
+}  // namespace
+
+ParameterRecord* ResetParametersTo(int count) {
+  // Records past the count are cleared too, as ResetParameters leaves them.
+  ParameterRecord* records = RecordsForCount(count);
+  std::memset(static_cast<void*>(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(ClearedParameterRecords(count)));
   return records;
+}
+
+void SetParameterRecords(const ParameterRecord* from, int count) {
+  ParameterRecord* records = RecordsForCount(count);
+  std::memcpy(static_cast<void*>(records), from, sizeof(ParameterRecord) * static_cast<std::size_t>(ClearedParameterRecords(count)));
 }
 
 void AddParameterRecord() {

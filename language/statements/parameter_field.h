@@ -4,9 +4,9 @@
 // or appended to the open compilation as words (compile mode).
 #include <cstdint>
 
+#include "core/memory/ehandle.h"
+#include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
-
-class EMemoryHandle;
 
 // A record array of a level or a compiled source, with `records`
 // records ready (record 0 is never used). kind: -2 locked, -1
@@ -14,7 +14,9 @@ class EMemoryHandle;
 EMemoryHandle* NewParameterList(int kind, int records);
 
 // Record k (from 1) of the current parameter list.
-ParameterRecord& Parameter(int k);
+inline ParameterRecord& Parameter(int k) {
+  return *reinterpret_cast<ParameterRecord*>(Interpreter().parameterList->ItemAddress(k));
+}
 
 // Parameter count 0; records 1 to 10 omitted.
 void ResetParameters();
@@ -22,6 +24,13 @@ void ResetParameters();
 // address of record 1, the others following it. For the executor, which
 // fills the records of a compiled instruction in order.
 ParameterRecord* ResetParametersTo(int count);
+// The records a reset leaves omitted: at least the first ten, which
+// handlers read without looking at the count.
+constexpr int kResetRecords = 10;
+constexpr int ClearedParameterRecords(int count) { return count > kResetRecords ? count : kResetRecords; }
+// Parameter count `count`, records 1 to ClearedParameterRecords(count)
+// copied from `from` (those past the count omitted there).
+void SetParameterRecords(const ParameterRecord* from, int count);
 // Appends an omitted record; in compile mode also the word 0.
 void AddParameterRecord();
 
