@@ -175,15 +175,17 @@ bool PlanStages(Chain& chain) {
   return true;
 }
 
+// One pass of the stages e*m[k] + c[k]; a special m or c leaves the block
+// to the general runner.
 template <int S>
-std::uint64_t Fused(const Chain& chain, const double* value, const double* x, double* r, int n) {
+std::uint64_t FusedPass(const double* mIn, const double* cIn, const double* x, double* r, int n) {
+  // Copies of its own: stores to r cannot touch them, so the pass keeps
+  // them in registers.
   double m[S], c[S];
-  // A special fixed value leaves the block to the general runner.
   std::uint64_t special = 0;
   for (int k = 0; k < S; ++k) {
-    const Chain::Stage& stage = chain.stages[k];
-    m[k] = stage.mLink < 0 ? stage.m : value[stage.mLink];
-    c[k] = stage.cLink < 0 ? stage.c : stage.cNegated ? -value[stage.cLink] : value[stage.cLink];
+    m[k] = mIn[k];
+    c[k] = cIn[k];
     special |= SpecialBit(m[k]) | SpecialBit(c[k]);
   }
   for (int i = 0; i < n; ++i) {
@@ -193,6 +195,70 @@ std::uint64_t Fused(const Chain& chain, const double* value, const double* x, do
     r[i] = v;
   }
   return special;
+}
+
+inline std::uint64_t Fused(const Chain& chain, const double* m, const double* c, const double* x, double* r, int n) {
+  switch (chain.stageCount) {
+    case 1: return FusedPass<1>(m, c, x, r, n);
+    case 2: return FusedPass<2>(m, c, x, r, n);
+    case 3: return FusedPass<3>(m, c, x, r, n);
+    default: return FusedPass<Chain::kMostStages>(m, c, x, r, n);
+  }
+}
+
+inline double OperandValue(const Chain::Operand& o) {
+  double v = o.constant;
+  if (o.source == Chain::Source::kReal) {
+    std::memcpy(&v, o.address, sizeof v);
+  } else if (o.source == Chain::Source::kInteger) {
+    std::int32_t i;
+    std::memcpy(&i, o.address, sizeof i);
+    v = static_cast<double>(i);
+  }
+  return o.negated ? -v : v;
+}
+
+Chain::Operand OperandOf(const Chain& chain, int link, double otherwise, bool negated) {
+  Chain::Operand o;
+  if (link < 0) {
+    o.constant = otherwise;
+    return o;
+  }
+  const Chain::Link& l = chain.links[link];
+  o.source = l.source;
+  o.address = l.address;
+  o.constant = l.constant;
+  o.negated = negated;
+  // A constant is negated once, here.
+  if (o.source == Chain::Source::kConstant && negated) {
+    o.constant = -o.constant;
+    o.negated = false;
+  }
+  return o;
+}
+
+// Entries t0 .. t0+n-1 of the head: the series' storage, or T in `out`.
+// Null when the series does not hold them all.
+inline const double* HeadEntries(const Chain& chain, std::int32_t t0, int n, double* out) {
+  const std::int64_t e0 = std::int64_t{t0} + chain.headOffset;
+  if (const SERIES* s = chain.headSeries) {
+    if (!s->HasStorage() || e0 < s->storedFirst || e0 + n - 1 > s->storedLast) return nullptr;
+    return s->RealData() + e0;
+  }
+  for (int i = 0; i < n; ++i) out[i] = static_cast<double>(static_cast<std::int32_t>(e0 + i));
+  return out;
+}
+
+// A direct chain in stages: each m and c one read, no steps followed.
+const double* RunDirectStages(const Chain& chain, std::int32_t t0, int n, double* out) {
+  const double* x = HeadEntries(chain, t0, n, out);
+  if (!x || chain.linkCount == 0) return x;
+  double m[Chain::kMostStages], c[Chain::kMostStages];
+  for (int k = 0; k < chain.stageCount; ++k) {
+    m[k] = OperandValue(chain.stages[k].mRead);
+    c[k] = OperandValue(chain.stages[k].cRead);
+  }
+  return (Fused(chain, m, c, x, out, n) & kSign) == 0 ? out : nullptr;
 }
 
 }  // namespace
@@ -240,6 +306,8 @@ Chain ChainOf(const std::vector<Instruction>& steps, int slots, int result) {
         fits = !headSeen;
         headSeen = true;
         chain.head = i;
+        chain.headSeries = s.step == Step::kLoadSeries ? s.series : nullptr;
+        chain.headOffset = s.offset;
         chain.roles[i] = Chain::Role::kHead;
         holds[s.dst] = Holds::kArray;
         break;
@@ -288,11 +356,20 @@ Chain ChainOf(const std::vector<Instruction>& steps, int slots, int result) {
     if (l.op != Chain::Op::kNegate && l.source == Chain::Source::kSteps) chain.direct = false;
   }
   chain.fused = PlanStages(chain);
+  for (int k = 0; chain.direct && chain.fused && k < chain.stageCount; ++k) {
+    Chain::Stage& stage = chain.stages[k];
+    stage.mRead = OperandOf(chain, stage.mLink, stage.m, false);
+    stage.cRead = OperandOf(chain, stage.cLink, stage.c, stage.cNegated);
+  }
   return chain;
 }
 
-const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps, std::int32_t t0, int n,
-                       double* out) {
+namespace {
+
+// Any other chain: its fixed values found first, then one pass per
+// operator or the stages.
+const double* RunFollowedChain(const Chain& chain, const std::vector<Instruction>& steps, std::int32_t t0, int n,
+                               double* out) {
   double value[Chain::kMostLinks];
   if (chain.direct) {
     for (int k = 0; k < chain.linkCount; ++k) value[k] = DirectValue(chain.links[k]);
@@ -306,26 +383,17 @@ const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps
     if ((SpecialBit(value[k]) & kSign) != 0 || (l.op == Chain::Op::kDiv && !l.arrayRight && value[k] == 0.0))
       return nullptr;
   }
-  const Instruction& h = steps[static_cast<std::size_t>(chain.head)];
-  const std::int64_t e0 = std::int64_t{t0} + h.offset;
-  const double* x;
-  if (h.step == Step::kLoadSeries) {
-    const SERIES& s = *h.series;
-    if (!s.HasStorage() || e0 < s.storedFirst || e0 + n - 1 > s.storedLast) return nullptr;
-    x = s.RealData() + e0;
-  } else {
-    for (int i = 0; i < n; ++i) out[i] = static_cast<double>(static_cast<std::int32_t>(e0 + i));
-    x = out;
-  }
-  if (chain.linkCount == 0) return x;
+  const double* x = HeadEntries(chain, t0, n, out);
+  if (!x || chain.linkCount == 0) return x;
   std::uint64_t special = 0;
   if (chain.fused) {
-    switch (chain.stageCount) {
-      case 1: special = Fused<1>(chain, value, x, out, n); break;
-      case 2: special = Fused<2>(chain, value, x, out, n); break;
-      case 3: special = Fused<3>(chain, value, x, out, n); break;
-      default: special = Fused<Chain::kMostStages>(chain, value, x, out, n); break;
+    double m[Chain::kMostStages], c[Chain::kMostStages];
+    for (int k = 0; k < chain.stageCount; ++k) {
+      const Chain::Stage& stage = chain.stages[k];
+      m[k] = stage.mLink < 0 ? stage.m : value[stage.mLink];
+      c[k] = stage.cLink < 0 ? stage.c : stage.cNegated ? -value[stage.cLink] : value[stage.cLink];
     }
+    special = Fused(chain, m, c, x, out, n);
   } else {
     for (int k = 0; k < chain.linkCount; ++k) {
       special |= RunLink(chain.links[k], value[k], x, out, n);
@@ -333,6 +401,14 @@ const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps
     }
   }
   return (special & kSign) == 0 ? out : nullptr;
+}
+
+}  // namespace
+
+const double* RunChain(const Chain& chain, const std::vector<Instruction>& steps, std::int32_t t0, int n,
+                       double* out) {
+  if (chain.direct && chain.fused) return RunDirectStages(chain, t0, n, out);
+  return RunFollowedChain(chain, steps, t0, n, out);
 }
 
 }  // namespace entryblock

@@ -34,12 +34,22 @@ struct Chain {
   // Without division the links run as stages e*m + c in one pass: each
   // m and c a constant or a link's value (c perhaps negated).
   static constexpr int kMostStages = 4;
+  // A stage's m or c in a direct chain, read straight from where it lives
+  // (a constant already negated when it is to be).
+  struct Operand {
+    Source source = Source::kConstant;
+    bool negated = false;
+    const void* address = nullptr;
+    double constant = 0;
+  };
   struct Stage {
     int mLink = -1;
     int cLink = -1;
     bool cNegated = false;
     double m = 1.0;
     double c = -0.0;
+    Operand mRead;
+    Operand cRead;
   };
 
   bool usable = false;
@@ -52,6 +62,9 @@ struct Chain {
   int steps = 0;
   Role roles[kMostSteps] = {};
   int head = 0;  // the step that starts the array
+  // The head step's series (null for T) and offset.
+  const SERIES* headSeries = nullptr;
+  std::int64_t headOffset = 0;
   Link links[kMostLinks];
   int linkCount = 0;
 };
