@@ -258,7 +258,10 @@ const double* RunDirectStages(const Chain& chain, std::int32_t t0, int n, double
     m[k] = OperandValue(chain.stages[k].mRead);
     c[k] = OperandValue(chain.stages[k].cRead);
   }
-  return (Fused(chain, m, c, x, out, n) & kSign) == 0 ? out : nullptr;
+  // One stage (x*i + 1.0, say) is the common case: its pass in line.
+  const std::uint64_t special =
+      chain.stageCount == 1 ? FusedPass<1>(m, c, x, out, n) : Fused(chain, m, c, x, out, n);
+  return (special & kSign) == 0 ? out : nullptr;
 }
 
 }  // namespace
