@@ -308,7 +308,6 @@ Chain ChainOf(const std::vector<Instruction>& steps, int slots, int result) {
       case Step::kLoadSeries: case Step::kRamp:
         fits = !headSeen;
         headSeen = true;
-        chain.head = i;
         chain.headSeries = s.step == Step::kLoadSeries ? s.series : nullptr;
         chain.headOffset = s.offset;
         chain.roles[i] = Chain::Role::kHead;

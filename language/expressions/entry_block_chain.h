@@ -61,8 +61,8 @@ struct Chain {
   int stageCount = 0;
   int steps = 0;
   Role roles[kMostSteps] = {};
-  int head = 0;  // the step that starts the array
-  // The head step's series (null for T) and offset.
+  // The series of the step that starts the array (null for T), and its
+  // offset.
   const SERIES* headSeries = nullptr;
   std::int64_t headOffset = 0;
   Link links[kMostLinks];
