@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 #include "core/memory/system_cpus.h"
@@ -32,6 +33,21 @@ struct Library {
   std::mutex change;
 };
 
+class OneThreadWhileLoading {
+ public:
+  explicit OneThreadWhileLoading(bool set) : set_(set) {
+    if (set_) setenv("OPENBLAS_NUM_THREADS", "1", 0);
+  }
+  ~OneThreadWhileLoading() {
+    if (set_) unsetenv("OPENBLAS_NUM_THREADS");
+  }
+  OneThreadWhileLoading(const OneThreadWhileLoading&) = delete;
+  OneThreadWhileLoading& operator=(const OneThreadWhileLoading&) = delete;
+
+ private:
+  bool set_;
+};
+
 void* Open(const char* name) {
   void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
@@ -45,16 +61,28 @@ Library& Loaded() {
   static Library library;
   static std::once_flag once;
   std::call_once(once, [] {
-    library.lapacke = Open(kLapackeLibrary);
-    library.blas = Open(kBlasLibrary);
+    // OpenBLAS starts its whole thread pool as it loads, and the idle
+    // threads spin for a while, taking cores from the work that follows:
+    // most calls are small and run on one thread anyway. Unless the user
+    // chose a count, it loads with one thread and starts more at the first
+    // call large enough to want them.
+    const bool userChose = std::getenv("OPENBLAS_NUM_THREADS") || std::getenv("GOTO_NUM_THREADS") ||
+                           std::getenv("OMP_NUM_THREADS");
+    {
+      // Set only while loading: programs the user starts later inherit
+      // the environment as it was, even when the load fails.
+      const OneThreadWhileLoading oneThread(!userChose);
+      library.lapacke = Open(kLapackeLibrary);
+      library.blas = Open(kBlasLibrary);
+    }
     library.getThreads = reinterpret_cast<int (*)()>(dlsym(library.blas, "openblas_get_num_threads"));
     library.setThreads = reinterpret_cast<void (*)(int)>(dlsym(library.blas, "openblas_set_num_threads"));
-    // The library's own choice (OPENBLAS_NUM_THREADS, else every core it
-    // sees), never more than the CPUs the process may use.
+    // The user's choice, else every CPU the process may use, and never
+    // more than those.
     const int cores = UsableCpus();
-    const int chosen = library.getThreads ? library.getThreads() : 1;
-    library.defaultThreads = std::clamp(chosen, 1, cores);
-    library.currentThreads = chosen;
+    const int loaded = library.getThreads ? library.getThreads() : 1;
+    library.defaultThreads = userChose ? std::clamp(loaded, 1, cores) : cores;
+    library.currentThreads = loaded;
   });
   return library;
 }

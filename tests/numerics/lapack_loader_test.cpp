@@ -6,22 +6,51 @@
 #include <cblas.h>
 #include <lapacke.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "core/memory/system_cpus.h"
 #include "numerics/linalg/lapack_loader.h"
 
 namespace {
 
-TEST(LapackLoader, LoadsOnFirstCall) {
+int ThreadsOfThisProcess() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+TEST(LapackLoader, LoadsOnFirstCallWithoutStartingThreads) {
   // ctest runs each test in a process of its own, where nothing has called
   // the library yet; run together with others, one of them may have.
   if (lapackloader::IsLoaded()) GTEST_SKIP() << "another test in this process loaded the library first";
+  const bool userChose = std::getenv("OPENBLAS_NUM_THREADS") || std::getenv("GOTO_NUM_THREADS") ||
+                         std::getenv("OMP_NUM_THREADS");
+  const int before = ThreadsOfThisProcess();
   const double a[1] = {2}, b[1] = {3};
   double c[1] = {};
   cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, 1, 1, 1, 1.0, a, 1, b, 1, 0.0, c, 1);
   EXPECT_TRUE(lapackloader::IsLoaded());
   EXPECT_EQ(c[0], 6.0);
+  // A small call starts none of the library's threads (idle, they spin),
+  // and the environment is as it was.
+  if (!userChose) {
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
+    EXPECT_EQ(std::getenv("OPENBLAS_NUM_THREADS"), nullptr);
+  }
+  // Large work still gets the threads it wants.
+  const int n = 300;
+  std::vector<double> x(n * n, 1.0), y(n * n, 0.5), z(n * n, 0.0);
+  cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, x.data(), n, y.data(), n, 0.0, z.data(), n);
+  EXPECT_EQ(z[0], 150.0);
+  if (!userChose) {
+    EXPECT_EQ(lapackloader::Threads(), UsableCpus());
+  }
 }
 
 TEST(LapackLoader, ForwardsTheCalls) {
