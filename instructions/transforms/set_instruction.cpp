@@ -13,12 +13,15 @@
 #include "instructions/transforms/transform_instructions.h"
 #include "language/expressions/entry_block_evaluator.h"
 #include "language/expressions/entry_blocks.h"
+#include "language/expressions/entry_translations.h"
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/interpreter/field_text.h"
+#include "language/interpreter/smpl_state.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/parameter_field.h"
+#include "language/statements/word_memo.h"
 #include "language/values/series_evaluate.h"
 #include "language/values/series_table.h"
 #include "language/values/series_value.h"
@@ -47,15 +50,23 @@ struct EntryKind {
 constexpr EntryKind kSet{"SET", "SET series start end = expression(T)", typeid_::kSeriesReal};
 constexpr EntryKind kCset{"CSET", "CSET series start end = expression(T)", typeid_::kSeriesComplex};
 
+// The series parameter 1 names as a series of the kind, or null.
+SERIES* SeriesOfKind(const EntryKind& kind, int type, void* object) {
+  return type == kind.seriesType ? static_cast<SERIES*>(object) : nullptr;
+}
+
 // The target series of parameter 1; 403 when there is none to write.
-SERIES* TargetSeries(const EntryKind& kind) {
-  if (Interpreter().parameterCount < 1) RaiseError(403, kind.name, "series");
-  const ParameterRecord& record = Parameter(1);
-  if (record.type == 0) RaiseError(403, kind.name, "series");
-  const int type = EvaluateSeriesField(record.type, record.value.pointer);
-  void* const object = EvaluationResult().value.object;
-  if (type != kind.seriesType || !object) RaiseError(403, kind.name, "series");
-  auto* series = static_cast<SERIES*>(object);
+// `fixed`: the series the word's code names, when it names one.
+SERIES* TargetSeries(const EntryKind& kind, SERIES* fixed = nullptr) {
+  SERIES* series = fixed;
+  if (!series) {
+    if (Interpreter().parameterCount < 1) RaiseError(403, kind.name, "series");
+    const ParameterRecord& record = Parameter(1);
+    if (record.type == 0) RaiseError(403, kind.name, "series");
+    const int type = EvaluateSeriesField(record.type, record.value.pointer);
+    series = SeriesOfKind(kind, type, EvaluationResult().value.object);
+    if (!series) RaiseError(403, kind.name, "series");
+  }
   // An INTEGER such as I or T names a series by its number: 0 is the
   // constant, whose one value is shared and read-only.
   if (series->IsConstantSeries()) RaiseError(507, kind.name, ParameterText(1));
@@ -146,16 +157,47 @@ bool SetSwitch(int index) {
   return o.type >= 0 ? o.value != 0 : OptionSwitch(index);
 }
 
+// What a pass of a SET word found, for the word's later passes, which come
+// with the same records: its range is left to the SMPL, no option is
+// given, and its formula is compiled in the word.
+struct SetPlan {
+  const std::int32_t* words;  // the formula's block, compiled in the word
+  SERIES* target;             // the series its code names; null: read at each pass
+  bool panel;                 // PANEL's default
+  entryblock::TranslationKey translation;
+};
+
+// Whether this word's records fix what a plan holds.
+bool PlanFits() {
+  const InterpreterState& state = Interpreter();
+  if (state.parameterCount < 4 || Parameter(2).type != 0 || Parameter(3).type != 0) return false;
+  for (int i = 0; i < state.optionCount; ++i)
+    if (state.optionValues[i].given) return false;
+  return CompiledFieldBlock(Parameter(4).type, Parameter(4).value.pointer) != nullptr;
+}
+
+// The series of the kind the word's code names as its target, or null.
+SERIES* FixedTarget(const EntryKind& kind) {
+  int type = 0;
+  void* object = FixedSeriesField(Parameter(1).type, Parameter(1).value.pointer, type);
+  return object ? SeriesOfKind(kind, type, object) : nullptr;
+}
+
+// memo: the word's, null outside compiled code; plan: the one it holds.
 template <class V>
-void SetEntries(const EntryKind& kind, EntryRange& range) {
-  range.SetSmplMask(SetOptionAt(kSetSmpl));
-  SERIES* target = TargetSeries(kind);
+void SetEntries(const EntryKind& kind, EntryRange& range, WordMemo* memo = nullptr, const SetPlan* plan = nullptr) {
+  // Looked at before anything is evaluated.
+  const bool makesPlan = memo && !plan && PlanFits();
+  SERIES* const fixedTarget = makesPlan ? FixedTarget(kind) : nullptr;
+  // Without an option there is no SMP formula: the mask is SMPL's.
+  if (!plan || Smpl().exclusions) range.SetSmplMask(SetOptionAt(kSetSmpl));
+  SERIES* target = TargetSeries(kind, plan ? plan->target : nullptr);
   // Only a plain run fills the range whole in order: no mask, no scratch
   // copy, and no FIRST or START formula run before it (they could read the
   // target before any entry is stored).
-  const bool scratchCopy = SetSwitch(kSetScratch);
-  const bool plain = std::is_same_v<V, double> && !range.mask && !scratchCopy && !SetOptionAt(kSetFirst).given &&
-                     !SetOptionAt(kSetStart).given;
+  const bool scratchCopy = !plan && SetSwitch(kSetScratch);
+  const bool plain = std::is_same_v<V, double> && !range.mask && !scratchCopy &&
+                     (plan || (!SetOptionAt(kSetFirst).given && !SetOptionAt(kSetStart).given));
   UnsetTargetStorage storage(target, range, plain);
   V* scratch = scratchCopy ? ScratchOverRange<V>(range.first, range.last) : nullptr;
   auto put = [&](std::int32_t t, const V& v) {
@@ -170,16 +212,21 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
   {
     EntryLoop loop;
     Evaluator().entry = range.first;
-    if (SetOptionAt(kSetStart).given) EvaluateOptionOnce(kSetStart);
-    const PanelLagScope panel(SetSwitch(kSetPanel));
+    if (!plan && SetOptionAt(kSetStart).given) EvaluateOptionOnce(kSetStart);
+    const bool panelLags = plan ? plan->panel : SetSwitch(kSetPanel);
+    const PanelLagScope panel(panelLags);
     std::int32_t from = range.first;
-    if (std::int32_t* firstWords = SetOptionAt(kSetFirst).given ? CompileOption(kSetFirst) : nullptr) {
+    if (std::int32_t* firstWords = !plan && SetOptionAt(kSetFirst).given ? CompileOption(kSetFirst) : nullptr) {
       PrepareBlockForEntries(firstWords);
       put(range.first, ValueAt<V>(ExpressionBlock{firstWords}, range.first));
       from = range.first + 1;
     }
     const int count = Interpreter().parameterCount;
-    std::int32_t* words = count >= 4 ? FieldBlockForEntries(Parameter(4).type, Parameter(4).value.pointer) : nullptr;
+    // A plan's words are read without the records (just copied in, they
+    // are slow to read back at once).
+    std::int32_t* words = plan          ? BlockPreparedForEntries(plan->words)
+                          : count >= 4 ? FieldBlockForEntries(Parameter(4).type, Parameter(4).value.pointer)
+                                       : nullptr;
     if (!words) {
       // Not an error of an entry: the report of the entry is dropped first.
       PopErrorCleanup();
@@ -211,7 +258,13 @@ void SetEntries(const EntryKind& kind, EntryRange& range) {
       const auto evaluateEntry = [&](std::int32_t t) { put(t, ValueAt<V>(block, t)); };
       run.putValues = putValues;
       run.evaluateEntry = evaluateEntry;
+      // The words of a planned word are its own and unchanged: the
+      // translation its last pass found is theirs while it is kept.
+      SetPlan made{words, plan ? plan->target : fixedTarget, panelLags,
+                   plan ? plan->translation : entryblock::TranslationKey{}};
+      run.translation = &made.translation;
       EvaluateEntryFormula(run);
+      if (makesPlan || (plan && made.translation != plan->translation)) memo->Keep(kCodeSet, made);
     } else {
       for (std::int32_t t = from; t <= range.last; ++t) {
         if (range.mask && !range.Flag(t)) continue;
@@ -236,9 +289,13 @@ constexpr InstructionDeclaration kSetDeclaration{
     {}};
 
 void ExecuteSET() {
-  EntryRange range = RangeFromParameters(2);
+  // Taken first: an evaluation in this pass may run other words.
+  WordMemo* const memo = Interpreter().wordMemo;
+  const SetPlan* const plan = memo ? memo->Find<SetPlan>(kCodeSet) : nullptr;
+  // A planned word's range is SMPL's.
+  EntryRange range = plan ? EntryRange{{kEntryNotGiven, kEntryNotGiven}} : RangeFromParameters(2);
   range.ApplySmplDefaults();
-  SetEntries<double>(kSet, range);
+  SetEntries<double>(kSet, range, memo, plan);
 }
 
 constexpr InstructionDeclaration kCsetDeclaration{

@@ -18,8 +18,10 @@ std::int32_t DecodedFields::Fill(const std::vector<std::int32_t>& code, std::int
       std::memcpy(static_cast<void*>(state.optionValues), k.options.data(), sizeof(OptionValue) * k.options.size());
     if (k.lastOption >= 0) state.currentOptionIndex = k.lastOption;
     SetParameterRecords(k.parameters.data(), k.parameterCount);
+    state.wordMemo = &slot.records->memo;
     return position + k.words;
   }
+  Interpreter().wordMemo = nullptr;
   return Read(code, position, slot);
 }
 
@@ -43,6 +45,8 @@ std::int32_t DecodedFields::Read(const std::vector<std::int32_t>& code, std::int
   k.options.assign(state.optionValues, state.optionValues + state.optionCount);
   k.parameterCount = state.parameterCount;
   k.parameters.assign(&Parameter(1), &Parameter(1) + ClearedParameterRecords(k.parameterCount));
+  k.memo.Clear();
   slot.kept = true;
+  Interpreter().wordMemo = &k.memo;
   return position + words;
 }

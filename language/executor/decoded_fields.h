@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "language/statements/option_value.h"
+#include "language/statements/word_memo.h"
 
 class DecodedFields {
  public:
   // Sets the current option and parameter records from the field words of
-  // the instruction word whose fields begin at code[position]; returns the
-  // position after them.
+  // the instruction word whose fields begin at code[position], and the
+  // word's memo when they are the kept ones; returns the position after
+  // them.
   std::int32_t Fill(const std::vector<std::int32_t>& code, std::int32_t position);
 
  private:
@@ -27,6 +29,7 @@ class DecodedFields {
     std::int32_t parameterCount = 0;
     std::vector<OptionValue> options;
     std::vector<ParameterRecord> parameters;  // and the omitted ones a reset leaves after them
+    WordMemo memo;  // its handler's, made anew with the records
   };
   // A word's place, taken by the last word that hashed to it: a word is
   // kept from its second run on (one a unit runs once, as most of a

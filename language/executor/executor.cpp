@@ -78,6 +78,10 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
   const std::int32_t* p = unit.code.data() + unit.decodedFields.Fill(unit.code, pc);
+  // The memo is this word's handler's alone, however it ends.
+  const struct MemoScope {
+    ~MemoScope() { Interpreter().wordMemo = nullptr; }
+  } memoScope;
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
   if (!ReadsRestOfStatement(code)) {

@@ -842,7 +842,8 @@ void TranslateAndRun(const EntryFormulaRun& run) {
   own.readsTarget = made.ReadsTarget();
   if (!own.recursive && !own.draws) own.chain = entryblock::ChainOf(made.steps, made.slots, made.result_);
   if (const entryblock::Translation* kept =
-          entryblock::KeepTranslation(run.words, run.target, run.hiddenTarget, made.inputs, own, made.steps)) {
+          entryblock::KeepTranslation(run.words, run.target, run.hiddenTarget, made.inputs, own, made.steps,
+                                       run.translation)) {
     const entryblock::TranslationInUse use(kept);
     RunTranslated(run, *kept, kept->steps);
   } else {
@@ -859,7 +860,7 @@ void EvaluateEntryFormula(const EntryFormulaRun& run) {
     RunEntryByEntry(run, run.first, run.last);
     return;
   }
-  if (const entryblock::Translation* kept = entryblock::FindTranslation(run.words, run.target, run.hiddenTarget)) {
+  if (const entryblock::Translation* kept = entryblock::FindTranslation(run.words, run.target, run.hiddenTarget, run.translation)) {
     const entryblock::TranslationInUse use(kept);
     RunTranslated(run, *kept, kept->steps);
     return;

@@ -13,6 +13,9 @@
 
 class SERIES;
 struct SampleRange;
+namespace entryblock {
+struct TranslationKey;
+}
 
 struct EntryFormulaRun {
   // The block, prepared for entries (PrepareBlockForEntries).
@@ -34,6 +37,9 @@ struct EntryFormulaRun {
   EntryCallback<void(std::int32_t from, const double* values, std::int32_t count)> putValues;
   // Evaluates entry t the usual way and stores its result.
   EntryCallback<void(std::int32_t t)> evaluateEntry;
+  // Null, or the key of the translation the caller's last run of these
+  // same words found (they have not changed since): set to this run's.
+  entryblock::TranslationKey* translation = nullptr;
 };
 
 // Runs the formula at every admitted entry of the range, in entry order.

@@ -67,6 +67,7 @@ struct KeptTranslation {
   bool panelLags = false;
   TranslationInputs inputs;
   Translation translation;
+  std::uint64_t serial = 0;  // of the keeping that filled the place; 0: none, or being filled
 };
 
 // A loop rarely holds more distinct SETs than this; beyond, the oldest
@@ -75,6 +76,7 @@ constexpr std::size_t kKeptTranslations = 16;
 std::array<KeptTranslation, kKeptTranslations> kept;
 std::size_t nextPlace = 0;
 std::size_t lastFound = 0;
+std::uint64_t keepings = 0;
 
 std::ptrdiff_t HiddenAt(const std::int32_t* words, const std::int32_t* hiddenTarget) {
   return hiddenTarget ? hiddenTarget - words : -1;
@@ -104,24 +106,36 @@ bool InputsHold(const KeptTranslation& k) {
 
 }  // namespace
 
-const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget) {
+const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
+                                   TranslationKey* key) {
   const std::ptrdiff_t hiddenAt = HiddenAt(words, hiddenTarget);
+  if (key && key->serial != 0) {
+    const KeptTranslation& k = kept[key->place];
+    if (k.serial == key->serial && k.target == target && k.hiddenAt == hiddenAt && InputsHold(k)) {
+      lastFound = key->place;
+      return &k.translation;
+    }
+  }
   const auto fits = [&](const KeptTranslation& k) {
     return k.target == target && k.hiddenAt == hiddenAt && SameWords(k, words) && InputsHold(k);
   };
-  // A loop of one SET finds the translation it found last.
-  if (fits(kept[lastFound])) return &kept[lastFound].translation;
-  for (std::size_t i = 0; i < kKeptTranslations; ++i) {
-    if (i == lastFound || !fits(kept[i])) continue;
+  const auto found = [&](std::size_t i) {
     lastFound = i;
+    if (key) *key = {static_cast<std::uint32_t>(i), kept[i].serial};
     return &kept[i].translation;
-  }
+  };
+  // A loop of one SET finds the translation it found last.
+  if (fits(kept[lastFound])) return found(lastFound);
+  for (std::size_t i = 0; i < kKeptTranslations; ++i)
+    if (i != lastFound && fits(kept[i])) return found(i);
+  if (key) *key = {};
   return nullptr;
 }
 
 const Translation* KeepTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
                                    const TranslationInputs& inputs, const Translation& made,
-                                   const std::vector<Instruction>& steps) {
+                                   const std::vector<Instruction>& steps, TranslationKey* key) {
+  if (key) *key = {};
   if (!inputs.keepable || words[0] <= 0) return nullptr;
   for (std::size_t tries = 0; tries < kKeptTranslations; ++tries) {
     const std::size_t place = nextPlace;
@@ -129,6 +143,7 @@ const Translation* KeepTranslation(const std::int32_t* words, const SERIES* targ
     KeptTranslation& k = kept[place];
     if (k.translation.users > 0) continue;
     lastFound = place;
+    k.serial = 0;  // until the place is filled whole
     k.words.assign(words, words + words[0]);
     k.target = target;
     k.targetShape = SeriesShape::Of(target);
@@ -143,6 +158,8 @@ const Translation* KeepTranslation(const std::int32_t* words, const SERIES* targ
     k.translation.draws = made.draws;
     k.translation.readsTarget = made.readsTarget;
     k.translation.chain = made.chain;
+    k.serial = ++keepings;
+    if (key) *key = {static_cast<std::uint32_t>(place), k.serial};
     return &k.translation;
   }
   return nullptr;

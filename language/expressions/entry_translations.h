@@ -65,15 +65,28 @@ struct Translation {
   mutable int users = 0;
 };
 
+// Names a kept translation while it stays kept (its place is not taken by
+// another since).
+struct TranslationKey {
+  std::uint32_t place = 0;
+  std::uint64_t serial = 0;  // 0: none
+  bool operator==(const TranslationKey&) const = default;
+};
+
 // The kept translation of these words for this run, or null. While a
-// TranslationInUse holds it, no other translation replaces it.
-const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget);
+// TranslationInUse holds it, no other translation replaces it. `key`, when
+// given, names the translation the caller found last for these very words,
+// unchanged since (it is not compared word by word), and is set to the one
+// found.
+const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
+                                   TranslationKey* key = nullptr);
 
 // Keeps a translation made for this run (when its inputs allow): the
-// summary `made` with the steps. Returns the kept copy, or null.
+// summary `made` with the steps. Returns the kept copy, or null; `key`,
+// when given, is set to name it.
 const Translation* KeepTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
                                    const TranslationInputs& inputs, const Translation& made,
-                                   const std::vector<Instruction>& steps);
+                                   const std::vector<Instruction>& steps, TranslationKey* key = nullptr);
 
 class TranslationInUse {
  public:

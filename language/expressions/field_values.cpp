@@ -95,12 +95,29 @@ std::int32_t* CompileFieldText(std::int32_t type, const void* pointer) {
 std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer) {
   const ExpressionText* record = Record(type, pointer);
   if (!record) return nullptr;
-  std::int32_t* words = const_cast<std::int32_t*>(record->Block());
-  if (!words) words = CopyBlockToTemporary(BlockOf(*record));
+  const std::int32_t* block = record->Block();
+  return BlockPreparedForEntries(block ? block : CopyBlockToTemporary(BlockOf(*record)));
+}
+
+std::int32_t* BlockPreparedForEntries(const std::int32_t* block) {
+  auto* words = const_cast<std::int32_t*>(block);
   // A block prepared already (at each pass of a loop) is not written again:
   // the store into its header would stall the reads of it that follow.
   if (!PreparedForEntries(words)) PrepareBlockForEntries(words);
   return words;
+}
+
+const std::int32_t* CompiledFieldBlock(std::int32_t type, const void* pointer) {
+  const ExpressionText* record = Record(type, pointer);
+  return record ? record->Block() : nullptr;
+}
+
+void* FixedSeriesField(std::int32_t type, const void* pointer, int& typeId) {
+  const std::int32_t* words = CompiledFieldBlock(type, pointer);
+  ValueCell cell;
+  if (!words || *ExpressionBlock{words}.Code() != op::kPushVariable || !ReadLoneSeriesPush(words, cell)) return nullptr;
+  typeId = cell.typeId;
+  return cell.value.object;
 }
 
 int EvaluateSeriesField(std::int32_t type, const void* pointer) {

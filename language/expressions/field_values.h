@@ -26,6 +26,16 @@ std::int32_t* CompileFieldText(std::int32_t type, const void* pointer);
 // gives the same words at every pass, and a loop then copies nothing.
 // Only for a block that nothing else writes into (no hidden target).
 std::int32_t* FieldBlockForEntries(std::int32_t type, const void* pointer);
+// The block compiled with the entry's statement, or null (an entry read
+// from its text, or holding no expression).
+const std::int32_t* CompiledFieldBlock(std::int32_t type, const void* pointer);
+// The block of an entry's field, prepared for entries as
+// FieldBlockForEntries leaves it (written only when it is not already).
+std::int32_t* BlockPreparedForEntries(const std::int32_t* words);
+// The series a field compiled with its statement names by a lone push of a
+// variable whose object the code holds (the same at every pass), with its
+// type id; null for any other field.
+void* FixedSeriesField(std::int32_t type, const void* pointer, int& typeId);
 
 // Evaluates a field entry that names a series, as EvaluateFieldText does.
 // A block that only pushes one series variable (the statement's own name

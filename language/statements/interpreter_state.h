@@ -8,6 +8,7 @@
 
 class TextSource;
 class EMemoryHandle;
+class WordMemo;
 
 // The interpreter's mode (interactive, compiling, executing) is the one
 // that symbol look-up reads: Symbols().mode.
@@ -27,6 +28,9 @@ struct InterpreterState {
   // Records of ParameterRecord, numbered from 1 (record 0 unused).
   EMemoryHandle* parameterList = nullptr;
   int parameterCount = 0;
+  // The running handler's memo of its compiled word, when its records are
+  // the kept ones; null otherwise.
+  WordMemo* wordMemo = nullptr;
 
   // Words of the open compilation, appended to in compile mode.
   EMemoryHandle* compiledCode = nullptr;
