@@ -71,9 +71,3 @@ std::int32_t* CompileOption(int index) {
   return o.given ? CompileFieldText(o.type, TextOf(o)) : nullptr;
 }
 
-EntryLoop::EntryLoop() : savedEntry(Evaluator().entry), cleanups(AddErrorCleanup(ReportEvaluationEntry, 0)) {}
-
-EntryLoop::~EntryLoop() {
-  if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
-  Evaluator().entry = savedEntry;
-}

@@ -3,8 +3,11 @@
 // numbers, switches and expressions evaluated once.
 #include <cstdint>
 
+#include "core/messages/error_cleanup.h"
+#include "language/expressions/evaluator.h"
 #include "language/interpreter/entry_range.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/values/series_evaluate.h"
 
 // The range of parameters k and k + 1 (ends left out not given).
 EntryRange RangeFromParameters(int k);
@@ -24,8 +27,12 @@ std::int32_t* CompileOption(int index);
 // an entry-by-entry loop ends; an error runs (and empties) the clean-ups
 // itself.
 struct EntryLoop {
-  EntryLoop();
-  ~EntryLoop();
+  // In line: a loop's instruction makes one at every pass.
+  EntryLoop() : savedEntry(Evaluator().entry), cleanups(AddErrorCleanup(ReportEvaluationEntry, 0)) {}
+  ~EntryLoop() {
+    if (ErrorCleanupCount() == cleanups) PopErrorCleanup();
+    Evaluator().entry = savedEntry;
+  }
   EntryLoop(const EntryLoop&) = delete;
   EntryLoop& operator=(const EntryLoop&) = delete;
   std::int32_t savedEntry;

@@ -259,8 +259,6 @@ void SERIES::Release() {
   if (elementType == typeid_::kReal) ForgetSeriesSlot(this);
 }
 
-bool SERIES::IsConstantSeries() const { return elementType == typeid_::kReal && number == 0 && builtIn; }
-
 const char* SERIES::DisplayName() const {
   if (number == kGarchVarianceSeries && builtIn) return "%GARCHV";
   if (number == kMovingAverageSeries && builtIn) return "%MVGAVGE";

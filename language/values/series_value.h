@@ -5,6 +5,7 @@
 
 #include "core/memory/eobject.h"
 #include "core/text/na_value.h"
+#include "language/values/type_key.h"
 
 class MATRIX;
 struct SeriesEncoding;
@@ -82,7 +83,7 @@ class SERIES : public virtual EObject {
   // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.
   const char* DisplayName() const;
   // Series 0, which reads 1.0 at every entry and is never written.
-  bool IsConstantSeries() const;
+  bool IsConstantSeries() const { return elementType == typeid_::kReal && number == 0 && builtIn; }
 
   // Views that borrow the storage (vectors over it) pin it: growing a
   // pinned series would leave them dangling, so it is refused (1548).
