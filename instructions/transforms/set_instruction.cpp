@@ -188,6 +188,7 @@ template <class V>
 void SetEntries(const EntryKind& kind, EntryRange& range, WordMemo* memo = nullptr, const SetPlan* plan = nullptr) {
   // Looked at before anything is evaluated.
   const bool makesPlan = memo && !plan && PlanFits();
+  const unsigned turn = memo ? memo->Turn() : 0;
   SERIES* const fixedTarget = makesPlan ? FixedTarget(kind) : nullptr;
   // Without an option there is no SMP formula: the mask is SMPL's.
   if (!plan || Smpl().exclusions) range.SetSmplMask(SetOptionAt(kSetSmpl));
@@ -264,7 +265,7 @@ void SetEntries(const EntryKind& kind, EntryRange& range, WordMemo* memo = nullp
                    plan ? plan->translation : entryblock::TranslationKey{}};
       run.translation = &made.translation;
       EvaluateEntryFormula(run);
-      if (makesPlan || (plan && made.translation != plan->translation)) memo->Keep(kCodeSet, made);
+      if (makesPlan || (plan && made.translation != plan->translation)) memo->Keep(kCodeSet, made, turn);
     } else {
       for (std::int32_t t = from; t <= range.last; ++t) {
         if (range.mask && !range.Flag(t)) continue;

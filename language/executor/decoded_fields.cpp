@@ -33,6 +33,7 @@ std::int32_t DecodedFields::Read(const std::vector<std::int32_t>& code, std::int
   if (slot.position != position) {
     slot.position = position;
     slot.kept = false;
+    if (slot.records) slot.records->memo.Clear();
     return position + words;
   }
   if (!slot.records) slot.records = std::make_unique<Kept>();

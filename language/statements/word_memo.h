@@ -21,15 +21,25 @@ class WordMemo {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
     return code_ == code ? std::launder(reinterpret_cast<const T*>(bytes_)) : nullptr;
   }
+  // Changes whenever the room passes to other records (or is emptied).
+  unsigned Turn() const { return turn_; }
+  // Keeps `value` for the word whose handler was given the room at `turn`,
+  // unless the room has passed on since: a handler's evaluation may run
+  // words of the same unit that take it over.
   template <class T>
-  void Keep(int code, const T& value) {
+  void Keep(int code, const T& value, unsigned turn) {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= kBytes && alignof(T) <= alignof(std::max_align_t));
+    if (turn != turn_) return;
     std::memcpy(bytes_, &value, sizeof value);
     code_ = code;
   }
-  void Clear() { code_ = 0; }
+  void Clear() {
+    code_ = 0;
+    ++turn_;
+  }
 
  private:
   int code_ = 0;
+  unsigned turn_ = 0;
   alignas(std::max_align_t) unsigned char bytes_[kBytes];
 };
