@@ -13,10 +13,7 @@ std::string RangeEntryText(long entry) {
 
 }  // namespace
 
-CalendarScheme& WorkspaceCalendar() {
-  static CalendarScheme calendar;
-  return calendar;
-}
+constinit CalendarScheme theWorkspaceCalendar;
 
 void SetWorkspaceCalendar(const CalendarScheme& calendar) {
   WorkspaceCalendar() = calendar;

@@ -3,6 +3,9 @@
 // entry numbers of every series to dates. Undated until CALENDAR sets it.
 #include "core/calendar/calendar_scheme.h"
 
-CalendarScheme& WorkspaceCalendar();
+// Its members start as constants; reached inline, as a SET in a loop asks
+// for it at every pass.
+extern constinit CalendarScheme theWorkspaceCalendar;
+inline CalendarScheme& WorkspaceCalendar() { return theWorkspaceCalendar; }
 // Replaces the workspace calendar and marks it as set.
 void SetWorkspaceCalendar(const CalendarScheme& calendar);
