@@ -31,8 +31,8 @@ constexpr InstructionDeclaration kInterpreterInstructions[] = {
 
 void RegisterInterpreterInstructions() {
   DeclareControlStatements();
-  for (const InstructionDeclaration& d : kInterpreterInstructions) DeclareInstruction(d);
-  DeclareInstruction(kSourceDeclaration);
+  for (const InstructionDeclaration& d : kInterpreterInstructions) DeclareProgramInstruction(d);
+  DeclareProgramInstruction(kSourceDeclaration);
 }
 
 void SetInstructionHandler(int code, InstructionHandler handler) {
@@ -40,7 +40,7 @@ void SetInstructionHandler(int code, InstructionHandler handler) {
 }
 
 void RegisterInstruction(const InstructionDeclaration& declaration, InstructionHandler handler) {
-  DeclareInstruction(declaration);
+  DeclareProgramInstruction(declaration);
   SetInstructionHandler(declaration.code, handler);
 }
 

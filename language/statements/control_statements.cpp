@@ -264,7 +264,7 @@ constexpr InstructionDeclaration kControlStatements[] = {
 }  // namespace
 
 void DeclareControlStatements() {
-  for (const InstructionDeclaration& d : kControlStatements) DeclareInstruction(d);
+  for (const InstructionDeclaration& d : kControlStatements) DeclareProgramInstruction(d);
 }
 
 void CompileControlStatement(int code, bool brace) {

@@ -72,6 +72,8 @@ constexpr std::size_t kRoomForParameterTypes = 1024;
 struct Vocabulary {
   Vocabulary() {
     rows.reserve(kMaxInstructionCode);
+    words.reserve(kMaxInstructionCode);
+    declarations.reserve(kMaxInstructionCode);
     firstWord.reserve(kMaxInstructionCode);
     tokens.reserve(kRoomForTokens);
     parameterTypes.reserve(kRoomForParameterTypes);
@@ -83,6 +85,8 @@ struct Vocabulary {
   // By code, as programs write them (the declarations' static texts);
   // null for a code nothing declared.
   std::vector<const char*> words;
+  // By code, the declaration each row was made from; null where none was.
+  std::vector<const InstructionDeclaration*> declarations;
   std::vector<OptionToken> tokens;
   TokenLookup tokenLookup;
   std::vector<std::int32_t> parameterTypes;
@@ -122,9 +126,7 @@ void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaratio
 }
 
 // Index of the token, added at the end when new.
-std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) {
-  OptionToken token;
-  CopyWord(token.text, word, d);
+std::int32_t TokenIndex(const OptionToken& token) {
   Vocabulary& table = Table();
   const std::uint32_t packed = PackedWord(token.text);
   const std::int32_t found = table.tokenLookup.Find(packed, table.tokens);
@@ -133,6 +135,19 @@ std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) 
   table.tokenLookup.Add(packed, index, table.tokens);
   table.tokens.push_back(token);
   return index;
+}
+
+// The token of a word the declaration checks found to be of one to three
+// characters, NUL-padded (cut at three all the same).
+OptionToken PackedText(std::string_view word) {
+  OptionToken token{};
+  std::memcpy(token.text, word.data(), std::min<std::size_t>(word.size(), 3));
+  return token;
+}
+OptionToken PackedText(const char* word) {
+  OptionToken token{};
+  for (std::size_t i = 0; word && i < 3 && word[i] != '\0'; ++i) token.text[i] = word[i];
+  return token;
 }
 
 // The blank-separated words of a text, one at a time.
@@ -254,77 +269,104 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
 
 std::uint32_t descriptorsGeneration = 0;
 
-void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
+void AppendDescriptor(const OptionDeclaration& option) {
   ++descriptorsGeneration;
   std::vector<std::int32_t>& words = Table().descriptors;
-  const int choices = WordCount(option.choices);
-  words.push_back(TokenIndex(option.token, d));
-  words.push_back(choices == 0 ? option.kind : -choices);
+  words.push_back(TokenIndex(PackedText(option.token)));
+  const std::size_t kindAt = words.size();
+  words.push_back(option.kind);
   words.push_back(option.defaultValue);
+  int choices = 0;
   WordReader keywords(option.choices);
-  for (std::string_view keyword; keywords.Next(keyword);) words.push_back(TokenIndex(keyword, d));
+  for (std::string_view keyword; keywords.Next(keyword); ++choices) words.push_back(TokenIndex(PackedText(keyword)));
+  if (choices > 0) words[kindAt] = -choices;
 }
 
 }  // namespace
 
-void DeclareInstruction(const InstructionDeclaration& d) {
-  Vocabulary& table = Table();
+void CheckInstructionDeclaration(const InstructionDeclaration& d) {
   if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
   if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
   const std::string_view word = d.word ? d.word : "";
   // The recognizer matches the key against the upper-cased letters and
   // digits a program wrote.
   if (!ReadableWord(word.substr(0, 3))) Refuse(d, "the word does not begin with upper-case letters or digits");
-  InstructionDef row{};
-  CopyWord(row.key, word.substr(0, 3), d);
+  char key[4];
+  CopyWord(key, word.substr(0, 3), d);
+  for (const OptionDeclaration& option : d.options) CheckOption(option, d);
+  CheckRepeats(d);
+  for (const char* token : d.unappliedTokens) {
+    const std::string_view unapplied = token ? token : "";
+    if (std::none_of(d.options.begin(), d.options.end(),
+                     [&](const OptionDeclaration& o) { return unapplied == o.token; }))
+      Refuse(d, "unapplied token " + std::string(unapplied) + " keys no option");
+  }
+  for (const OptionAliasDeclaration& alias : d.aliases) {
+    CopyWord(key, alias.alias ? alias.alias : "", d);
+    CopyWord(key, alias.option ? alias.option : "", d);
+  }
+}
+
+void DeclareInstruction(const InstructionDeclaration& d) {
+  CheckInstructionDeclaration(d);
+  DeclareProgramInstruction(d);
+}
+
+void DeclareProgramInstruction(const InstructionDeclaration& d) {
+  Vocabulary& table = Table();
+  // What the table's own memory depends on is checked at every start.
+  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
+  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  const char* word = d.word ? d.word : "";
   if (static_cast<std::size_t>(d.code) <= table.rows.size() && table.rows[d.code - 1].key[0]) {
     // Registering again keeps the row; another instruction under the code
     // would run a handler against rows not its own.
     const InstructionDef& held = table.rows[d.code - 1];
-    if (std::string_view(table.words[d.code - 1]) != word ||
+    if (std::strcmp(table.words[d.code - 1], word) != 0 ||
         held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
         held.optionCount != static_cast<std::int32_t>(d.options.size()))
       Refuse(d, std::string("the code is declared already, as ") + held.key);
     return;
   }
-  for (const OptionDeclaration& option : d.options) CheckOption(option, d);
-  CheckRepeats(d);
-  for (const char* token : d.unappliedTokens) {
-    const std::string_view word = token ? token : "";
-    if (std::none_of(d.options.begin(), d.options.end(), [&](const OptionDeclaration& o) { return word == o.token; }))
-      Refuse(d, "unapplied token " + std::string(word) + " keys no option");
-  }
-  std::vector<OptionAlias> aliases;
-  for (const OptionAliasDeclaration& alias : d.aliases) {
-    OptionAlias a{d.code, {}, {}};
-    CopyWord(a.alias, alias.alias ? alias.alias : "", d);
-    CopyWord(a.option, alias.option ? alias.option : "", d);
-    aliases.push_back(a);
-  }
-  // Nothing is added before the whole declaration was found sound.
   if (static_cast<std::size_t>(d.code) > table.rows.size()) {
     table.rows.resize(d.code, InstructionDef{});
     table.words.resize(d.code, nullptr);
+    table.declarations.resize(d.code, nullptr);
+    table.firstWord.resize(d.code, 0);
     declaredRows = d.code;
   }
-  table.words[d.code - 1] = d.word;
+  InstructionDef row{};
+  std::memcpy(row.key, PackedText(word).text, sizeof row.key);
+  table.words[d.code - 1] = word;
+  table.declarations[d.code - 1] = &d;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
   row.optionCount = static_cast<std::int32_t>(d.options.size());
   row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
+  const bool unapplied = d.unappliedTokens.size() > 0;
   for (const OptionDeclaration& option : d.options) {
     const std::size_t at = table.descriptors.size();
-    AppendDescriptor(option, d);
-    const std::string_view token = option.token;
-    if (std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(), [&](const char* u) { return u && token == u; }))
+    AppendDescriptor(option);
+    if (unapplied && std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(),
+                                 [&](const char* u) { return u && std::strcmp(option.token, u) == 0; }))
       table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
-  if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
   table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionNames.size());
   for (const OptionDeclaration& option : d.options) table.optionNames.push_back(option.name);
-  table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
+  for (const OptionAliasDeclaration& alias : d.aliases) {
+    OptionAlias a{d.code, {}, {}};
+    std::memcpy(a.alias, PackedText(alias.alias).text, sizeof a.alias);
+    std::memcpy(a.option, PackedText(alias.option).text, sizeof a.option);
+    table.aliases.push_back(a);
+  }
   table.rows[d.code - 1] = row;
+}
+
+const InstructionDeclaration* InstructionDeclarationOf(int code) {
+  const std::vector<const InstructionDeclaration*>& declarations = Table().declarations;
+  if (code < 1 || code > static_cast<int>(declarations.size())) return nullptr;
+  return declarations[code - 1];
 }
 
 const InstructionDef* InstructionTable() { return Table().rows.data(); }
