@@ -26,8 +26,9 @@ std::uint32_t PackedWord(const char (&text)[4]) {
 }
 
 // The tokens' indexes by their packed words, open addressing over a power
-// of two of slots kept at most half full: every start looks up each of
-// the thousands of option and keyword tokens the declarations name.
+// of two of slots kept at most three quarters full: every start looks up
+// each of the thousands of option and keyword tokens the declarations
+// name.
 class TokenLookup {
  public:
   std::int32_t Find(std::uint32_t packed, const std::vector<OptionToken>& tokens) const {
@@ -38,12 +39,12 @@ class TokenLookup {
     }
   }
   void Add(std::uint32_t packed, std::int32_t index, const std::vector<OptionToken>& tokens) {
-    if (2 * (tokens.size() + 1) > slots_.size()) Grow(tokens);
+    if (4 * (tokens.size() + 1) > 3 * slots_.size()) Grow(tokens);
     Place(packed, index);
   }
 
  private:
-  static constexpr std::size_t kFirstSlots = 2048;  // room for the program's own tokens
+  static constexpr std::size_t kFirstSlots = 1024;  // room for the program's own tokens
 
   std::size_t Home(std::uint32_t packed) const {
     return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
@@ -65,7 +66,6 @@ class TokenLookup {
 // today), made once so the streams do not grow and copy themselves at
 // every start; more still fits.
 constexpr std::size_t kRoomForDescriptorWords = 8192;
-constexpr std::size_t kRoomForOptions = 2048;
 constexpr std::size_t kRoomForTokens = 1024;
 constexpr std::size_t kRoomForParameterTypes = 1024;
 
@@ -74,18 +74,17 @@ struct Vocabulary {
     rows.reserve(kMaxInstructionCode);
     words.reserve(kMaxInstructionCode);
     declarations.reserve(kMaxInstructionCode);
-    firstWord.reserve(kMaxInstructionCode);
     tokens.reserve(kRoomForTokens);
     parameterTypes.reserve(kRoomForParameterTypes);
     descriptors.reserve(kRoomForDescriptorWords);
-    optionNames.reserve(kRoomForOptions);
   }
 
   std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
   // By code, as programs write them (the declarations' static texts);
   // null for a code nothing declared.
   std::vector<const char*> words;
-  // By code, the declaration each row was made from; null where none was.
+  // By code, the declaration each row was made from (its options' names
+  // give their words for messages); null where none was.
   std::vector<const InstructionDeclaration*> declarations;
   std::vector<OptionToken> tokens;
   TokenLookup tokenLookup;
@@ -100,10 +99,6 @@ struct Vocabulary {
   };
   std::vector<Unapplied> unapplied;
   std::vector<OptionAlias> aliases;
-  // By option, in declaration order: the handler's name for it (a static
-  // text), from which its word is read when a message needs it.
-  std::vector<const char*> optionNames;
-  std::vector<std::int32_t> firstWord;  // by code: the row's first option word
 };
 
 Vocabulary& Table() {
@@ -126,8 +121,7 @@ void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaratio
 }
 
 // Index of the token, added at the end when new.
-std::int32_t TokenIndex(const OptionToken& token) {
-  Vocabulary& table = Table();
+std::int32_t TokenIndex(Vocabulary& table, const OptionToken& token) {
   const std::uint32_t packed = PackedWord(token.text);
   const std::int32_t found = table.tokenLookup.Find(packed, table.tokens);
   if (found >= 0) return found;
@@ -269,16 +263,16 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
 
 std::uint32_t descriptorsGeneration = 0;
 
-void AppendDescriptor(const OptionDeclaration& option) {
+void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option) {
   ++descriptorsGeneration;
-  std::vector<std::int32_t>& words = Table().descriptors;
-  words.push_back(TokenIndex(PackedText(option.token)));
+  std::vector<std::int32_t>& words = table.descriptors;
+  words.push_back(TokenIndex(table, PackedText(option.token)));
   const std::size_t kindAt = words.size();
   words.push_back(option.kind);
   words.push_back(option.defaultValue);
   int choices = 0;
   WordReader keywords(option.choices);
-  for (std::string_view keyword; keywords.Next(keyword); ++choices) words.push_back(TokenIndex(PackedText(keyword)));
+  for (std::string_view keyword; keywords.Next(keyword); ++choices) words.push_back(TokenIndex(table, PackedText(keyword)));
   if (choices > 0) words[kindAt] = -choices;
 }
 
@@ -332,7 +326,6 @@ void DeclareProgramInstruction(const InstructionDeclaration& d) {
     table.rows.resize(d.code, InstructionDef{});
     table.words.resize(d.code, nullptr);
     table.declarations.resize(d.code, nullptr);
-    table.firstWord.resize(d.code, 0);
     declaredRows = d.code;
   }
   InstructionDef row{};
@@ -347,13 +340,11 @@ void DeclareProgramInstruction(const InstructionDeclaration& d) {
   const bool unapplied = d.unappliedTokens.size() > 0;
   for (const OptionDeclaration& option : d.options) {
     const std::size_t at = table.descriptors.size();
-    AppendDescriptor(option);
+    AppendDescriptor(table, option);
     if (unapplied && std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(),
                                  [&](const char* u) { return u && std::strcmp(option.token, u) == 0; }))
       table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
-  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionNames.size());
-  for (const OptionDeclaration& option : d.options) table.optionNames.push_back(option.name);
   for (const OptionAliasDeclaration& alias : d.aliases) {
     OptionAlias a{d.code, {}, {}};
     std::memcpy(a.alias, PackedText(alias.alias).text, sizeof a.alias);
@@ -405,13 +396,14 @@ int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }
 
 std::vector<std::string> OptionWordsAt(std::int32_t firstOption, int count) {
   const Vocabulary& table = Table();
-  for (std::size_t i = 0; i < table.rows.size() && i < table.firstWord.size(); ++i) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const InstructionDef& row = table.rows[i];
     if (count <= 0 || row.firstOption != firstOption || row.optionCount != count) continue;
+    const InstructionDeclaration* declaration = table.declarations[i];
     std::vector<std::string> words;
     const std::int32_t* descriptor = table.descriptors.data() + firstOption;
     for (int k = 0; k < count; ++k, descriptor += DescriptorLength(descriptor)) {
-      const char* name = table.optionNames[static_cast<std::size_t>(table.firstWord[i] + k)];
+      const char* name = declaration ? declaration->options.begin()[k].name : nullptr;
       words.push_back(OptionWordFromName(name, table.tokens[static_cast<std::size_t>(descriptor[kDescToken])].text));
     }
     return words;
