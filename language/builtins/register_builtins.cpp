@@ -88,6 +88,20 @@ constexpr long CountBuiltinNames() {
   return count;
 }
 
+// By row: whether a later row has the same name. Rows go in from the
+// last, so only such a row finds its name defined already.
+struct LaterRowsOfName {
+  bool shared[kBuiltinFunctionCount] = {};
+};
+constexpr LaterRowsOfName FindLaterRowsOfName() {
+  LaterRowsOfName later;
+  for (int i = 0; i < kBuiltinFunctionCount; ++i)
+    for (int k = i + 1; k < kBuiltinFunctionCount && !later.shared[i]; ++k)
+      later.shared[i] = SameSymbolName(kBuiltinFunctions[k].name, kBuiltinFunctions[i].name);
+  return later;
+}
+constexpr LaterRowsOfName kLaterRowsOfName = FindLaterRowsOfName();
+
 }  // namespace
 
 const BuiltinFunctionDef* BuiltinRowOfCode(int code) {
@@ -119,7 +133,9 @@ void RegisterBuiltinNames() {
     std::memcpy(name, row.name, 16);
     const int signature = BuiltinSignature(row);
     SymbolEntry found;
-    if (!LookupSymbol(name, &found, symbolscope::kGlobal)) {
+    // The table holds the rows after this one only: the look-up can find
+    // the name only when one of them has it.
+    if (!kLaterRowsOfName.shared[i] || !LookupSymbol(name, &found, symbolscope::kGlobal)) {
       DefineSymbol(name, AsObject(row.code), symbolcode::kFunction, signature, symbolscope::kBuiltIn);
       continue;
     }
