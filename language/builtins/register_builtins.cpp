@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
 #include "language/builtins/builtin_table.h"
@@ -36,7 +37,7 @@ bool CanMakeValue(int typeId) {
 }
 
 // The value a reserved name is bound to.
-void* ReservedValue(const ReservedVariableDef& row) {
+ZOLT_START_UP_CODE void* ReservedValue(const ReservedVariableDef& row) {
   const char* n = row.name;
   if (!std::strcmp(n, "CONSTANT") || !std::strcmp(n, "%NULL")) return AsObject(kConstantSeries);
   if (!std::strcmp(n, "%MVGAVGE")) return AsObject(kMovingAverageSeries);
@@ -122,7 +123,7 @@ long BuiltinNameCount() {
   return kCount;
 }
 
-void RegisterBuiltinNames() {
+ZOLT_START_UP_CODE void RegisterBuiltinNames() {
   TypeTable& types = CurrentTypeTable();
   // Rows go in from the last: a name's later row (the scalar form) is
   // then the plain signature, which the compiler tries first, and each

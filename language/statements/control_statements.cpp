@@ -1,4 +1,5 @@
 #include "language/statements/control_statements.h"
+#include "core/app/start_up_code.h"
 
 #include <strings.h>
 
@@ -263,7 +264,7 @@ constexpr InstructionDeclaration kControlStatements[] = {
 
 }  // namespace
 
-void DeclareControlStatements() {
+ZOLT_START_UP_CODE void DeclareControlStatements() {
   for (const InstructionDeclaration& d : kControlStatements) DeclareProgramInstruction(d);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/start_up_code.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_value.h"
@@ -121,7 +122,7 @@ void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaratio
 }
 
 // Index of the token, added at the end when new.
-std::int32_t TokenIndex(Vocabulary& table, const OptionToken& token) {
+ZOLT_START_UP_CODE std::int32_t TokenIndex(Vocabulary& table, const OptionToken& token) {
   const std::uint32_t packed = PackedWord(token.text);
   const std::int32_t found = table.tokenLookup.Find(packed, table.tokens);
   if (found >= 0) return found;
@@ -263,7 +264,7 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
 
 std::uint32_t descriptorsGeneration = 0;
 
-void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option) {
+ZOLT_START_UP_CODE void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option) {
   ++descriptorsGeneration;
   std::vector<std::int32_t>& words = table.descriptors;
   words.push_back(TokenIndex(table, PackedText(option.token)));
@@ -306,7 +307,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
   DeclareProgramInstruction(d);
 }
 
-void DeclareProgramInstruction(const InstructionDeclaration& d) {
+ZOLT_START_UP_CODE void DeclareProgramInstruction(const InstructionDeclaration& d) {
   Vocabulary& table = Table();
   // What the table's own memory depends on is checked at every start.
   if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));

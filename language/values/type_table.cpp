@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/text/name16.h"
 #include "language/values/predefined_types.h"
 
@@ -19,7 +20,7 @@ struct Alias {
 TypeTable& CurrentTypeTable() { return *currentTable; }
 void SetCurrentTypeTable(TypeTable* table) { currentTable = table; }
 
-TypeTable::TypeTable() : keys_(sizeof(TypeKey)), slots_(sizeof(Slot)), aliases_(sizeof(Alias)) {
+ZOLT_START_UP_CODE TypeTable::TypeTable() : keys_(sizeof(TypeKey)), slots_(sizeof(Slot)), aliases_(sizeof(Alias)) {
   keys_.Reserve(500);
   keys_.SetStep(500);
   MakeEmptySlots(kInitialSlots);
