@@ -264,10 +264,11 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
 
 std::uint32_t descriptorsGeneration = 0;
 
-ZOLT_START_UP_CODE void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option) {
+ZOLT_START_UP_CODE void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option,
+                                         const OptionToken& token) {
   ++descriptorsGeneration;
   std::vector<std::int32_t>& words = table.descriptors;
-  words.push_back(TokenIndex(table, PackedText(option.token)));
+  words.push_back(TokenIndex(table, token));
   const std::size_t kindAt = words.size();
   words.push_back(option.kind);
   words.push_back(option.defaultValue);
@@ -338,12 +339,17 @@ ZOLT_START_UP_CODE void DeclareProgramInstruction(const InstructionDeclaration& 
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
   row.optionCount = static_cast<std::int32_t>(d.options.size());
   row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
-  const bool unapplied = d.unappliedTokens.size() > 0;
+  // Tokens are words of one to three characters: equal when packed alike.
+  std::uint32_t unapplied[kOptionValueCount];
+  std::size_t unappliedCount = 0;
+  for (const char* u : d.unappliedTokens)
+    if (unappliedCount < kOptionValueCount) unapplied[unappliedCount++] = PackedWord(PackedText(u).text);
   for (const OptionDeclaration& option : d.options) {
     const std::size_t at = table.descriptors.size();
-    AppendDescriptor(table, option);
-    if (unapplied && std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(),
-                                 [&](const char* u) { return u && std::strcmp(option.token, u) == 0; }))
+    const OptionToken token = PackedText(option.token);
+    AppendDescriptor(table, option, token);
+    const std::uint32_t packed = PackedWord(token.text);
+    if (std::find(unapplied, unapplied + unappliedCount, packed) != unapplied + unappliedCount)
       table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
   for (const OptionAliasDeclaration& alias : d.aliases) {
