@@ -1,4 +1,5 @@
 #include "dataio/data_factories.h"
+#include "core/app/start_up_code.h"
 
 #include "core/messages/errors.h"
 #include "dataio/base_read.h"
@@ -154,4 +155,4 @@ ReportTableWriter* MakeReportTableWriter(int code) {
 
 }  // namespace
 
-void InstallReportWriterMaker() { SetReportWriterMaker(MakeReportTableWriter); }
+ZOLT_START_UP_CODE void InstallReportWriterMaker() { SetReportWriterMaker(MakeReportTableWriter); }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/app/start_up_code.h"
 #include "core/io/file_device.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
@@ -52,4 +53,4 @@ void AppendGraphToPlotUnit(const std::uint8_t* bytes, std::size_t count) {
 
 void ResetUnkeptGraphNote() { unkeptGraphNoted = false; }
 
-void InstallGraphPlotWriter() { SetGraphPlotWriter(AppendGraphToPlotUnit); }
+ZOLT_START_UP_CODE void InstallGraphPlotWriter() { SetGraphPlotWriter(AppendGraphToPlotUnit); }

@@ -1,4 +1,5 @@
 #include "app/batch/settings.h"
+#include "core/app/start_up_code.h"
 
 #include <variant>
 
@@ -88,7 +89,7 @@ ProgramSettings& Settings() {
 
 std::string SettingsFilePath() { return SettingsFileNamed("ZOLT.ini"); }
 
-void ReadSettings(const std::string& iniPath) {
+ZOLT_START_UP_CODE void ReadSettings(const std::string& iniPath) {
   ProgramSettings& settings = Settings();
   settings = ProgramSettings{};
   const SectionValues values = ReadSettingsSection(iniPath, kProgramSettingsSection);

@@ -1,11 +1,12 @@
 #include "app/batch/standard_units.h"
 
+#include "core/app/start_up_code.h"
 #include "graphics/printing/printer_device.h"
 #include "app/batch/text_devices.h"
 #include "core/io/unit.h"
 #include "core/io/unit_table.h"
 
-void BuildUnitTable() {
+ZOLT_START_UP_CODE void BuildUnitTable() {
   struct StandardUnit {
     const char* name;
     int mode;

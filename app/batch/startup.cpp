@@ -12,6 +12,7 @@
 #include "app/batch/settings.h"
 #include "app/batch/standard_units.h"
 #include "core/app/eapplication.h"
+#include "core/app/start_up_code.h"
 #include "core/io/runtime_file.h"
 #include "core/messages/message_file.h"
 #include "core/text/disk_file.h"
@@ -91,7 +92,7 @@ bool AsksForBatch(const std::vector<CommandLineArgument>& args) {
 
 }  // namespace
 
-void InstallInterpreter() {
+ZOLT_START_UP_CODE void InstallInterpreter() {
   InstallReportWriterMaker();
   InstallGraphPlotWriter();
   SetUnfinishedGraphHook(ReleaseCurrentGraphWindow);
@@ -118,9 +119,9 @@ void InstallInterpreter() {
   RegisterProcedureInstructions();
 }
 
-bool IsBatchCommandLine(const std::vector<std::string>& words) { return AsksForBatch(SplitCommandLine(words)); }
+ZOLT_START_UP_CODE bool IsBatchCommandLine(const std::vector<std::string>& words) { return AsksForBatch(SplitCommandLine(words)); }
 
-std::optional<int> StartUp(const std::vector<std::string>& words) {
+ZOLT_START_UP_CODE std::optional<int> StartUp(const std::vector<std::string>& words) {
   const std::vector<CommandLineArgument> args = SplitCommandLine(words);
   // Help asked for is no error: the usage and where the help pages are.
   if (FindHelpSwitch(args)) {

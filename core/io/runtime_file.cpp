@@ -1,11 +1,12 @@
 #include "core/io/runtime_file.h"
+#include "core/app/start_up_code.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 
-std::string ExecutableFolder() {
+ZOLT_START_UP_CODE std::string ExecutableFolder() {
   char path[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
   if (n <= 0) return "./";

@@ -1,4 +1,5 @@
 #include "core/memory/ememory.h"
+#include "core/app/start_up_code.h"
 #include "core/memory/system_memory.h"
 
 #include <cerrno>
@@ -154,7 +155,7 @@ void MemSetRequestLimit(std::size_t bytes) { requestLimit.store(bytes, std::memo
 
 // ---- set-up and debug -------------------------------------------------------
 
-void MemInitialize() {
+ZOLT_START_UP_CODE void MemInitialize() {
   PermGuard lock(permLock);
   state.byteTotal = 0;
   state.newest = nullptr;

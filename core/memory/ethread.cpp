@@ -1,5 +1,6 @@
 #include "core/memory/ethread.h"
 
+#include "core/app/start_up_code.h"
 #include "core/memory/ememory.h"
 
 #include <sys/syscall.h>
@@ -69,7 +70,7 @@ void EThreadManager::ClearBreak() {
   if (EThread* r = FindCurrentThread()) r->breakFlag.store(0, std::memory_order_release);
 }
 
-void EThreadManager::DropThreadRecords() {
+ZOLT_START_UP_CODE void EThreadManager::DropThreadRecords() {
   std::lock_guard<std::mutex> lock(addMutex_);
   head_.store(nullptr, std::memory_order_release);
   threadListEpoch.fetch_add(1, std::memory_order_acq_rel);

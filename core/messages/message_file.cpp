@@ -1,4 +1,5 @@
 #include "core/messages/message_file.h"
+#include "core/app/start_up_code.h"
 
 #include <cctype>
 #include <cerrno>
@@ -42,7 +43,7 @@ bool OpenMessageFileAt(const std::string& path) {
   return messageFile != nullptr;
 }
 
-bool OpenMessageFile() {
+ZOLT_START_UP_CODE bool OpenMessageFile() {
   SetMessageHook(DefaultMessageHook);
   return OpenMessageFileBeside(ExecutableFolder());
 }

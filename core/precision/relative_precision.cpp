@@ -1,10 +1,11 @@
 #include "core/precision/relative_precision.h"
+#include "core/app/start_up_code.h"
 
 #include <cmath>
 
 double RelativePrecision = 1e-12;
 
-void MeasureRelativePrecision() {
+ZOLT_START_UP_CODE void MeasureRelativePrecision() {
   // volatile keeps the comparison in double precision.
   volatile double x = 1.0;
   volatile double sum = 2.0;

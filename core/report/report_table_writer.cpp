@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/app/start_up_code.h"
 #include "core/io/unit.h"
 #include "core/text/format.h"
 
@@ -20,6 +21,6 @@ void ReportTableWriter::CloseOutput() {
   if (unit->Close() != 0) unit->Device()->RaiseWriteFailure();
 }
 
-void SetReportWriterMaker(ReportWriterMaker maker) { installedMaker.store(maker); }
+ZOLT_START_UP_CODE void SetReportWriterMaker(ReportWriterMaker maker) { installedMaker.store(maker); }
 
 ReportWriterMaker GetReportWriterMaker() { return installedMaker.load(); }

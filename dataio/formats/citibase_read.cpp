@@ -1,4 +1,5 @@
 #include "dataio/formats/citibase_read.h"
+#include "core/app/start_up_code.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -86,7 +87,7 @@ bool KeyNameEquals(const char* key, const char* wanted) {
 
 }  // namespace
 
-void SetCitibaseFolder(const std::string& folder) { Folder() = folder; }
+ZOLT_START_UP_CODE void SetCitibaseFolder(const std::string& folder) { Folder() = folder; }
 
 struct DataCitibase::CONTENT {
   struct KeyEntry {

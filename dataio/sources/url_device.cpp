@@ -1,4 +1,5 @@
 #include "dataio/sources/url_device.h"
+#include "core/app/start_up_code.h"
 
 #include <algorithm>
 
@@ -60,4 +61,4 @@ int OpenUrlOnUnit(UNIT& unit, const std::string& url) {
   return 1;
 }
 
-void InstallUrlOpener() { SetUrlOpener(OpenUrlOnUnit); }
+ZOLT_START_UP_CODE void InstallUrlOpener() { SetUrlOpener(OpenUrlOnUnit); }

@@ -1,6 +1,7 @@
 #include "dataio/sources/web_service_settings.h"
+#include "core/app/start_up_code.h"
 
-WebServiceSettings& CurrentWebServiceSettings() {
+ZOLT_START_UP_CODE WebServiceSettings& CurrentWebServiceSettings() {
   static WebServiceSettings settings;
   return settings;
 }

@@ -2,10 +2,11 @@
 
 #include <dlfcn.h>
 
+#include "core/app/start_up_code.h"
 #include "core/messages/errors.h"
 #include "dataio/vendor/vendor_settings.h"
 
-VendorSettings& CurrentVendorSettings() {
+ZOLT_START_UP_CODE VendorSettings& CurrentVendorSettings() {
   static VendorSettings settings;
   return settings;
 }

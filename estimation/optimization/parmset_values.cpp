@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
 #include "core/text/string_helpers.h"
@@ -119,7 +120,7 @@ bool ParmsetOpcode(int code, ValueCell* cells, int& sp) {
 
 PARMSET* DefaultParmset() { return defaultSet; }
 
-void InstallParmsetValues() {
+ZOLT_START_UP_CODE void InstallParmsetValues() {
   ValueKindHooks hooks;
   hooks.size = std::max(sizeof(PARMSET_TEMP), sizeof(PARMSET_PERM));
   hooks.create = [](int pool) -> void* { return PARMSET::Create(pool); };

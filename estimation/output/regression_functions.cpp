@@ -1,4 +1,5 @@
 #include "estimation/output/regression_functions.h"
+#include "core/app/start_up_code.h"
 
 #include <cstdint>
 #include <cstring>
@@ -293,4 +294,4 @@ bool RegressionFunction(int code, ValueCell* a, int) {
 
 }  // namespace
 
-void InstallRegressionFunctions() { SetLateBuiltins(RegressionFunction); }
+ZOLT_START_UP_CODE void InstallRegressionFunctions() { SetLateBuiltins(RegressionFunction); }

@@ -1,4 +1,5 @@
 #include "graphics/printing/application_printers.h"
+#include "core/app/start_up_code.h"
 
 #include <memory>
 
@@ -27,7 +28,7 @@ bool FindBatchPrinters(PrinterAccess& access, std::string& reason) {
 
 }  // namespace
 
-ApplPrinter& TextPrinter() {
+ZOLT_START_UP_CODE ApplPrinter& TextPrinter() {
   static ApplPrinter printer;
   return printer;
 }
@@ -37,7 +38,7 @@ ApplPrinter& GraphPrinter() {
   return printer;
 }
 
-void InstallPrinters() {
+ZOLT_START_UP_CODE void InstallPrinters() {
   TextPrinter();
   GraphPrinter();
   SetApplicationPrinter(&TextPrinter());

@@ -1,4 +1,5 @@
 #include "graphics/printing/graph_print_controller.h"
+#include "core/app/start_up_code.h"
 
 #include <algorithm>
 
@@ -63,4 +64,4 @@ bool PrintGraphPicture(ApplPrinter& printer, ZGFPicture& picture, const std::str
   return chosen && reason.empty();
 }
 
-void InstallGraphPrinting() { SetGraphPrintFunction(PrintGraphOnGraphPrinter); }
+ZOLT_START_UP_CODE void InstallGraphPrinting() { SetGraphPrintFunction(PrintGraphOnGraphPrinter); }

@@ -1,4 +1,5 @@
 #include "graphics/window/graph_content.h"
+#include "core/app/start_up_code.h"
 
 #include <cstdlib>
 
@@ -250,4 +251,4 @@ int IsBinaryFileCode(int code) {
 
 void SetGraphPlotWriter(GraphPlotWriter writer) { State().plotWriter = writer; }
 
-void SetGraphPrintFunction(GraphPrintFunction print) { State().print = print; }
+ZOLT_START_UP_CODE void SetGraphPrintFunction(GraphPrintFunction print) { State().print = print; }

@@ -1,3 +1,4 @@
+#include "core/app/start_up_code.h"
 #include "instructions/choice/choice_instructions.h"
 #include "language/interpreter/dispatch.h"
 
@@ -6,7 +7,7 @@ void ExecutePRB() { ExecutePRBLGT(0); }
 void ExecuteLGT() { ExecutePRBLGT(1); }
 }  // namespace
 
-void RegisterChoiceInstructions() {
+ZOLT_START_UP_CODE void RegisterChoiceInstructions() {
   RegisterInstruction(kProbitDeclaration, ExecutePRB);
   RegisterInstruction(kLogitDeclaration, ExecuteLGT);
   RegisterInstruction(kLdvDeclaration, ExecuteLDV);

@@ -1,8 +1,9 @@
+#include "core/app/start_up_code.h"
 #include "instructions/control/control_instructions.h"
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_declaration.h"
 
-void RegisterControlInstructions() {
+ZOLT_START_UP_CODE void RegisterControlInstructions() {
   RegisterInstruction(kCalendarDeclaration, ExecuteCALENDAR);
   RegisterInstruction(kSmpDeclaration, ExecuteSMP);
   RegisterInstruction(kDefDeclaration, ExecuteDEF);

@@ -1,5 +1,6 @@
 // The texts of a FIX array of STRING or LABEL elements: free-format items
 // (quoted when they hold blanks) from the lines after the statement.
+#include "core/app/start_up_code.h"
 #include "core/messages/errors.h"
 #include "dataio/formats/free_format.h"
 #include "dataio/table_read.h"
@@ -23,4 +24,4 @@ void ReadFixTexts(MATRIX& array) {
 
 }  // namespace
 
-void InstallFixTextReader() { SetFixTextReader(ReadFixTexts); }
+ZOLT_START_UP_CODE void InstallFixTextReader() { SetFixTextReader(ReadFixTexts); }

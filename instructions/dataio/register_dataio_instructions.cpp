@@ -1,3 +1,4 @@
+#include "core/app/start_up_code.h"
 #include "dataio/dedit_file.h"
 #include "instructions/dataio/dataio_instructions.h"
 #include "instructions/dataio/dedit_edit_instruction.h"
@@ -8,7 +9,7 @@
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 
-void RegisterDataioInstructions() {
+ZOLT_START_UP_CODE void RegisterDataioInstructions() {
   static const bool once = [] {
     // A full reset drops the file open for editing, unsaved.
     AddSessionResetHook(DiscardDedit);

@@ -1,3 +1,4 @@
+#include "core/app/start_up_code.h"
 #include "estimation/optimization/parmset.h"
 #include "instructions/equations/equation_instructions.h"
 #include "language/interpreter/compiled_rest.h"
@@ -6,7 +7,7 @@
 #include "language/values/frml_value.h"
 #include "language/values/model_value.h"
 
-void RegisterEquationInstructions() {
+ZOLT_START_UP_CODE void RegisterEquationInstructions() {
   InstallEquationValues();
   InstallFrmlValues();
   InstallModelValues();

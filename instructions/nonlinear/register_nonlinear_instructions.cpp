@@ -1,9 +1,10 @@
+#include "core/app/start_up_code.h"
 #include "instructions/nonlinear/find_block.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterNonlinearInstructions() {
+ZOLT_START_UP_CODE void RegisterNonlinearInstructions() {
   RegisterInstruction(kNllsDeclaration, ExecuteNLLS);
   RegisterInstruction(kMaximizeDeclaration, ExecuteMAXIMIZE);
   RegisterInstruction(kFindDeclaration, ExecuteFIND);

@@ -1,7 +1,8 @@
+#include "core/app/start_up_code.h"
 #include "instructions/panel/panel_instructions.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterPanelInstructions() {
+ZOLT_START_UP_CODE void RegisterPanelInstructions() {
   RegisterInstruction(kPanelDeclaration, ExecutePANEL);
   RegisterInstruction(kPstatsDeclaration, ExecutePSTATS);
   RegisterInstruction(kPregressDeclaration, ExecutePREGRESS);

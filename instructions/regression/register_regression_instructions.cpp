@@ -1,8 +1,9 @@
+#include "core/app/start_up_code.h"
 #include "estimation/output/regression_functions.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterRegressionInstructions() {
+ZOLT_START_UP_CODE void RegisterRegressionInstructions() {
   InstallRegressionFunctions();
   RegisterInstruction(kCmoDeclaration, ExecuteCMO);
   RegisterInstruction(kMcoDeclaration, ExecuteMCO);

@@ -1,3 +1,4 @@
+#include "core/app/start_up_code.h"
 #include "instructions/spectral/spectral_instructions.h"
 #include "language/interpreter/dispatch.h"
 #include "language/statements/instruction_declaration.h"
@@ -24,6 +25,6 @@ constexpr Entry kHandlers[] = {
 
 }  // namespace
 
-void RegisterSpectralInstructions() {
+ZOLT_START_UP_CODE void RegisterSpectralInstructions() {
   for (const Entry& e : kHandlers) RegisterInstruction(*e.declaration, e.handler);
 }

@@ -1,7 +1,8 @@
+#include "core/app/start_up_code.h"
 #include "instructions/statistics/statistics_instructions.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterStatisticsInstructions() {
+ZOLT_START_UP_CODE void RegisterStatisticsInstructions() {
   RegisterInstruction(kSstDeclaration, ExecuteSST);
   RegisterInstruction(kStatsDeclaration, ExecuteSTATS);
   RegisterInstruction(kExtremumDeclaration, ExecuteEXTREMUM);

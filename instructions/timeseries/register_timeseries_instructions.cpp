@@ -1,9 +1,10 @@
+#include "core/app/start_up_code.h"
 #include "estimation/forecast/theil_settings.h"
 #include "instructions/timeseries/timeseries_instructions.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterTimeseriesInstructions() {
+ZOLT_START_UP_CODE void RegisterTimeseriesInstructions() {
   RegisterInstruction(kDlmDeclaration, ExecuteDLM);
   RegisterInstruction(kGarchDeclaration, ExecuteGARCH);
   RegisterInstruction(kForecastDeclaration, ExecuteFORECAST);

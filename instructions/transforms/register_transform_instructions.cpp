@@ -1,8 +1,9 @@
+#include "core/app/start_up_code.h"
 #include "instructions/transforms/transform_instructions.h"
 #include "language/interpreter/compiled_rest.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterTransformInstructions() {
+ZOLT_START_UP_CODE void RegisterTransformInstructions() {
   RegisterInstruction(kSetDeclaration, ExecuteSET);
   RegisterInstruction(kCsetDeclaration, ExecuteCSET);
   RegisterInstruction(kGsetDeclaration, ExecuteGSET);

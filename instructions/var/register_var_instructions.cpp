@@ -1,9 +1,10 @@
+#include "core/app/start_up_code.h"
 #include "estimation/var/system_definition.h"
 #include "instructions/var/var_instructions.h"
 #include "language/executor/reset_session.h"
 #include "language/interpreter/dispatch.h"
 
-void RegisterVarInstructions() {
+ZOLT_START_UP_CODE void RegisterVarInstructions() {
   AddSessionResetHook(ForgetProcessSystem);
   RegisterInstruction(kSystemDeclaration, ExecuteSYSTEM);
   RegisterInstruction(kVariablesDeclaration, ExecuteVARIABLES);

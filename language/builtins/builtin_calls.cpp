@@ -1,4 +1,5 @@
 #include "language/builtins/builtin_calls.h"
+#include "core/app/start_up_code.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ class StackAboveArguments {
 };
 }  // namespace
 
-void SetLateBuiltins(LateBuiltinFn fn) {
+ZOLT_START_UP_CODE void SetLateBuiltins(LateBuiltinFn fn) {
   for (LateBuiltinFn known : LateBuiltins())
     if (known == fn) return;
   LateBuiltins().push_back(fn);

@@ -24,8 +24,9 @@ inline const char* BuiltinName(int code) { return BuiltinRowOfCode(code)->name; 
 // The signature type id of a row in the current type table.
 int BuiltinSignature(const BuiltinFunctionDef& row);
 
-// Enters both tables into the global symbol table of the current session;
-// a name with several rows becomes a chain of alternatives.
+// Enters both tables into the global symbol table of the current session,
+// made empty for them; a name with several rows becomes a chain of
+// alternatives.
 void RegisterBuiltinNames();
 // The entries RegisterBuiltinNames adds to an empty table, counted when
 // the program is built.

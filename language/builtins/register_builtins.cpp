@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/text/na_value.h"
 #include "core/text/name16.h"
 #include "language/builtins/builtin_table.h"
@@ -36,7 +37,7 @@ bool CanMakeValue(int typeId) {
 }
 
 // The value a reserved name is bound to.
-void* ReservedValue(const ReservedVariableDef& row) {
+ZOLT_START_UP_CODE void* ReservedValue(const ReservedVariableDef& row) {
   const char* n = row.name;
   if (!std::strcmp(n, "CONSTANT") || !std::strcmp(n, "%NULL")) return AsObject(kConstantSeries);
   if (!std::strcmp(n, "%MVGAVGE")) return AsObject(kMovingAverageSeries);
@@ -88,6 +89,20 @@ constexpr long CountBuiltinNames() {
   return count;
 }
 
+// By row: whether a later row has the same name. Rows go in from the
+// last, so only such a row finds its name defined already.
+struct LaterRowsOfName {
+  bool shared[kBuiltinFunctionCount] = {};
+};
+constexpr LaterRowsOfName FindLaterRowsOfName() {
+  LaterRowsOfName later;
+  for (int i = 0; i < kBuiltinFunctionCount; ++i)
+    for (int k = i + 1; k < kBuiltinFunctionCount && !later.shared[i]; ++k)
+      later.shared[i] = SameSymbolName(kBuiltinFunctions[k].name, kBuiltinFunctions[i].name);
+  return later;
+}
+constexpr LaterRowsOfName kLaterRowsOfName = FindLaterRowsOfName();
+
 }  // namespace
 
 const BuiltinFunctionDef* BuiltinRowOfCode(int code) {
@@ -108,7 +123,7 @@ long BuiltinNameCount() {
   return kCount;
 }
 
-void RegisterBuiltinNames() {
+ZOLT_START_UP_CODE void RegisterBuiltinNames() {
   TypeTable& types = CurrentTypeTable();
   // Rows go in from the last: a name's later row (the scalar form) is
   // then the plain signature, which the compiler tries first, and each
@@ -119,7 +134,9 @@ void RegisterBuiltinNames() {
     std::memcpy(name, row.name, 16);
     const int signature = BuiltinSignature(row);
     SymbolEntry found;
-    if (!LookupSymbol(name, &found, symbolscope::kGlobal)) {
+    // The table holds the rows after this one only: the look-up can find
+    // the name only when one of them has it.
+    if (!kLaterRowsOfName.shared[i] || !LookupSymbol(name, &found, symbolscope::kGlobal)) {
       DefineSymbol(name, AsObject(row.code), symbolcode::kFunction, signature, symbolscope::kBuiltIn);
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/app/start_up_code.h"
 #include "core/app/window_requests.h"
 #include "core/memory/ememory.h"
 #include "core/messages/errors.h"
@@ -24,7 +25,7 @@ std::vector<void (*)()>& ResetHooks() {
 }
 }  // namespace
 
-void AddSessionResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
+ZOLT_START_UP_CODE void AddSessionResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
 
 void ResetSession(int fromInstruction) {
   // The running units still use their variables and loop lists.

@@ -1,4 +1,5 @@
 #include "language/interpreter/allocate_instruction.h"
+#include "core/app/start_up_code.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,7 +113,7 @@ void ExecuteALL() {
     static_cast<MATRIX*>(entry.object)->AttachData(length, number, block);
 }
 
-void RegisterSeriesInstructions() {
+ZOLT_START_UP_CODE void RegisterSeriesInstructions() {
   RegisterInstruction(kAllDeclaration, ExecuteALL);
   RegisterInstruction(kScrDeclaration, ExecuteSCR);
 }

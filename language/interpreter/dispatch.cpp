@@ -1,4 +1,5 @@
 #include "language/interpreter/dispatch.h"
+#include "core/app/start_up_code.h"
 
 #include "core/app/eapplication.h"
 #include "core/memory/refused_request.h"
@@ -29,18 +30,18 @@ constexpr InstructionDeclaration kInterpreterInstructions[] = {
 
 }  // namespace
 
-void RegisterInterpreterInstructions() {
+ZOLT_START_UP_CODE void RegisterInterpreterInstructions() {
   DeclareControlStatements();
-  for (const InstructionDeclaration& d : kInterpreterInstructions) DeclareInstruction(d);
-  DeclareInstruction(kSourceDeclaration);
+  for (const InstructionDeclaration& d : kInterpreterInstructions) DeclareProgramInstruction(d);
+  DeclareProgramInstruction(kSourceDeclaration);
 }
 
 void SetInstructionHandler(int code, InstructionHandler handler) {
   if (code >= 1 && code <= kMaxInstructionCode) registered[code] = handler;
 }
 
-void RegisterInstruction(const InstructionDeclaration& declaration, InstructionHandler handler) {
-  DeclareInstruction(declaration);
+ZOLT_START_UP_CODE void RegisterInstruction(const InstructionDeclaration& declaration, InstructionHandler handler) {
+  DeclareProgramInstruction(declaration);
   SetInstructionHandler(declaration.code, handler);
 }
 

@@ -10,7 +10,8 @@ void SetInstructionHandler(int code, InstructionHandler handler);
 // control statements, COMPUTE, LIST, END(RESET), HALT, SOURCE, SEED and
 // the two that run nothing (DDD, VIEW).
 void RegisterInterpreterInstructions();
-// Declares the instruction and makes the dispatcher run its handler.
+// Declares the instruction as one of the program's own
+// (DeclareProgramInstruction) and makes the dispatcher run its handler.
 void RegisterInstruction(const InstructionDeclaration& declaration, InstructionHandler handler);
 
 // Yields to the user interface, then calls the handler of codes from 23

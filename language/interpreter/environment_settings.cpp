@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/io/unit.h"
 #include "core/io/unit_settings.h"
 #include "core/io/unit_table.h"
@@ -246,4 +247,4 @@ void ParseEnvironmentSettings(const std::string& text) {
   if (startupGiven) ReadStartupFile(startup);
 }
 
-void SetDataFileOpener(DataFileOpener opener) { dataFileOpener = opener; }
+ZOLT_START_UP_CODE void SetDataFileOpener(DataFileOpener opener) { dataFileOpener = opener; }

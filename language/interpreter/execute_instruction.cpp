@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/start_up_code.h"
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
 #include "core/text/char_source_classes.h"
@@ -332,7 +333,7 @@ void ExecuteEXECUTE() {
   state.currentSource = savedSource;
 }
 
-void RegisterProcedureInstructions() {
+ZOLT_START_UP_CODE void RegisterProcedureInstructions() {
   RegisterInstruction(kExecuteDeclaration, ExecuteEXECUTE);
   SetRestCompiler(kExecuteDeclaration.code, CompileEXECUTE);
 }

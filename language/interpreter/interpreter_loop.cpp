@@ -1,4 +1,5 @@
 #include "language/interpreter/interpreter_loop.h"
+#include "core/app/start_up_code.h"
 
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
@@ -105,7 +106,7 @@ void SkipRestOfLine() {
 
 }  // namespace
 
-void InitInterpreter() {
+ZOLT_START_UP_CODE void InitInterpreter() {
   CreateSourceStack();
   InterpreterState& state = Interpreter();
   state.optionValues = baseOptions;
@@ -124,13 +125,13 @@ namespace {
 void (*unfinishedGraphHook)() = nullptr;
 }  // namespace
 
-void SetUnfinishedGraphHook(void (*release)()) { unfinishedGraphHook = release; }
+ZOLT_START_UP_CODE void SetUnfinishedGraphHook(void (*release)()) { unfinishedGraphHook = release; }
 
 void DropUnfinishedGraph() {
   if (unfinishedGraphHook) unfinishedGraphHook();
 }
 
-void ResetLanguageState() {
+ZOLT_START_UP_CODE void ResetLanguageState() {
   SetCurrentTypeTable(nullptr);
   delete sessionGlobals;
   delete sessionTypes;

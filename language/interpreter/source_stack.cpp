@@ -1,4 +1,5 @@
 #include "language/interpreter/source_stack.h"
+#include "core/app/start_up_code.h"
 
 #include "core/app/eapplication.h"
 #include "core/io/unit.h"
@@ -126,7 +127,7 @@ void EUnitSource::Echo(int ch, int atLineStart) {
 
 EExecute* SourceStack() { return stack; }
 
-void CreateSourceStack() {
+ZOLT_START_UP_CODE void CreateSourceStack() {
   if (!stack) stack = new EExecute;
 }
 

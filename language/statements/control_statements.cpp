@@ -1,4 +1,5 @@
 #include "language/statements/control_statements.h"
+#include "core/app/start_up_code.h"
 
 #include <strings.h>
 
@@ -263,8 +264,8 @@ constexpr InstructionDeclaration kControlStatements[] = {
 
 }  // namespace
 
-void DeclareControlStatements() {
-  for (const InstructionDeclaration& d : kControlStatements) DeclareInstruction(d);
+ZOLT_START_UP_CODE void DeclareControlStatements() {
+  for (const InstructionDeclaration& d : kControlStatements) DeclareProgramInstruction(d);
 }
 
 void CompileControlStatement(int code, bool brace) {

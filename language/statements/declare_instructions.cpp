@@ -1,4 +1,5 @@
 #include "language/statements/declare_instructions.h"
+#include "core/app/start_up_code.h"
 
 #include <string>
 
@@ -199,7 +200,7 @@ void ExecuteNEW() {
   types.AddAlias(TrimmedName(buffer).c_str(), type);
 }
 
-void RegisterDeclarationInstructions() {
+ZOLT_START_UP_CODE void RegisterDeclarationInstructions() {
   InstallMatrixValues();
   InstallListValues();
   InstallHashValues();

@@ -77,18 +77,32 @@ struct InstructionDeclaration {
 // The rows, as the options of an InstructionDeclaration.
 #define ZOLT_OPTION_ROWS(LIST) {LIST(ZOLT_OPTION_ROW)}
 
-// Adds the instruction's row, parameter types, option descriptors and
-// aliases to the table. Declaring a code again with the same word and
-// counts keeps its first row. A declaration the table cannot hold (a code
-// outside 1..kMaxInstructionCode or declared already as another
-// instruction, a word whose key is not of upper-case letters and digits,
-// a token of no or more than three characters, more options than an
-// OptionValue array holds) is a fault of the program:
-// std::logic_error. So is an option a program can never reach: the option
-// parser upper-cases the word, reads its letters and digits only, takes a
-// leading NO for a negation and gives a word to the first option of that
-// token not written yet. A token of other characters or one beginning
-// with NO, a token declared twice (unless listed in repeatedTokens, which
-// must then repeat), a keyword given twice in one choice and an unapplied
-// token that keys no option are refused.
+// Refuses, with std::logic_error, a declaration the table cannot hold (a
+// code outside 1..kMaxInstructionCode, a word whose key is not of
+// upper-case letters and digits, a token of no or more than three
+// characters, more options than an OptionValue array holds) or an option a
+// program can never reach: the option parser upper-cases the word, reads
+// its letters and digits only, takes a leading NO for a negation and gives
+// a word to the first option of that token not written yet. A token of
+// other characters or one beginning with NO, a token declared twice
+// (unless listed in repeatedTokens, which must then repeat), a keyword
+// given twice in one choice and an unapplied token that keys no option are
+// refused. Such a declaration is a fault of the program.
+void CheckInstructionDeclaration(const InstructionDeclaration& declaration);
+
+// Checks the declaration as above, then adds the instruction's row,
+// parameter types, option descriptors and aliases to the table. Declaring
+// a code again with the same word and counts keeps its first row; another
+// instruction under a code already declared is refused (std::logic_error).
+// The declaration is a constant the table keeps a pointer to.
 void DeclareInstruction(const InstructionDeclaration& declaration);
+
+// The same for the program's own declarations, which the tests put
+// through CheckInstructionDeclaration, every row of the table
+// (InstructionDeclarationOf): a start does not check them again, but for
+// the code, the option count and a code declared already.
+void DeclareProgramInstruction(const InstructionDeclaration& declaration);
+
+// The declaration the row of the code was made from; null for a code
+// nothing declared.
+const InstructionDeclaration* InstructionDeclarationOf(int code);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/start_up_code.h"
 #include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/option_value.h"
@@ -26,8 +27,9 @@ std::uint32_t PackedWord(const char (&text)[4]) {
 }
 
 // The tokens' indexes by their packed words, open addressing over a power
-// of two of slots kept at most half full: every start looks up each of
-// the thousands of option and keyword tokens the declarations name.
+// of two of slots kept at most three quarters full: every start looks up
+// each of the thousands of option and keyword tokens the declarations
+// name.
 class TokenLookup {
  public:
   std::int32_t Find(std::uint32_t packed, const std::vector<OptionToken>& tokens) const {
@@ -38,12 +40,12 @@ class TokenLookup {
     }
   }
   void Add(std::uint32_t packed, std::int32_t index, const std::vector<OptionToken>& tokens) {
-    if (2 * (tokens.size() + 1) > slots_.size()) Grow(tokens);
+    if (4 * (tokens.size() + 1) > 3 * slots_.size()) Grow(tokens);
     Place(packed, index);
   }
 
  private:
-  static constexpr std::size_t kFirstSlots = 2048;  // room for the program's own tokens
+  static constexpr std::size_t kFirstSlots = 1024;  // room for the program's own tokens
 
   std::size_t Home(std::uint32_t packed) const {
     return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
@@ -65,24 +67,26 @@ class TokenLookup {
 // today), made once so the streams do not grow and copy themselves at
 // every start; more still fits.
 constexpr std::size_t kRoomForDescriptorWords = 8192;
-constexpr std::size_t kRoomForOptions = 2048;
 constexpr std::size_t kRoomForTokens = 1024;
 constexpr std::size_t kRoomForParameterTypes = 1024;
 
 struct Vocabulary {
   Vocabulary() {
     rows.reserve(kMaxInstructionCode);
-    firstWord.reserve(kMaxInstructionCode);
+    words.reserve(kMaxInstructionCode);
+    declarations.reserve(kMaxInstructionCode);
     tokens.reserve(kRoomForTokens);
     parameterTypes.reserve(kRoomForParameterTypes);
     descriptors.reserve(kRoomForDescriptorWords);
-    optionNames.reserve(kRoomForOptions);
   }
 
   std::vector<InstructionDef> rows;  // a code nothing declared has an empty key
   // By code, as programs write them (the declarations' static texts);
   // null for a code nothing declared.
   std::vector<const char*> words;
+  // By code, the declaration each row was made from (its options' names
+  // give their words for messages); null where none was.
+  std::vector<const InstructionDeclaration*> declarations;
   std::vector<OptionToken> tokens;
   TokenLookup tokenLookup;
   std::vector<std::int32_t> parameterTypes;
@@ -96,10 +100,6 @@ struct Vocabulary {
   };
   std::vector<Unapplied> unapplied;
   std::vector<OptionAlias> aliases;
-  // By option, in declaration order: the handler's name for it (a static
-  // text), from which its word is read when a message needs it.
-  std::vector<const char*> optionNames;
-  std::vector<std::int32_t> firstWord;  // by code: the row's first option word
 };
 
 Vocabulary& Table() {
@@ -122,10 +122,7 @@ void CopyWord(char (&out)[4], std::string_view word, const InstructionDeclaratio
 }
 
 // Index of the token, added at the end when new.
-std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) {
-  OptionToken token;
-  CopyWord(token.text, word, d);
-  Vocabulary& table = Table();
+ZOLT_START_UP_CODE std::int32_t TokenIndex(Vocabulary& table, const OptionToken& token) {
   const std::uint32_t packed = PackedWord(token.text);
   const std::int32_t found = table.tokenLookup.Find(packed, table.tokens);
   if (found >= 0) return found;
@@ -133,6 +130,19 @@ std::int32_t TokenIndex(std::string_view word, const InstructionDeclaration& d) 
   table.tokenLookup.Add(packed, index, table.tokens);
   table.tokens.push_back(token);
   return index;
+}
+
+// The token of a word the declaration checks found to be of one to three
+// characters, NUL-padded (cut at three all the same).
+OptionToken PackedText(std::string_view word) {
+  OptionToken token{};
+  std::memcpy(token.text, word.data(), std::min<std::size_t>(word.size(), 3));
+  return token;
+}
+OptionToken PackedText(const char* word) {
+  OptionToken token{};
+  for (std::size_t i = 0; word && i < 3 && word[i] != '\0'; ++i) token.text[i] = word[i];
+  return token;
 }
 
 // The blank-separated words of a text, one at a time.
@@ -254,77 +264,107 @@ std::string OptionWordFromName(const char* handlerName, std::string_view token) 
 
 std::uint32_t descriptorsGeneration = 0;
 
-void AppendDescriptor(const OptionDeclaration& option, const InstructionDeclaration& d) {
+ZOLT_START_UP_CODE void AppendDescriptor(Vocabulary& table, const OptionDeclaration& option,
+                                         const OptionToken& token) {
   ++descriptorsGeneration;
-  std::vector<std::int32_t>& words = Table().descriptors;
-  const int choices = WordCount(option.choices);
-  words.push_back(TokenIndex(option.token, d));
-  words.push_back(choices == 0 ? option.kind : -choices);
+  std::vector<std::int32_t>& words = table.descriptors;
+  words.push_back(TokenIndex(table, token));
+  const std::size_t kindAt = words.size();
+  words.push_back(option.kind);
   words.push_back(option.defaultValue);
+  int choices = 0;
   WordReader keywords(option.choices);
-  for (std::string_view keyword; keywords.Next(keyword);) words.push_back(TokenIndex(keyword, d));
+  for (std::string_view keyword; keywords.Next(keyword); ++choices) words.push_back(TokenIndex(table, PackedText(keyword)));
+  if (choices > 0) words[kindAt] = -choices;
 }
 
 }  // namespace
 
-void DeclareInstruction(const InstructionDeclaration& d) {
-  Vocabulary& table = Table();
+void CheckInstructionDeclaration(const InstructionDeclaration& d) {
   if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
   if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
   const std::string_view word = d.word ? d.word : "";
   // The recognizer matches the key against the upper-cased letters and
   // digits a program wrote.
   if (!ReadableWord(word.substr(0, 3))) Refuse(d, "the word does not begin with upper-case letters or digits");
-  InstructionDef row{};
-  CopyWord(row.key, word.substr(0, 3), d);
+  char key[4];
+  CopyWord(key, word.substr(0, 3), d);
+  for (const OptionDeclaration& option : d.options) CheckOption(option, d);
+  CheckRepeats(d);
+  for (const char* token : d.unappliedTokens) {
+    const std::string_view unapplied = token ? token : "";
+    if (std::none_of(d.options.begin(), d.options.end(),
+                     [&](const OptionDeclaration& o) { return unapplied == o.token; }))
+      Refuse(d, "unapplied token " + std::string(unapplied) + " keys no option");
+  }
+  for (const OptionAliasDeclaration& alias : d.aliases) {
+    CopyWord(key, alias.alias ? alias.alias : "", d);
+    CopyWord(key, alias.option ? alias.option : "", d);
+  }
+}
+
+void DeclareInstruction(const InstructionDeclaration& d) {
+  CheckInstructionDeclaration(d);
+  DeclareProgramInstruction(d);
+}
+
+ZOLT_START_UP_CODE void DeclareProgramInstruction(const InstructionDeclaration& d) {
+  Vocabulary& table = Table();
+  // What the table's own memory depends on is checked at every start.
+  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
+  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  const char* word = d.word ? d.word : "";
   if (static_cast<std::size_t>(d.code) <= table.rows.size() && table.rows[d.code - 1].key[0]) {
     // Registering again keeps the row; another instruction under the code
     // would run a handler against rows not its own.
     const InstructionDef& held = table.rows[d.code - 1];
-    if (std::string_view(table.words[d.code - 1]) != word ||
+    if (std::strcmp(table.words[d.code - 1], word) != 0 ||
         held.paramCount != static_cast<std::int32_t>(d.parameterTypes.size()) ||
         held.optionCount != static_cast<std::int32_t>(d.options.size()))
       Refuse(d, std::string("the code is declared already, as ") + held.key);
     return;
   }
-  for (const OptionDeclaration& option : d.options) CheckOption(option, d);
-  CheckRepeats(d);
-  for (const char* token : d.unappliedTokens) {
-    const std::string_view word = token ? token : "";
-    if (std::none_of(d.options.begin(), d.options.end(), [&](const OptionDeclaration& o) { return word == o.token; }))
-      Refuse(d, "unapplied token " + std::string(word) + " keys no option");
-  }
-  std::vector<OptionAlias> aliases;
-  for (const OptionAliasDeclaration& alias : d.aliases) {
-    OptionAlias a{d.code, {}, {}};
-    CopyWord(a.alias, alias.alias ? alias.alias : "", d);
-    CopyWord(a.option, alias.option ? alias.option : "", d);
-    aliases.push_back(a);
-  }
-  // Nothing is added before the whole declaration was found sound.
   if (static_cast<std::size_t>(d.code) > table.rows.size()) {
     table.rows.resize(d.code, InstructionDef{});
     table.words.resize(d.code, nullptr);
+    table.declarations.resize(d.code, nullptr);
     declaredRows = d.code;
   }
-  table.words[d.code - 1] = d.word;
+  InstructionDef row{};
+  std::memcpy(row.key, PackedText(word).text, sizeof row.key);
+  table.words[d.code - 1] = word;
+  table.declarations[d.code - 1] = &d;
   row.paramCount = static_cast<std::int32_t>(d.parameterTypes.size());
   row.firstParam = static_cast<std::int32_t>(table.parameterTypes.size());
   table.parameterTypes.insert(table.parameterTypes.end(), d.parameterTypes.begin(), d.parameterTypes.end());
   row.optionCount = static_cast<std::int32_t>(d.options.size());
   row.firstOption = static_cast<std::int32_t>(table.descriptors.size());
+  // Tokens are words of one to three characters: equal when packed alike.
+  std::uint32_t unapplied[kOptionValueCount];
+  std::size_t unappliedCount = 0;
+  for (const char* u : d.unappliedTokens)
+    if (unappliedCount < kOptionValueCount) unapplied[unappliedCount++] = PackedWord(PackedText(u).text);
   for (const OptionDeclaration& option : d.options) {
     const std::size_t at = table.descriptors.size();
-    AppendDescriptor(option, d);
-    const std::string_view token = option.token;
-    if (std::any_of(d.unappliedTokens.begin(), d.unappliedTokens.end(), [&](const char* u) { return u && token == u; }))
+    const OptionToken token = PackedText(option.token);
+    AppendDescriptor(table, option, token);
+    const std::uint32_t packed = PackedWord(token.text);
+    if (std::find(unapplied, unapplied + unappliedCount, packed) != unapplied + unappliedCount)
       table.unapplied.push_back({static_cast<std::int32_t>(at), d.code});
   }
-  if (table.firstWord.size() < table.rows.size()) table.firstWord.resize(table.rows.size(), 0);
-  table.firstWord[d.code - 1] = static_cast<std::int32_t>(table.optionNames.size());
-  for (const OptionDeclaration& option : d.options) table.optionNames.push_back(option.name);
-  table.aliases.insert(table.aliases.end(), aliases.begin(), aliases.end());
+  for (const OptionAliasDeclaration& alias : d.aliases) {
+    OptionAlias a{d.code, {}, {}};
+    std::memcpy(a.alias, PackedText(alias.alias).text, sizeof a.alias);
+    std::memcpy(a.option, PackedText(alias.option).text, sizeof a.option);
+    table.aliases.push_back(a);
+  }
   table.rows[d.code - 1] = row;
+}
+
+const InstructionDeclaration* InstructionDeclarationOf(int code) {
+  const std::vector<const InstructionDeclaration*>& declarations = Table().declarations;
+  if (code < 1 || code > static_cast<int>(declarations.size())) return nullptr;
+  return declarations[code - 1];
 }
 
 const InstructionDef* InstructionTable() { return Table().rows.data(); }
@@ -363,13 +403,14 @@ int OptionAliasCount() { return static_cast<int>(Table().aliases.size()); }
 
 std::vector<std::string> OptionWordsAt(std::int32_t firstOption, int count) {
   const Vocabulary& table = Table();
-  for (std::size_t i = 0; i < table.rows.size() && i < table.firstWord.size(); ++i) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
     const InstructionDef& row = table.rows[i];
     if (count <= 0 || row.firstOption != firstOption || row.optionCount != count) continue;
+    const InstructionDeclaration* declaration = table.declarations[i];
     std::vector<std::string> words;
     const std::int32_t* descriptor = table.descriptors.data() + firstOption;
     for (int k = 0; k < count; ++k, descriptor += DescriptorLength(descriptor)) {
-      const char* name = table.optionNames[static_cast<std::size_t>(table.firstWord[i] + k)];
+      const char* name = declaration ? declaration->options.begin()[k].name : nullptr;
       words.push_back(OptionWordFromName(name, table.tokens[static_cast<std::size_t>(descriptor[kDescToken])].text));
     }
     return words;

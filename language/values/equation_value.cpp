@@ -1,4 +1,5 @@
 #include "language/values/equation_value.h"
+#include "core/app/start_up_code.h"
 
 #include <algorithm>
 #include <bit>
@@ -275,7 +276,7 @@ SERIES* ConstantSeries() {
   return SeriesByNumber(0);
 }
 
-void InstallEquationValues() {
+ZOLT_START_UP_CODE void InstallEquationValues() {
   ValueKindHooks hooks;
   hooks.size = std::max(sizeof(EQUATION_TEMP), sizeof(EQUATION_PERM));
   hooks.create = [](int pool) -> void* { return EQUATION::Create(pool); };

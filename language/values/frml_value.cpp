@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/app/start_up_code.h"
 #include "core/messages/errors.h"
 #include "core/text/name16.h"
 #include "language/compiler/data_cells.h"
@@ -193,7 +194,7 @@ void FRML::BuildLinear(std::int32_t n, const RegressorTerm* terms, const double*
   fixed = 0;
 }
 
-void InstallFrmlValues() {
+ZOLT_START_UP_CODE void InstallFrmlValues() {
   ValueKindHooks hooks;
   hooks.size = std::max(sizeof(FRML_TEMP), sizeof(FRML_PERM));
   hooks.create = [](int pool) -> void* { return FRML::Create(pool); };

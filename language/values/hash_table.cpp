@@ -65,17 +65,23 @@ int EHashTable::BucketOf(const char* name) const {
 }
 
 SymbolEntry* EHashTable::Find(const char* name, SymbolEntry* out) {
-  for (SymbolEntry* e = Bucket(BucketOf(name)); e && e->name.text[0] != ' '; e = e->next) {
-    if (NamesEqual(e->name.text, name)) {
-      if (out) *out = *e;
-      return e;
-    }
-  }
+  SymbolEntry* e = FindInBucket(BucketOf(name), name);
+  if (e && out) *out = *e;
+  return e;
+}
+
+SymbolEntry* EHashTable::FindInBucket(int bucket, const char* name) const {
+  for (SymbolEntry* e = Bucket(bucket); e && e->name.text[0] != ' '; e = e->next)
+    if (NamesEqual(e->name.text, name)) return e;
   return nullptr;
 }
 
 SymbolEntry* EHashTable::Place(const SymbolEntry& record, SymbolEntry*& spare) {
-  SymbolEntry* head = Bucket(BucketOf(record.name.text));
+  return PlaceInBucket(BucketOf(record.name.text), record, spare);
+}
+
+SymbolEntry* EHashTable::PlaceInBucket(int bucket, const SymbolEntry& record, SymbolEntry*& spare) {
+  SymbolEntry* head = Bucket(bucket);
   if (head->name.text[0] == ' ') {
     *head = record;
     head->next = nullptr;
@@ -118,15 +124,19 @@ void EHashTable::Rehash() {
 
 SymbolEntry* EHashTable::Bind(const char* name, void* object, int code, int typeId, bool builtIn,
                               bool& isNew) {
-  SymbolEntry* e = Find(name, nullptr);
+  int bucket = BucketOf(name);
+  SymbolEntry* e = FindInBucket(bucket, name);
   isNew = e == nullptr;
   if (isNew) {
-    if (entries_ >= buckets_ && buckets_ <= INT_MAX / 2) Rehash();
+    if (entries_ >= buckets_ && buckets_ <= INT_MAX / 2) {
+      Rehash();
+      bucket = BucketOf(name);
+    }
     SymbolEntry record;
     MakeEmpty(record);
     StoreName(record, name);
     SymbolEntry* spare = nullptr;
-    e = Place(record, spare);
+    e = PlaceInBucket(bucket, record, spare);
     ++entries_;
   }
   e->object = object;

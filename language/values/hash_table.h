@@ -67,6 +67,9 @@ class EHashTable : public EPermHandle {
   // of its chain. A chain entry takes the permanent block `spare` (then
   // null) or a new one.
   SymbolEntry* Place(const SymbolEntry& record, SymbolEntry*& spare);
+  SymbolEntry* PlaceInBucket(int bucket, const SymbolEntry& record, SymbolEntry*& spare);
+  // The entry of the name in the chain of the bucket; null when absent.
+  SymbolEntry* FindInBucket(int bucket, const char* name) const;
 
   int buckets_;
   long entries_ = 0;

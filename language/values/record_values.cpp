@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/report/spread_report.h"
 #include "language/values/value_kinds.h"
 
@@ -16,7 +17,7 @@ constexpr int kSmallReport = 1;
 
 }  // namespace
 
-void InstallReportValues() {
+ZOLT_START_UP_CODE void InstallReportValues() {
   ValueKindHooks hooks;
   hooks.size = ReportValueBytes();
   hooks.create = [](int pool) -> void* { return CreateReport(pool, kSmallReport); };

@@ -1,4 +1,5 @@
 #include "language/values/series_table.h"
+#include "core/app/start_up_code.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +105,7 @@ std::int32_t& FrequencyLength() {
   return length;
 }
 
-void InstallSeriesValueKind() { InstallValueKind(ValueKind::Series, SeriesHooks()); }
+ZOLT_START_UP_CODE void InstallSeriesValueKind() { InstallValueKind(ValueKind::Series, SeriesHooks()); }
 
 void ClearSeriesState() {
   ForgetTables();

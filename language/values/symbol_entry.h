@@ -10,8 +10,10 @@ struct SymbolEntry {
   void* object;          // the value; for parameters, locals and options a slot number
   std::int32_t code;     // kind of binding (symbolcode)
   std::int32_t typeId;
-  std::int32_t useReported;   // the global-use trace has printed this name
-  std::int32_t builtIn;       // entered as a built-in
+  // Two flags in the room of one word: every bucket of a table is a whole
+  // entry, and a new session's table is made for some thousand of them.
+  std::int16_t useReported;   // the global-use trace has printed this name
+  std::int16_t builtIn;       // entered as a built-in
   std::int32_t firstUseLine;  // line within the compiled block; 0 never used
   SymbolEntry* next;          // overflow chain
 };

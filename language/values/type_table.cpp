@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/app/start_up_code.h"
 #include "core/text/name16.h"
 #include "language/values/predefined_types.h"
 
@@ -19,7 +20,7 @@ struct Alias {
 TypeTable& CurrentTypeTable() { return *currentTable; }
 void SetCurrentTypeTable(TypeTable* table) { currentTable = table; }
 
-TypeTable::TypeTable() : keys_(sizeof(TypeKey)), slots_(sizeof(Slot)), aliases_(sizeof(Alias)) {
+ZOLT_START_UP_CODE TypeTable::TypeTable() : keys_(sizeof(TypeKey)), slots_(sizeof(Slot)), aliases_(sizeof(Alias)) {
   keys_.Reserve(500);
   keys_.SetStep(500);
   MakeEmptySlots(kInitialSlots);
@@ -48,7 +49,10 @@ int TypeTable::Find(int kind, int sub, int sub2) {
   // The table always keeps empty slots (it grows first), so the probe ends.
   while (slots[i].home != -1) {
     const Slot& s = slots[i];
-    if (s.home == home && s.kind == kind && s.sub2 == sub2 && s.sub == sub) return s.id;
+    if (s.home == home) {
+      const TypeKey& k = Key(s.id);
+      if (k.kind == kind && k.sub2 == sub2 && k.sub == sub) return s.id;
+    }
     if (++i == slotCount_) i = 0;
   }
   probe_ = i;
@@ -69,7 +73,7 @@ int TypeTable::Add(int kind, int sub, int sub2) {
   const int id = Count();
   const TypeKey key{kind, sub, sub2};
   keys_.Push(&key);
-  Slots()[probe_] = Slot{kind, sub, sub2, id, home_};
+  Slots()[probe_] = Slot{id, home_};
   probe_ = -1;
   // Open addressing slows down as it fills and never ends when full: keep
   // at least a quarter of the slots empty.
@@ -85,7 +89,7 @@ void TypeTable::Grow() {
     const int home = static_cast<int>(HomeOf(k.kind, k.sub, k.sub2, slotCount_));
     int i = home;
     while (slots[i].home != -1) i = (i + 1 == slotCount_) ? 0 : i + 1;
-    slots[i] = Slot{k.kind, k.sub, k.sub2, id, home};
+    slots[i] = Slot{id, home};
   }
 }
 

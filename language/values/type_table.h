@@ -11,7 +11,9 @@ class TextSource;
 
 class TypeTable : public EPermObject {
  public:
-  static constexpr int kInitialSlots = 2000;
+  // Room for the predefined types and those a program names, a quarter
+  // of the slots kept empty; more slots when more types come.
+  static constexpr int kInitialSlots = 1021;
   static constexpr int kMaxArguments = 100;
   static constexpr int kMaxNesting = 100;
   static constexpr int kAliasLength = 20;
@@ -53,8 +55,10 @@ class TypeTable : public EPermObject {
   std::string TypeName(int id) const;
 
  private:
+  // A key's id at the slot, with the slot its probe starts from (-1: an
+  // empty slot); the key itself is read from the keys.
   struct Slot {
-    std::int32_t kind, sub, sub2, id, home;
+    std::int32_t id, home;
   };
   Slot* Slots() const { return reinterpret_cast<Slot*>(slots_.Buffer()); }
   static unsigned HomeOf(int kind, int sub, int sub2, int slotCount);

@@ -1,4 +1,5 @@
 #include "language/values/value_kinds.h"
+#include "core/app/start_up_code.h"
 
 #include "core/messages/errors.h"
 
@@ -6,7 +7,7 @@ namespace {
 ValueKindHooks installed[kValueKindCount];
 }
 
-void InstallValueKind(ValueKind kind, const ValueKindHooks& hooks) {
+ZOLT_START_UP_CODE void InstallValueKind(ValueKind kind, const ValueKindHooks& hooks) {
   installed[static_cast<int>(kind)] = hooks;
 }
 

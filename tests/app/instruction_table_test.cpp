@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/batch/startup.h"
 #include "instructions/regression/regression_instructions.h"
 #include "language/interpreter/dispatch.h"
+#include "language/statements/instruction_declaration.h"
 #include "language/statements/instruction_def.h"
 #include "language/statements/nearest_words.h"
 #include "language/statements/option_value.h"
@@ -97,6 +99,27 @@ TEST_F(InstructionTable, RowsTileTheStreams) {
   for (int i = 0; i < OptionAliasCount(); ++i) {
     const int code = OptionAliasTable()[i].code;
     ASSERT_TRUE(code >= 1 && code <= InstructionCount() && t[code - 1].key[0]) << OptionAliasTable()[i].alias;
+  }
+}
+
+// A start adds the program's declarations without checking them: every
+// row must come from a declaration the checks accept (a token no program
+// can reach, a keyword given twice, a repeat that does not repeat ...), and
+// hold what that declaration says.
+TEST_F(InstructionTable, EveryDeclarationOfTheProgramPassesTheChecks) {
+  const InstructionDef* t = ::InstructionTable();
+  for (int code = 1; code <= InstructionCount(); ++code) {
+    const InstructionDeclaration* d = InstructionDeclarationOf(code);
+    ASSERT_NE(d, nullptr) << "no declaration made row " << code;
+    try {
+      CheckInstructionDeclaration(*d);
+    } catch (const std::logic_error& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(d->code, code);
+    EXPECT_EQ(std::string(t[code - 1].key), std::string(d->word).substr(0, 3)) << code;
+    EXPECT_EQ(t[code - 1].optionCount, static_cast<int>(d->options.size())) << code;
+    EXPECT_EQ(t[code - 1].paramCount, static_cast<int>(d->parameterTypes.size())) << code;
   }
 }
 

@@ -156,8 +156,12 @@ TEST(DeclareInstruction, RefusesAnOptionNoProgramCanReach) {
   EXPECT_EQ(OptionDescriptorWords(), words);
   // A token listed as repeated keys its two options; choices may begin with
   // NO, since the parser reads them without the negation.
-  DeclareInstruction({253, "ZZC", {}, {{"FOR", typeid_::kInteger, 0, ""}, {"FOR", kChoiceOption, 0, "F NON"}}, {}, {"FOR"}});
+  // (The table keeps the declaration: a constant, as the program's are.)
+  static const InstructionDeclaration kRepeated{
+      253, "ZZC", {}, {{"FOR", typeid_::kInteger, 0, ""}, {"FOR", kChoiceOption, 0, "F NON"}}, {}, {"FOR"}};
+  DeclareInstruction(kRepeated);
   EXPECT_EQ(InstructionTable()[252].optionCount, 2);
+  EXPECT_EQ(InstructionDeclarationOf(253), &kRepeated);
 }
 
 }  // namespace

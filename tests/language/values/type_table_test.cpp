@@ -98,7 +98,7 @@ TEST_F(TypeTableTest, NewKeysTakeTheNextIdsAndAreFoundAgain) {
 }
 
 TEST_F(TypeTableTest, GrowsPastItsSlotsAndKeepsEveryId) {
-  // Far more types than the 2000 slots a new table has.
+  // Far more types than the slots a new table has.
   std::vector<int> ids;
   for (int i = 0; i < 5000; ++i) ids.push_back(types->FindOrAddKey(14, i, i + 1));
   EXPECT_GT(types->SlotCount(), 5000);
