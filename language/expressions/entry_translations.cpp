@@ -1,6 +1,5 @@
 #include "language/expressions/entry_translations.h"
 
-#include <array>
 #include <cstring>
 
 #include "core/calendar/calendar_scheme.h"
@@ -73,7 +72,9 @@ struct KeptTranslation {
 // A loop rarely holds more distinct SETs than this; beyond, the oldest
 // translation is made again when its turn comes.
 constexpr std::size_t kKeptTranslations = 16;
-std::array<KeptTranslation, kKeptTranslations> kept;
+// Made with the first translation kept, and kept to the end: a run that
+// keeps none never touches its pages (nor builds it at start).
+KeptTranslation* kept = nullptr;
 std::size_t nextPlace = 0;
 std::size_t lastFound = 0;
 std::uint64_t keepings = 0;
@@ -108,6 +109,10 @@ bool InputsHold(const KeptTranslation& k) {
 
 const Translation* FindTranslation(const std::int32_t* words, const SERIES* target, const std::int32_t* hiddenTarget,
                                    TranslationKey* key) {
+  if (!kept) {
+    if (key) *key = {};
+    return nullptr;
+  }
   const std::ptrdiff_t hiddenAt = HiddenAt(words, hiddenTarget);
   if (key && key->serial != 0) {
     const KeptTranslation& k = kept[key->place];
@@ -137,6 +142,7 @@ const Translation* KeepTranslation(const std::int32_t* words, const SERIES* targ
                                    const std::vector<Instruction>& steps, TranslationKey* key) {
   if (key) *key = {};
   if (!inputs.keepable || words[0] <= 0) return nullptr;
+  if (!kept) kept = new KeptTranslation[kKeptTranslations];
   for (std::size_t tries = 0; tries < kKeptTranslations; ++tries) {
     const std::size_t place = nextPlace;
     nextPlace = (nextPlace + 1) % kKeptTranslations;
