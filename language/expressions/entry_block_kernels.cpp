@@ -118,7 +118,11 @@ double RuleOf(double x, double y) {
   else if constexpr (Opcode == op::kLtReal) return Less(x, y);
   else if constexpr (Opcode == op::kAndReal) return And(x, y);
   else if constexpr (Opcode == op::kOrReal) return Or(x, y);
-  else return Xor(x, y);
+  else {
+    // An operator WithOperator takes and no branch above names stops the build.
+    static_assert(Opcode == op::kXorReal, "a REAL operator without its rule");
+    return Xor(x, y);
+  }
 }
 
 template <int Opcode>
@@ -130,7 +134,10 @@ double PlainOf(double x, double y) {
   if constexpr (Opcode == op::kAddReal) return x + y;
   else if constexpr (Opcode == op::kSubReal) return x - y;
   else if constexpr (Opcode == op::kMulReal) return x * y;
-  else return x / y;
+  else {
+    static_assert(Opcode == op::kDivReal, "plain arithmetic is + - * / only");
+    return x / y;
+  }
 }
 
 // Calls f with the operator as a compile-time constant. Every elementwise

@@ -278,11 +278,16 @@ ZOLT_START_UP_CODE void AppendDescriptor(Vocabulary& table, const OptionDeclarat
   if (choices > 0) words[kindAt] = -choices;
 }
 
+// What the table's own memory depends on: checked at every start.
+void CheckTableRoom(const InstructionDeclaration& d) {
+  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
+  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+}
+
 }  // namespace
 
 void CheckInstructionDeclaration(const InstructionDeclaration& d) {
-  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
-  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  CheckTableRoom(d);
   const std::string_view word = d.word ? d.word : "";
   // The recognizer matches the key against the upper-cased letters and
   // digits a program wrote.
@@ -310,9 +315,7 @@ void DeclareInstruction(const InstructionDeclaration& d) {
 
 ZOLT_START_UP_CODE void DeclareProgramInstruction(const InstructionDeclaration& d) {
   Vocabulary& table = Table();
-  // What the table's own memory depends on is checked at every start.
-  if (d.code < 1 || d.code > kMaxInstructionCode) Refuse(d, "code outside 1.." + std::to_string(kMaxInstructionCode));
-  if (static_cast<int>(d.options.size()) > kOptionValueCount) Refuse(d, "more options than an OptionValue array holds");
+  CheckTableRoom(d);
   const char* word = d.word ? d.word : "";
   if (static_cast<std::size_t>(d.code) <= table.rows.size() && table.rows[d.code - 1].key[0]) {
     // Registering again keeps the row; another instruction under the code

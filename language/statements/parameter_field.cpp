@@ -181,16 +181,6 @@ EMemoryHandle* NewParameterList(int kind, int records) {
   return list;
 }
 
-void ResetParameters() {
-  InterpreterState& state = Interpreter();
-  state.parameterCount = 0;
-  // Records 1 .. kResetRecords at once: every compiled instruction of a
-  // loop comes through here at each pass.
-  EMemoryHandle& list = *state.parameterList;
-  if (list.Count() <= kResetRecords) list.SetCount(kResetRecords + 1);
-  std::memset(list.ItemAddress(1), 0, sizeof(ParameterRecord) * kResetRecords);
-}
-
 namespace {
 
 // Records 1 .. max(count, kResetRecords) of the current list, which holds
@@ -212,6 +202,8 @@ ParameterRecord* ResetParametersTo(int count) {
   std::memset(static_cast<void*>(records), 0, sizeof(ParameterRecord) * static_cast<std::size_t>(ClearedParameterRecords(count)));
   return records;
 }
+
+void ResetParameters() { ResetParametersTo(0); }
 
 void SetParameterRecords(const ParameterRecord* from, int count) {
   ParameterRecord* records = RecordsForCount(count);
