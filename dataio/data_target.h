@@ -65,6 +65,10 @@ class EDataTarget {
   // read (so a loader may leave out that column's label cells); without
   // side effects.
   virtual int MayWantColumn(const char* /*label*/) { return 1; }
+  // True when a heading's name (upper case) belongs to something of the
+  // target's own that no series can be (a function, a reserved variable
+  // such as T): such a heading is read under a name made from it.
+  virtual bool NameIsReserved(const char* /*name*/) { return false; }
   // Whether the series is wanted; the target links the cell to its series.
   virtual int AcceptSeries(ImportCell& /*cell*/, const char* /*name*/) { return 0; }
   virtual int CreateSeries(ImportCell& /*cell*/) { return 1; }

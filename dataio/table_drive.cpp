@@ -77,7 +77,7 @@ class RenamedHeadings {
     std::string text;
     for (const Renamed& r : list_) {
       if (!text.empty()) text += ", ";
-      text += OneLine(r.heading) + " (" + what + " " + std::to_string(r.position + 1) + ") as " + HeadingName(r.name);
+      text += (r.heading.empty() ? std::string("\"\"") : OneLine(r.heading)) + " (" + what + " " + std::to_string(r.position + 1) + ") as " + HeadingName(r.name);
     }
     if (count_ > kListed) text += ", and " + std::to_string(count_ - kListed) + " more";
     ReportWarning(message_, what, text);
@@ -105,6 +105,17 @@ std::string_view LabelHeading(std::string_view s) {
   return s;
 }
 
+// The name made for a heading that gives none: from its text, or for a
+// name the target keeps for itself (EXP, T) that name with a _ after it,
+// or for an empty heading X and the number (from 1) of its column or row.
+std::string MadeName(const std::string& heading, bool validName, int position) {
+  if (heading.empty()) return "X" + std::to_string(position + 1);
+  if (!validName) return NameForHeading(heading);
+  std::string name = HeadingName(heading);
+  name.resize(std::min<std::size_t>(name.size(), kNameLength - 1));
+  return name + "_";
+}
+
 }  // namespace
 
 int EntryOfCellDate(const CalendarScheme& c, const CalendarDate& date) {
@@ -112,7 +123,16 @@ int EntryOfCellDate(const CalendarScheme& c, const CalendarDate& date) {
   return c.EntryOfYearPeriod(date.year, c.scheme == kSchemePeriodsPerYear && c.periods == 1 ? 1 : date.period);
 }
 
-std::string SeriesNameOfLabel(const char* text) { return std::string(LabelHeading(text)); }
+std::string SeriesNameOfLabel(const char* text) {
+  // A double quote inside a quoted heading is written twice (9"" pipe):
+  // the heading is the file's text with it once.
+  const bool quoted = text[0] == '\'' || text[0] == '"';
+  std::string heading(LabelHeading(text));
+  if (!quoted) return heading;
+  for (std::size_t at = heading.find("\"\""); at != std::string::npos; at = heading.find("\"\"", at + 1))
+    heading.erase(at, 1);
+  return heading;
+}
 
 void ETableRead::NoteBadCell(long row, const char* series, int observation) {
   if (errorCount++ > 0) return;
@@ -200,7 +220,7 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
   const int row = organization == kOrganizeRows ? topRow : position;
   const int column = organization == kOrganizeRows ? position : leftColumn;
   CalendarDate date;
-  if (!IsDateKind(GetCell(row, column)) || !CellDate(date)) {
+  if (!DateInCell(row, column, date)) {
     // A date cell that holds no date was told when loaded: its row is left out.
     if (datelessDates_.count({row, column})) return false;
     RaiseNotADate(row, column);
@@ -268,7 +288,7 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
   CalendarDate date;
   if (hasDateColumn)
     for (int r = 0; r < rows; ++r)
-      if (!IsDateKind(GetCell(position + r, leftColumn)) || !CellDate(date)) {
+      if (!DateInCell(position + r, leftColumn, date)) {
         rows = r;
         break;
       }
@@ -328,6 +348,12 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   errorCount = 0;
   firstBadCell_ = {};
   target.reader = this;
+  // The target lives no longer than this read, however it ends.
+  struct Forget {
+    EDataTarget*& target;
+    ~Forget() { target = nullptr; }
+  } forget{readingFor_};
+  readingFor_ = &target;
   droppedLabels_ = false;
   loadingFor_ = &target;
   LoadCells();
@@ -359,6 +385,15 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   // gave no rows) is not that case, nor is a layout the person confirmed
   // in the import dialog, undated by choice.
   if (!layoutKnown && hasDateColumn && conversionMode == kConvertNoDates && targetDates.IsUndated()) ReportWarning(1878);
+  // A dated workspace given rows without dates takes them in row order:
+  // said, unless the person confirmed the layout, the read gives its own
+  // dates, or 3291 already told why the dates were not read.
+  if (!layoutKnown && !hasDateColumn && !targetDates.IsUndated() && !target.HasOwnDates() && !unreadDatesTold_ &&
+      organization != kOrganizeSeriesOnLines) {
+    const bool acrossRows = organization == kOrganizeRows;
+    ReportWarning(3421, acrossRows ? "row" : "column", acrossRows ? "column" : "row",
+                  targetDates.EntryToText(target.FirstEntry(), true), acrossRows ? "row" : "column");
+  }
   if (droppedLabels_ && hasDateColumn) {
     // The layout is the same without the left-out cells (a label and an
     // empty position are both no date), but the date column's reports
@@ -405,11 +440,12 @@ void ETableRead::ReadSeries(EDataTarget& target) {
     headingNames.resize(seriesAt.size());
     for (std::size_t i = 0; i < seriesAt.size(); ++i) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      const std::string_view heading = (kind & 0xFF) == kReadLabel ? LabelHeading(SharedText()) : std::string_view();
+      const std::string heading = (kind & 0xFF) == kReadLabel ? SeriesNameOfLabel(SharedText()) : std::string();
       HeadingName16(heading, headingNames[i]);
-      if (heading.empty() || HeadingGivesName(headingNames[i])) continue;
+      const bool valid = !heading.empty() && HeadingGivesName(headingNames[i]);
+      if (valid && !target.NameIsReserved(HeadingName(heading).c_str())) continue;
       made.resize(seriesAt.size());
-      made[i] = NameForHeading(heading);
+      made[i] = MadeName(heading, valid, seriesAt[i]);
       NameFromString(headingNames[i], made[i].c_str());
     }
   }
@@ -445,13 +481,18 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
       const bool named = (kind & 0xFF) == kReadLabel;
       if (named) heading = SeriesNameOfLabel(SharedText());
+      // A column without a heading is named by the target (a window asks
+      // for the name) or else by the name made for it.
+      const bool supplied =
+          target.SetColumnName(named ? (!renamed.empty() && !renamed[i].empty() ? renamed[i] : heading).c_str() : nullptr,
+                               static_cast<int>(i) + 1) != 0;
+      if (!named && supplied && !made.empty()) made[i].clear();
+      const bool madeName = !made.empty() && !made[i].empty();
       // A series kept apart is offered under its own name; the heading
       // still answers a request for it by its whole text.
-      const bool apart = named && !renamed.empty() && !renamed[i].empty();
-      const bool madeName = named && !made.empty() && !made[i].empty();
+      const bool apart = (named || madeName) && !renamed.empty() && !renamed[i].empty();
       if (apart || madeName) cell.heading = heading.c_str();
       const std::string& name = apart ? renamed[i] : heading;
-      target.SetColumnName(named ? name.c_str() : nullptr, static_cast<int>(i) + 1);
       SetSharedText(apart || !madeName ? name : made[i]);
     } else {
       target.GetRequestedName(static_cast<int>(i));

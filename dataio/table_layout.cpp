@@ -12,6 +12,7 @@
 #include "core/calendar/floor_division.h"
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "dataio/data_target.h"
 #include "dataio/shared_text.h"
 #include "dataio/table_read.h"
 
@@ -20,9 +21,56 @@ long long DateOrderKey(const CalendarDate& date) {
   return static_cast<long long>(date.year) * 1000 + date.period;
 }
 
+namespace {
+
+// A cell as the date decision sees it, from what GetCell left.
+bool IsNumberCell(int kind) { return (kind & 0xFF) == kReadInteger || (kind & 0xFF) == kReadReal; }
+
+DateCell DecisionCell(int kind, double value) {
+  DateCell c;
+  c.kind = kind & 0xFF;
+  c.value = value;
+  if (c.kind != kReadInteger && c.kind != kReadReal) c.text = SharedText();
+  return c;
+}
+
+}  // namespace
+
+bool ETableRead::DateInCell(int row, int column, CalendarDate& date) {
+  const int kind = GetCell(row, column);
+  if (dateForm_.kind == DateColumnKind::kCellDates) {
+    // The reader's date order, as the dialog or DATEFORM last set it.
+    if (dateOrderSet) dateForm_.order = DateOrder{yearRank, periodRank, dayRank};
+    else dateForm_.order = DateOrder();
+  }
+  return ReadDateCell(DecisionCell(kind, value), dateForm_, date);
+}
+
 bool ETableRead::DateAt(int position, CalendarDate& date) {
-  const int kind = (organization == kOrganizeRows ? GetCell(topRow, position) : GetCell(position, leftColumn)) & 0xFF;
-  return kind >= kReadYearDate && kind <= kReadYearMonthDayDate && CellDate(date);
+  return organization == kOrganizeRows ? DateInCell(topRow, position, date) : DateInCell(position, leftColumn, date);
+}
+
+DateColumnForm ETableRead::FirstColumnDateForm() {
+  const bool acrossRows = organization == kOrganizeRows;
+  const int last = acrossRows ? (rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn)
+                              : (bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow);
+  const int first = acrossRows ? leftColumn : topRow;
+  const bool labels = labelMode == 1 || labelMode == 2;
+  // A column of numbers is wanted as a series, not as dates, by an
+  // undated workspace or a read that asks for it by its heading.
+  bool guessNumbers = !targetDates.IsUndated();
+  if (guessNumbers && labels && readingFor_ && readingFor_->RequestedSeriesCount() >= 0 &&
+      ((acrossRows ? GetCell(topRow, first) : GetCell(first, leftColumn)) & 0xFF) == kReadLabel)
+    guessNumbers = !readingFor_->MayWantColumn(SeriesNameOfLabel(SharedText()).c_str());
+  DateColumnForm form = DecideDateColumn(
+      last - first + 1,
+      [&](int i) {
+        const int kind = acrossRows ? GetCell(topRow, first + i) : GetCell(first + i, leftColumn);
+        return DecisionCell(kind, value);
+      },
+      DateOrderText(), labels, guessNumbers);
+  if (form.firstUnread >= 0) form.firstUnread += first;
+  return form;
 }
 
 bool ETableRead::ObservationDate(int i, CalendarDate& date) {
@@ -61,6 +109,7 @@ void ETableRead::ScanLayout() {
   const int first = acrossRows ? leftColumn : topRow;
   const bool labels = labelMode == 1 || labelMode == 2;
   order_.clear();
+  dateForm_ = organization == kOrganizeSeriesOnLines ? DateColumnForm() : FirstColumnDateForm();
   scanFirst_ = first + (labels ? 1 : 0);
   scanLast_ = last;
   ScanDates(first, last);
@@ -87,6 +136,7 @@ ETableRead::FoundDates ETableRead::FindFileDates() {
   std::vector<int> order = order_;
   const int orderFirst = orderFirst_;
   const CalendarScheme dates = fileDates;
+  const DateColumnForm form = dateForm_;
   const bool descending = descendingDates, dated = hasDateColumn, noted = datesNoted_, warn = warnUnreadDates;
   const int count = observations, empty = emptyEntries;
   datesNoted_ = true;
@@ -98,6 +148,7 @@ ETableRead::FoundDates ETableRead::FindFileDates() {
   order_ = std::move(order);
   orderFirst_ = orderFirst;
   fileDates = dates;
+  dateForm_ = form;
   descendingDates = descending;
   hasDateColumn = dated;
   datesNoted_ = noted;
@@ -110,22 +161,29 @@ ETableRead::FoundDates ETableRead::FindFileDates() {
 void ETableRead::WarnAboutUnreadDates(int first, int last) {
   if (organization == kOrganizeSeriesOnLines) return;
   const bool acrossRows = organization == kOrganizeRows;
-  for (int p = first; p <= last; ++p) {
+  // The cell the decision found unread, else the first of the data when
+  // it looks like a date.
+  int at = dateForm_.firstUnread;
+  for (int p = first; p <= last && at < 0; ++p) {
     const int kind = (acrossRows ? GetCell(topRow, p) : GetCell(p, leftColumn)) & 0xFF;
     if (kind == kReadMissing || (kind >= kReadEmpty && kind <= kReadEmptyOther)) continue;
-    if (p == first && kind == kReadLabel) continue;  // the column's heading
-    if (kind < kReadYearDate || kind > kReadYearMonthDayDate) return;
-    const std::string text = SharedText();
-    std::string where = acrossRows ? "Row " : "Column ";
-    // The heading of the date column (or row) is its first cell.
-    const int heading = GetCell(topRow, leftColumn);
-    if ((heading & 0xFF) == kReadLabel) where += SeriesNameOfLabel(SharedText());
-    else where += std::to_string((acrossRows ? topRow : leftColumn) + 1);
-    const std::string order = DateOrderText()[0] ? std::string("under DATEFORM=\"") + DateOrderText() + "\""
-                                                 : std::string("in the order year, month, day");
-    ReportWarning(3291, where, text, order);
-    return;
+    if (p == first && kind == kReadLabel && !LooksLikeDate(DecisionCell(kind, value))) continue;  // the heading
+    if (!LooksLikeDate(DecisionCell(kind, value))) return;
+    at = p;
   }
+  if (at < 0) return;
+  const CellView cell = acrossRows ? cells_.Get(topRow, at) : cells_.Get(at, leftColumn);
+  const int kind = acrossRows ? GetCell(topRow, at) : GetCell(at, leftColumn);
+  const std::string text = IsNumberCell(kind) ? PrintedNumber(cell) : std::string(SharedText());
+  std::string where = acrossRows ? "Row " : "Column ";
+  // The heading of the date column (or row) is its first cell.
+  const int heading = GetCell(topRow, leftColumn);
+  if ((heading & 0xFF) == kReadLabel) where += SeriesNameOfLabel(SharedText());
+  else where += std::to_string((acrossRows ? topRow : leftColumn) + 1);
+  const std::string order = DateOrderText()[0] ? std::string("under DATEFORM=\"") + DateOrderText() + "\""
+                                               : std::string("in the order year, month, day");
+  ReportWarning(3291, where, text, order);
+  unreadDatesTold_ = true;
 }
 
 void ETableRead::AddDate(const CalendarDate& date, int position) {
@@ -194,7 +252,14 @@ void ETableRead::ChooseFileDates() {
   // The dates that place rows: n less the dates met again in a row.
   const int distinct = allDescending || s.descending == 0 ? std::max(1, n - s.repeats) : n;
   const bool hasDays = start.day != 0;
-  if (!hasDays && s.largestPeriod > 1) {
+  // A form whose marks name the frequency (Q1, Jan, 2020M1, a DATEFORM's
+  // q or m) fixes it; months Jan to Mar alone are no quarters.
+  const int formPeriods = dateForm_.periods > 1 && s.largestPeriod <= dateForm_.periods ? dateForm_.periods : 0;
+  if (!hasDays && formPeriods > 0) {
+    f.scheme = kSchemePeriodsPerYear;
+    f.periods = formPeriods;
+    f.SetStartFields({start.year, start.period, 1, 0});
+  } else if (!hasDays && s.largestPeriod > 1) {
     f.scheme = kSchemePeriodsPerYear;
     if (start.period - 1 + distinct > s.largestPeriod) {
       f.periods = s.largestPeriod;

@@ -137,6 +137,8 @@ void ETableRead::ResetRead() {
   nanTexts_ = 0;
   datelessDates_.clear();
   datelessTold_ = false;
+  unreadDatesTold_ = false;
+  dateForm_ = CellDatesForm();
   rows = columns = 0;
 }
 

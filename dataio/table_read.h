@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataio/base_read.h"
+#include "dataio/date_column.h"
 #include "dataio/read_cell_table.h"
 
 class EDataTarget;
@@ -103,6 +104,13 @@ class ETableRead : public EBaseRead {
   int GetCell(int row, int column);
   const ReadCellTable& Cells() const { return cells_; }
   const DateStatistics& LastDateStatistics() const { return stats_; }
+  // Whether the first column of the range (the first row when organized
+  // by rows) holds dates and in which form, by DecideDateColumn under the
+  // reader's DATEFORM text: what a layout scan reads the dates by.
+  DateColumnForm FirstColumnDateForm();
+  // The date a cell holds under the form a layout scan chose; false when
+  // it holds none.
+  bool DateInCell(int row, int column, CalendarDate& date);
 
   // ---- item reading over the cell range, row by row
   // Rewinds, opens and loads all cells; 0 when the source cannot be opened.
@@ -139,6 +147,9 @@ class ETableRead : public EBaseRead {
   // droppedLabels_. A date column needs them all (its bad cells are
   // reported by their text): the cells are then loaded again in full.
   EDataTarget* loadingFor_ = nullptr;
+  // While ReadSeries runs: its target, which the date decision asks
+  // whether the first column is wanted as a series.
+  EDataTarget* readingFor_ = nullptr;
   bool droppedLabels_ = false;
   // The fields of the text's first record, the heading row of a column
   // read, an empty one after its last separator counted (the cell table
@@ -225,6 +236,9 @@ class ETableRead : public EBaseRead {
   void ChooseDayCalendar(CalendarScheme& f, int observations);
 
   DateStatistics stats_;
+  // The form the date column is read in: until a layout scan decides,
+  // numbers joined by separators in the reader's date order.
+  DateColumnForm dateForm_ = CellDatesForm();
   // The day-dated dates of the last scan in its order: day numbers, and
   // months counted from year 0.
   std::vector<std::int32_t> scanDays_;
@@ -233,6 +247,8 @@ class ETableRead : public EBaseRead {
   // The file's dates are noted once a read, however often the layout is
   // scanned again (an import dialog detects them on request).
   bool datesNoted_ = false;
+  // Warning 3291 was given this read: the rows' placement is told.
+  bool unreadDatesTold_ = false;
   CalendarDate largestDate_;
   long long previousDay_ = 0;  // day number of the previous observation's date (panel data)
   bool firstObservation_ = true;

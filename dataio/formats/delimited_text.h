@@ -66,6 +66,10 @@ class DataPRN : public ETableRead {
  private:
   // The splitting the file's first line calls for.
   FieldSplitting ChooseSplitting();
+  // Error 3422 when the text's first line is split by semicolons and by
+  // no comma or tab (as files with decimal commas are): no field of such
+  // a file reads as what it holds.
+  void RefuseSemicolonFields();
   // Warning 2070, once a read, for the first field whose apostrophe or
   // caret (which quote a field of blank-separated text to the same
   // character on its line) took in what followed a separator.

@@ -134,6 +134,12 @@ SERIES* SeriesForColumn(const char* upper, const char* heading) {
 
 }  // namespace
 
+bool UserSeriesTarget::NameIsReserved(const char* name) {
+  SymbolEntry entry;
+  return LookupSymbol(name, &entry, symbolscope::kGlobal) && entry.builtIn &&
+         !IsVariableOfType(entry.code, entry.typeId, typeid_::kSeriesReal);
+}
+
 int UserSeriesTarget::MayWantColumn(const char* label) {
   // Reading by position, or every series the file has: any column may be.
   if (!labels || requestedCount < 0) return 1;

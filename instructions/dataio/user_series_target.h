@@ -51,6 +51,7 @@ class UserSeriesTarget : public EDataTarget {
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
   int MayWantColumn(const char* label) override;
+  bool NameIsReserved(const char* name) override;
   int CreateSeries(ImportCell& cell) override;
   void FinishSeries(ImportCell& cell, const CalendarScheme& dates, const SeriesHeader* header) override;
   void Finish() override;

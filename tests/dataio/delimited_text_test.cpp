@@ -991,7 +991,7 @@ TEST_F(DelimitedTextTest, MissingAndEmptyHeadingFieldsAreToldApartAsPandasReadsT
         "for h in d.columns:\n"
         "    if not h.startswith('Unnamed:'):\n"
         "        print(h, ' '.join(repr(float(v)) for v in d[h]))\n"
-        "print('unnamed', sum(1 for h in d.columns if h.startswith('Unnamed:') and d[h].notna().any()))\n",
+        "print('unnamed', ' '.join(str(i + 1) for i, h in enumerate(d.columns) if h.startswith('Unnamed:') and d[h].notna().any()))\n",
         c.text);
     DataPRN reader(kFormatCDF);
     reader.SetUnit(&FileUnit(c.text));
@@ -1007,12 +1007,12 @@ TEST_F(DelimitedTextTest, MissingAndEmptyHeadingFieldsAreToldApartAsPandasReadsT
       std::string name;
       fields >> name;
       if (name == "unnamed") {
-        // A column whose heading field is empty is still offered, without
-        // a name, where it holds values.
-        std::size_t unnamed = 0;
-        fields >> unnamed;
-        EXPECT_EQ(static_cast<std::size_t>(std::count(target.names.begin(), target.names.end(), std::string())), unnamed)
-            << c.text;
+        // A column whose heading field is empty is still offered, where it
+        // holds values, under the name made for it: X and its column's
+        // number.
+        for (int column = 0; fields >> column; ++named)
+          EXPECT_NE(std::find(target.names.begin(), target.names.end(), "X" + std::to_string(column)), target.names.end())
+              << c.text << column;
         continue;
       }
       const std::vector<double> want = testsupport::ParseNumbers(line.substr(name.size()));
@@ -1024,7 +1024,7 @@ TEST_F(DelimitedTextTest, MissingAndEmptyHeadingFieldsAreToldApartAsPandasReadsT
       ++named;
     }
     EXPECT_GT(named, 0u) << c.text;
-    // No series beyond pandas' named columns but those without a name.
+    // No series beyond pandas' columns.
     EXPECT_EQ(static_cast<std::size_t>(std::count_if(target.names.begin(), target.names.end(),
                                                      [](const std::string& n) { return !n.empty(); })),
               named)
