@@ -201,4 +201,42 @@ for k, (what, first, quoting, told) in enumerate(cases):
   EXPECT_EQ(k, 7);
 }
 
+// Every field quoted, as Python's csv.QUOTE_ALL writes: a first column of
+// quoted numbers is a series of numbers in the file's order (not dates
+// the rows are sorted by), and a first column of quoted dates dates the
+// rows, each quoted value read as its number; both as pandas reads them.
+TEST_F(FirstColumnDatesTest, QuotedFirstColumnsOfNumbersAndOfDatesReadAsPandasReadsThem) {
+  const std::vector<double> want = testsupport::ParseNumbers(Python(R"(
+with open('ids.csv', 'w', newline='') as f:
+  w = csv.writer(f, quoting=csv.QUOTE_ALL)
+  w.writerow(['id', 'price'])
+  for i, p in [(3, 10.5), (1, 20.25), (7, 30.0), (2, 40.75)]: w.writerow([str(i), str(p)])
+with open('dated.csv', 'w', newline='') as f:
+  w = csv.writer(f, quoting=csv.QUOTE_ALL)
+  w.writerow(['date', 'price'])
+  for d, p in [('2001-04-01', 1.5), ('2001-01-01', 2.5), ('2001-10-01', 3.5)]: w.writerow([d, str(p)])
+d = pd.read_csv('ids.csv')
+print(' '.join(repr(float(v)) for v in list(d['id']) + list(d['price'])))
+d = pd.read_csv('dated.csv', parse_dates=['date'])
+at = {(t.to_period('Q') - pd.Period('2001Q1', 'Q')).n: v for t, v in zip(d['date'], d['price'])}
+print(' '.join(repr(float(at.get(e, float('nan')))) for e in range(4)))
+)"));
+  ASSERT_EQ(want.size(), 12u);
+  const ProgramResult r = folder_.Run(
+      "ALLOCATE 4\nOPEN DATA ids.csv\nDATA(FORMAT=CDF,ORG=COL) / ID PRICE\nDO t=1,4\n  DISPLAY \"i\" *.#### ID(t) "
+      "PRICE(t)\nEND DO\nCALENDAR(Q) 2001 1\nALLOCATE 4\nOPEN DATA dated.csv\nDATA(FORMAT=CDF,ORG=COL) / P<<\"price\"\n"
+      "DO t=1,4\n  DISPLAY \"d\" *.#### P(t)\nEND DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  std::vector<double> got = TaggedNumbers(r.output, "i");
+  ASSERT_EQ(got.size(), 8u) << r.output;
+  // ID(t) PRICE(t) a line: as pandas' columns.
+  std::vector<double> byColumn;
+  for (int c = 0; c < 2; ++c)
+    for (int t = 0; t < 4; ++t) byColumn.push_back(got[static_cast<std::size_t>(2 * t + c)]);
+  ExpectAllNear(byColumn, std::vector<double>(want.begin(), want.begin() + 8), 1e-12, 0, r.output);
+  ExpectAllNear(TaggedNumbers(r.output, "d"), std::vector<double>(want.begin() + 8, want.end()), 1e-12, 0, r.output);
+  EXPECT_EQ(r.output.find("## 1830"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("## 1878"), std::string::npos) << r.output;
+}
+
 }  // namespace
