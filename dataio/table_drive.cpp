@@ -212,13 +212,23 @@ void ETableRead::AlignHeader() {
   if (firstRecordFields_ >= 0) ++firstRecordFields_;
 }
 
+std::string ETableRead::HeadingAt(int position) {
+  const int row = organization == kOrganizeRows ? position : topRow;
+  const int column = organization == kOrganizeRows ? leftColumn : position;
+  const int kind = GetCell(row, column);
+  if ((kind & 0xFF) == kReadLabel) return SeriesNameOfLabel(SharedText());
+  // A number heads its column as it is written (a year: 2001).
+  if (IsNumber(kind)) return PrintedNumber(cells_.Get(row, column));
+  return std::string();
+}
+
 bool ETableRead::DateObservation(int position, int observation, int targetEntry, EDataTarget& target) {
   if (!hasDateColumn) {
     SetObservation(target.HasOwnDates() ? observation : targetEntry);
     return true;
   }
   const int row = organization == kOrganizeRows ? topRow : position;
-  const int column = organization == kOrganizeRows ? position : leftColumn;
+  const int column = organization == kOrganizeRows ? position : DateColumn();
   CalendarDate date;
   if (!DateInCell(row, column, date)) {
     // A date cell that holds no date was told when loaded: its row is left out.
@@ -234,7 +244,28 @@ bool ETableRead::DateObservation(int position, int observation, int targetEntry,
     ReportWarning(1859, ObservationText(fileDates, entry), static_cast<long>(position + 1));
     return false;
   }
-  if (panel && !firstObservation_ && key < previousDay_) ++individual_;
+  // Ids name each row's individual; without them a date earlier than
+  // the one before starts the next.
+  const int before = individual_;
+  if (panel && idColumn_) individual_ = IndividualOfRow(row);
+  else if (panel && !firstObservation_ && key < previousDay_) ++individual_;
+  // A panel workspace without dates takes each individual's rows in
+  // order: an individual whose dates skip (or start late) has its later
+  // rows at earlier entries, which is told once.
+  if (panel && conversionMode == kConvertPanelNoDates && !panelSkipTold_) {
+    const bool next = individual_ != before || firstObservation_;
+    const int expected = next ? 1 : previousEntry_ + 1;
+    if (entry != expected) {
+      panelSkipTold_ = true;
+      std::string who = std::to_string(individual_);
+      if (idColumn_)
+        who = IsNumber(GetCell(row, leftColumn)) ? PrintedNumber(cells_.Get(row, leftColumn)) : std::string(SharedText());
+      CalendarScheme dates = fileDates;  // the dates within an individual
+      dates.panelKind = kPanelNone;
+      ReportWarning(3423, who, ObservationText(dates, expected), ObservationText(dates, entry));
+    }
+  }
+  previousEntry_ = entry;
   firstObservation_ = false;
   previousDay_ = key;
   SetObservation(fileDates.ComposeEntry(entry, panel ? individual_ : 1));
@@ -288,7 +319,7 @@ int ETableRead::StorePlainRun(EDataTarget& target, int position, long long most,
   CalendarDate date;
   if (hasDateColumn)
     for (int r = 0; r < rows; ++r)
-      if (!DateInCell(position + r, leftColumn, date)) {
+      if (!DateInCell(position + r, DateColumn(), date)) {
         rows = r;
         break;
       }
@@ -408,7 +439,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
 
   const int bottom = bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow;
   const int right = rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn;
-  const int dateShift = hasDateColumn ? 1 : 0;
+  const int dateShift = hasDateColumn ? DateColumn() - leftColumn + 1 : 0;
   const int labelShift = labels ? 1 : 0;
 
   // Series positions (columns or rows) and the first and last observation
@@ -439,8 +470,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   if (headed) {
     headingNames.resize(seriesAt.size());
     for (std::size_t i = 0; i < seriesAt.size(); ++i) {
-      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      const std::string heading = (kind & 0xFF) == kReadLabel ? SeriesNameOfLabel(SharedText()) : std::string();
+      const std::string heading = HeadingAt(seriesAt[i]);
       HeadingName16(heading, headingNames[i]);
       const bool valid = !heading.empty() && HeadingGivesName(headingNames[i]);
       if (valid && !target.NameIsReserved(HeadingName(heading).c_str())) continue;
@@ -478,9 +508,8 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       continue;
     }
     if (headed) {
-      const int kind = organization == kOrganizeRows ? GetCell(seriesAt[i], leftColumn) : GetCell(topRow, seriesAt[i]);
-      const bool named = (kind & 0xFF) == kReadLabel;
-      if (named) heading = SeriesNameOfLabel(SharedText());
+      heading = HeadingAt(seriesAt[i]);
+      const bool named = !heading.empty();
       // A column without a heading is named by the target (a window asks
       // for the name) or else by the name made for it.
       const bool supplied =
@@ -558,6 +587,8 @@ void ETableRead::ReadSeries(EDataTarget& target) {
   Requests().ProgressText("Processing Data");
   firstObservation_ = true;
   individual_ = 1;
+  previousEntry_ = 0;
+  panelSkipTold_ = false;
   previousDay_ = 0;
   int entry = target.FirstEntry();
   const int wantedCount = static_cast<int>(std::count(accepted.begin(), accepted.end(), 1));

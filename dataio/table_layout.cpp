@@ -47,25 +47,54 @@ bool ETableRead::DateInCell(int row, int column, CalendarDate& date) {
 }
 
 bool ETableRead::DateAt(int position, CalendarDate& date) {
-  return organization == kOrganizeRows ? DateInCell(topRow, position, date) : DateInCell(position, leftColumn, date);
+  return organization == kOrganizeRows ? DateInCell(topRow, position, date) : DateInCell(position, DateColumn(), date);
 }
 
-DateColumnForm ETableRead::FirstColumnDateForm() {
+bool ETableRead::HoldsIds(int column, int first, int last) {
+  std::unordered_map<std::string, int> runs;
+  std::string previous;
+  bool longRun = false;
+  for (int r = first; r <= last; ++r) {
+    const int kind = GetCell(r, column);
+    const int base = kind & 0xFF;
+    if (r == first && base == kReadLabel) continue;  // the heading
+    std::string id;
+    if (base == kReadLabel && !LooksLikeDate(DecisionCell(kind, value))) id = SharedText();
+    else if (base == kReadInteger) id = PrintedNumber(cells_.Get(r, column));
+    else return false;
+    if (id == previous) {
+      longRun = true;
+      continue;
+    }
+    if (++runs[id] > 1) return false;  // an id met again after another's rows
+    previous = id;
+  }
+  return longRun && runs.size() > 1;
+}
+
+int ETableRead::IndividualOfRow(int row) {
+  const int kind = GetCell(row, leftColumn);
+  const std::string id = IsNumberCell(kind) ? PrintedNumber(cells_.Get(row, leftColumn)) : std::string(SharedText());
+  return individuals_.try_emplace(id, static_cast<int>(individuals_.size()) + 1).first->second;
+}
+
+DateColumnForm ETableRead::ColumnDateForm(int column) {
   const bool acrossRows = organization == kOrganizeRows;
   const int last = acrossRows ? (rightColumn == kLastRowOrColumn ? cells_.Columns() - 1 : rightColumn)
                               : (bottomRow == kLastRowOrColumn ? cells_.Rows() - 1 : bottomRow);
   const int first = acrossRows ? leftColumn : topRow;
   const bool labels = labelMode == 1 || labelMode == 2;
   // A column of numbers is wanted as a series, not as dates, by an
-  // undated workspace or a read that asks for it by its heading.
-  bool guessNumbers = !targetDates.IsUndated();
+  // undated workspace (but a panel's, whose individuals' rows are placed
+  // by their dates) or a read that asks for it by its heading.
+  bool guessNumbers = !targetDates.IsUndated() || targetDates.panelKind == kPanelIndividuals;
   if (guessNumbers && labels && readingFor_ && readingFor_->RequestedSeriesCount() >= 0 &&
-      ((acrossRows ? GetCell(topRow, first) : GetCell(first, leftColumn)) & 0xFF) == kReadLabel)
+      ((acrossRows ? GetCell(topRow, first) : GetCell(first, column)) & 0xFF) == kReadLabel)
     guessNumbers = !readingFor_->MayWantColumn(SeriesNameOfLabel(SharedText()).c_str());
   DateColumnForm form = DecideDateColumn(
       last - first + 1,
       [&](int i) {
-        const int kind = acrossRows ? GetCell(topRow, first + i) : GetCell(first + i, leftColumn);
+        const int kind = acrossRows ? GetCell(topRow, first + i) : GetCell(first + i, column);
         return DecisionCell(kind, value);
       },
       DateOrderText(), labels, guessNumbers);
@@ -109,13 +138,26 @@ void ETableRead::ScanLayout() {
   const int first = acrossRows ? leftColumn : topRow;
   const bool labels = labelMode == 1 || labelMode == 2;
   order_.clear();
+  idColumn_ = false;
+  individuals_.clear();
   dateForm_ = organization == kOrganizeSeriesOnLines ? DateColumnForm() : FirstColumnDateForm();
+  // A panel in long form: ids first, then the dates.
+  if (organization == kOrganizeColumns && !dateForm_.IsDates() && leftColumn + 1 < cells_.Columns() &&
+      HoldsIds(leftColumn, first, last)) {
+    const DateColumnForm next = ColumnDateForm(leftColumn + 1);
+    if (next.IsDates()) {
+      idColumn_ = true;
+      dateForm_ = next;
+    }
+  }
   scanFirst_ = first + (labels ? 1 : 0);
   scanLast_ = last;
   ScanDates(first, last);
   // Rows out of date order that are not panel data are read in date
   // order: the statistics are those of the rows so ordered.
-  if (organization != kOrganizeSeriesOnLines && OrderByDates(first + (labels ? 1 : 0), last)) ScanDates(first, last);
+  // (Rows of a panel in long form are placed by their ids and dates.)
+  if (organization != kOrganizeSeriesOnLines && !idColumn_ && OrderByDates(first + (labels ? 1 : 0), last))
+    ScanDates(first, last);
   // Observations: from the first date on; without dates every cell of the
   // scan but a label row (or column).
   observations = stats_.noDateYet ? std::max(0, last - first + 1 - (labels ? 1 : 0)) : stats_.cells;
@@ -137,6 +179,7 @@ ETableRead::FoundDates ETableRead::FindFileDates() {
   const int orderFirst = orderFirst_;
   const CalendarScheme dates = fileDates;
   const DateColumnForm form = dateForm_;
+  const bool ids = idColumn_;
   const bool descending = descendingDates, dated = hasDateColumn, noted = datesNoted_, warn = warnUnreadDates;
   const int count = observations, empty = emptyEntries;
   datesNoted_ = true;
@@ -149,6 +192,7 @@ ETableRead::FoundDates ETableRead::FindFileDates() {
   orderFirst_ = orderFirst;
   fileDates = dates;
   dateForm_ = form;
+  idColumn_ = ids;
   descendingDates = descending;
   hasDateColumn = dated;
   datesNoted_ = noted;
@@ -283,7 +327,7 @@ void ETableRead::ChooseFileDates() {
   // Panel data need a positive panel size: dates whose largest falls
   // before the earliest one's entries (a period past the year's count)
   // make none.
-  if (s.descending > 0 && !allDescending && lastEntry >= 1) {
+  if ((idColumn_ || (s.descending > 0 && !allDescending)) && lastEntry >= 1) {
     f.panelKind = kPanelIndividuals;
     f.panelSize = lastEntry;
     f.UpdatePanelDigits();

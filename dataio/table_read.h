@@ -4,6 +4,7 @@
 // by item over a cell range (INPUT and READ).
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataio/base_read.h"
@@ -107,7 +108,12 @@ class ETableRead : public EBaseRead {
   // Whether the first column of the range (the first row when organized
   // by rows) holds dates and in which form, by DecideDateColumn under the
   // reader's DATEFORM text: what a layout scan reads the dates by.
-  DateColumnForm FirstColumnDateForm();
+  DateColumnForm FirstColumnDateForm() { return ColumnDateForm(leftColumn); }
+  // The same for a column of the range (organized by columns).
+  DateColumnForm ColumnDateForm(int column);
+  // The column of the dates: the first of the range, or the second when
+  // the first holds the individuals' ids of a panel in long form.
+  int DateColumn() const { return leftColumn + (idColumn_ ? 1 : 0); }
   // The date a cell holds under the form a layout scan chose; false when
   // it holds none.
   bool DateInCell(int row, int column, CalendarDate& date);
@@ -203,6 +209,9 @@ class ETableRead : public EBaseRead {
   int ObservationPosition(int position) const;
   void ChooseFileDates();
   void AlignHeader();
+  // The heading of the series at a position (a column, or a row when
+  // organized by rows): a label's text, a number as written, or empty.
+  std::string HeadingAt(int position);
   // Warning 3461 when rows from firstRow to lastRow hold fields in the
   // columns of seriesAt past its first `headings`, which the heading row
   // does not have.
@@ -236,6 +245,17 @@ class ETableRead : public EBaseRead {
   void ChooseDayCalendar(CalendarScheme& f, int observations);
 
   DateStatistics stats_;
+  // A panel in long form: the first column holds each row's individual
+  // (ids in runs, "at", "at", "be" ...), the second its date; each
+  // individual is numbered from 1 as it first appears.
+  bool idColumn_ = false;
+  std::unordered_map<std::string, int> individuals_;
+  // True when the column's cells from `first` to `last` are ids in runs:
+  // labels or whole numbers, each id in one run, some run of more than
+  // one row, and more than one id.
+  bool HoldsIds(int column, int first, int last);
+  // The individual (from 1) of the row's id.
+  int IndividualOfRow(int row);
   // The form the date column is read in: until a layout scan decides,
   // numbers joined by separators in the reader's date order.
   DateColumnForm dateForm_ = CellDatesForm();
@@ -252,6 +272,8 @@ class ETableRead : public EBaseRead {
   CalendarDate largestDate_;
   long long previousDay_ = 0;  // day number of the previous observation's date (panel data)
   bool firstObservation_ = true;
+  int previousEntry_ = 0;  // the file entry of the previous observation (panel data)
+  bool panelSkipTold_ = false;
   int individual_ = 1;
   // Observation positions in date order from orderFirst_ on; empty when
   // the file's order is the dates'.
