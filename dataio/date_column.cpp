@@ -373,6 +373,7 @@ DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& c
   const Parts headParts = head.kind == kReadLabel ? SplitDateText(head.text) : Parts();
   CalendarDate d;
   DateColumnForm probe = form;
+  DateColumnForm none;
   if (LabelDate(headParts, probe, d)) {
     const Part& period = headParts.at[0].type == Part::kNumber && headParts.at[0].digits == 4 ? headParts.at[1]
                                                                                               : headParts.at[0];
@@ -380,6 +381,10 @@ DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& c
     form.periodFirst = &period == &headParts.at[0];
     form.formText = period.type == Part::kQuarter ? (form.periodFirst ? "Qq y" : "y-Qq") : (form.periodFirst ? "m y" : "y-m");
     if (tally(form, false, false)) return form;
+    // Too few of the labels read: the first that does not is told.
+    none.unread = form.unread;
+    none.firstUnread = form.firstUnread;
+    return none;
   }
 
   // Numbers that are dates as a column: every cell must read, and the
@@ -405,13 +410,11 @@ DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& c
     }
   }
 
-  // No form reads the column: the texts that look like dates are told.
-  DateColumnForm none;
-  for (int i = first; i < count; ++i) {
-    const DateCell c = cellAt(i);
-    if (IsEmptyKind(c.kind) || !LooksLikeDate(c)) continue;
-    if (none.firstUnread < 0) none.firstUnread = i;
-    ++none.unread;
+  // No form reads the column: a first cell that looks like a date is
+  // told (a column of texts is not searched further: ids, codes).
+  if (LooksLikeDate(head)) {
+    none.unread = 1;
+    none.firstUnread = first;
   }
   return none;
 }

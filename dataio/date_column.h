@@ -67,8 +67,10 @@ struct DateColumnForm {
   // as the import dialog shows it; empty for kNone and for cell dates
   // without a DATEFORM.
   std::string formText;
-  // Cells that look like dates but read under no form (kNone), or that
-  // the form chosen does not read: how many and the first (its index).
+  // Cells that look like dates and are not read: for kNone the first cell
+  // of the data when it looks like one (or the labels of a form that read
+  // too few of them), else those the form chosen does not read; how many
+  // and the first (its index).
   long unread = 0;
   int firstUnread = -1;
 

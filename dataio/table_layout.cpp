@@ -66,7 +66,11 @@ bool ETableRead::HoldsIds(int column, int first, int last) {
       longRun = true;
       continue;
     }
-    if (++runs[id] > 1) return false;  // an id met again after another's rows
+    // The first id's rows are a run (a column of distinct numbers or
+    // texts is left at its second row), and no id comes back after
+    // another's rows.
+    if (!runs.empty() && !longRun) return false;
+    if (++runs[id] > 1) return false;
     previous = id;
   }
   return longRun && runs.size() > 1;
