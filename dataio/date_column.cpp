@@ -399,6 +399,7 @@ DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& c
       const char* text;
     } kNumberForms[] = {{true, false, false, 1, "y"}, {false, true, false, 12, "ym"}, {false, false, true, 12, "y.m"}};
     for (const auto& n : kNumberForms) {
+      if (!guessNumbers && !n.years) continue;  // quoted years only
       DateColumnForm f = form;
       f.years = n.years;
       f.packed = n.packed;
