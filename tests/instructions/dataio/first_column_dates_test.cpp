@@ -239,4 +239,51 @@ print(' '.join(repr(float(at.get(e, float('nan')))) for e in range(4)))
   EXPECT_EQ(r.output.find("## 1878"), std::string::npos) << r.output;
 }
 
+// A wide file, a series a row under headings that are dates (years bare
+// or quoted, quarter and month labels, ISO months), read across rows:
+// each value at its heading's date, as pandas reads the headings, with a
+// date left out or a late first date.
+TEST_F(FirstColumnDatesTest, HeadingsThatAreDatesPlaceEachColumnAsPandasDoes) {
+  const std::string table = Python(R"(
+forms = [('CALENDAR(A) 1995', 'A', '1995', '%Y', csv.QUOTE_MINIMAL), ('CALENDAR(A) 1995', 'A', '1995', '%Y', csv.QUOTE_ALL),
+         ('CALENDAR(Q) 1970 1', 'Q', '1970Q1', '%Y-Q%q', csv.QUOTE_MINIMAL), ('CALENDAR(Q) 1970 1', 'Q', '1970Q1', 'Q%q %Y', csv.QUOTE_MINIMAL),
+         ('CALENDAR(M) 2020 1', 'M', '2020-01', '%b %Y', csv.QUOTE_MINIMAL), ('CALENDAR(M) 2020 1', 'M', '2020-01', '%Y-%m', csv.QUOTE_ALL)]
+k = 0
+for calendar, freq, first, pattern, quoting in forms:
+  start = pd.Period(first, freq)
+  for gap in (False, True):
+    for late in (0, 2):
+      periods = [start + late + i for i in range(6)]
+      if gap: del periods[2]
+      k += 1
+      with open('w%d.csv' % k, 'w', newline='') as f:
+        w = csv.writer(f, quoting=quoting)
+        w.writerow(['country'] + [p.strftime(pattern) for p in periods])
+        for r, who in enumerate(['us', 'uk']): w.writerow([who] + ['%.2f' % (100 * r + i + 1.5) for i in range(len(periods))])
+      d = pd.read_csv('w%d.csv' % k, index_col=0)
+      # pandas reads the headings back to the periods written.
+      at = [pd.Period(pd.to_datetime(h, format=pattern), freq) if '%q' not in pattern else p for h, p in zip(d.columns, periods)]
+      assert at == periods
+      want = []
+      for who in ('us', 'uk'):
+        row = {(p - start).n: v for p, v in zip(at, d.loc[who])}
+        want += [row.get(e, float('nan')) for e in range(10)]
+      print(calendar + '|w%d.csv|' % k + ' '.join(repr(float(v)) for v in want))
+)");
+  std::istringstream lines(table);
+  int cases = 0;
+  for (std::string line; std::getline(lines, line); ++cases) {
+    const std::size_t bar = line.find('|'), bar2 = line.find('|', bar + 1);
+    const std::string calendar = line.substr(0, bar), path = line.substr(bar + 1, bar2 - bar - 1);
+    const std::vector<double> want = testsupport::ParseNumbers(line.substr(bar2 + 1));
+    const ProgramResult r = folder_.Run(calendar + "\nALLOCATE 10\nOPEN DATA " + path +
+                                        "\nDATA(FORMAT=CDF,ORG=ROW) 1 10 US UK\nDO t=1,10\n  DISPLAY \"u\" *.#### US(t)\n"
+                                        "END DO\nDO t=1,10\n  DISPLAY \"k\" *.#### UK(t)\nEND DO\n");
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    ExpectAllNear(TaggedNumbers(r.output, {"u", "k"}), want, 1e-12, 0, line + "\n" + r.output);
+    EXPECT_EQ(r.output.find("## 3421"), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(cases, 24);
+}
+
 }  // namespace
