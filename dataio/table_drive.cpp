@@ -423,7 +423,7 @@ void ETableRead::ReadSeries(EDataTarget& target) {
       organization != kOrganizeSeriesOnLines) {
     const bool acrossRows = organization == kOrganizeRows;
     ReportWarning(3421, acrossRows ? "row" : "column", acrossRows ? "column" : "row",
-                  targetDates.EntryToText(target.FirstEntry(), true), acrossRows ? "row" : "column");
+                  targetDates.EntryToText(std::max(1, target.FirstEntry()), true), acrossRows ? "row" : "column");
   }
   if (droppedLabels_ && hasDateColumn) {
     // The layout is the same without the left-out cells (a label and an

@@ -415,8 +415,14 @@ void DataPRN::LoadCells() {
     // read as nothing would otherwise hold all its texts until the read).
     const bool firstBlock = blocks == 0;
     if (firstBlock) firstRecordFields_ = FirstRecordFields(begin, cut, splitting_);
-    if (firstBlock && loadingFor_ && topRow == 0 && labelMode == 2 && organization == kOrganizeColumns)
+    if (firstBlock && loadingFor_ && topRow == 0 && labelMode == 2 && organization == kOrganizeColumns) {
       drop = UnwantedColumns(begin, cut, splitting_, *loadingFor_);
+      // The range's first two columns keep their labels: the layout scan
+      // reads dates written as labels (1970-Q1, Jan 2020) in the first,
+      // or a panel's ids in it and its dates in the second.
+      for (int c = leftColumn; c <= leftColumn + 1; ++c)
+        if (c >= 0 && static_cast<std::size_t>(c) < drop.size()) drop[static_cast<std::size_t>(c)] = 0;
+    }
     // Pieces of whole lines, one per thread; the first piece of the file,
     // which holds the label row, keeps every cell.
     std::vector<const char*> starts = LinePieces(begin, cut, threadBytes_);

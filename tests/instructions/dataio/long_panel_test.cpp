@@ -97,4 +97,29 @@ TEST_F(LongPanelTest, APanelWorkspaceWithoutDatesKeepsEachIndividualsRowsAndTell
       << r.output;
 }
 
+// A long panel of several megabytes, whose loader leaves out the label
+// cells of columns no series is read from: its ids are still read, and
+// the last individual's rows (one year left out) are still its own.
+TEST_F(LongPanelTest, ALargeFilesIdsAreReadWhenNoSeriesIsReadFromThem) {
+  const std::vector<double> want = testsupport::ParseNumbers(Python(R"(
+rows = [('c%05d' % i, 2001 + t, 100.0 * i + t + 0.5, 'x' * 24, 'y' * 24)
+        for i in range(4000) for t in range(20) if not (i == 3999 and t == 1)]
+d = pd.DataFrame(rows, columns=['id', 'year', 'gdp', 'pad1', 'pad2'])
+d.to_csv('big.csv', index=False)
+d = pd.read_csv('big.csv')
+assert os.path.getsize('big.csv') > 4 << 20
+p = d.pivot(index='id', columns='year', values='gdp')
+for who in ('c00000', 'c02500', 'c03999'):
+  print(' '.join(repr(float(v)) for v in p.loc[who]))
+)"));
+  ASSERT_EQ(want.size(), 60u);
+  const ProgramResult r = folder_.Run(
+      "CALENDAR(PANELOBS=20,A) 2001\nALLOCATE 4000//20\nOPEN DATA big.csv\nDATA(FORMAT=CDF,ORG=COL) / GDP\n"
+      "DO t=1,20\n  DISPLAY \"a\" *.## GDP(t)\nEND DO\nDO t=50001,50020\n  DISPLAY \"b\" *.## GDP(t)\nEND DO\n"
+      "DO t=79981,80000\n  DISPLAY \"c\" *.## GDP(t)\nEND DO\n");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  ExpectAllNear(TaggedNumbers(r.output, {"a", "b", "c"}), want, 1e-12, 0, r.output);
+  EXPECT_EQ(r.output.find("## 3421"), std::string::npos) << r.output;
+}
+
 }  // namespace
