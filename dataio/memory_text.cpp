@@ -37,6 +37,22 @@ const char* AfterLine(const char* p, const char* end) {
   return p < end ? p + 1 : end;
 }
 
+bool SemicolonSeparated(const char* begin, const char* end, bool& decimalComma) {
+  const char* second = AfterLine(begin, end);
+  long semicolons = 0, others = 0;
+  bool quoted = false;
+  for (const char* p = begin; p < second; ++p) {
+    if (*p == '"') quoted = !quoted;
+    else if (!quoted && *p == ';') ++semicolons;
+    else if (!quoted && (*p == ',' || *p == '\t')) ++others;
+  }
+  decimalComma = false;
+  const char* third = AfterLine(second, end);
+  for (const char* p = second + 1; p + 1 < third && !decimalComma; ++p)
+    decimalComma = *p == ',' && p[-1] >= '0' && p[-1] <= '9' && p[1] >= '0' && p[1] <= '9';
+  return semicolons > 0 && others == 0;
+}
+
 int ClassifyField(char* text, std::size_t length, double& value, std::size_t room) {
   bool integer = false;
   int kind;

@@ -51,6 +51,12 @@ int CountLines(const char* begin, const char* end);
 // The start of the line after `p` (or end).
 const char* AfterLine(const char* p, const char* end);
 
+// True when the text's first line is split by semicolons and by no comma
+// or tab (outside double quotes), as tables written with decimal commas
+// are: no reader of delimited or free-format text reads such a file.
+// `decimalComma` tells whether its second line has a comma between digits.
+bool SemicolonSeparated(const char* begin, const char* end, bool& decimalComma);
+
 // The kind and value of a field as the text readers' NextCell classifies
 // it; the text is normalised in place (ClassifyCellText, `room` the bytes
 // `text` may hold). A number that overflows a double is a label.

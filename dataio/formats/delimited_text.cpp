@@ -315,23 +315,16 @@ int DataPRN::Open() {
 }
 
 void DataPRN::RefuseSemicolonFields() {
-  // The first two lines, outside double quotes: semicolons, commas and
-  // tabs on the first, and a comma between digits on the second.
-  constexpr int kMostBytes = 1 << 16;
-  long semicolons = 0, others = 0;
-  bool quoted = false, decimalComma = false;
-  int line = 0, before = 0, c = 0;
-  for (int n = 0; n < kMostBytes && line < 2 && (c = content_->Get()) >= 0; ++n) {
-    if (c == '"') quoted = !quoted;
-    else if (!quoted && c == '\n') ++line;
-    else if (!quoted && line == 0 && c == ';') ++semicolons;
-    else if (!quoted && line == 0 && (c == ',' || c == '\t')) ++others;
-    else if (!quoted && line == 1 && c >= '0' && c <= '9' && before == ',') decimalComma = true;
-    if (line == 1 && c == ',' && !(before >= '0' && before <= '9')) c = 0;  // a comma after no digit
-    before = c;
+  // The first two lines (at most 64 KB of them).
+  std::string start;
+  int lines = 0;
+  for (int c = 0; lines < 2 && start.size() < (1u << 16) && (c = content_->Get()) >= 0;) {
+    start += static_cast<char>(c);
+    if (c == '\n') ++lines;
   }
-  if (semicolons == 0 || others > 0) return;
-  RaiseError(3422, decimalComma ? " and its numbers have decimal commas" : "", FormatKeyword());
+  bool decimalComma = false;
+  if (SemicolonSeparated(start.data(), start.data() + start.size(), decimalComma))
+    RaiseError(3422, decimalComma ? " and its numbers have decimal commas" : "", FormatKeyword());
 }
 
 void DataPRN::WarnQuoteTookFields(long line, char quote) {

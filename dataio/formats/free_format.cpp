@@ -350,7 +350,12 @@ void DataFree::LoadFileCells() {
       held = size;
       continue;
     }
-    if (atFileStart) headedCsv_ = LooksLikeHeadedCsv(begin, cut);
+    if (atFileStart) {
+      bool decimalComma = false;
+      if (SemicolonSeparated(begin, cut, decimalComma))
+        RaiseError(3422, decimalComma ? " and its numbers have decimal commas" : "", FormatKeyword());
+      headedCsv_ = LooksLikeHeadedCsv(begin, cut);
+    }
     atFileStart = false;
     const char* from = begin;
     if (!inOrder) {
