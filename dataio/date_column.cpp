@@ -292,20 +292,20 @@ bool LooksLikeDate(const DateCell& cell) {
 }
 
 DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& cellAt, const char* dateForm,
-                                bool headingFirst, bool guessNumbers) {
+                                bool guessNumbers) {
   const bool byDateForm = dateForm && *dateForm;
   DateOrder order;
   ParseDateOrderText(byDateForm ? dateForm : nullptr, order);
   const FormLetters letters = LettersOf(byDateForm ? dateForm : nullptr);
 
-  // The first cell of the data (the heading aside) decides which forms
-  // are tried.
+  // The first cell of the data decides which forms are tried: texts
+  // before it that look like no date (headings, notes above a table) are
+  // no part of the column's dates.
   int first = -1;
   DateCell head;
   for (int i = 0; i < count && first < 0; ++i) {
     const DateCell c = cellAt(i);
-    if (IsEmptyKind(c.kind)) continue;
-    if (i == 0 && headingFirst && c.kind == kReadLabel && !LooksLikeDate(c)) continue;
+    if (IsEmptyKind(c.kind) || (c.kind == kReadLabel && !LooksLikeDate(c))) continue;
     first = i;
     head = c;
   }

@@ -87,13 +87,13 @@ inline DateColumnForm CellDatesForm() {
 
 // The form of the cells 0 to count - 1 (`cellAt` gives each; its text
 // need live only until the next call). `dateForm`: the DATEFORM text or
-// null. When `headingFirst`, cell 0 is the column's heading and counts as
-// no date of the column unless it reads as one. Without a DATEFORM,
-// numbers are guessed to be dates only when `guessNumbers` (a reader
-// passes false where a column of years would be wanted as a series: an
-// undated workspace, a series asked for by the column's heading).
+// null. Texts before the first cell that look like no date (a heading)
+// are no part of the column. Without a DATEFORM, numbers are guessed to
+// be dates only when `guessNumbers` (a reader passes false where a column
+// of years would be wanted as a series: an undated workspace, a series
+// asked for by the column's heading).
 DateColumnForm DecideDateColumn(int count, const std::function<DateCell(int)>& cellAt, const char* dateForm,
-                                bool headingFirst, bool guessNumbers = true);
+                                bool guessNumbers = true);
 
 // The date of one cell under the form; false when it holds none (an
 // empty cell, a heading, a text of another form). Quarters and months get

@@ -101,7 +101,7 @@ DateColumnForm ETableRead::ColumnDateForm(int column) {
         const int kind = acrossRows ? GetCell(topRow, first + i) : GetCell(first + i, column);
         return DecisionCell(kind, value);
       },
-      DateOrderText(), labels, guessNumbers);
+      DateOrderText(), guessNumbers);
   if (form.firstUnread >= 0) form.firstUnread += first;
   return form;
 }

@@ -39,7 +39,7 @@ struct Column {
 DateColumnForm Decide(const Column& column, const char* dateForm = nullptr, bool guessNumbers = true) {
   const std::vector<DateCell> cells = column.Cells();
   return DecideDateColumn(static_cast<int>(cells.size()), [&](int i) { return cells[static_cast<std::size_t>(i)]; },
-                          dateForm, true, guessNumbers);
+                          dateForm, guessNumbers);
 }
 
 TEST(DateColumnTest, FormsFrequenciesAndTheDatesRead) {
