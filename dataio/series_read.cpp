@@ -1,6 +1,7 @@
 #include "dataio/series_read.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/app/window_requests.h"
@@ -106,6 +107,22 @@ bool ESeriesRead::ReadRuns(EDataTarget& target, ImportCell& cell, const SeriesHe
   return false;
 }
 
+bool ESeriesRead::SkipToNumberedEntry(ImportCell& cell, const SeriesHeader& header, int& i, int& entry) {
+  if (cell.state != kCellWanted || conversionMode != kConvertNoDates || !NumbersUndatedEntries() ||
+      fileDates.panelKind != kPanelNone || targetDates.panelKind != kPanelNone)
+    return true;
+  // Undated calendars count entries from their bases: the file's first
+  // value is at entry 1 of a file whose base is the target's.
+  const std::int64_t first = std::int64_t{fileDates.base} - targetDates.base + 1;
+  for (; i <= observations && first + i - 1 < entry; ++i)
+    if (!NextValue()) {
+      ReportMissingObservation(i, header);
+      return false;
+    }
+  if (first + i - 1 > entry) entry = static_cast<int>(first + i - 1);
+  return true;
+}
+
 void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header) {
   target.BeginSeries(cell);
   Requests().ProgressText(SharedText());
@@ -121,6 +138,7 @@ void ESeriesRead::ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHea
   cell.value = NAValue;
   int entry = target.FirstEntry();
   int i = 1;
+  if (!SkipToNumberedEntry(cell, header, i, entry)) i = observations + 1;
   // Observation i lands on entry + i - 1: copied without dates, or with
   // dates when file and target share the calendar and the first date.
   const bool oneToOne =

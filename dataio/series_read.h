@@ -31,9 +31,18 @@ class ESeriesRead : public EBaseRead {
   virtual int ValueKind() { return kReadReal; }
   virtual double Value() { return value; }
   virtual void Close() {}
+  // Whether an undated series' dates number its entries (its first value
+  // belongs at the entry its start names, as a native file records it),
+  // rather than merely counting its values from the range's start.
+  virtual bool NumbersUndatedEntries() const { return false; }
 
  private:
   void ReadOneSeries(EDataTarget& target, ImportCell& cell, SeriesHeader& header);
+  // For a series whose undated dates number its entries: passes over the
+  // values before the range's first entry and returns the entry of the
+  // next value (later than the range's start when the series starts
+  // later). False when the source ended early (reported).
+  bool SkipToNumberedEntry(ImportCell& cell, const SeriesHeader& header, int& i, int& entry);
   // Error 1810 when the unit's file ended before observation i, else
   // warning 1818.
   void ReportMissingObservation(int i, const SeriesHeader& header);

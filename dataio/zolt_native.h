@@ -24,6 +24,8 @@ class DataZOLT : public ESeriesRead {
   int NextValues(double* values, int n, bool& ended) override;
   int ValueKind() override;
   double Value() override { return value; }
+  // The writer keeps an undated series' first entry as its start.
+  bool NumbersUndatedEntries() const override { return true; }
 
  private:
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();

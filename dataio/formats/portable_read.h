@@ -23,6 +23,8 @@ class DataPortable : public ESeriesRead {
   int ReadHeader(SeriesHeader& header) override;
   int NextValue() override;
   int ValueKind() override;
+  // "Undated Data From 5 To 12": the values are those of entries 5 to 12.
+  bool NumbersUndatedEntries() const override { return true; }
 
  private:
   struct CONTENT;
