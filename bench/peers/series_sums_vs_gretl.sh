@@ -33,15 +33,9 @@ echo "sum of the series: zoltv9_pro $z; gretl $g"
 awk -v a="$z" -v b="$g" 'BEGIN { if ((a - b)^2 > 1e-6) { print "the two programs disagree"; exit 1 } }'
 
 CORES=$CORE
-rm -f zm zs gm gs
-for _ in $(seq "$RUNS"); do
-  pinned_run zm "$ZOLT" -RUN make.zpf
-  pinned_run zs "$ZOLT" -RUN sums.zpf
-  pinned_run gm gretlcli -b make.inp
-  pinned_run gs gretlcli -b sums.inp
-done
-added() { echo "$(median_column "$2" "$3") - $(median_column "$1" "$3")" | bc -l; }
+job_added_in_turn make.zpf sums.zpf make.inp sums.inp
 printf 'core %s, what the seven reductions add: zoltv9_pro %.3f s and %.0f MiB (peak %.0f MiB); gretl %.3f s and %.0f MiB (peak %.0f MiB)\n' \
-  "$CORE" "$(added zm zs 1)" "$(echo "$(added zm zs 3) / 1024" | bc -l)" "$(echo "$(median_column zs 3) / 1024" | bc -l)" \
-  "$(added gm gs 1)" "$(echo "$(added gm gs 3) / 1024" | bc -l)" "$(echo "$(median_column gs 3) / 1024" | bc -l)"
+  "$CORE" "$(added 1 zbase zjob)" "$(echo "$(added 3 zbase zjob) / 1024" | bc -l)" \
+  "$(echo "$(median_column "$work/zjob" 3) / 1024" | bc -l)" \
+  "$(added 1 pbase pjob)" "$(echo "$(added 3 pbase pjob) / 1024" | bc -l)" "$(echo "$(median_column "$work/pjob" 3) / 1024" | bc -l)"
 show_load
