@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/app/window_requests.h"
@@ -291,14 +292,60 @@ void ZOLTCore::AppendValue(double value) { AppendValues(&value, 1); }
 void ZOLTCore::AppendValues(const double* values, std::int64_t count) {
   ZOLTDataCursor& c = *cursor_;
   while (count > 0) {
+    if (c.recordNumber != 0 && c.slot == kZOLTValuesPerRecord && count > kZOLTValuesPerRecord && !pending_) {
+      const std::int64_t taken = AppendRecordRuns(values, count);
+      values += taken;
+      count -= taken;
+    }
     if (c.recordNumber == 0 || c.slot == kZOLTValuesPerRecord) ExtendChain(AllocateRecord());
     const auto n = static_cast<int>(std::min<std::int64_t>(count, kZOLTValuesPerRecord - c.slot));
-    for (int k = 0; k < n; ++k) ZOLTPutDouble(c.record + kZOLTValuesOffset + 8 * (c.slot + k), values[k]);
+    // The values are stored as the host holds them: little-endian doubles.
+    std::memcpy(c.record + kZOLTValuesOffset + 8 * c.slot, values, sizeof(double) * static_cast<std::size_t>(n));
     c.slot += n;
     c.valueCount += n;
     values += n;
     count -= n;
   }
+}
+
+std::int64_t ZOLTCore::AppendRecordRuns(const double* values, std::int64_t count) {
+  ZOLTDataCursor& c = *cursor_;
+  // At most 64 KiB a write: one call where the chain took 256.
+  const auto room = static_cast<std::int32_t>(std::min<std::int64_t>(256, count / kZOLTValuesPerRecord + 1));
+  // Every byte of a run's record is written below: the links, then the values.
+  static_assert(kZOLTValuesOffset == 8 && kZOLTValuesOffset + 8 * kZOLTValuesPerRecord == kZOLTRecordBytes);
+  const auto run = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(room) * kZOLTRecordBytes);
+  const auto image = [&](std::int32_t k) { return run.get() + static_cast<std::size_t>(k) * kZOLTRecordBytes; };
+  std::memcpy(image(0), c.record, kZOLTRecordBytes);
+  std::int32_t first = c.recordNumber, held = 1;
+  const auto store = [&](std::int32_t records) {
+    if (Transfer(first, nullptr, image(0), records) != records)
+      RaiseError(1811, "Write Record", static_cast<long>(first), FailureReason());
+  };
+  std::int64_t taken = 0;
+  // The last record filled stays with the cursor: its next link is not
+  // known yet.
+  while (count - taken > kZOLTValuesPerRecord) {
+    const std::int32_t previous = first + held - 1, record = AllocateRecord();
+    ZOLTPut32(image(held - 1) + 4, record);
+    if (record != previous + 1 || held == room) {
+      store(held);
+      first = record;
+      held = 0;
+    }
+    std::uint8_t* next = image(held);
+    ZOLTPut32(next, previous);
+    ZOLTPut32(next + 4, 0);
+    std::memcpy(next + kZOLTValuesOffset, values + taken, sizeof(double) * kZOLTValuesPerRecord);
+    ++held;
+    taken += kZOLTValuesPerRecord;
+  }
+  if (held > 1) store(held - 1);
+  std::memcpy(c.record, image(held - 1), kZOLTRecordBytes);
+  c.recordNumber = first + held - 1;
+  c.slot = kZOLTValuesPerRecord;
+  c.valueCount += static_cast<std::int32_t>(taken);
+  return taken;
 }
 
 void ZOLTCore::FinishValues() {
@@ -509,9 +556,10 @@ int ZOLTCore::Transfer(std::int32_t n, void* read, const void* write, std::int32
   // A stream must be positioned when it changes direction.
   const bool moved = (offset == position_ && writing == lastWrote_) || device->Seek(offset, 0) == 0;
   lastWrote_ = writing;
-  const std::size_t wanted = writing ? 1 : static_cast<std::size_t>(records);
-  const std::size_t done =
-      moved ? (writing ? device->Write(write, kZOLTRecordBytes, 1) : device->Read(read, kZOLTRecordBytes, wanted)) : 0;
+  const auto wanted = static_cast<std::size_t>(records);
+  const std::size_t done = moved ? (writing ? device->Write(write, kZOLTRecordBytes, wanted)
+                                            : device->Read(read, kZOLTRecordBytes, wanted))
+                                 : 0;
   // A short read leaves the stream at its end: the next transfer seeks.
   position_ = done == wanted ? offset + static_cast<long>(done) * kZOLTRecordBytes : -1;
   return static_cast<int>(done);

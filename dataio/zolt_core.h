@@ -135,8 +135,8 @@ class ZOLTCore {
   UNITDEVICE* Device() const;
   // Why the device's last transfer failed, for error 1811.
   std::string FailureReason() const;
-  // Reads into `read` `records` blocks from record n on, or writes `write`
-  // (one block) at record n; the blocks transferred.
+  // Reads into `read`, or writes from `write`, `records` blocks from record
+  // n on (a held write takes one block); the blocks transferred.
   int Transfer(std::int32_t n, void* read, const void* write, std::int32_t records = 1);
   void ResetCursor();
   // Reads a record a link names, raising 1828 when the link is outside the
@@ -149,6 +149,11 @@ class ZOLTCore {
   bool LinkInFile(std::int32_t n) const { return n >= 2 && n <= header_.recordsInUse; }
   // Appends one record to the cursor's chain and makes it current.
   void ExtendChain(std::int32_t record);
+  // With the cursor's record full and more than a record of values to go,
+  // fills whole records after it and writes them, the full one first, in
+  // runs of consecutive numbers; the last stays the cursor's. The values
+  // taken.
+  std::int64_t AppendRecordRuns(const double* values, std::int64_t count);
 
   ZOLTHeader header_;
   ZOLTSeriesEntry entry_;

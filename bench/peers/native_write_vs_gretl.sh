@@ -45,15 +45,8 @@ echo "$z $g" | awk '{ for (k = 1; k <= 5; ++k) if ((($k - $(k + 5)) ^ 2) > 1e-8)
 
 for cores in "$CORE" "$(all_cores)"; do
   CORES=$cores
-  rm -f zm zc gm gs
-  for _ in $(seq "$RUNS"); do
-    pinned_run zm "$ZOLT" -RUN make.zpf
-    pinned_run zc "$ZOLT" -RUN copy.zpf
-    pinned_run gm gretlcli -b make.inp
-    pinned_run gs gretlcli -b store.inp
-  done
-  zw=$(echo "$(median_column zc 1) - $(median_column zm 1)" | bc -l)
-  gw=$(echo "$(median_column gs 1) - $(median_column gm 1)" | bc -l)
+  job_added_in_turn make.zpf copy.zpf make.inp store.inp
+  zw=$(added 1 zbase zjob) gw=$(added 1 pbase pjob)
   printf 'cores %s, time the write adds: COPY %.3f s, gretl store %.3f s, ratio %s\n' "$cores" "$zw" "$gw" "$(ratio "$zw" "$gw")"
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -57,6 +57,17 @@ pinned_in_turn() {
     for i in "${!names[@]}"; do eval "pinned_run \"\${names[i]}\" ${commands[i]}"; done
   done
 }
+# job_added_in_turn ZBASE ZJOB PBASE PJOB: RUNS rounds on the cores in
+# $CORES, each running zoltv9_pro on the programs ZBASE (the set-up alone)
+# and ZJOB (the set-up and the job) and gretl on the scripts PBASE and
+# PJOB, in turn; their pinned_run figures in $work/zbase, zjob, pbase and
+# pjob. added K BASE JOB: what the job adds to the median of column K
+# (1 wall, 2 cpu, 3 peak KiB) of those files.
+job_added_in_turn() {
+  pinned_in_turn "$work/zbase" "'$ZOLT' -RUN '$1'" "$work/zjob" "'$ZOLT' -RUN '$2'" \
+    "$work/pbase" "gretlcli -b '$3'" "$work/pjob" "gretlcli -b '$4'"
+}
+added() { echo "$(median_column "$work/$3" "$1") - $(median_column "$work/$2" "$1")" | bc -l; }
 # absolute_zolt: $ZOLT made absolute, for a script that changes folder.
 absolute_zolt() { case $ZOLT in /*) ;; *) ZOLT="$PWD/$ZOLT" ;; esac; }
 # show_load: the load average, since the figures depend on it.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/app/eapplication.h"
@@ -140,14 +141,48 @@ void AddColumnDots(const double* block, std::int32_t k, std::int32_t count, cons
   }
 }
 
+// Up to four regressors the cross products are summed here, in one pass
+// over the rows: the library's blocked product spends more setting up than
+// the few sums take (a regression in a bootstrap's loop runs it thousands
+// of times).
+// C (K x K, lower) += X'X and xy += X'y of a block, every sum side by side
+// in one pass. Each is summed in row order from 0 and then added, as
+// AddColumnDots sums: the same values to the last bit.
+template <std::int32_t K>
+void AddFewCrossProducts(const double* block, std::int32_t count, const double* y, double* C, double* xy) {
+  constexpr std::int32_t kPairs = K * (K + 1) / 2;
+  double s[kPairs + K] = {};
+  for (std::int32_t i = 0; i < count; ++i) {
+    double x[K];
+    for (std::int32_t j = 0; j < K; ++j) x[j] = block[static_cast<std::size_t>(j) * kBlockRows + i];
+    std::int32_t p = 0;
+    for (std::int32_t j = 0; j < K; ++j)
+      for (std::int32_t l = j; l < K; ++l) s[p++] += x[l] * x[j];
+    for (std::int32_t j = 0; j < K; ++j) s[kPairs + j] += x[j] * y[i];
+  }
+  std::int32_t p = 0;
+  for (std::int32_t j = 0; j < K; ++j)
+    for (std::int32_t l = j; l < K; ++l) C[j * K + l] += s[p++];
+  for (std::int32_t j = 0; j < K; ++j) xy[j] += s[kPairs + j];
+}
+
 // C (k x k, lower) += X'X and xy += X'y over the rows, by blocks.
 void AccumulateCrossProducts(ScaledRows& rows, std::int32_t k, double* C, double* xy) {
-  std::vector<double> block(static_cast<std::size_t>(kBlockRows) * k), yb(kBlockRows);
+  // Next fills the rows it hands out; nothing else of the blocks is read.
+  const auto block = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(kBlockRows) * k);
+  const auto yb = std::make_unique_for_overwrite<double[]>(kBlockRows);
   for (;;) {
-    const std::int32_t count = rows.Next(block.data(), kBlockRows, yb.data());
+    const std::int32_t count = rows.Next(block.get(), kBlockRows, yb.get());
     if (count == 0) break;
-    cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, k, count, 1.0, block.data(), kBlockRows, 1.0, C, k);
-    AddColumnDots(block.data(), k, count, yb.data(), xy);
+    switch (k) {
+      case 1: AddFewCrossProducts<1>(block.get(), count, yb.get(), C, xy); break;
+      case 2: AddFewCrossProducts<2>(block.get(), count, yb.get(), C, xy); break;
+      case 3: AddFewCrossProducts<3>(block.get(), count, yb.get(), C, xy); break;
+      case 4: AddFewCrossProducts<4>(block.get(), count, yb.get(), C, xy); break;
+      default:
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, k, count, 1.0, block.get(), kBlockRows, 1.0, C, k);
+        AddColumnDots(block.get(), k, count, yb.get(), xy);
+    }
   }
 }
 

@@ -33,6 +33,16 @@ constexpr std::int32_t kLastColumn = 5;
 // Whether an entry of the range takes part (the mask, when there is one).
 bool Admitted(const SampleRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
 
+// The same test with the mask held in locals: the loops over residuals
+// below would otherwise reload it at every entry, as the residuals they
+// read might alias the range.
+struct AdmittedEntries {
+  explicit AdmittedEntries(const SampleRange& range) : flags(range.mask), base(range.maskBase) {}
+  bool operator()(std::int32_t t) const { return !flags || flags[static_cast<std::int64_t>(t) - base] != 0; }
+  const std::int32_t* flags;
+  std::int64_t base;
+};
+
 std::int32_t DataIndex(const EntryRange& range, std::int32_t t) { return range.indexMap ? range.indexMap[t] : t; }
 
 }  // namespace
@@ -150,7 +160,23 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
   // other, as the data might alias them.
   double rss = 0.0, residualSum = 0.0, dependentSum = 0.0, dependentSumSquares = 0.0, sumLogWeights = 0.0;
   bool moves = false;  // a residual or dependent value that is not 0
-  if (range.last >= range.first && residuals) {
+  const AdmittedEntries admitted(range);
+  if (range.last >= range.first && residuals && !range.spread && !range.weights && !range.indexMap) {
+    // Unscaled entries read in place: the sums of the loop below with f = 1.
+    for (std::int32_t t = range.first; t <= range.last; ++t) {
+      const double e = residuals[t];
+      if (!admitted(t) || IsNA(e)) continue;
+      residualSum += e;
+      rss += e * e;
+      moves = moves || e != 0.0;
+      if (dependentData) {
+        const double y = dependentData[t];
+        dependentSum += y;
+        dependentSumSquares += y * y;
+        moves = moves || y != 0.0;
+      }
+    }
+  } else if (range.last >= range.first && residuals) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t) || IsNA(residuals[t])) continue;
       const std::int32_t d = DataIndex(range, t);
@@ -341,7 +367,18 @@ void REGOUT::WriteDurbinWatson(const double* residuals, const SampleRange& range
   const CalendarScheme& calendar = WorkspaceCalendar();
   const std::int32_t periods = calendar.panelKind == kPanelIndividuals ? calendar.panelSize : 0;
   std::int32_t previousIndividual = 0;
-  if (residuals && range.last >= range.first) {
+  const AdmittedEntries admitted(range);
+  if (residuals && range.last >= range.first && periods == 0) {
+    // One series of residuals: the loop below without its individuals.
+    for (std::int32_t t = range.first; t <= range.last; ++t) {
+      const double e = residuals[t];
+      if (!admitted(t) || IsNA(e)) continue;
+      if (havePrevious) differences += (e - previous) * (e - previous);
+      squares += e * e;
+      previous = e;
+      havePrevious = true;
+    }
+  } else if (residuals && range.last >= range.first) {
     for (std::int32_t t = range.first; t <= range.last; ++t) {
       if (!Admitted(range, t) || IsNA(residuals[t])) continue;
       const double e = residuals[t];

@@ -60,13 +60,20 @@ void SeriesCopy::GetValues(int first, int count, CopySeriesInfo& info, double* v
     ECopySource::GetValues(first, count, info, values);
     return;
   }
-  std::fill(values, values + count, NAValue);
-  if (info.firstDefined == kEntryEmpty || !s->HasStorage()) return;
   // The entries both defined and stored hold values; the rest NA.
-  const std::int64_t from = std::max<std::int64_t>({first, info.firstDefined, s->storedFirst});
-  const std::int64_t to = std::min<std::int64_t>({std::int64_t{first} + count - 1, info.lastDefined, s->storedLast});
-  if (from <= to)
-    std::memcpy(values + (from - first), s->RealData() + from, sizeof(double) * static_cast<std::size_t>(to - from + 1));
+  const bool held = info.firstDefined != kEntryEmpty && s->HasStorage();
+  const std::int64_t from = held ? std::max<std::int64_t>({first, info.firstDefined, s->storedFirst}) : first;
+  const std::int64_t to = held ? std::min<std::int64_t>({std::int64_t{first} + count - 1, info.lastDefined, s->storedLast})
+                               : first - 1;
+  if (from > to) {
+    std::fill(values, values + count, NAValue);
+    return;
+  }
+  // Only the ends the storage does not cover are filled: a long series
+  // goes out in blocks that are copied whole.
+  std::fill(values, values + (from - first), NAValue);
+  std::memcpy(values + (from - first), s->RealData() + from, sizeof(double) * static_cast<std::size_t>(to - from + 1));
+  std::fill(values + (to - first + 1), values + count, NAValue);
 }
 
 int SeriesCopy::GetOptions(CopyOptions& options) {

@@ -17,6 +17,22 @@ constexpr int BuiltinCodeNamed(std::string_view name, int nth = 1) {
 // since at run time the lookup scans the whole table.
 consteval int BuiltinCode(std::string_view name, int nth = 1) { return BuiltinCodeNamed(name, nth); }
 
+// Reductions and shape queries: they only read their array arguments and
+// keep nothing of them, so a series given as the last argument (after
+// which nothing runs before the call) is read in its own storage.
+constexpr bool ReadsArraysOnly(int code) {
+  switch (code) {
+    case BuiltinCode("%SUM"): case BuiltinCode("%AVG"): case BuiltinCode("%NORMSQR"):
+    case BuiltinCode("%MAXVALUE"): case BuiltinCode("%MINVALUE"): case BuiltinCode("%MAXINDEX"):
+    case BuiltinCode("%MININDEX"): case BuiltinCode("%DOT"): case BuiltinCode("%SCALAR"):
+    case BuiltinCode("%VALID"): case BuiltinCode("%ROWS"): case BuiltinCode("%COLS"):
+    case BuiltinCode("%SIZE"): case BuiltinCode("%DIMS"):
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The row of a built-in code, or null for a code outside the table.
 const BuiltinFunctionDef* BuiltinRowOfCode(int code);
 // The name of a built-in code of the table, for messages.

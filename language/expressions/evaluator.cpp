@@ -578,6 +578,7 @@ int EvaluateFrom(int& resultType, int base, int sp, const std::int32_t* pc, bool
       case op::kIntegerToComplexSeries: SeriesFromNumber(TOP, true); break;
       case op::kSeriesToInteger: SeriesToNumber(TOP); break;
       case op::kSeriesToVector: SeriesToVector(TOP); break;
+      case op::kSeriesToVectorView: SeriesToVectorView(TOP); break;
       ZOLT_NOT_OWN_BY_VALUE
       default:
         if (code >= op::kFirstBuiltin && code <= op::kLastBuiltin) {

@@ -6,6 +6,7 @@
 
 #include "core/messages/errors.h"
 #include "core/text/format.h"
+#include "language/builtins/builtin_table.h"
 #include "language/expressions/expression_compiler.h"
 #include "language/expressions/expression_tokens.h"
 #include "language/expressions/opcodes.h"
@@ -93,6 +94,12 @@ void ExpressionCompiler::ReduceFunctionCall(const Operator& top) {
   for (std::size_t i = 0; i < given.size(); ++i) {
     CoerceOperand(first + static_cast<int>(i), wanted[i]);
     if (ReferenceForm(wanted[i]) == 9) EncloseOperand(first + static_cast<int>(i));
+  }
+  if (builtin && !given.empty() && ReadsArraysOnly(chosen->code) &&
+      ConversionCode(given.back().type, wanted.back()) == op::kSeriesToVector) {
+    // The conversion ends the last argument's code.
+    const Operand& last = operands_[first + given.size() - 1];
+    code_[last.start + last.length - 1] = op::kSeriesToVectorView;
   }
   operators_.pop_back();
   const int position = static_cast<int>(code_.size());

@@ -218,7 +218,8 @@ inline constexpr int kBuiltinSeriesEntry = 386;  // %SERIESENTRY
   X(kElementSeries,           own,    own,     own,    0) \
   X(kElementFrml,             own,    refused, own,    0) \
   X(kElementHash,             groups, refused, exact,  0) \
-  X(kElementList,             groups, refused, exact,  0)
+  X(kElementList,             groups, refused, exact,  0) \
+  X(kSeriesToVectorView,      own,    refused, exact,  0)
 
 
 namespace opcode_table {

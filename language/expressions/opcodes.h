@@ -94,7 +94,10 @@ inline constexpr int kFetchInteger = 594, kFetchReal = 595, kFetchComplex = 596,
 inline constexpr int kElementVector = 599, kElementRectangular = 600, kElementSymmetric = 601,
                      kElementSeries = 602, kElementFrml = 603, kElementHash = 604,
                      kElementList = 605;
+// A series as a vector over its own storage, for the last argument of a
+// function that only reads it.
+inline constexpr int kSeriesToVectorView = 606;
 
-inline constexpr int kLastOpcode = 605;
+inline constexpr int kLastOpcode = 606;
 
 }  // namespace op

@@ -44,3 +44,10 @@ void SeriesToVector(ValueCell& cell) {
   cell.typeId = typeid_::kVectorReal;
   cell.value.object = s->AsVector();
 }
+
+void SeriesToVectorView(ValueCell& cell) {
+  auto* s = static_cast<SERIES*>(cell.value.object);
+  if (!s || cell.typeId == 0) RaiseMissingObject();
+  cell.typeId = typeid_::kVectorReal;
+  cell.value.object = s->AsVectorView();
+}

@@ -17,3 +17,5 @@ void SeriesToNumber(ValueCell& cell);
 // The series in the cell becomes a temporary VECTOR[REAL] holding a copy of
 // its values over its default range.
 void SeriesToVector(ValueCell& cell);
+// The same vector over the series' storage, without the copy.
+void SeriesToVectorView(ValueCell& cell);

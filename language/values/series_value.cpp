@@ -236,17 +236,36 @@ void* SERIES::SpecialEntryAddress(std::int32_t entry) {
   return data_ + static_cast<std::intptr_t>(entry) * elementWidth;
 }
 
-MATRIX* SERIES::AsVector() {
+namespace {
+
+// The default range of the series, made available for reading (510 when
+// it has none).
+EntrySpan VectorRange(SERIES* s) {
   EntryRange range;
   range.Init();
-  range.DefaultFromSeries(this, 0);
-  if (range.first < 1 || range.last < range.first) RaiseEmptyRange(DisplayName());
-  MakeRangeAvailable({range.first, range.last}, "Using");
+  range.DefaultFromSeries(s, 0);
+  if (range.first < 1 || range.last < range.first) RaiseEmptyRange(s->DisplayName());
+  s->MakeRangeAvailable({range.first, range.last}, "Using");
+  return {range.first, range.last};
+}
+
+}  // namespace
+
+MATRIX* SERIES::AsVector() {
+  const EntrySpan range = VectorRange(this);
   MATRIX* v = NewMatrixOfType(typeid_::kVectorReal);
   v->SetName(Name());
   auto* out = static_cast<double*>(v->Dimension(range.last - range.first + 1, 1));
   const double* in = RealData();
   std::copy(in + range.first, in + range.last + 1, out);
+  return v;
+}
+
+MATRIX* SERIES::AsVectorView() {
+  const EntrySpan range = VectorRange(this);
+  MATRIX* v = NewMatrixOfType(typeid_::kVectorReal);
+  v->SetName(Name());
+  v->AttachData(range.last - range.first + 1, 1, RealData() + range.first);
   return v;
 }
 

@@ -78,6 +78,10 @@ class SERIES : public virtual EObject {
   // (510 when it has none). A copy rather than a view of the storage: the
   // series may grow, and move its storage, while the vector is in use.
   MATRIX* AsVector();
+  // The same vector over the storage itself, for a caller that only reads
+  // it before anything else can run (the last argument of a reduction): a
+  // series of 10^7 entries summed costs no copy of 80 MB.
+  MATRIX* AsVectorView();
   // Frees the storage, clears the table slot, marks the series deleted.
   void Release();
   // "%GARCHV" and "%MVGAVGE" for the pseudo-series, else the name.

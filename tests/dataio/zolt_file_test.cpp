@@ -198,7 +198,11 @@ TEST_F(ZOLTFileTest, ValuesFillWholeRecordsBeforeChainingAnother) {
     int n;
     int records;
   };
-  for (const Case c : {Case{1, 1}, Case{31, 1}, Case{32, 2}, Case{63, 3}}) {
+  // Long series go out in runs of up to 256 records: a run's ends and a
+  // last record that is full or holds one value.
+  for (const Case c : {Case{1, 1}, Case{31, 1}, Case{32, 2}, Case{63, 3}, Case{93, 3}, Case{94, 4},
+                       Case{31 * 256, 256}, Case{31 * 256 + 1, 257}, Case{31 * 257 + 1, 258},
+                       Case{31 * 600 + 5, 601}}) {
     SCOPED_TRACE(c.n);
     Bytes().bytes.clear();
     auto core = NewFile();
@@ -240,6 +244,36 @@ TEST_F(ZOLTFileTest, DeletingTheOnlySeriesFreesItsRecordsForTheNextOne) {
   core->Flush();
   EXPECT_EQ(Field32(1, 22), 4) << "no record was added";
   EXPECT_EQ(Field32(1, 34), 4) << "the rest of the free list";
+}
+
+// A long series written where freed records wait takes them first, then
+// new ones: its chain runs through both, and a failed write says so.
+TEST_F(ZOLTFileTest, LongSeriesChainsThroughFreedAndNewRecords) {
+  auto core = NewFile();
+  AddSeries(*core, "a", Ramp(40, 1.0));  // entry 2, data 3 and 4
+  AddSeries(*core, "b", Ramp(40, 2.0));  // entry 5, data 6 and 7
+  core->Flush();
+  core->SelectEntry(2);
+  core->DeleteEntry();  // frees 2, 3 and 4
+  core->Flush();
+  const std::vector<double> values = Ramp(31 * 20 + 3, 0.5);
+  AddSeries(*core, "c", values);
+  core->Flush();
+  EXPECT_EQ(Field32(1, 22), 7 + 19) << "three freed records reused, 18 added";
+  core->CheckChains();
+  const RecordingTarget back = ReadAll();
+  ASSERT_EQ(back.names, (std::vector<std::string>{"B", "C"}));
+  std::vector<double> read;
+  for (const auto& [entry, v] : back.stored[1]) read.push_back(v);
+  EXPECT_EQ(read, values);
+
+  AddSeries(*core, "d", {});
+  core->NewEntry(0);
+  core->SetName("e");
+  core->SetDates(PeriodsPerYear(4, 1990, 1));
+  Bytes().failWrites = true;
+  EXPECT_EQ(RaisedNumber([&] { core->WriteValues(31 * 10, values.data()); }), 1811);
+  Bytes().failWrites = false;
 }
 
 TEST_F(ZOLTFileTest, OldFileReadsAsQuarterlyAndCopiesToTheCurrentVersion) {
