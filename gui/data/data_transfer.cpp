@@ -192,10 +192,12 @@ void EDataDocument::FinishSeries(ImportCell& cell, const CalendarScheme& dates, 
   SeriesListEntry series;
   std::snprintf(series.name, sizeof series.name, "%s", cell.name);
   // Values placed by dates went to the target's entries (copied, compacted
-  // or expanded into the target dates); a copy without dates keeps the
-  // file's.
+  // or expanded into the target dates), and the rows of an undated file
+  // are the target's entries from its first on; a dated file copied
+  // without dates keeps the file's.
+  const bool undatedFile = dates.IsUndated() && dates.panelKind == kPanelNone;
   const bool byTargetDates = reader && !reader->targetDates.IsUndated() &&
-                             reader->conversionMode != kConvertNoDates &&
+                             (reader->conversionMode != kConvertNoDates || undatedFile) &&
                              reader->conversionMode != kConvertPanelNoDates;
   series.dates = byTargetDates ? reader->targetDates : dates;
   series.observations = static_cast<std::int32_t>(values.size());

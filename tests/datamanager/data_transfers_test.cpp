@@ -196,6 +196,76 @@ TEST_F(DataManagerTransfersTest, SetTargetDatesCompactsAMonthlyFileIntoQuarters)
   EXPECT_EQ(dates->periods, 4);
 }
 
+// Ten ISO days inside one month, OK on what the dialog shows: the form
+// is y-m-d (not y-d-m, which made them ten months), nothing more is asked,
+// and each value lands on its day.
+TEST_F(DataManagerTransfersTest, TenIsoDaysInsideOneMonthAreReadAsDays) {
+  Command(command::kNewTextWindow);
+  std::string csv = "DATE,V\n";
+  for (int d = 1; d <= 10; ++d) csv += "2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "," +
+                                       std::to_string(d * 1.5) + "\n";
+  ScriptFile(folder_.Write("days.csv", csv));
+  std::string form;
+  int modals = 0;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++modals;
+    form = r.GetControl(w, platform::DialogControlId(kImportDateForm)).text;
+    r.Press(w, kImportOk);
+  });
+  // A date dialog after the import dialog would take this script.
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++modals;
+    r.PressEscape(w);
+  });
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(form, "y-m-d");
+  EXPECT_EQ(modals, 1);
+  std::vector<double> want;
+  for (int d = 1; d <= 10; ++d) want.push_back(d * 1.5);
+  EXPECT_EQ(Values("V"), want);
+  const CalendarScheme* dates = Current()->EntryCalendar(Current()->FindSeriesByName("V"));
+  ASSERT_NE(dates, nullptr);
+  for (int entry = 1; entry <= 10; ++entry) {
+    const CalendarDate date = dates->EntryToDate(entry);
+    EXPECT_EQ(date.year * 10000 + date.period * 100 + date.day, 20240300 + entry) << entry;
+  }
+}
+
+// An undated file with the target's dates set by hand (Quarterly from
+// 1970:1): the rows are the target's quarters in order.
+TEST_F(DataManagerTransfersTest, TargetDatesSetOnAnUndatedFileDateItsRows) {
+  Command(command::kNewTextWindow);
+  ScriptFile(folder_.Write("undated.csv", "A,B\n1.5,-1\n2.5,-2\n3.5,-3\n4.5,-4\n5.5,-5\n"));
+  std::string target;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, platform::DialogControlId(kImportSetTargetDates));
+    target = r.GetControl(w, platform::DialogControlId(kImportTargetDates)).text;
+    r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, platform::DialogControlId(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly));
+    r.Type(w, platform::DialogControlId(DateDialogClass::kYear), "1970");
+    r.Type(w, platform::DialogControlId(DateDialogClass::kPeriod), "1");
+    r.PressEnter(w);
+  });
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(target, "Quarterly Data From 1970:01");
+  for (const char* name : {"A", "B"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Values(name).size(), 5u);
+    const CalendarScheme* dates = Current()->EntryCalendar(Current()->FindSeriesByName(name));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->scheme, kSchemePeriodsPerYear);
+    EXPECT_EQ(dates->periods, 4);
+    EXPECT_EQ(dates->EntryToDate(1).year, 1970);
+    EXPECT_EQ(dates->EntryToDate(1).period, 1);
+    EXPECT_EQ(dates->EntryToDate(5).year, 1971);
+  }
+  EXPECT_EQ(Values("A"), (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+}
+
 // Nothing reads MicroTSP: the command says so and changes nothing.
 TEST_F(DataManagerTransfersTest, MicroTspImportSaysItCannotAndChangesNothing) {
   OpenXY();

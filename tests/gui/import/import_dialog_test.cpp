@@ -293,9 +293,9 @@ TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAnUndatedTargetTakesThemAndNothin
 }
 
 // OK over an undated target with the file's dates only shown: the target
-// has taken them, so nothing is asked, and the read places the rows by
-// their dates, finding the layout itself; after Detect File Dates the
-// layout found is the read's.
+// has taken them, so nothing is asked, and OK finds the layout as Detect
+// File Dates does, so the read places the rows by their dates and asks
+// nothing more about them (no date dialog after the import dialog).
 TEST_F(ImportDialogTest, OkWithTheDatesShownReadsThemIntoAnUndatedTarget) {
   for (const bool detect : {false, true}) {
     SheetTableReader reader({MonthlySheet()});
@@ -307,8 +307,8 @@ TEST_F(ImportDialogTest, OkWithTheDatesShownReadsThemIntoAnUndatedTarget) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(system_.Boxes().size() - boxes, 0u) << detect;
-    EXPECT_EQ(reader.layoutKnown, detect);
-    EXPECT_EQ(reader.hasDateColumn, detect);
+    EXPECT_TRUE(reader.layoutKnown) << detect;
+    EXPECT_TRUE(reader.hasDateColumn) << detect;
     EXPECT_EQ(reader.targetDates.periods, 12) << detect;
     EXPECT_EQ(reader.conversionMode, kConvertWithDates);
   }
