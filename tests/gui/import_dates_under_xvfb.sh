@@ -19,6 +19,7 @@ build=$(readlink -f "$1") work=$2
 exe=$build/zoltv9_pro
 check=$(dirname "$script")/../support/zol_check.py
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
+. "$(dirname "$script")/import_steps.sh"
 start_window_manager
 
 /usr/bin/python3 -c '
@@ -33,7 +34,6 @@ with open("undated.csv", "w") as f:
     for a, b in rng.normal(0, 1, (6, 2)).round(4):
         f.write("%s,%s\n" % (a, b))
 '
-import_title='^Spreadsheet Import/Conversion$'
 date_title='^New Series Date$'
 # No date dialog came after the import dialog (given the time one takes).
 no_date_dialog() {
@@ -72,41 +72,6 @@ pid=$!
 poll has_dm_frame || fail "no frame appeared: $(cat run.log)"
 window=$(dm_frame)
 ready "$window"
-# A new window, Import, From Labelled ASCII... with the file $1 typed: the
-# import dialog is left with the keyboard in $dialog.
-import_into_new_window() {
-  focus "$window"
-  xdotool key ctrl+n
-  screen_settled
-  for _ in 1 2 3; do
-    focus "$window"
-    open_menu "$pid" alt+i
-    xdotool key a
-    within 5 has_window '^File for Labeled ASCII$' && break
-    xdotool key Escape Escape
-  done
-  has_window '^File for Labeled ASCII$' || { import -window root no_file_dialog.png; kill "$pid"; fail "no File for Labeled ASCII dialog"; }
-  focus "$(window_named '^File for Labeled ASCII$')"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll has_window "$import_title" || { import -window root no_import.png; kill "$pid"; fail "no import dialog ($1)"; }
-  dialog=$(window_named "$import_title")
-  ready "$dialog"
-}
-# File, Save As... with the name typed.
-save_as() {
-  focus "$window"
-  open_menu "$pid" alt+f
-  xdotool key a
-  poll has_window '^Save As$' || { import -window root no_save.png; kill "$pid"; fail "no Save As dialog"; }
-  focus "$(window_named '^Save As$')"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll test -s "$1" || { kill "$pid"; fail "$1 was not written"; }
-  poll no_window '^Save As$' || { kill "$pid"; fail "the Save As dialog stayed"; }
-}
 press_ok() {
   focus "$dialog"
   xdotool key Return
@@ -114,11 +79,13 @@ press_ok() {
 }
 
 import_into_new_window days.csv
+ready "$dialog"
 shot dm_days "$dialog"
 press_ok dm_days_stayed
 no_date_dialog dm_days_asked
 save_as dm_days.zol
 import_into_new_window undated.csv
+ready "$dialog"
 target_quarters_from_1970 dm_target
 press_ok dm_target_stayed
 has_window '^Question$' && { kill "$pid"; fail "a question after OK with target dates"; }
@@ -135,22 +102,6 @@ printf '%s\n' 'OPEN DATA dm_days.zol' 'CALENDAR(7) 2024:3:1' 'DATA(FORMAT=ZOLT) 
 
 # ---- the workbench: Data/Graphics, Data (Other Formats)
 saved_with() { press_save "$frame"; grep -qE -- "$1" "$session"; }
-choose_data_file() {
-  for _ in 1 2 3; do
-    focus "$frame"
-    open_menu "$pid" alt+d
-    xdotool key d
-    within 5 has_window '^Select Data File$' && break
-    xdotool key Escape Escape
-  done
-  has_window '^Select Data File$' || { import -window root no_select.png; kill "$pid"; fail "no Select Data File dialog"; }
-  focus "$(window_named '^Select Data File$')"
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll has_window "$import_title" || { import -window root no_wb_import.png; kill "$pid"; fail "no import dialog ($1)"; }
-  dialog=$(window_named "$import_title")
-  ready "$dialog"
-}
 # The series $2... copied out with their dates to $1 by lines typed where
 # the caret was left, as a person types next: a dialog that took the keys
 # would keep them from the window.
@@ -167,6 +118,7 @@ for name in days undated; do
   : >"$session"
   open_program "$session"
   choose_data_file $name.csv
+  ready "$dialog"
   if [ $name = days ]; then shot wb_days "$dialog"; else target_quarters_from_1970 wb_target; fi
   press_ok wb_${name}_stayed
   no_date_dialog wb_${name}_asked
