@@ -22,7 +22,7 @@ int OnActiveDocument(App& a, int id) {
 int Transfer(App& a, int id) {
   const TransferMenuItem& item = *FindTransferMenuItem(id);
   return item.direction == TransferDirection::kImport ? DataManager(a).ImportFile(item.code)
-                                                      : DataManager(a).ExportFile(item.code);
+                                                      : DataManager(a).ExportFile(item);
 }
 
 int SeriesGraph(App& a, int id) {

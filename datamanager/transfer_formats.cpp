@@ -30,7 +30,8 @@ constexpr TransferMenuItem kTransferMenuItems[] = {
     {kImportDif, "From DI&F...", kFormatDIF, kIn},
     {kExportZolt, "To &ZOLT format...", kFormatZOLT, kOut},
     {kExportLotus, "To &Lotus Worksheet...", kFormatWKS, kOut},
-    {kExportExcel, "To &Excel...", kFormatXLS, kOut},
+    // Both workbook formats, as the window's own Export offers them.
+    {kExportExcel, "To &Excel...", kFormatXLS, kOut, kFormatXLSX},
     {kExportAscii, "To Labelled &ASCII...", kFormatPRN, kOut},
     {kExportPortable, "To &Portable...", kFormatPortable, kOut},
     {kExportDBase, "To &dBase III/IV...", kFormatDBF, kOut},

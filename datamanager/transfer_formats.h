@@ -11,6 +11,7 @@ struct TransferMenuItem {
   const char* text;  // the menu text with its access key
   int code;          // the reader's or writer's format code
   TransferDirection direction;
+  int otherCode = 0;  // a second format its file dialog offers, chosen by its type; 0 none
 };
 
 struct TransferFormat {

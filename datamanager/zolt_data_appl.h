@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 
 class ZOLTFileDocument;
+struct TransferMenuItem;
 class WindowHost;
 
 class ZOLTDataAppl : public EWindowedApplication {
@@ -35,9 +36,10 @@ class ZOLTDataAppl : public EWindowedApplication {
   // Reads a file of the format into the current data window as one undo
   // step "Data import"; 0 when the file dialog was cancelled.
   int ImportFile(int code);
-  // Writes the current window's selected series to a file of the format;
-  // 0 when the file dialog was cancelled.
-  int ExportFile(int code);
+  // Writes the current window's selected series to a file of the item's
+  // format (or of its other format, chosen by the file's type); 0 when a
+  // question was cancelled, which leaves every file as it was.
+  int ExportFile(const TransferMenuItem& item);
   void ShowAbout() override;
   static const char* GetHelpFileName() { return "zoltdatahelp.chm"; }
 

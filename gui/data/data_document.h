@@ -172,9 +172,12 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   // step "Data import"; an error closes the unit and ends the step with
   // what was read before it unwinds.
   void ImportWithReader(EBaseRead& reader, UNIT& unit);
+  // Asks what the writer takes from the window (a table's organization and
+  // date labels) before any file is opened for it: 0 when cancelled.
+  int AskExportOptions(const EBaseCopy& writer);
   // Writes the selected series through the writer to the unit (none: the
   // writer makes its own files), which is then closed; a failed close is
-  // the unit's write error.
+  // the unit's write error. The options are those asked before.
   void ExportWithWriter(EBaseCopy& writer, UNIT* unit);
   void Cut() override;
   void CopySpecial() override;
@@ -274,5 +277,7 @@ class EDataDocument : public EListDocument, public EUndoDocument, public ECopySo
   std::vector<std::string> columnNames_;
   // The name asked for a column without one, for the series made of it.
   std::string askedName_;
+  // The answers of the export's questions, asked before its file is opened.
+  CopyOptions exportOptions_;
   int foundObservation_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "dataio/format_registry.h"
 #include "dataio/read_records.h"
 #include "dataio/shared_text.h"
+#include "dataio/table_copy.h"
 #include "gui/data/data_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/help_pages.h"
@@ -94,6 +95,7 @@ int EDataDocument::Export() {
   transferExportFormat = format;
   const std::string codeText = TransferCodeText(format);
   std::unique_ptr<EBaseCopy> writer(RequireDataWriter(format, codeText.c_str()));
+  if (!AskExportOptions(*writer)) return 0;
   // Written beside the old file, which it replaces only once whole; a
   // writer's error leaves the old file as it was.
   UNIT unit("EXPORT");
@@ -144,7 +146,16 @@ void EDataDocument::GetValue(int entry, CopySeriesInfo& info) {
   info.value = e ? GetSeriesValue(e->position, entry) : NAValue;
 }
 
-int EDataDocument::GetOptions(CopyOptions& options) { return RunExportDialog(Host(), options); }
+int EDataDocument::AskExportOptions(const EBaseCopy& writer) {
+  exportOptions_ = CopyOptions();
+  // A table writer takes them; a series writer writes one series after another.
+  return dynamic_cast<const ETableCopy*>(&writer) ? RunExportDialog(Host(), exportOptions_) : 1;
+}
+
+int EDataDocument::GetOptions(CopyOptions& options) {
+  options = exportOptions_;
+  return 1;
+}
 
 // ---- new entries from a reader
 
@@ -181,10 +192,12 @@ void EDataDocument::FinishSeries(ImportCell& cell, const CalendarScheme& dates, 
   SeriesListEntry series;
   std::snprintf(series.name, sizeof series.name, "%s", cell.name);
   // Values placed by dates went to the target's entries (copied, compacted
-  // or expanded into the target dates); a copy without dates keeps the
-  // file's.
+  // or expanded into the target dates), and the rows of an undated file
+  // are the target's entries from its first on; a dated file copied
+  // without dates keeps the file's.
+  const bool undatedFile = dates.IsUndated() && dates.panelKind == kPanelNone;
   const bool byTargetDates = reader && !reader->targetDates.IsUndated() &&
-                             reader->conversionMode != kConvertNoDates &&
+                             (reader->conversionMode != kConvertNoDates || undatedFile) &&
                              reader->conversionMode != kConvertPanelNoDates;
   series.dates = byTargetDates ? reader->targetDates : dates;
   series.observations = static_cast<std::int32_t>(values.size());

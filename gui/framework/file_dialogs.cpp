@@ -151,9 +151,20 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
         if (fitting != filterIndex) namedIndex = fitting;
         return true;
       }
-      if ((namedIndex = ListedTypeOfExtension(extension, codes)) >= 0) return true;
-      ShowNumberedAlert(kOtherTypesExtensionMessage, extension, WrittenTypesText(codes));
-      return false;
+      const int listed = ListedTypeOfExtension(extension, codes);
+      if (listed < 0) {
+        ShowNumberedAlert(kOtherTypesExtensionMessage, extension, WrittenTypesText(codes));
+        return false;
+      }
+      // Another listed type's name is written in that type, but not
+      // unsaid: the first OK is refused with the warning.
+      if (!warned) {
+        WarnNonStandardExtension(extension);
+        warned = true;
+        return false;
+      }
+      namedIndex = listed;
+      return true;
     }
     if (warned || ExtensionFitsType(extension, ownType, codes[filterIndex])) return true;
     // The extension of another listed type: saved, the name chooses that

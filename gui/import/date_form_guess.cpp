@@ -70,6 +70,10 @@ std::string GuessDateForm(const DateFieldStatistics& s) {
   int year = sizedYear;
   if (year < 0) year = bySpeed[0] != sizedDay ? bySpeed[0] : bySpeed[1];
   int day = sizedDay;
+  // A year written first is followed by its month and then its day, as a
+  // read without a form takes such a date (2024-03-01), unless the middle
+  // field is a day by its size.
+  if (day < 0 && sizedYear == 0) day = 2;
   // Of two fields neither of which must be the day, one that is 1 in
   // every date is the day: each date is then a period's start (ISO months
   // and quarters, 2023-04-01), as DATA reads such dates without a form.

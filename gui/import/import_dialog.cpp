@@ -388,10 +388,21 @@ int ImportDialogClass::Validate() {
 void ImportDialogClass::ApplyResults() {
   ApplyRange();
   ApplyDateForm();
+  // Dates found as the dialog opened and taken for the target were seen
+  // and accepted with OK: the layout is scanned now, as Detect File Dates
+  // scans it (the target following the date form as it stands), and the
+  // read asks nothing more about them. Dates set for the target while the
+  // file's were only shown: the read finds the file's layout itself, so
+  // they place the rows.
+  if (datesUntaken_ && targetFromFile_) {
+    reader_.targetDates = targetDates_;
+    reader_.ScanLayout();
+    fileDates_ = reader_.fileDates;
+    datesUntaken_ = false;
+    AdoptFileDates();
+  }
   reader_.datesWanted = IsChecked(kImportUseDates) && !Undated(targetDates_);
   reader_.targetDates = targetDates_;
-  // Dates set for the target while the file's were only shown: the read
-  // finds the file's layout itself, so they place the rows.
   reader_.layoutKnown = datesConfirmed_ != 0 && !(datesUntaken_ && !Undated(targetDates_));
   const bool compact = compactionEnabled_ && IsChecked(kImportCompactCheck);
   // The method chosen is also the reader's own, which the read's conversion

@@ -104,6 +104,36 @@ int QueryRefType(int t) {
   return CurrentTypeTable().FindOrAddKey(typekind::kReference, kLabelTextForm, t);
 }
 
+namespace {
+
+// A reply word is read up to a blank or a comma; a text that opens with a
+// quote or & is an expression.
+bool ReadsBackAsAWord(const std::string& text) {
+  if (text.empty() || text.front() == '"' || text.front() == '\'' || text.front() == '&') return false;
+  return text.find_first_of(" \t,\n\xA0") == std::string::npos;
+}
+
+}  // namespace
+
+std::string StringReplyText(const std::string& text) {
+  if (ReadsBackAsAWord(text)) return text;
+  // Quoted by a mark it does not hold; with both, the pieces between the
+  // apostrophes, joined to quoted apostrophes.
+  if (text.find('\'') == std::string::npos) return "'" + text + "'";
+  if (text.find('"') == std::string::npos) return '"' + text + '"';
+  std::string joined;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t apostrophe = text.find('\'', start);
+    const std::string piece = text.substr(start, apostrophe - start);
+    if (!piece.empty()) joined += (joined.empty() ? "'" : "+'") + piece + "'";
+    if (apostrophe == std::string::npos) break;
+    joined += joined.empty() ? "\"'\"" : "+\"'\"";
+    start = apostrophe + 1;
+  }
+  return joined;
+}
+
 std::string QueryInitialText(const QueryRequest& request, bool offerCurrent) {
   if (!offerCurrent || request.targets.empty() || !request.targets.front().value) return {};
   const QueryTarget& first = request.targets.front();
@@ -124,8 +154,7 @@ std::string QueryInitialText(const QueryRequest& request, bool offerCurrent) {
       break;
     }
     case typeid_::kString:
-      std::snprintf(text, sizeof text, "%s", static_cast<const char*>(first.value));
-      break;
+      return StringReplyText(static_cast<const char*>(first.value));
     default:
       break;
   }

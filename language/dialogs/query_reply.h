@@ -22,8 +22,12 @@ struct QueryRequest {
 // The request of the QUERY being answered.
 QueryRequest& CurrentQuery();
 // The initial text of the reply field: with offerCurrent the value of the
-// first variable (REAL "%lf", INTEGER "%ld", a STRING as it is), else empty.
+// first variable (REAL "%lf", INTEGER "%ld", a STRING as StringReplyText
+// gives it), else empty.
 std::string QueryInitialText(const QueryRequest& request, bool offerCurrent);
+// A STRING's text as a reply that stores it unchanged: a word as it is,
+// other texts (blanks, commas, opening quotes, empty) quoted.
+std::string StringReplyText(const std::string& text);
 // Parses the reply as values of the variables in order (blanks or commas
 // between them) and stores them; 1 when accepted. A reply short of values,
 // an error or a failed check refuses it (0), with its message in the alert

@@ -5,7 +5,9 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,76 @@ TEST_F(DataManagerTransfersTest, SetTargetDatesCompactsAMonthlyFileIntoQuarters)
   EXPECT_EQ(dates->periods, 4);
 }
 
+// Ten ISO days inside one month, OK on what the dialog shows: the form
+// is y-m-d (not y-d-m, which made them ten months), nothing more is asked,
+// and each value lands on its day.
+TEST_F(DataManagerTransfersTest, TenIsoDaysInsideOneMonthAreReadAsDays) {
+  Command(command::kNewTextWindow);
+  std::string csv = "DATE,V\n";
+  for (int d = 1; d <= 10; ++d) csv += "2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "," +
+                                       std::to_string(d * 1.5) + "\n";
+  ScriptFile(folder_.Write("days.csv", csv));
+  std::string form;
+  int modals = 0;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++modals;
+    form = r.GetControl(w, platform::DialogControlId(kImportDateForm)).text;
+    r.Press(w, kImportOk);
+  });
+  // A date dialog after the import dialog would take this script.
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    ++modals;
+    r.PressEscape(w);
+  });
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(form, "y-m-d");
+  EXPECT_EQ(modals, 1);
+  std::vector<double> want;
+  for (int d = 1; d <= 10; ++d) want.push_back(d * 1.5);
+  EXPECT_EQ(Values("V"), want);
+  const CalendarScheme* dates = Current()->EntryCalendar(Current()->FindSeriesByName("V"));
+  ASSERT_NE(dates, nullptr);
+  for (int entry = 1; entry <= 10; ++entry) {
+    const CalendarDate date = dates->EntryToDate(entry);
+    EXPECT_EQ(date.year * 10000 + date.period * 100 + date.day, 20240300 + entry) << entry;
+  }
+}
+
+// An undated file with the target's dates set by hand (Quarterly from
+// 1970:1): the rows are the target's quarters in order.
+TEST_F(DataManagerTransfersTest, TargetDatesSetOnAnUndatedFileDateItsRows) {
+  Command(command::kNewTextWindow);
+  ScriptFile(folder_.Write("undated.csv", "A,B\n1.5,-1\n2.5,-2\n3.5,-3\n4.5,-4\n5.5,-5\n"));
+  std::string target;
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, platform::DialogControlId(kImportSetTargetDates));
+    target = r.GetControl(w, platform::DialogControlId(kImportTargetDates)).text;
+    r.Press(w, kImportOk);
+  });
+  system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+    r.Press(w, platform::DialogControlId(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly));
+    r.Type(w, platform::DialogControlId(DateDialogClass::kYear), "1970");
+    r.Type(w, platform::DialogControlId(DateDialogClass::kPeriod), "1");
+    r.PressEnter(w);
+  });
+  Command(kImportAscii);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_EQ(target, "Quarterly Data From 1970:01");
+  for (const char* name : {"A", "B"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Values(name).size(), 5u);
+    const CalendarScheme* dates = Current()->EntryCalendar(Current()->FindSeriesByName(name));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->scheme, kSchemePeriodsPerYear);
+    EXPECT_EQ(dates->periods, 4);
+    EXPECT_EQ(dates->EntryToDate(1).year, 1970);
+    EXPECT_EQ(dates->EntryToDate(1).period, 1);
+    EXPECT_EQ(dates->EntryToDate(5).year, 1971);
+  }
+  EXPECT_EQ(Values("A"), (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+}
+
 // Nothing reads MicroTSP: the command says so and changes nothing.
 TEST_F(DataManagerTransfersTest, MicroTspImportSaysItCannotAndChangesNothing) {
   OpenXY();
@@ -276,6 +348,205 @@ TEST_F(DataManagerTransfersTest, AnExportReplacesAFileOnlyOnceItIsWhole) {
   const std::string written = testsupport::ReadFile(target);
   EXPECT_NE(written.find("X"), std::string::npos) << written;
   EXPECT_NE(written.find("50"), std::string::npos) << written;
+}
+
+
+// The files in the test's folder, by name.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every way of exporting the selection: the window's own Export (File >
+// Export, the toolbar) and the Export menu's items, each with a name of
+// its format's type and whether a table's Export Organization is asked.
+struct ExportRoute {
+  const char* what;
+  int command;
+  const char* file;
+  int filterIndex;  // the type chosen in the file dialog
+  bool asksOrganization;
+};
+const ExportRoute kExportRoutes[] = {
+    {"File > Export as Excel 3.0-2003", command::kExport, "out.xls", 0, true},
+    {"File > Export as Excel 2007", command::kExport, "out.xlsx", 1, true},
+    {"File > Export as comma separated", command::kExport, "out.csv", 4, true},
+    {"File > Export as ZOLT", command::kExport, "out.zol", 2, false},
+    {"Export > To Excel", kExportExcel, "out.xls", 0, true},
+    {"Export > To Excel as Excel 2007", kExportExcel, "out.xlsx", 1, true},
+    {"Export > To Lotus Worksheet", kExportLotus, "out.wks", 0, true},
+    {"Export > To Labelled ASCII", kExportAscii, "out.prn", 0, true},
+    {"Export > To DIF", kExportDif, "out.dif", 0, true},
+    {"Export > To dBase", kExportDBase, "out.dbf", 0, true},
+    {"Export > To ZOLT format", kExportZolt, "out.zol", 0, false},
+    {"Export > To Portable", kExportPortable, "out.txt", 0, false},
+};
+
+// Every route, over an old file and to a new name, cancelled at each of
+// its questions: the file dialog, then Export Organization (Escape). The
+// old file stays byte for byte, a new name makes no file, nothing is left
+// beside them; answered through, the same route writes its file.
+TEST_F(DataManagerTransfersTest, AnExportCancelledAtAnyQuestionLeavesEveryFileAsItWas) {
+  OpenXY();
+  Current()->Items().SelectAll(1);
+  const std::string old = std::string("old bytes\0\xff\r\n", 14);
+  for (const ExportRoute& route : kExportRoutes) {
+    for (const bool existing : {true, false}) {
+      const int questions = route.asksOrganization ? 2 : 1;
+      for (int cancelAt = 0; cancelAt <= questions; ++cancelAt) {  // questions: answered through
+        SCOPED_TRACE(std::string(route.what) + (existing ? ", over an old file" : ", a new name") +
+                     (cancelAt == questions ? ", answered" : cancelAt == 0 ? ", file dialog cancelled"
+                                                                            : ", Export Organization cancelled"));
+        const std::string path = folder_.path() + "/" + route.file;
+        std::filesystem::remove(path);
+        if (existing) folder_.Write(route.file, old);
+        const std::vector<std::string> before = NamesIn(folder_.path());
+        if (cancelAt == 0) ScriptCancelledFile();
+        else system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, route.filterIndex});
+        bool organizationAsked = false;
+        if (route.asksOrganization && cancelAt > 0)
+          system_.RecordedDialogs().ScriptModal([&](RecordingDialogs& r, WindowId w) {
+            organizationAsked = r.Get(w).title == "Export Organization";
+            if (cancelAt == 1) r.PressEscape(w);
+            else r.Press(w, platform::kOkId);
+          });
+        Command(route.command);
+        EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+        Alerts().clear();
+        EXPECT_EQ(organizationAsked, route.asksOrganization && cancelAt > 0);
+        if (cancelAt < questions) {
+          EXPECT_EQ(NamesIn(folder_.path()), before);
+          if (existing) {
+            EXPECT_TRUE(testsupport::ReadFile(path) == old);
+          }
+        } else {
+          const std::string written = testsupport::ReadFile(path);
+          EXPECT_GT(written.size(), 20u);
+          EXPECT_FALSE(written == old);
+          if (!existing) {
+            EXPECT_EQ(NamesIn(folder_.path()).size(), before.size() + 1);
+          }
+        }
+      }
+    }
+  }
+}
+
+// An export over an old file fails at each step of its write in turn (the
+// new file's writes and sync, its renaming over the old one, the folder's
+// sync): each time the folder holds the old file or the new one whole,
+// as the export without a fault writes it, and nothing beside it.
+TEST_F(DataManagerTransfersTest, AnExportFailingAtAnyWriteLeavesTheOldFileOrTheNewOneWhole) {
+  OpenXY();
+  Current()->Items().SelectAll(1);
+  const std::string old = "old contents\n";
+  for (const ExportRoute& route : kExportRoutes) {
+    SCOPED_TRACE(route.what);
+    const std::string path = folder_.path() + "/" + route.file;
+    const auto exportOnce = [&] {
+      system_.Dialogs().Script(platform::FileDialogAnswer{false, {path}, route.filterIndex});
+      if (route.asksOrganization)
+        system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, platform::kOkId); });
+      Command(route.command);
+    };
+    folder_.Write(route.file, old);
+    const std::vector<std::string> names = NamesIn(folder_.path());
+    exportOnce();
+    ASSERT_TRUE(Alerts().empty()) << Alerts().front();
+    const std::string whole = testsupport::ReadFile(path);
+    ASSERT_FALSE(whole == old);
+    // A workbook stamps the time it was written: only its size and its
+    // archive's start are compared.
+    const bool stamped = std::string(route.file).ends_with(".xlsx");
+    std::vector<std::string> newAfterFailure;
+    for (long at = 1;; ++at) {
+      folder_.Write(route.file, old);
+      Alerts().clear();
+      FileFaults() = FileFaultPlan{FileFaultPlan::Action::kFail, at, 0};
+      exportOnce();
+      const bool reached = FileFaults().steps >= at;
+      FileFaults() = FileFaultPlan();
+      EXPECT_EQ(NamesIn(folder_.path()), names) << "step " << at;
+      const std::string now = testsupport::ReadFile(path);
+      if (!reached) break;
+      if (now == old) {
+        EXPECT_FALSE(Alerts().empty()) << "step " << at << ": a failure that kept the old file was not said";
+      } else {
+        newAfterFailure.push_back(now);
+        if (stamped) {
+          EXPECT_EQ(now.substr(0, 4), whole.substr(0, 4)) << "step " << at;
+        }
+        else EXPECT_TRUE(now == whole) << "step " << at;
+      }
+      ASSERT_LT(at, 200);
+    }
+    EXPECT_FALSE(newAfterFailure.empty()) << "no step failed after the new file took the old one's place";
+    Alerts().clear();
+    std::filesystem::remove(path);
+  }
+}
+
+// Export > To Excel offers both workbook types, as the window's own Export
+// does: a name of either type is written in its format, read back by
+// openpyxl for the 2007 one. A name of a type neither lists is refused
+// there; the window's Export, which lists text types, warns once about a
+// text name under the Excel type and writes text on the second OK.
+TEST_F(DataManagerTransfersTest, ToExcelWritesBothWorkbookTypesAndATextNameIsNeverWrittenUnsaid) {
+  OpenXY();
+  Current()->Items().SelectAll(1);
+  const auto organizationOk = [this] {
+    system_.RecordedDialogs().ScriptModal([](RecordingDialogs& r, WindowId w) { r.Press(w, platform::kOkId); });
+  };
+  const std::string book = folder_.path() + "/book.xlsx";
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {book}, 0});  // typed under the Excel 3.0 type
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {book}, 0});
+  organizationOk();
+  Command(kExportExcel);
+  const platform::FileDialogRequest& request = system_.Dialogs().FileRequests().back();
+  EXPECT_EQ(request.title, "File for Excel");
+  std::vector<std::string> offered;
+  for (const platform::FileFilter& f : request.filters) offered.push_back(f.description);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Excel 3.0-2003 Files(*.XLS)", "Excel 2007 Files (*.XLSX)",
+                                               "Any Files(*.*)"}));
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Check \"File of type:\".\nExtension xlsx is non-standard for the type chosen"});
+  Alerts().clear();
+  if (testsupport::PythonHas({"openpyxl"})) {
+    const std::string cells = testsupport::RunPython(
+        "import openpyxl, sys\n"
+        "ws = openpyxl.load_workbook(sys.stdin.read().strip()).active\n"
+        "print([[c.value for c in row] for row in ws.iter_rows()])\n",
+        book);
+    EXPECT_NE(cells.find("'X', 'Y'"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("5, 50"), std::string::npos) << cells;
+  }
+  const std::string xls = folder_.path() + "/book.xls";
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {xls}, 0});
+  organizationOk();
+  Command(kExportExcel);
+  EXPECT_TRUE(Alerts().empty()) << Alerts().front();
+  EXPECT_NE(testsupport::ReadFile(xls).substr(0, 2), "PK");
+  EXPECT_EQ(testsupport::ReadFile(book).substr(0, 2), "PK");
+
+  // data2.txt: refused by To Excel at each OK, then cancelled; no file.
+  const std::string text = folder_.path() + "/data2.txt";
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {text}, 0});
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {text}, 0});
+  ScriptCancelledFile();
+  Command(kExportExcel);
+  ASSERT_EQ(Alerts().size(), 2u);
+  EXPECT_EQ(Alerts()[0].rfind("3280 A name ending in .txt", 0), 0u) << Alerts()[0];
+  EXPECT_FALSE(std::filesystem::exists(text));
+  Alerts().clear();
+  // The window's Export: warned once, then written as tab-delimited text.
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {text}, 0});
+  system_.Dialogs().Script(platform::FileDialogAnswer{false, {text}, 0});
+  organizationOk();
+  Command(command::kExport);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"Check \"File of type:\".\nExtension txt is non-standard for the type chosen"});
+  const std::string written = testsupport::ReadFile(text);
+  EXPECT_NE(written.find("X\tY"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -28,30 +28,13 @@ script=$(readlink -f "$0")
 build=$1 work=$2
 exe=$build/zoltv9_pro
 . "$(dirname "$script")/xvfb_session.sh" 1024x768 "$@"
+. "$(dirname "$script")/import_steps.sh"
 
 printf 'DATE,GDP\n1990Q1,100\n1990Q2,103\n1990Q3,109\n1990Q4,118\n1991Q1,130\n1991Q2,145\n' >gdp.csv
 : >session.zpf
 session=session.zpf
 saved_with() { press_save "$frame"; grep -qE -- "$1" "$session"; }
-import_dialog='^Spreadsheet Import/Conversion$'
-
-# Data/Graphics, Data (Other Formats), the file $1 typed in Select Data
-# File: the import dialog is left with the keyboard.
-choose_data_file() {
-  for _ in 1 2 3; do
-    focus "$frame"
-    open_menu "$pid" alt+d
-    xdotool key d
-    within 5 has_window '^Select Data File$' && break
-    xdotool key Escape Escape
-  done
-  has_window '^Select Data File$' || { import -window root no_dialog.png; kill "$pid"; fail "no Select Data File dialog"; }
-  focus "$(window_named '^Select Data File$')"
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll has_window "$import_dialog" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
-  focus "$(window_named "$import_dialog")"
-}
+import_dialog=$import_title
 
 # Return (OK) in the import dialog until it is gone: a busy server may
 # drop the Return, which is then pressed again, into the dialog, while the

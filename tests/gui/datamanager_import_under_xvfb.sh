@@ -38,6 +38,7 @@ build=$(readlink -f "$1") work=$2
 exe=$build/zoltdatav9
 check=$(dirname "$script")/../support/zol_check.py
 . "$(dirname "$script")/xvfb_session.sh" 1280x1024 "$@"
+. "$(dirname "$script")/import_steps.sh"
 start_window_manager
 
 printf 'DATE,GDP\n1990:1,1\n1990:2,2\n1990:4,4\n1991:1,5\n1991:2,6\n' >gap.csv
@@ -68,8 +69,6 @@ chmod +x bin/xdg-open
 export PATH=$work/bin:$PATH
 frame_id() { xdotool search --name '^ZOLTData 9.20' | head -1; }
 has_frame() { [ -n "$(frame_id)" ]; }
-import_title='^Spreadsheet Import/Conversion$'
-file_title='^File for Labeled ASCII$'
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 "$exe" >run.log 2>&1 &
@@ -78,28 +77,6 @@ poll has_frame || fail "no frame appeared: $(cat run.log)"
 window=$(frame_id)
 ready "$window"
 
-# A new window, then Import, From Labelled ASCII... with the file's name
-# ($1) typed; the import dialog that comes is left with the keyboard.
-import_into_new_window() {
-  focus "$window"
-  xdotool key ctrl+n
-  screen_settled
-  for _ in 1 2 3; do
-    focus "$window"
-    open_menu "$pid" alt+i
-    xdotool key a
-    within 5 has_window "$file_title" && break
-    xdotool key Escape Escape
-  done
-  has_window "$file_title" || { import -window root no_file_dialog.png; kill "$pid"; fail "no File for Labeled ASCII dialog"; }
-  focus "$(window_named "$file_title")"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll has_window "$import_title" || { import -window root no_import.png; kill "$pid"; fail "no import dialog"; }
-  dialog=$(window_named "$import_title")
-  focus "$dialog"
-}
 # A question or alert in front of the dialog $1, answered with the key $2
 # and kept as the screenshot $3.
 answer() {
@@ -108,20 +85,6 @@ answer() {
   xdotool key "$2"
   screen_settled
 }
-# File, Save As... with the name typed.
-save_as() {
-  focus "$window"
-  open_menu "$pid" alt+f
-  xdotool key a
-  poll has_window '^Save As$' || { import -window root no_save.png; kill "$pid"; fail "no Save As dialog"; }
-  focus "$(window_named '^Save As$')"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$work/$1"
-  xdotool key Return
-  poll test -s "$1" || { kill "$pid"; fail "$1 was not written"; }
-  poll no_window '^Save As$' || { kill "$pid"; fail "the Save As dialog stayed"; }
-}
-
 import_into_new_window gap.csv
 shot opened "$dialog"
 xdotool key alt+f

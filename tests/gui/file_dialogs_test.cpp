@@ -121,7 +121,9 @@ TEST_F(FileDialogTest, OpeningWarnsOnceOnAStrangeExtensionAndTakesAnotherListedT
 // writes is refused at every OK, with the types it writes named, so that
 // no file is written in one format under another's name; under "Any
 // Files" the name must fit one of the other types listed, which it then
-// chooses.
+// chooses. Under another listed type the first OK is refused with the
+// warning (data.txt under the Excel type), the second writes the type the
+// name names.
 TEST_F(FileDialogTest, ANameWithAnotherTypesExtensionIsNeverSaved) {
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   struct Case {
@@ -130,6 +132,7 @@ TEST_F(FileDialogTest, ANameWithAnotherTypesExtensionIsNeverSaved) {
     int chosen;       // place in the list
     int type;             // the type taken; 0: refused
     const char* written;  // the types the refusal names
+    bool warned = false;  // the first OK refused with the warning
   };
   const Case cases[] = {
       {"monthly_out.xlsx", {125, 1}, 0, 0, "Excel 3.0-2003 Files(*.XLS)"},
@@ -141,7 +144,10 @@ TEST_F(FileDialogTest, ANameWithAnotherTypesExtensionIsNeverSaved) {
       {"out.xls", {125, 1}, 1, 125, ""},            // under Any Files: the Excel type's own
       {"notes.csv", {3, 2, 1}, 2, 3, ""},           // text under Any Files: the first text type
       {"notes.csv", {3, 2, 1}, 1, 2, ""},           // text as text
-      {"out.xlsx", {125, 126, 1}, 0, 126, ""},      // a listed type's extension chooses it
+      {"out.xlsx", {125, 126, 1}, 0, 126, "", true},  // a listed type's extension chooses it, warned
+      {"out.xls", {125, 126, 1}, 1, 125, "", true},
+      {"data2.txt", {125, 126, 123, 1}, 0, 123, "", true},  // text under Excel: warned, then text
+      {"data2.txt", {122, 123, 1}, 0, 122, ""},     // text under another text type: kept, unsaid
       {"q.xml", {132, 1}, 0, 132, ""},              // another type's row, this type's extension
   };
   for (const Case& c : cases) {
@@ -160,7 +166,10 @@ TEST_F(FileDialogTest, ANameWithAnotherTypesExtensionIsNeverSaved) {
       EXPECT_EQ(alerts, (std::vector<std::string>{text, text})) << c.typed;
     } else {
       EXPECT_EQ(result, 0) << c.typed;
-      EXPECT_TRUE(alerts.empty()) << c.typed << ": " << (alerts.empty() ? "" : alerts[0]);
+      const std::string extension = std::string(c.typed).substr(std::string(c.typed).rfind('.') + 1);
+      const std::vector<std::string> warning = {"Check \"File of type:\".\nExtension " + extension +
+                                                " is non-standard for the type chosen"};
+      EXPECT_EQ(alerts, c.warned ? warning : std::vector<std::string>{}) << c.typed;
       EXPECT_EQ(GetLastFileType(), c.type) << c.typed;
       EXPECT_EQ(path, dir_.path() + "/" + c.typed);
     }
@@ -188,8 +197,8 @@ TEST_F(FileDialogTest, ASavedNameTakesTheChosenTypesExtensionOrItsExtensionChoos
   const Case cases[] = {
       {"graph2", 6, "graph2.png", 211, false},      // started on PNG: not the first type's zgf
       {"graph1.png", 6, "graph1.png", 211, false},
-      {"graph3.png", 0, "graph3.png", 211, false},  // ZGF chosen, a PNG name: PNG
-      {"graph4.PDF", 6, "graph4.PDF", 209, false},  // the first PDF type listed
+      {"graph3.png", 0, "graph3.png", 211, true},   // ZGF chosen, a PNG name: warned, then PNG
+      {"graph4.PDF", 6, "graph4.PDF", 209, true},   // the first PDF type listed
       {"graph5.eps", 2, "graph5.eps", 202, false},  // landscape EPS fits: kept
       {"graph6", 0, "graph6.zgf", 201, false},
       {"graph7.xyz", 6, "graph7.xyz", 211, true},   // no type's: warned once, then PNG

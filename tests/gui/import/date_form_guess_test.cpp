@@ -53,6 +53,57 @@ TEST(DateFormGuess, FormsFromTheFieldsOfTheDates) {
   for (const Case& c : cases) EXPECT_EQ(GuessFromTexts(c.dates), c.form) << c.what;
 }
 
+// Year-first dates of every separator and spacing: the form is y-m-d, as
+// a read without a form takes them, whatever runs fastest (days inside
+// one month, the same day of each month or year, one date) unless the
+// middle field reaches 13, which proves it the day.
+TEST(DateFormGuess, AYearWrittenFirstIsFollowedByItsMonthThenItsDay) {
+  struct Run {
+    const char* what;
+    int year, month, day;  // the first date
+    int count;
+    int yearStep, monthStep, dayStep;  // from one date to the next
+    bool dayInTheMiddle;               // written y-d-m
+  };
+  const Run runs[] = {
+      {"ten days inside one month", 2024, 3, 1, 10, 0, 0, 1, false},
+      {"nine days to a month's end", 2024, 2, 21, 9, 0, 0, 1, false},
+      {"days over a month end", 2023, 1, 25, 20, 0, 0, 1, false},
+      {"the 5th of each month", 1999, 1, 5, 12, 0, 1, 0, false},
+      {"the 1st of each quarter", 2001, 1, 1, 4, 0, 3, 0, false},
+      {"one day a year", 1990, 6, 30, 6, 1, 0, 0, false},
+      {"a single date", 2024, 3, 1, 1, 0, 0, 0, false},
+      {"written year-day-month, days past 12", 2024, 3, 10, 10, 0, 0, 1, true},
+  };
+  for (const char separator : {'-', '/', '.'}) {
+    for (const Run& r : runs) {
+      std::vector<std::string> dates;
+      int y = r.year, m = r.month, d = r.day;
+      for (int i = 0; i < r.count; ++i) {
+        char text[32];
+        if (r.dayInTheMiddle) std::snprintf(text, sizeof text, "%d%c%02d%c%02d", y, separator, d, separator, m);
+        else std::snprintf(text, sizeof text, "%d%c%02d%c%02d", y, separator, m, separator, d);
+        dates.push_back(text);
+        y += r.yearStep;
+        m += r.monthStep;
+        d += r.dayStep;
+        const int days = m == 2 ? (y % 4 == 0 ? 29 : 28) : (m == 4 || m == 6 || m == 9 || m == 11) ? 30 : 31;
+        if (d > days) {
+          d -= days;
+          ++m;
+        }
+        if (m > 12) {
+          m -= 12;
+          ++y;
+        }
+      }
+      const std::string form = r.dayInTheMiddle ? std::string("y") + separator + "d" + separator + "m"
+                                                : std::string("y") + separator + "m" + separator + "d";
+      EXPECT_EQ(GuessFromTexts(dates), form) << r.what << ", " << separator << ": " << dates.front();
+    }
+  }
+}
+
 TEST(DateFormGuess, FieldStatisticsCountChangesAndKeepTheSeparatorLastSeen) {
   DateFieldStatistics s;
   for (const char* t : {"1990:1", "1990:2", "1991:2", "1991-3", "garbage", "1/2/3"}) s.Add(t);

@@ -293,9 +293,9 @@ TEST_F(ImportDialogTest, TheFileDatesShowAtOnceAnUndatedTargetTakesThemAndNothin
 }
 
 // OK over an undated target with the file's dates only shown: the target
-// has taken them, so nothing is asked, and the read places the rows by
-// their dates, finding the layout itself; after Detect File Dates the
-// layout found is the read's.
+// has taken them, so nothing is asked, and OK finds the layout as Detect
+// File Dates does, so the read places the rows by their dates and asks
+// nothing more about them (no date dialog after the import dialog).
 TEST_F(ImportDialogTest, OkWithTheDatesShownReadsThemIntoAnUndatedTarget) {
   for (const bool detect : {false, true}) {
     SheetTableReader reader({MonthlySheet()});
@@ -307,8 +307,8 @@ TEST_F(ImportDialogTest, OkWithTheDatesShownReadsThemIntoAnUndatedTarget) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(system_.Boxes().size() - boxes, 0u) << detect;
-    EXPECT_EQ(reader.layoutKnown, detect);
-    EXPECT_EQ(reader.hasDateColumn, detect);
+    EXPECT_TRUE(reader.layoutKnown) << detect;
+    EXPECT_TRUE(reader.hasDateColumn) << detect;
     EXPECT_EQ(reader.targetDates.periods, 12) << detect;
     EXPECT_EQ(reader.conversionMode, kConvertWithDates);
   }
@@ -368,6 +368,32 @@ TEST_F(ImportDialogTest, ATargetThatTookTheFilesDatesFollowsADateFormDetectedAne
   EXPECT_EQ(fileMonths, "Monthly Data From 2023:01");
   EXPECT_EQ(targetMonths, "Monthly Data From 2023:01");
   EXPECT_EQ(reader.targetDates.periods, 12);
+}
+
+// OK with a date form typed over the one the dialog opened with, and no
+// Detect File Dates: the layout found as OK is pressed follows the form
+// typed, and so does the target that took the file's dates.
+TEST_F(ImportDialogTest, OkAfterATypedDateFormTakesTheDatesThatFormFinds) {
+  ImportSheet s = {{"Date", "X"}};
+  for (int m = 1; m <= 12; ++m) s.push_back({"2023-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "-01", "1"});
+  struct Case {
+    const char* form;
+    int periods;  // of the dates found; 0 a day-based calendar
+  };
+  for (const Case& c : {Case{"y-m-d", 12}, Case{"y-d-m", 0}}) {
+    SheetTableReader reader({s});
+    target_.targetDates = CalendarScheme();
+    Run(reader, [&](RecordingDialogs& r, WindowId w) {
+      r.Type(w, platform::DialogControlId(kImportDateForm), c.form);
+      r.Press(w, kImportOk);
+    });
+    EXPECT_TRUE(reader.layoutKnown) << c.form;
+    EXPECT_TRUE(reader.hasDateColumn) << c.form;
+    EXPECT_EQ(reader.fileDates.periods == 12, c.periods == 12) << c.form;
+    EXPECT_EQ(reader.targetDates.scheme, reader.fileDates.scheme) << c.form;
+    EXPECT_EQ(reader.targetDates.periods, reader.fileDates.periods) << c.form;
+    EXPECT_EQ(reader.conversionMode, kConvertWithDates) << c.form;
+  }
 }
 
 // Target dates set by hand while the file's were only shown: the read

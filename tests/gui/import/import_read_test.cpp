@@ -28,7 +28,10 @@ using platform::WindowId;
 class DialogReadTarget : public EDataTarget {
  public:
   int ConfirmImport() override { return RunImportDialog(*host, *this, kImportWindowHelpTopic, editor); }
-  int ConfirmDates() override { return 1; }
+  int ConfirmDates() override {
+    ++datesAsked;
+    return 1;
+  }
   int AcceptSeries(ImportCell& cell, const char* name) override {
     cell.seriesIndex = static_cast<int>(names.size());
     names.emplace_back(name);
@@ -43,6 +46,7 @@ class DialogReadTarget : public EDataTarget {
   std::vector<std::map<int, double>> values;
   WindowHost* host = nullptr;
   ImportDateEditor editor;  // the target's dates set by hand, when given
+  int datesAsked = 0;       // ConfirmDates calls
 };
 
 // Sets the target's dates to the quarters from 1990:1.
@@ -106,6 +110,7 @@ TEST_F(ImportReadTest, DatesShownAreTakenByAnUndatedTargetAndPlaceTheRows) {
   EXPECT_EQ(shown, "Quarterly Data From 1990:01");
   EXPECT_EQ(target, "Quarterly Data From 1990:01");
   EXPECT_EQ(system_.Boxes().size(), boxes);
+  EXPECT_EQ(target_.datesAsked, 0) << "the dates seen and accepted were asked again";
   ASSERT_EQ(target_.names, (std::vector<std::string>{"GDP"}));
   const std::map<int, double>& gdp = target_.values[0];
   for (const auto& [entry, value] : std::map<int, double>{{1, 1}, {2, 2}, {4, 4}, {5, 5}})

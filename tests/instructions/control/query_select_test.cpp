@@ -100,6 +100,41 @@ TEST_F(QueryReplyTest, InitialTextOffersTheFirstVariableOnly) {
   EXPECT_EQ(QueryInitialText(CurrentQuery(), false), "");
 }
 
+// OK on the text QUERY(INITIAL) offers for a STRING stores the same text:
+// a word is offered as it is, a text with blanks, commas, quotes, an
+// opening & or nothing at all as a reply that reads back whole.
+TEST_F(QueryReplyTest, OkOnTheOfferedStringNeverChangesIt) {
+  auto* text = static_cast<char*>(FindOrCreateVariable("S", typeid_::kString));
+  ASSERT_NE(text, nullptr);
+  CurrentQuery().targets = {{"S", typeid_::kString, text}};
+  struct Case {
+    const char* value;
+    bool asItIs;  // offered without quotes
+  };
+  const Case cases[] = {
+      {"gamma", true},          {"A", true},  // a word naming a variable is still the word
+      {"x+1", true},            {"gamma delta", false}, {" leading", false},     {"trailing ", false},
+      {"a,b", false},           {"tab\there", false},   {"", false},             {"'quoted'", false},
+      {"\"double\"", false},    {"it's", false},        {"say \"hi\", ok", false}, {"it's \"both\"", false},
+      {"'\"'", false},          {"&frozen", false},     {"\xC3\xA9t\xC3\xA9 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.value + "]");
+    std::snprintf(text, 256, "%s", c.value);
+    const std::string offered = QueryInitialText(CurrentQuery(), true);
+    if (c.asItIs) {
+      EXPECT_EQ(offered, c.value);
+    }
+    std::snprintf(text, 256, "%s", "changed");
+    EXPECT_EQ(ParseQueryReply(offered.c_str()), 1) << offered;
+    EXPECT_STREQ(text, c.value) << "offered " << offered;
+  }
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  // Typed over: the first word of an unquoted reply, as before.
+  EXPECT_EQ(ParseQueryReply("gamma delta"), 1);
+  EXPECT_STREQ(text, "gamma");
+}
+
 TEST_F(QueryReplyTest, MissingValueIsOfferedAsNAAndTheReplyNAStoresIt) {
   *a_ = NAValue;
   const std::string initial = QueryInitialText(CurrentQuery(), true);

@@ -125,6 +125,56 @@ TEST_F(DataWizardTest, DateTextsNotYearFirstRepeatTheirForm) {
   EXPECT_NE(InputText().find(" P\n"), std::string::npos) << InputText();
 }
 
+// Ten ISO days inside one month, OK on what the import dialog shows: the
+// form y-m-d (DATA's own reading, so no DATEFORM), the days' calendar, and
+// no date dialog after the import dialog to take the keys typed next.
+TEST_F(DataWizardTest, TenIsoDaysInsideOneMonthWriteADailyCalendarAndAskNothingMore) {
+  std::string csv = "DATE,V\n";
+  for (int d = 1; d <= 10; ++d) csv += "2024-03-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "," + std::to_string(d) + "\n";
+  ChooseFile(dir_.Write("days.csv", csv), 5);
+  std::string form;
+  Next([&](WizardSteps& s) {
+    form = s.Text(kImportDateForm);
+    s.Press(1);
+  });
+  bool dateDialog = false;
+  Next([&](WizardSteps& s) {
+    dateDialog = true;
+    s.Press(2);
+  });
+  int written = -1;
+  const auto alerts = Run([&] { written = RunDataWizard(*workbench_, 1); });
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  EXPECT_EQ(form, "y-m-d");
+  EXPECT_FALSE(dateDialog);
+  EXPECT_EQ(written, 1);
+  EXPECT_NE(InputText().find("\nCALENDAR(7) 2024:3:1\nDATA(FORMAT=CDF,ORG=COLUMNS) 2024:03:01 2024:03:10 V\n"),
+            std::string::npos)
+      << InputText();
+}
+
+// An undated file with the target's dates set by hand: the CALENDAR line
+// of the target, and the DATA line over its first quarters.
+TEST_F(DataWizardTest, TargetDatesSetOnAnUndatedFileWriteTheirCalendar) {
+  ChooseFile(dir_.Write("undated.csv", "A,B\n1.5,-1\n2.5,-2\n3.5,-3\n4.5,-4\n5.5,-5\n"), 5);
+  Next([&](WizardSteps& s) {
+    Next([](WizardSteps& d) {
+      d.Press(DateDialogClass::kFirstStandard + DateDialogClass::kQuarterly);
+      d.SetText(DateDialogClass::kYear, "1970");
+      d.SetText(DateDialogClass::kPeriod, "1");
+      d.Press(1);
+    });
+    s.Press(kImportSetTargetDates);
+    EXPECT_EQ(s.Text(kImportTargetDates), "Quarterly Data From 1970:01");
+    s.Press(1);
+  });
+  const auto alerts = Run([&] { RunDataWizard(*workbench_, 1); });
+  EXPECT_TRUE(alerts.empty()) << alerts.front();
+  EXPECT_NE(InputText().find("\nCALENDAR(Q) 1970:1\nDATA(FORMAT=CDF,ORG=COLUMNS) 1970:01 1971:01 A B\n"),
+            std::string::npos)
+      << InputText();
+}
+
 // Each text file type writes its own format keyword, and the reader's
 // note that the file holds dates, said once however often the dates were
 // detected, stands before the lines (neither selected nor run with them),
