@@ -91,6 +91,9 @@ class DelimitedTextCopy : public ETableCopy {
   // character), trailing blanks, tabs, 0xA0 and 0xFE dropped, in UTF-8
   // (a byte of no UTF-8 character read as Windows-1252).
   static std::string Trimmed(const char* text);
+  // The trimmed label between double quotes, each double quote in it
+  // doubled, so that a reader takes it back whole as one field.
+  static std::string Quoted(const char* text);
   // The value by a printf number format; the default "%lf" when the format
   // is not one conversion of a double.
   static std::string Number(const std::string& format, double value);

@@ -64,6 +64,15 @@ std::string DelimitedTextCopy::Trimmed(const char* text) {
   return ValidUtf8(TrimRight(cut.c_str(), 0));
 }
 
+std::string DelimitedTextCopy::Quoted(const char* text) {
+  std::string quoted = "\"";
+  for (char c : Trimmed(text)) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 std::string DelimitedTextCopy::Number(const std::string& format, double value) {
   if (format == kPlainNumberFormat || !IsRealFormat(format)) return LosslessRealText(value);
   char buffer[512];
@@ -75,9 +84,8 @@ std::string DelimitedTextCopy::Number(const std::string& format, double value) {
 // ---- PRN: every cell ends with a blank; labels in double quotes.
 
 void CopyPRN::WriteLabel(std::int32_t, std::int32_t, const char* text) {
-  line_ += '"';
-  line_ += Trimmed(text);
-  line_ += "\" ";
+  line_ += Quoted(text);
+  line_ += ' ';
 }
 
 void CopyPRN::WriteNumberText(std::int32_t, const std::string& text) {
@@ -103,9 +111,7 @@ void CopyPRN::WriteNA(std::int32_t, std::int32_t) {
 
 void CopyCSV::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
   Separate(column);
-  line_ += '"';
-  line_ += Trimmed(text);
-  line_ += '"';
+  line_ += Quoted(text);
 }
 
 void CopyCSV::WriteNumberText(std::int32_t column, const std::string& text) {
@@ -127,12 +133,16 @@ void CopyCSV::WriteNA(std::int32_t, std::int32_t column) {
   line_ += "NA";
 }
 
-// ---- TSD: a tab before every cell but the first; labels as they are;
-// reals always in the plain form, whatever the picture.
+// ---- TSD: a tab before every cell but the first; labels as they are,
+// but for those a reader would split or unquote (blanks, tabs, double
+// quotes), which go in double quotes; reals always in the plain form,
+// whatever the picture.
 
 void CopyTDF::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
   Separate(column);
-  line_ += Trimmed(text);
+  const std::string label = Trimmed(text);
+  if (label.find_first_of(" \t\"") == std::string::npos) line_ += label;
+  else line_ += Quoted(text);
 }
 
 void CopyTDF::WriteNumberText(std::int32_t column, const std::string& text) {
