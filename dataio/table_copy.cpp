@@ -68,7 +68,8 @@ void ETableCopy::Copy(ECopySource& source) {
   CopyOptions options;
   if (!source.GetOptions(options)) return;
   AdjustOptions(options);
-  const bool dates = options.withDates != 0;
+  const bool bare = BareNumbers();
+  const bool dates = options.withDates != 0 && !bare;
   const int dateWidth = dates ? calendar.DateLabelWidth(true) : 0;
 
   std::string line;
@@ -97,6 +98,8 @@ void ETableCopy::Copy(ECopySource& source) {
       writeValue(r, c, s, p, individual);
     else if (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p))
       WriteNA(r, c);
+    else if (bare)
+      WriteNA(r, c);
     else
       WriteEmpty(r, c);
   };
@@ -119,7 +122,7 @@ void ETableCopy::Copy(ECopySource& source) {
       const std::int32_t r = i + dateShift;
       Requests().ProgressStep(i + 1);
       BeginRow(r);
-      if (blockSize == 0) WriteLabel(r, 0, s.info.name);
+      if (blockSize == 0 && !bare) WriteLabel(r, 0, s.info.name);
       int k = 0;
       walkCounted([&](long long p, int individual) {
         if (blockSize > 0 && k % blockSize == 0) {
@@ -137,7 +140,7 @@ void ETableCopy::Copy(ECopySource& source) {
   } else {
     BeginFile(observations + 1, count + dateShift);
     BeginColumns();
-    if (blockSize == 0) {
+    if (blockSize == 0 && !bare) {
       BeginRow(0);
       if (dates) WriteSeriesName(0, "", 7, dateWidth, &calendar);
       for (int i = 0; i < count; ++i)

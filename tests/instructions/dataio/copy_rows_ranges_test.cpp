@@ -171,4 +171,53 @@ TEST(CopyRowsRanges, DataReadsEveryRowBackAtItsDates) {
   testsupport::ExpectAllNear(testsupport::TaggedNumbers(r.output, "v"), want, 0, 0, r.output);
 }
 
+// Formats of bare numbers carry no names or dates: COPY and DATA over the
+// same range, in rows and in columns, give back every value, and the
+// binary file holds the doubles alone (read by numpy).
+TEST(CopyRowsRanges, BareNumbersComeBackOverTheRangeTheyWereWrittenFor) {
+  struct Bare {
+    const char* format;
+    const char* organization;
+    const char* file;
+  } const bare[] = {
+      {"BIN", "VAR", "r.bin"}, {"BIN", "COL", "c.bin"}, {"FREE", "VAR", "r.txt"}, {"FREE", "COL", "c.txt"}};
+  std::string writing = kSeries, reading = "CALENDAR(Q) 2000:1\nALLOCATE 12\n", shown;
+  for (char s : {'A', 'B', 'C'}) {
+    shown += std::string("DISPLAY \"v\"");
+    for (int t = 1; t <= 12; ++t)
+      shown +=
+          std::string(" ") + s + "(" + std::to_string(2000 + (t - 1) / 4) + ":" + std::to_string((t - 1) % 4 + 1) + ")";
+    shown += "\n";
+  }
+  for (const Bare& b : bare) {
+    writing += std::string("OPEN COPY ") + b.file + "\nCOPY(FORMAT=" + b.format + ",ORG=" + b.organization +
+               ") 2000:1 2002:4 B A C\nCLOSE COPY\n";
+    reading += std::string("SET A = %NA\nSET B = %NA\nSET C = %NA\nOPEN DATA ") + b.file + "\nDATA(FORMAT=" + b.format +
+               ",ORG=" + b.organization + ") 2000:1 2002:4 B A C\nCLOSE DATA\n" + shown;
+  }
+  ProgramFolder folder;
+  const ProgramResult w = folder.Run(writing, "writing.zpf");
+  ASSERT_EQ(w.status, 0) << w.output << w.errors;
+  const ProgramResult r = folder.Run(reading, "reading.zpf");
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  std::vector<double> want, file;
+  for (std::size_t f = 0; f < std::size(bare); ++f)
+    for (char s : {'A', 'B', 'C'})
+      for (int t = 1; t <= 12; ++t) want.push_back(Expected(s, t));
+  testsupport::ExpectAllNear(testsupport::TaggedNumbers(r.output, "v"), want, 0, 0, r.output);
+  // The files as numpy reads them, series by series in the order B A C.
+  for (int k = 0; k < 2; ++k)
+    for (char s : {'B', 'A', 'C'})
+      for (int t = 1; t <= 12; ++t) file.push_back(Expected(s, t));
+  if (!testsupport::PythonHas({"numpy"})) GTEST_SKIP() << "no numpy";
+  testsupport::ExpectAllNear(
+      testsupport::PythonInFolder(folder,
+                                  "rows = np.fromfile('r.bin', dtype='<f8')\n"
+                                  "cols = np.fromfile('c.bin', dtype='<f8')\n"
+                                  "assert rows.size == 36 and cols.size == 36\n"
+                                  "for v in np.concatenate([rows, cols.reshape(12, 3).T.ravel()]):\n"
+                                  "    print('nan' if np.isnan(v) else repr(float(v)))\n"),
+      file, 0, 0, "binary files");
+}
+
 }  // namespace copy_rows_ranges
