@@ -269,7 +269,11 @@ int ETableRead::ReadText(std::string& out, std::size_t limit) {
   if (code != kItemRead) return code;
   if (IsNumberKind(cell.kind)) {
     out = PrintedNumber(cell);
-  } else if ((cell.kind & 0xFF) == kReadLabel) {
+  } else if ((cell.kind & 0xFF) == kReadMissing) {
+    // A missing value's text, as a number's is its printed form.
+    out = "NA";
+  } else if (CellKeepsText(cell.kind)) {
+    // A label, or a text that reads as a date (2020:01, 0042): as written.
     out = cell.text;
     if (out.size() >= 2 && out.front() == '\'' && out.back() == '\'') {
       // Inside its quotes a double quote of the text was written doubled.

@@ -138,8 +138,8 @@ TEST(CopyRowsRanges, EachValueStandsAtItsDateInEveryTableFormat) {
   EXPECT_EQ(read, want);
 }
 
-// COPY in rows, then DATA in rows, in every format DATA reads so: each
-// series comes back over its own dates.
+// COPY, then DATA, in rows and in columns, in every table format DATA
+// reads: each series comes back over its own dates.
 TEST(CopyRowsRanges, DataReadsEveryRowBackAtItsDates) {
   ProgramFolder folder;
   const char* const formats[] = {"CDF", "PRN", "TSD", "XLS", "XLSX", "WKS", "DIF"};
@@ -154,18 +154,20 @@ TEST(CopyRowsRanges, DataReadsEveryRowBackAtItsDates) {
           std::string(" ") + s + "(" + std::to_string(2000 + (t - 1) / 4) + ":" + std::to_string((t - 1) % 4 + 1) + ")";
     shown += "\n";
   }
-  for (const char* f : formats) {
-    const std::string file = std::string("r_") + f + ".dat";
-    writing += "OPEN COPY " + file + "\nCOPY(FORMAT=" + f + ",DATES) / B A C\nCLOSE COPY\n";
-    reading += "SET A = %NA\nSET B = %NA\nSET C = %NA\nOPEN DATA " + file + "\nDATA(FORMAT=" + f +
-               ",ORG=VAR) / B A C\nCLOSE DATA\n" + shown;
-  }
+  const char* const organizations[] = {"VAR", "COL"};
+  for (const char* f : formats)
+    for (const char* o : organizations) {
+      const std::string file = std::string("r_") + f + "_" + o + ".dat";
+      writing += "OPEN COPY " + file + "\nCOPY(FORMAT=" + f + ",ORG=" + o + ",DATES) / B A C\nCLOSE COPY\n";
+      reading += "SET A = %NA\nSET B = %NA\nSET C = %NA\nOPEN DATA " + file + "\nDATA(FORMAT=" + f + ",ORG=" + o +
+                 ") / B A C\nCLOSE DATA\n" + shown;
+    }
   const ProgramResult w = folder.Run(writing, "writing.zpf");
   ASSERT_EQ(w.status, 0) << w.output << w.errors;
   const ProgramResult r = folder.Run(reading, "reading.zpf");
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   std::vector<double> want;
-  for (std::size_t f = 0; f < std::size(formats); ++f)
+  for (std::size_t f = 0; f < std::size(formats) * std::size(organizations); ++f)
     for (char s : {'A', 'B', 'C'})
       for (int t = 1; t <= 12; ++t) want.push_back(Expected(s, t));
   testsupport::ExpectAllNear(testsupport::TaggedNumbers(r.output, "v"), want, 0, 0, r.output);

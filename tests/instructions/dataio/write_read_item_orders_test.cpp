@@ -2,8 +2,8 @@
 // or after it in the file: each ordered pair and triple of distinct item
 // kinds (a scalar, a vector with a missing value, matrices wider, narrower
 // and flatter than the others, texts with blanks, double quotes and an
-// apostrophe) in every format that takes both, each value compared with
-// what was written.
+// apostrophe, texts that read as a date or a missing value) in every format
+// that takes both, each value compared with what was written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +42,9 @@ const std::vector<ItemKind> &Kinds() {
       {'R', "RECT *(1,4)", "||21,22,23,24||", "%CONST(0.0)", {21, 22, 23, 24}, nullptr},
       {'T', "STRING *", "\"gamma delta\"", "\"\"", {}, "gamma delta"},
       {'Q', "STRING *", "'say \"hi\", it' + \"'s ok\"", "\"\"", {}, "say \"hi\", it's ok"},
+      // Texts that read as other values: a date, a missing value.
+      {'D', "STRING *", "\"2020:01\"", "\"\"", {}, "2020:01"},
+      {'G', "STRING *", "\"NA\"", "\"\"", {}, "NA"},
   };
   return kinds;
 }
