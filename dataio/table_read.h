@@ -116,7 +116,8 @@ class ETableRead : public EBaseRead {
   virtual int ReadReal(double& out);
   virtual int ReadComplex(double out[2]);
   // At most 16 characters, trailing blanks dropped; numbers in their
-  // printed form, other kinds empty.
+  // printed form, a text that reads as a date as written, a missing value
+  // as NA, other kinds empty.
   virtual int ReadLabel(std::string& out);
   // The same with at most 255 characters. A text is read without the
   // apostrophes a quoted one was read between.

@@ -287,6 +287,11 @@ FieldSplitting DataPRN::ChooseSplitting() {
   return rules;
 }
 
+int DataPRN::RestartItems() {
+  readingItems_ = true;
+  return ETableRead::RestartItems();
+}
+
 int DataPRN::Open() {
   optionFlags = 127;
   dateOrderSet = false;
@@ -303,6 +308,7 @@ int DataPRN::Open() {
   content_->Reset();
   if (!text) return 0;
   splitting_ = ChooseSplitting();
+  if (readingItems_ && code_ == kFormatTSD) splitting_.only = '\t';
   content_->Reset();
   content_->SetSplitting(splitting_);
   content_->row = 0;

@@ -52,6 +52,11 @@ class DataPRN : public ETableRead {
 
   const FieldSplitting& Splitting() const { return splitting_; }
 
+  // READ takes a tab-separated file's fields at its tabs alone, as WRITE
+  // wrote them: a text with blanks is one item, also on a line without a
+  // tab.
+  int RestartItems() override;
+
  protected:
   // Bytes read at a time, and the least a thread is given to split.
   std::size_t blockBytes_ = 8u << 20;
@@ -73,6 +78,7 @@ class DataPRN : public ETableRead {
 
   int code_;
   FieldSplitting splitting_;
+  bool readingItems_ = false;
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
   bool quoteTookTold_ = false;
 };

@@ -8,8 +8,6 @@
 #include "core/text/output_sink.h"
 #include "core/text/string_helpers.h"
 #include "core/text/text_encodings.h"
-#include "dataio/cell_text.h"
-#include "dataio/read_records.h"
 #include "dataio/formats/delimited_text.h"
 
 namespace {
@@ -135,18 +133,12 @@ void CopyCSV::WriteNA(std::int32_t, std::int32_t column) {
   line_ += "NA";
 }
 
-// ---- TSD: a tab before every cell but the first; labels as they are,
-// but for those a reader would take for something else (a number, a date,
-// a missing value, no cell) or split or unquote (blanks, tabs, quotes),
-// which go in double quotes; reals always in the plain form, whatever the
-// picture.
+// ---- TSD: a tab before every cell but the first; labels as they are;
+// reals always in the plain form, whatever the picture.
 
 void CopyTDF::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
   Separate(column);
-  const std::string label = Trimmed(text);
-  const bool plain = !label.empty() && label.find_first_of(" \t\"'^") == std::string::npos &&
-                     ClassifyCellTextView(label.data(), label.size()) == kReadLabel;
-  line_ += plain ? label : Quoted(text);
+  line_ += Trimmed(text);
 }
 
 void CopyTDF::WriteNumberText(std::int32_t column, const std::string& text) {

@@ -58,6 +58,11 @@ void CopyXLSX::WriteReal(std::int32_t, std::int32_t, double value, const char*) 
   else sheet_->AddNumberCell(value, 0);
 }
 
+void CopyXLSX::WriteRealFormatted(std::int32_t row, std::int32_t column, double value, const char*, std::int32_t) {
+  if (IsNA(value)) WriteNA(row, column);
+  else WriteReal(row, column, value, nullptr);
+}
+
 void CopyXLSX::WriteInteger(std::int32_t, std::int32_t, std::int32_t value) {
   if (sheet_) sheet_->AddIntCell(value, 0);
 }

@@ -12,30 +12,41 @@ namespace {
 
 using testsupport::ProgramFolder;
 
+// CLOSE would start the file anew at the next refresh of the units, REWIND
+// would write over it from its start: both are refused, whichever unit
+// leads to the file.
 TEST(CloseUnit, TheUnitOutputIsSentToIsInUseAndKeepsWhatWasWrittenToIt) {
   struct Case {
-    const char* program;
-    const char* file;  // where OUTPUT goes when CLOSE comes
+    const char* program;  // @ stands for CLOSE or REWIND
+    const char* file;     // where OUTPUT goes when the instruction comes
+    bool rewindOnly;      // CLOSE of an alias closes the alias alone
   } cases[] = {
-      // CHANGE sent OUTPUT to COPY: closing COPY would start o3.txt anew at
-      // the next refresh of the units.
-      {"OPEN COPY o3.txt\nCHANGE OUTPUT COPY\nDISPLAY \"a\"\nCLOSE COPY\nDISPLAY \"b\"\n", "o3.txt"},
-      // OUTPUT through a chain of two.
-      {"OPEN COPY o4.txt\nCHANGE MID COPY\nCHANGE OUTPUT MID\nDISPLAY \"a\"\nCLOSE COPY\nDISPLAY \"b\"\n", "o4.txt"},
+      // CHANGE sent OUTPUT to COPY.
+      {"OPEN COPY o3.txt\nCHANGE OUTPUT COPY\nDISPLAY \"a\"\n@ COPY\nDISPLAY \"b\"\n", "o3.txt", false},
+      // OUTPUT through a chain of two, the file's unit or the one between.
+      {"OPEN COPY o4.txt\nCHANGE MID COPY\nCHANGE OUTPUT MID\nDISPLAY \"a\"\n@ COPY\nDISPLAY \"b\"\n", "o4.txt", false},
+      {"OPEN COPY o5.txt\nCHANGE MID COPY\nCHANGE OUTPUT MID\nDISPLAY \"a\"\n@ MID\nDISPLAY \"b\"\n", "o5.txt", true},
       // OUTPUT itself: the program's own output file.
-      {"DISPLAY \"a\"\nCLOSE OUTPUT\nDISPLAY \"b\"\n", "program.out"},
+      {"DISPLAY \"a\"\n@ OUTPUT\nDISPLAY \"b\"\n", "program.out", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    ProgramFolder folder;
-    const auto run = folder.Run(c.program);
-    EXPECT_NE(run.status, 0) << run.output;
-    const std::string kept = folder.Read(c.file);
-    EXPECT_NE(kept.find("DISPLAY \"a\"\na\n"), std::string::npos) << kept;
-    EXPECT_NE(kept.find("## 1805 Unit "), std::string::npos) << kept;
-    EXPECT_NE(kept.find(" is in use: no CLOSE now"), std::string::npos) << kept;
-    EXPECT_EQ(kept.find("\nb\n"), std::string::npos) << kept;
-  }
+  for (const std::string instruction : {"CLOSE", "REWIND"})
+    for (const Case& c : cases) {
+      if (c.rewindOnly && instruction == "CLOSE") continue;
+      std::string program = c.program;
+      program.replace(program.find('@'), 1, instruction);
+      SCOPED_TRACE(program);
+      ProgramFolder folder;
+      const auto run = folder.Run(program);
+      EXPECT_EQ(run.status, 1) << run.output;
+      const std::string kept = folder.Read(c.file);
+      // Whole from its first line: nothing written over.
+      const std::string whole =
+          c.file == std::string("program.out") ? "DISPLAY \"a\"\na\n" : "DISPLAY \"a\"\na\n" + instruction;
+      EXPECT_EQ(kept.find(whole), 0u) << kept;
+      EXPECT_NE(kept.find("## 1805 Unit "), std::string::npos) << kept;
+      EXPECT_NE(kept.find(" is in use: no " + instruction + " now"), std::string::npos) << kept;
+      EXPECT_EQ(kept.find("\nb\n"), std::string::npos) << kept;
+    }
 }
 
 TEST(CloseUnit, AnotherUnitClosesAndItsFileReadsBack) {
@@ -45,29 +56,6 @@ TEST(CloseUnit, AnotherUnitClosesAndItsFileReadsBack) {
       "OPEN NOTES n.txt\nDISPLAY(UNIT=NOTES) \"note\"\nCLOSE NOTES\n");
   EXPECT_EQ(run.status, 0) << folder.Read("c.txt");
   EXPECT_EQ(folder.Read("n.txt"), "note\n");
-}
-
-TEST(RewindUnit, TheUnitOutputIsSentToIsInUseAndKeepsWhatWasWrittenToIt) {
-  struct Case {
-    const char* program;
-    const char* file;  // where OUTPUT goes when REWIND comes
-  } cases[] = {
-      {"OPEN COPY o3.txt\nCHANGE OUTPUT COPY\nDISPLAY \"a\"\nREWIND COPY\nDISPLAY \"b\"\n", "o3.txt"},
-      {"OPEN COPY o4.txt\nCHANGE MID COPY\nCHANGE OUTPUT MID\nDISPLAY \"a\"\nREWIND MID\nDISPLAY \"b\"\n", "o4.txt"},
-      {"DISPLAY \"a\"\nREWIND OUTPUT\nDISPLAY \"b\"\n", "program.out"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    ProgramFolder folder;
-    const auto run = folder.Run(c.program);
-    EXPECT_EQ(run.status, 1) << run.output;
-    const std::string kept = folder.Read(c.file);
-    // Whole from its first line: nothing written over.
-    EXPECT_EQ(kept.find(c.file == std::string("program.out") ? "DISPLAY \"a\"\na\n" : "DISPLAY \"a\"\na\nREWIND"), 0u)
-        << kept;
-    EXPECT_NE(kept.find(" is in use: no REWIND now"), std::string::npos) << kept;
-    EXPECT_EQ(kept.find("\nb\n"), std::string::npos) << kept;
-  }
 }
 
 // What a unit's file holds when a write follows CLOSE: every text and

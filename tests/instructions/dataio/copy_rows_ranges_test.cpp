@@ -1,10 +1,10 @@
-// Series of different ranges written in rows (COPY's default organization)
-// stand at their own dates: every row runs over the dates of all the
-// series, with missing values where a series has none. Read back by
-// independent readers (pandas, openpyxl, xlrd, an HTML parser, LibreOffice
-// for WKS) in every table format, and by DATA in every format it reads in
-// rows; the shorter series first, so that a longer one after it would run
-// past a date row cut to the first.
+// Series of different ranges written in rows (the default organization of
+// COPY and PRTSER) stand at their own dates: every row runs over the dates
+// of all the series, with missing values where a series has none. Read
+// back by independent readers (pandas, openpyxl, xlrd, an HTML parser,
+// LibreOffice for WKS) in every table format, and by DATA in rows and in
+// columns; the shorter series first, so that a longer one after it would
+// run past a date row cut to the first.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,6 +34,19 @@ double Expected(char series, int t) {
     default:
       return t >= 5 ? 200 + t : std::nan("");
   }
+}
+
+// The lines that print A, B and C at every entry, tagged v.
+std::string Shown() {
+  std::string shown;
+  for (char s : {'A', 'B', 'C'}) {
+    shown += "DISPLAY \"v\"";
+    for (int t = 1; t <= 12; ++t)
+      shown +=
+          std::string(" ") + s + "(" + std::to_string(2000 + (t - 1) / 4) + ":" + std::to_string((t - 1) % 4 + 1) + ")";
+    shown += "\n";
+  }
+  return shown;
 }
 
 struct Written {
@@ -74,6 +87,7 @@ def check(name, table):
 def frame(df):
     return [[None if (isinstance(v, float) and v != v) else v for v in r] for r in df.values.tolist()]
 check('CDF', frame(pd.read_csv('r.csv', header=None, dtype=str, keep_default_na=False)))
+check('PRTSER', frame(pd.read_csv('p.csv', header=None, dtype=str, keep_default_na=False)))
 check('PRN', frame(pd.read_csv('r.prn', sep=r'\s+', header=None, dtype=str, keep_default_na=False)))
 check('TSD', frame(pd.read_csv('r.tsd', sep='\t', header=None, dtype=str, keep_default_na=False)))
 quiet = open(os.devnull, 'w')
@@ -127,12 +141,14 @@ TEST(CopyRowsRanges, EachValueStandsAtItsDateInEveryTableFormat) {
   std::string program = kSeries;
   for (const Written& w : kWritten)
     program += std::string("OPEN COPY ") + w.file + "\nCOPY(FORMAT=" + w.format + ",DATES) / B A C\nCLOSE COPY\n";
+  // PRTSER writes series of the data file open for editing in rows too.
+  program += "DEDIT(NEW) d.zol\nINCLUDE B\nINCLUDE A\nINCLUDE C\nOPEN COPY p.csv\nPRTSER(FORMAT=CDF) B A C\nCLOSE COPY\n";
   const ProgramResult r = folder.Run(program);
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const bool office = std::system("command -v soffice >/dev/null 2>&1") == 0;
   const std::string read = testsupport::RunPython(kReadBack, folder.path() + " " + (office ? "1" : "0"));
   std::string want;
-  for (const char* f : {"CDF", "PRN", "TSD", "XLS", "XLSX", "DIF", "HTM", "TEX", "FREE"})
+  for (const char* f : {"CDF", "PRTSER", "PRN", "TSD", "XLS", "XLSX", "DIF", "HTM", "TEX", "FREE"})
     want += std::string(f) + " True \n";
   if (office) want += "WKS True \n";
   EXPECT_EQ(read, want);
@@ -146,21 +162,13 @@ TEST(CopyRowsRanges, DataReadsEveryRowBackAtItsDates) {
   // One program writes every file, a second one reads each into series
   // cleared before.
   std::string writing = kSeries, reading = "CALENDAR(Q) 2000:1\nALLOCATE 12\n";
-  std::string shown;
-  for (char s : {'A', 'B', 'C'}) {
-    shown += std::string("DISPLAY \"v\"");
-    for (int t = 1; t <= 12; ++t)
-      shown +=
-          std::string(" ") + s + "(" + std::to_string(2000 + (t - 1) / 4) + ":" + std::to_string((t - 1) % 4 + 1) + ")";
-    shown += "\n";
-  }
   const char* const organizations[] = {"VAR", "COL"};
   for (const char* f : formats)
     for (const char* o : organizations) {
       const std::string file = std::string("r_") + f + "_" + o + ".dat";
       writing += "OPEN COPY " + file + "\nCOPY(FORMAT=" + f + ",ORG=" + o + ",DATES) / B A C\nCLOSE COPY\n";
       reading += "SET A = %NA\nSET B = %NA\nSET C = %NA\nOPEN DATA " + file + "\nDATA(FORMAT=" + f + ",ORG=" + o +
-                 ") / B A C\nCLOSE DATA\n" + shown;
+                 ") / B A C\nCLOSE DATA\n" + Shown();
     }
   const ProgramResult w = folder.Run(writing, "writing.zpf");
   ASSERT_EQ(w.status, 0) << w.output << w.errors;
@@ -183,19 +191,12 @@ TEST(CopyRowsRanges, BareNumbersComeBackOverTheRangeTheyWereWrittenFor) {
     const char* file;
   } const bare[] = {
       {"BIN", "VAR", "r.bin"}, {"BIN", "COL", "c.bin"}, {"FREE", "VAR", "r.txt"}, {"FREE", "COL", "c.txt"}};
-  std::string writing = kSeries, reading = "CALENDAR(Q) 2000:1\nALLOCATE 12\n", shown;
-  for (char s : {'A', 'B', 'C'}) {
-    shown += std::string("DISPLAY \"v\"");
-    for (int t = 1; t <= 12; ++t)
-      shown +=
-          std::string(" ") + s + "(" + std::to_string(2000 + (t - 1) / 4) + ":" + std::to_string((t - 1) % 4 + 1) + ")";
-    shown += "\n";
-  }
+  std::string writing = kSeries, reading = "CALENDAR(Q) 2000:1\nALLOCATE 12\n";
   for (const Bare& b : bare) {
     writing += std::string("OPEN COPY ") + b.file + "\nCOPY(FORMAT=" + b.format + ",ORG=" + b.organization +
                ") 2000:1 2002:4 B A C\nCLOSE COPY\n";
     reading += std::string("SET A = %NA\nSET B = %NA\nSET C = %NA\nOPEN DATA ") + b.file + "\nDATA(FORMAT=" + b.format +
-               ",ORG=" + b.organization + ") 2000:1 2002:4 B A C\nCLOSE DATA\n" + shown;
+               ",ORG=" + b.organization + ") 2000:1 2002:4 B A C\nCLOSE DATA\n" + Shown();
   }
   ProgramFolder folder;
   const ProgramResult w = folder.Run(writing, "writing.zpf");
