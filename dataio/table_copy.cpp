@@ -92,13 +92,11 @@ void ETableCopy::Copy(ECopySource& source) {
   // series' ranges: before or after a series, or all through one without
   // values, its entries are missing values, written as those within it
   // are; only a position that is none of its entries (a month of a
-  // quarterly series) is an empty cell.
+  // quarterly series) is an empty cell, or NA among bare numbers.
   const auto writeCell = [&](std::int32_t r, std::int32_t c, CopiedSeries& s, long long p, int individual) {
     if (s.info.valid && s.track.Contains(p, individual))
       writeValue(r, c, s, p, individual);
-    else if (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p))
-      WriteNA(r, c);
-    else if (bare)
+    else if (bare || (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p)))
       WriteNA(r, c);
     else
       WriteEmpty(r, c);
