@@ -32,6 +32,9 @@ constexpr std::uint32_t kUnit = 0x4;
 constexpr std::uint32_t kNotFromInput = 0x20;
 constexpr std::uint32_t kOpenUnit = 0x40;
 constexpr std::uint32_t kBinary = 0x40000;
+// The file is one document (a workbook, a table with its header and end):
+// a second one after it would not be read.
+constexpr std::uint32_t kOneDocument = 0x80000;
 
 struct CapabilityRow {
   int code;
@@ -39,9 +42,9 @@ struct CapabilityRow {
 };
 
 constexpr std::array<CapabilityRow, 26> kCapabilities{{
-    {kFormatZOLT, kUnit | kBinary},
+    {kFormatZOLT, kUnit | kBinary | kOneDocument},
     {kFormatPortable, kUnit | kNotFromInput},
-    {kFormatFAME, kUnit | kOpenUnit | kBinary},
+    {kFormatFAME, kUnit | kOpenUnit | kBinary | kOneDocument},
     {kFormatCRSP, kBinary},
     {kFormatCitibase, kBinary},
     {kFormatHaver, kBinary},
@@ -49,22 +52,22 @@ constexpr std::array<CapabilityRow, 26> kCapabilities{{
     {kFormatPRN, kUnit | kNotFromInput},
     {kFormatCDF, kUnit},
     {kFormatTSD, kUnit},
-    {kFormatDIF, kUnit | kNotFromInput},
-    {kFormatXLS, kUnit | kBinary},
-    {kFormatXLSX, kUnit | kBinary},
-    {kFormatWKS, kUnit | kBinary},
-    {kFormatDBF, kUnit | kBinary},
+    {kFormatDIF, kUnit | kNotFromInput | kOneDocument},
+    {kFormatXLS, kUnit | kBinary | kOneDocument},
+    {kFormatXLSX, kUnit | kBinary | kOneDocument},
+    {kFormatWKS, kUnit | kBinary | kOneDocument},
+    {kFormatDBF, kUnit | kBinary | kOneDocument},
     {kFormatHTML, kUnit},
     {kFormatTEX, kUnit},
-    {kFormatXML, kUnit | kBinary},
-    {kFormatWF1, kUnit | kBinary},
-    {kFormatDTA, kUnit | kBinary},
+    {kFormatXML, kUnit | kBinary | kOneDocument},
+    {kFormatWF1, kUnit | kBinary | kOneDocument},
+    {kFormatDTA, kUnit | kBinary | kOneDocument},
     {kFormatODBC, kBinary},
-    {kFormatRTF, kUnit},
+    {kFormatRTF, kUnit | kOneDocument},
     {kFormatFree, kUnit},
     {kFormatBinary, kUnit | kBinary},
     {kFormatFortran, kUnit},
-    {kFormatMatlab, kUnit | kBinary},
+    {kFormatMatlab, kUnit | kBinary | kOneDocument},
 }};
 
 // The flag word of a code; found says whether it has a row.
@@ -106,6 +109,8 @@ void ReportUnknownFormat(const char* text) {
   CopyAtMost(buffer, kSharedTextBytes - 1, text);
   RaiseError(1843, buffer);
 }
+
+int FormatIsOneDocument(int code) { return (Capabilities(code) & kOneDocument) ? 1 : 0; }
 
 int FormatNeedsOpenUnit(int code) { return (Capabilities(code) & kOpenUnit) ? 1 : 0; }
 

@@ -52,3 +52,7 @@ int FormatRefusesInputUnit(int code);
 int FormatIsNotFile(int code);
 // The unit is opened in binary mode.
 int FormatIsBinary(int code);
+// The file is one whole document (a workbook, a dBase table, a DIF
+// table ...): a write makes it anew; files of other formats take more
+// data after what they hold.
+int FormatIsOneDocument(int code);

@@ -55,16 +55,21 @@ void ETableCopy::Copy(ECopySource& source) {
   const auto counted = [&](long long p, int individual) {
     return common.IsEntry(p) && source.EntryIncluded(common.EntryAt(p, individual));
   };
+  // The positions written, in order.
+  const auto walkCounted = [&](const auto& visit) {
+    if (firstValid)
+      common.Walk([&](long long p, int individual) {
+        if (counted(p, individual)) visit(p, individual);
+      });
+  };
   int observations = 0;
-  if (firstValid)
-    common.Walk([&](long long p, int individual) {
-      if (counted(p, individual)) ++observations;
-    });
+  walkCounted([&](long long, int) { ++observations; });
 
   CopyOptions options;
   if (!source.GetOptions(options)) return;
   AdjustOptions(options);
-  const bool dates = options.withDates != 0;
+  const bool bare = BareNumbers();
+  const bool dates = options.withDates != 0 && !bare;
   const int dateWidth = dates ? calendar.DateLabelWidth(true) : 0;
 
   std::string line;
@@ -82,6 +87,20 @@ void ETableCopy::Copy(ECopySource& source) {
     else
       WriteReal(r, c, s.info.value, nullptr);
   };
+  // Every series is written over the whole common range, in rows as in
+  // columns, so that a value stands at its own date whatever the other
+  // series' ranges: before or after a series, or all through one without
+  // values, its entries are missing values, written as those within it
+  // are; only a position that is none of its entries (a month of a
+  // quarterly series) is an empty cell, or NA among bare numbers.
+  const auto writeCell = [&](std::int32_t r, std::int32_t c, CopiedSeries& s, long long p, int individual) {
+    if (s.info.valid && s.track.Contains(p, individual))
+      writeValue(r, c, s, p, individual);
+    else if (bare || (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p)))
+      WriteNA(r, c);
+    else
+      WriteEmpty(r, c);
+  };
 
   if (options.organization == kCopyRows) {
     BeginFile(count + dateShift, observations + 1);
@@ -90,13 +109,10 @@ void ETableCopy::Copy(ECopySource& source) {
       BeginRow(0);
       WriteEmpty(0, 0);
       int k = 1;
-      if (firstValid)
-        common.Walk([&](long long p, int individual) {
-          if (!firstValid->track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual)))
-            return;
-          common.Label(p, label);
-          WriteDate(0, k++, label);
-        });
+      walkCounted([&](long long p, int) {
+        common.Label(p, label);
+        WriteDate(0, k++, label);
+      });
       EndRow(0);
     }
     for (int i = 0; i < count; ++i) {
@@ -104,27 +120,25 @@ void ETableCopy::Copy(ECopySource& source) {
       const std::int32_t r = i + dateShift;
       Requests().ProgressStep(i + 1);
       BeginRow(r);
-      if (blockSize == 0) WriteLabel(r, 0, s.info.name);
+      if (blockSize == 0 && !bare) WriteLabel(r, 0, s.info.name);
       int k = 0;
-      if (s.info.valid)
-        common.Walk([&](long long p, int individual) {
-          if (!s.track.Contains(p, individual) || !source.EntryIncluded(common.EntryAt(p, individual))) return;
-          if (blockSize > 0 && k % blockSize == 0) {
-            BeginBlock(r, k);
-            if (dates) {
-              common.Label(p, label);
-              WriteDate(r, k, label);
-            }
+      walkCounted([&](long long p, int individual) {
+        if (blockSize > 0 && k % blockSize == 0) {
+          BeginBlock(r, k);
+          if (dates) {
+            common.Label(p, label);
+            WriteDate(r, k, label);
           }
-          writeValue(r, k + 1, s, p, individual);
-          ++k;
-        });
+        }
+        writeCell(r, k + 1, s, p, individual);
+        ++k;
+      });
       EndRow(r);
     }
   } else {
     BeginFile(observations + 1, count + dateShift);
     BeginColumns();
-    if (blockSize == 0) {
+    if (blockSize == 0 && !bare) {
       BeginRow(0);
       if (dates) WriteSeriesName(0, "", 7, dateWidth, &calendar);
       for (int i = 0; i < count; ++i)
@@ -133,33 +147,20 @@ void ETableCopy::Copy(ECopySource& source) {
     }
     Requests().ProgressRange(0, observations);
     std::int32_t r = 0;
-    if (firstValid)
-      common.Walk([&](long long p, int individual) {
-        if (!counted(p, individual)) return;
-        ++r;
-        Requests().ProgressStep(r);
-        BeginRow(r);
-        if (dates) {
-          common.Label(p, label);
-          WriteDate(r, 0, label);
-        }
-        for (int i = 0; i < count; ++i) {
-          CopiedSeries& s = series[static_cast<std::size_t>(i)];
-          const std::int32_t c = i + dateShift;
-          if (blockSize > 0 && i % blockSize == 0) BeginBlock(r, i);
-          // Before or after a series, or all through one without values,
-          // its entries are missing values, written as those within it are;
-          // only a position that is none of its entries (a month of a
-          // quarterly series) is an empty cell.
-          if (s.info.valid && s.track.Contains(p, individual))
-            writeValue(r, c, s, p, individual);
-          else if (s.info.valid ? s.track.IsEntry(p) : common.IsEntry(p))
-            WriteNA(r, c);
-          else
-            WriteEmpty(r, c);
-        }
-        EndRow(r);
-      });
+    walkCounted([&](long long p, int individual) {
+      ++r;
+      Requests().ProgressStep(r);
+      BeginRow(r);
+      if (dates) {
+        common.Label(p, label);
+        WriteDate(r, 0, label);
+      }
+      for (int i = 0; i < count; ++i) {
+        if (blockSize > 0 && i % blockSize == 0) BeginBlock(r, i);
+        writeCell(r, i + dateShift, series[static_cast<std::size_t>(i)], p, individual);
+      }
+      EndRow(r);
+    });
   }
   EndFile();
   CloseOutput();

@@ -21,6 +21,10 @@ class ETableCopy : public EBaseCopy, public ReportTableWriter {
   // ends at a last row and column. A copy to the clipboard leaves out a
   // format that cannot hold it.
   virtual bool HoldsTable(std::int32_t /*rows*/, std::int32_t /*columns*/) const { return true; }
+  // A format of bare numbers, whose reader takes the table's shape from
+  // what it is asked for: the copy writes no names, headings or dates, and
+  // a position that is no entry of a series as a missing value.
+  virtual bool BareNumbers() const { return false; }
   void BeginFile(std::int32_t /*rows*/, std::int32_t /*columns*/) override {}
   virtual void BeginColumns() {}
   void BeginRow(std::int32_t /*row*/) override {}

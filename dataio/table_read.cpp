@@ -233,6 +233,13 @@ void ETableRead::NextLine() {
   itemColumn_ = leftColumn;
 }
 
+void ETableRead::EndItem() {
+  if (itemRow_ > LastRow() || itemColumn_ <= leftColumn) return;
+  for (int c = itemColumn_; c <= LastColumn(); ++c)
+    if (cells_.Get(itemRow_, c).kind != 0) return;
+  NextLine();
+}
+
 int ETableRead::ReadInteger(int& out) {
   int code;
   const CellView cell = NextItem(code);
@@ -264,9 +271,21 @@ int ETableRead::ReadText(std::string& out, std::size_t limit) {
   if (code != kItemRead) return code;
   if (IsNumberKind(cell.kind)) {
     out = PrintedNumber(cell);
-  } else if ((cell.kind & 0xFF) == kReadLabel) {
+  } else if ((cell.kind & 0xFF) == kReadMissing) {
+    // A missing value's text, as a number's is its printed form.
+    out = "NA";
+  } else if (CellKeepsText(cell.kind)) {
+    // A label, or a text that reads as a date (2020:01, 0042): as written.
     out = cell.text;
-    if (out.size() >= 2 && out.front() == '\'' && out.back() == '\'') out = out.substr(1, out.size() - 2);
+    if (out.size() >= 2 && out.front() == '\'' && out.back() == '\'') {
+      // Inside its quotes a double quote of the text was written doubled.
+      std::string inner;
+      for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+        inner += out[i];
+        if (out[i] == '"' && out[i + 1] == '"' && i + 2 < out.size()) ++i;
+      }
+      out = inner;
+    }
   }
   out.resize(Utf8CutLength(out, limit));
   out = TrimRight(out.c_str(), 0);

@@ -130,12 +130,17 @@ class ETableRead : public EBaseRead {
   virtual int ReadReal(double& out);
   virtual int ReadComplex(double out[2]);
   // At most 16 characters, trailing blanks dropped; numbers in their
-  // printed form, other kinds empty.
+  // printed form, a text that reads as a date as written, a missing value
+  // as NA, other kinds empty.
   virtual int ReadLabel(std::string& out);
   // The same with at most 255 characters. A text is read without the
   // apostrophes a quoted one was read between.
   virtual int ReadString(std::string& out);
   virtual void NextLine();
+  // An item (a scalar, an array, a row of a matrix) has been read: when
+  // the rest of its row holds no cell, the next item starts on the next
+  // row, where WRITE put it, instead of reading the row's empty end.
+  virtual void EndItem();
   // Padded, every row reaches the right column (a row's missing last
   // cells read empty), as the rows of a matrix do; else a row ends at its
   // last cell, as the rows WRITE gives a vector or a scalar do.

@@ -106,6 +106,14 @@ void CWorksheet::AddNumberCell(double value, std::uint32_t style) {
   ++column_;
 }
 
+void CWorksheet::AddMissingCell(std::uint32_t style) {
+  StartCell(style);
+  xml_->Attribute("t", "e").EndStart();
+  xml_->TextElement("v", "#N/A");
+  xml_->Close();
+  ++column_;
+}
+
 void CWorksheet::AddIntCell(std::int32_t value, std::uint32_t style) {
   StartCell(style);
   xml_->EndStart().Open("v").EndStart().WriteInt(value).Close();

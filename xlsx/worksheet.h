@@ -42,6 +42,9 @@ class CWorksheet {
   // A value that is not finite has no cell form: the cell stays empty.
   void AddNumberCell(double value, std::uint32_t style);
   void AddIntCell(std::int32_t value, std::uint32_t style);
+  // The error value #N/A: a missing value that every spreadsheet shows
+  // and reads as one.
+  void AddMissingCell(std::uint32_t style);
   void SkipCell() { ++column_; }
 
   // Writes the tail and closes the file; false when the part did not reach

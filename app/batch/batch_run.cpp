@@ -78,9 +78,10 @@ std::string BatchOutputPath(const std::string& programPath) {
   return stem + "." + extension;
 }
 
-BatchResult RunBatchFile(const std::string& programPath) {
+BatchResult RunBatchFile(const std::string& programPath, std::string* messagesPath) {
   const std::string program = AbsoluteProgramPath(programPath);
   const std::string output = MakeBatchOutputName(program);
+  if (messagesPath) *messagesPath = BatchOutputPath(programPath);
   if (SameFile(program, output)) return BatchResult::kRefused;
   CurrentUnitSettings().defaultFolder = Settings().path;
   CurrentUnitSettings().procedureFolders = Settings().searchPath;
@@ -116,6 +117,11 @@ BatchResult RunBatchFile(const std::string& programPath) {
   RunState().statementDone = FlushBatchOutput;
   RunInterpreter();
   RunState().statementDone = nullptr;
+  // A program that sent OUTPUT elsewhere left its last messages there.
+  if (UNIT* now = UnitTable::FindUnit("OUTPUT", UnitTable::kIfPresent); now && messagesPath) {
+    UNIT* io = now->IoUnit();
+    if (io != out && io->Device()->HasHandle() && !io->FileName().empty()) *messagesPath = io->FileName();
+  }
   const bool printed = FinishPrinterUnitDocument();
   const bool unitsFlushed = FlushUnitFiles(out) && printed;
   batchOutput = nullptr;

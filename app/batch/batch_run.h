@@ -19,7 +19,9 @@ enum class BatchResult {
 std::string MakeBatchOutputName(const std::string& programPath);
 // The same name without touching the settings.
 std::string BatchOutputPath(const std::string& programPath);
-BatchResult RunBatchFile(const std::string& programPath);
+// `messagesPath`, when given, receives the file the run's last messages
+// went to: the output file, or the file CHANGE OUTPUT sent them to.
+BatchResult RunBatchFile(const std::string& programPath, std::string* messagesPath = nullptr);
 
 // The output files that one command line's programs have written: a later
 // program whose output would replace one of them is not run (a.zpf and

@@ -53,14 +53,14 @@ namespace {
 
 const char* const kProgramName = "zoltv9_pro";
 
-// Reports a program that did not run to its end; true when it did.
-bool ReportBatchResult(const std::string& file, BatchResult result) {
+// Reports a program that did not run to its end, naming the file its
+// messages went to; true when it did.
+bool ReportBatchResult(const std::string& file, BatchResult result, const std::string& messages) {
   switch (result) {
     case BatchResult::kCompleted:
       return true;
     case BatchResult::kStoppedOnError:
-      std::fprintf(stderr, "%s: %s stopped on an error (see %s)\n", kProgramName, file.c_str(),
-                   BatchOutputPath(file).c_str());
+      std::fprintf(stderr, "%s: %s stopped on an error (see %s)\n", kProgramName, file.c_str(), messages.c_str());
       return false;
     case BatchResult::kNotOpened:
       std::fprintf(stderr, "%s: cannot open program file %s: %s\n", kProgramName, file.c_str(),
@@ -180,9 +180,10 @@ int RunBatch(const std::vector<std::string>& words) {
       status = kExitProgramFailed;
       continue;
     }
-    const BatchResult result = RunBatchFile(file);
+    std::string messages;
+    const BatchResult result = RunBatchFile(file, &messages);
     if (result != BatchResult::kNotOpened && result != BatchResult::kRefused) outputs.Record(file);
-    if (!ReportBatchResult(file, result)) status = kExitProgramFailed;
+    if (!ReportBatchResult(file, result, messages)) status = kExitProgramFailed;
   }
   return status;
 }

@@ -105,7 +105,9 @@ int UNIT::Open(int mode, int request) {
   const int current = mode_;
   if (!(current & unitmode::kInUse) && !device_->HasHandle()) {
     mode_ = (mode & unitmode::kOpenBits) | (current & ~unitmode::kOpenBits);
-    return OpenFile(mode_ | (mode & unitmode::kReplace), request);
+    // Asked for this open only: a replacement, or adding after what the
+    // file holds.
+    return OpenFile(mode_ | (mode & (unitmode::kReplace | unitmode::kAppend)), request);
   }
   if (!UnitModesAgree(current, mode)) RaiseModeConflict();
   if (device_->HasHandle() && (current & unitmode::kSingleOpen)) {

@@ -61,6 +61,8 @@ class CopyBinary : public ETableCopy {
  public:
   // Rows have no end mark.
   void EndRow(std::int32_t) override {}
+  // A table of series is its values alone, as DataBinary reads them.
+  bool BareNumbers() const override { return true; }
   // A name as 16 blank-padded bytes.
   void WriteNameCell(std::int32_t row, std::int32_t column, const char* name) override;
   void WriteLabel(std::int32_t row, std::int32_t column, const char* text) override;

@@ -287,6 +287,11 @@ FieldSplitting DataPRN::ChooseSplitting() {
   return rules;
 }
 
+int DataPRN::RestartItems() {
+  readingItems_ = true;
+  return ETableRead::RestartItems();
+}
+
 int DataPRN::Open() {
   optionFlags = 127;
   dateOrderSet = false;
@@ -305,6 +310,7 @@ int DataPRN::Open() {
   RefuseSemicolonFields();
   content_->Reset();
   splitting_ = ChooseSplitting();
+  if (readingItems_ && code_ == kFormatTSD) splitting_.only = '\t';
   content_->Reset();
   content_->SetSplitting(splitting_);
   content_->row = 0;

@@ -52,6 +52,11 @@ class DataPRN : public ETableRead {
 
   const FieldSplitting& Splitting() const { return splitting_; }
 
+  // READ takes a tab-separated file's fields at its tabs alone, as WRITE
+  // wrote them: a text with blanks is one item, also on a line without a
+  // tab.
+  int RestartItems() override;
+
  protected:
   // Bytes read at a time, and the least a thread is given to split.
   std::size_t blockBytes_ = 8u << 20;
@@ -77,6 +82,7 @@ class DataPRN : public ETableRead {
 
   int code_;
   FieldSplitting splitting_;
+  bool readingItems_ = false;
   std::unique_ptr<CONTENT> content_ = std::make_unique<CONTENT>();
   bool quoteTookTold_ = false;
 };
@@ -95,6 +101,9 @@ class DelimitedTextCopy : public ETableCopy {
   // character), trailing blanks, tabs, 0xA0 and 0xFE dropped, in UTF-8
   // (a byte of no UTF-8 character read as Windows-1252).
   static std::string Trimmed(const char* text);
+  // The trimmed label between double quotes, each double quote in it
+  // doubled, so that a reader takes it back whole as one field.
+  static std::string Quoted(const char* text);
   // The value by a printf number format; the default "%lf" when the format
   // is not one conversion of a double.
   static std::string Number(const std::string& format, double value);

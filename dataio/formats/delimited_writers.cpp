@@ -64,6 +64,15 @@ std::string DelimitedTextCopy::Trimmed(const char* text) {
   return ValidUtf8(TrimRight(cut.c_str(), 0));
 }
 
+std::string DelimitedTextCopy::Quoted(const char* text) {
+  std::string quoted = "\"";
+  for (char c : Trimmed(text)) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
 std::string DelimitedTextCopy::Number(const std::string& format, double value) {
   if (format == kPlainNumberFormat || !IsRealFormat(format)) return LosslessRealText(value);
   char buffer[512];
@@ -75,9 +84,8 @@ std::string DelimitedTextCopy::Number(const std::string& format, double value) {
 // ---- PRN: every cell ends with a blank; labels in double quotes.
 
 void CopyPRN::WriteLabel(std::int32_t, std::int32_t, const char* text) {
-  line_ += '"';
-  line_ += Trimmed(text);
-  line_ += "\" ";
+  line_ += Quoted(text);
+  line_ += ' ';
 }
 
 void CopyPRN::WriteNumberText(std::int32_t, const std::string& text) {
@@ -103,9 +111,7 @@ void CopyPRN::WriteNA(std::int32_t, std::int32_t) {
 
 void CopyCSV::WriteLabel(std::int32_t, std::int32_t column, const char* text) {
   Separate(column);
-  line_ += '"';
-  line_ += Trimmed(text);
-  line_ += '"';
+  line_ += Quoted(text);
 }
 
 void CopyCSV::WriteNumberText(std::int32_t column, const std::string& text) {

@@ -94,7 +94,16 @@ void DataWKS::ReadLabel(std::size_t bytes) {
   // A body the file cuts short is damage, not the end of the sheet.
   if (!content_->bytes.Read(text, take) || !content_->bytes.Skip(static_cast<long long>(bytes - take)))
     RaiseNotLotus();
-  SetSharedText(std::string_view(text, strnlen(text, take)));
+  const std::string_view body(text, strnlen(text, take));
+  // The label's alignment prefix stands for quotes around the text, as the
+  // other readers give a text cell: an empty label, or one that begins or
+  // ends with a quote of its own, is read as written.
+  if (!body.empty() && std::strchr("'\"^\\", body.front())) {
+    const std::string_view rest = body.substr(1, kSharedTextBytes - 3);
+    SetSharedText("'" + std::string(rest) + "'");
+    return;
+  }
+  SetSharedText(body);
 }
 
 bool DataWKS::ValueAsDate() {

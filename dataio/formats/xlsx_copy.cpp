@@ -50,8 +50,17 @@ void CopyXLSX::WriteLabel(std::int32_t, std::int32_t, const char* text) {
 
 void CopyXLSX::WriteReal(std::int32_t, std::int32_t, double value, const char*) {
   if (!sheet_) return;
-  if (IsNA(value)) sheet_->SkipCell();
+  // A missing value among WRITE's items is #N/A, as an XLS file holds it:
+  // READ takes items in order, and an empty cell would be no item. A table
+  // of series keeps its missing values as empty cells (WriteNA), their
+  // places fixed by the headings and dates.
+  if (IsNA(value)) sheet_->AddMissingCell(0);
   else sheet_->AddNumberCell(value, 0);
+}
+
+void CopyXLSX::WriteRealFormatted(std::int32_t row, std::int32_t column, double value, const char*, std::int32_t) {
+  if (IsNA(value)) WriteNA(row, column);
+  else WriteReal(row, column, value, nullptr);
 }
 
 void CopyXLSX::WriteInteger(std::int32_t, std::int32_t, std::int32_t value) {

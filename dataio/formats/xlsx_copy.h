@@ -27,6 +27,9 @@ class CopyXLSX : public ETableCopy {
   void WriteInteger(std::int32_t row, std::int32_t column, std::int32_t value) override;
   void WriteEmpty(std::int32_t row, std::int32_t column) override;
   void WriteNA(std::int32_t row, std::int32_t column) override;
+  // A report's missing value is an empty cell, as in a table of series.
+  void WriteRealFormatted(std::int32_t row, std::int32_t column, double value, const char* text,
+                          std::int32_t alignment) override;
   void EndFile() override;
 
  private:

@@ -91,7 +91,7 @@ bool ZGFPicture::ExportPostScriptFile(const std::string& path, bool portrait, in
   return outcome == WriteOutcome::kWritten;
 }
 
-bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMode, int playFlags) {
+bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMode, int playFlags, std::string& reason) {
   // GhostScript writes a new file beside the path, which replaces the
   // path only when the conversion succeeded.
   auto convert = [&](std::FILE*, const std::string& pdf) {
@@ -120,9 +120,9 @@ bool ZGFPicture::ExportPdf(const std::string& path, bool portrait, int colourMod
     }
     return WriteOutcome::kWritten;
   };
-  std::string reason;
-  const WriteOutcome outcome = WriteReplacing(path, true, convert, reason);
-  if (outcome == WriteOutcome::kFailed) ReportWarning(1803, path, reason);
+  std::string systemReason;
+  const WriteOutcome outcome = WriteReplacing(path, true, convert, systemReason);
+  if (outcome == WriteOutcome::kFailed) reason = systemReason;
   return outcome == WriteOutcome::kWritten;
 }
 

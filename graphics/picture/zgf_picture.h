@@ -45,8 +45,10 @@ class ZGFPicture {
   WriteOutcome ExportPostScript(std::FILE* file, bool portrait, int colourMode, int playFlags);
   bool ExportPostScriptFile(const std::string& path, bool portrait, int colourMode, int playFlags);
   // The EPS converted by GhostScript; the PDF replaces `path` only once
-  // it is complete.
-  bool ExportPdf(const std::string& path, bool portrait, int colourMode, int playFlags);
+  // it is complete. False when it was not written: with the reason for
+  // message 1803 when the file could not be made, with an empty one when a
+  // warning told why.
+  bool ExportPdf(const std::string& path, bool portrait, int colourMode, int playFlags, std::string& reason);
   // Label variant 1 places labels by label origin, 0 by offsets.
   bool ExportHPGL(std::FILE* file, int labelVariant);
   bool ExportPIC(std::FILE* file);

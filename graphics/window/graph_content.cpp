@@ -85,10 +85,18 @@ void GraphContent::FinishGraph() {
   AttachBuiltPicture();
   GraphSaving& saving = GraphSaveSettings();
   if (saving.print) Print();
-  if (saving.fileFormat != 0) SaveGraphToNumberedFile(*this);
+  // The file GSAVE could not write, and why.
+  std::string unsaved, reason;
+  if (saving.fileFormat != 0) {
+    std::string path;
+    if (!SaveGraphToNumberedFile(*this, path, reason) && !reason.empty()) unsaved = path;
+  }
   // Once the PLOT unit, the printer and the numbered file have it, the
   // graph belongs to its window (a batch run lets it go).
   if (State().current.get() == this) Requests().FinishGraphWindow(window_, std::move(State().current));
+  // A graph GSAVE could not write stops the run, as any file that cannot
+  // be opened does, once its window has it.
+  if (!unsaved.empty()) RaiseError(1803, unsaved, reason);
 }
 
 int GraphContent::LoadPictureFile(std::FILE* file, const std::string& path) {
@@ -208,7 +216,7 @@ bool GraphContent::SaveToPath(const std::string& path, int format, std::string& 
   if (IsPdfFormat(format)) {
     // The PDF export replaces the file safely and tells its own failures.
     return picture_ && picture_->ExportPdf(path, format == 209, GraphSaveSettings().colourMode,
-                                           GraphSaveSettings().suppress);
+                                           GraphSaveSettings().suppress, reason);
   }
   std::string systemReason;
   const WriteOutcome outcome = WriteReplacing(
@@ -226,17 +234,16 @@ bool GraphContent::SaveToPath(const std::string& path, int format, std::string& 
   return outcome == WriteOutcome::kWritten;
 }
 
-void SaveGraphToNumberedFile(GraphContent& window) {
+bool SaveGraphToNumberedFile(GraphContent& window, std::string& path, std::string& reason) {
   GraphSaving& saving = GraphSaveSettings();
   const int format = saving.fileFormat;
   if (!GraphContent::IsExportFormatBuilt(format)) RaiseError(1227, static_cast<long>(format));
   const int number = saving.nextNumber++;
-  const std::string path = NumberedPath(number);
+  path = NumberedPath(number);
   // A template without * names one file: each graph replaces the last.
   if (++saving.savedUnderPattern == 2 && saving.savePattern.find('*') == std::string::npos)
     ReportWarning(3432, static_cast<long>(number), path, saving.savePattern, StarredPattern(saving.savePattern));
-  std::string reason;
-  if (!window.SaveToPath(path, format, reason) && !reason.empty()) ReportWarning(1803, path, reason);
+  return window.SaveToPath(path, format, reason);
 }
 
 int IsBinaryFileCode(int code) {

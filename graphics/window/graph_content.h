@@ -102,9 +102,10 @@ GraphContent* CurrentGraphWindow();
 // Error recovery and END: the window being built is dropped unfinished
 // (its window goes).
 void ReleaseCurrentGraphWindow();
-// Saves the window's picture under the next number of the template;
-// warning 1803 with the path when the file cannot be written.
-void SaveGraphToNumberedFile(GraphContent& window);
+// Saves the window's picture under the next number of the template, its
+// path in `path`; false when it was not written, with the reason for
+// message 1803 (empty when a warning told why).
+bool SaveGraphToNumberedFile(GraphContent& window, std::string& path, std::string& reason);
 // 0 for the file codes written in text mode, 1 for the others.
 int IsBinaryFileCode(int code);
 

@@ -401,7 +401,7 @@ void Show(SPREADREPORT& report) {
     const std::string unitName = OptionWritten(kReportUnit) ? OptionWord(kReportUnit) : "COPY";
     // A text format may go to the output as well as to a file.
     const int mode = unitmode::kWrite | unitmode::kCreate | (FormatIsBinary(code) ? unitmode::kBinary : 0);
-    UNIT* unit = OpenOutputUnit(unitName, mode, 0);
+    UNIT* unit = OpenOutputUnit(unitName, mode, code);
     if (!unit) return;
     if (!report.Export(code, unit)) RaiseError(1551, "Writing", keyword);
     return;

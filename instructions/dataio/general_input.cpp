@@ -192,6 +192,7 @@ int GeneralInput::ReadArrayValues(MATRIX& array) {
       for (std::int32_t j = 1; j <= cols; ++j)
         if (const int code = ReadValue(array.RectElement(i, j), element, false); code != kItemRead) return code;
       if (mode_ == kLines) reader_.NextLine();
+      else reader_.EndItem();
     }
     return kItemRead;
   }
@@ -253,7 +254,10 @@ int GeneralInput::ReadAll(const std::vector<InputVariable>& variables, bool quie
         SelectMatrixNamed(UpperCaseCopy(variables[k].name.c_str()), rows, cols);
         if (rows != 1 || cols != 1) RaiseError(605, 1L, 1L, static_cast<long>(rows), static_cast<long>(cols));
       }
-      if (ReadValue(variables[k].object, variables[k].typeId, false) == kItemRead) continue;
+      if (ReadValue(variables[k].object, variables[k].typeId, false) == kItemRead) {
+        reader_.EndItem();
+        continue;
+      }
       if (quiet) return 0;
       RaiseError(1839, static_cast<long>(k));
     }

@@ -153,7 +153,9 @@ constexpr InstructionDeclaration kRewDeclaration{kCodeRewind, "REWIND", {typeid_
 void ExecuteREW() {
   if (!ParameterGiven(1)) return;
   UNIT* unit = UnitTable::FindUnit(ParameterText(1).c_str(), UnitTable::kMustExist);
-  if (unit->InUse() || unit->IoUnit()->InUse() || UnitIsInputSource(unit))
+  // The file the output goes to would be written over from its start,
+  // through whichever unit leads to it.
+  if (unit->InUse() || unit->IoUnit()->InUse() || UnitServesStandardUnit(unit->IoUnit()) || UnitIsInputSource(unit))
     RaiseError(1805, UnitName(unit), "REWIND");
   unit->Rewind();
 }

@@ -58,10 +58,23 @@ std::set<std::string>& UnopenedUnitsReported() {
   return names;
 }
 
+// A unit closed since its OPEN (its open result is kept until the next
+// OPEN) still names the file that holds what was written to it: a write
+// that would start the file anew goes on after it instead, unless the
+// format's file is one whole document, which every write makes anew.
+int ModeKeepingClosedFile(UNIT* io, int mode, int formatCode) {
+  constexpr int kAnew = unitmode::kCreate | unitmode::kReplace;
+  const bool closed = io->OpenResult() > 0 && !io->InUse() && !io->Device()->HasHandle();
+  if (!closed || !(mode & unitmode::kWrite) || !(mode & unitmode::kCreate) || FormatIsOneDocument(formatCode))
+    return mode;
+  return (mode & ~kAnew) | unitmode::kAppend;
+}
+
 }  // namespace
 
 UNIT* OpenOutputUnit(const std::string& name, int mode, int request, bool report) {
-  UNIT* unit = UnitTable::OpenUnit(name.c_str(), mode, request);
+  const int kept = ModeKeepingClosedFile(UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit(), mode, request);
+  UNIT* unit = UnitTable::OpenUnit(name.c_str(), kept, request);
   if (unit) UnopenedUnitsReported().erase(UpperCaseCopy(name.c_str()));
   else if (report) ReportUnitNotOpen(name);
   return unit;
@@ -107,7 +120,10 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode) {
 
 UNIT* OpenDataUnitToCopy(const std::string& name, int formatCode) {
   constexpr int kCopyFileMode = unitmode::kWrite | unitmode::kCreate | unitmode::kReplace;
-  return OpenDataUnit(name, FormatIsBinary(formatCode) ? kCopyFileMode | unitmode::kBinary : kCopyFileMode, formatCode);
+  const int mode = FormatIsBinary(formatCode) ? kCopyFileMode | unitmode::kBinary : kCopyFileMode;
+  return OpenDataUnit(
+      name, ModeKeepingClosedFile(UnitTable::FindUnit(name.c_str(), UnitTable::kCreate)->IoUnit(), mode, formatCode),
+      formatCode);
 }
 
 void WriteInPlace(UNIT* unit, const std::function<void()>& write) {

@@ -17,7 +17,9 @@ UNIT* OpenDataUnit(const std::string& name, int mode, int formatCode);
 // Opens the unit of that name (or its CHANGE target) for a writer to copy
 // series into as OpenDataUnit does: a file that does not exist yet is
 // created, and one that does is written beside it, to be put in its place
-// by WriteInPlace.
+// by WriteInPlace. After a CLOSE of the unit its file keeps what it holds
+// and the copy goes on after it, unless the format's file is one whole
+// document.
 UNIT* OpenDataUnitToCopy(const std::string& name, int formatCode);
 
 // Runs `write` into the unit's file. A file opened to replace an older one

@@ -27,7 +27,10 @@ TEST_F(FreeBinaryCopyTest, FreeRowsInBlocksOfFiveWithNACentred) {
   writer.blockSize = 5;
   writer.numberFormat = "%.1lf";
   writer.Copy(source);
-  EXPECT_EQ(out.All(), "1.0 2.0       NA        4.0 5.0 \n6.0 7.0\n-1.0\n");
+  // Y runs over X's seven entries too.
+  EXPECT_EQ(out.All(),
+            "1.0 2.0       NA        4.0 5.0 \n6.0 7.0\n"
+            "-1.0       NA              NA              NA              NA        \n      NA              NA\n");
 }
 
 TEST_F(FreeBinaryCopyTest, BinaryLabelsAreALengthAndTheirBytes) {

@@ -56,16 +56,16 @@ TEST_F(TableCopyTest, EntriesOutsideASeriesAndASeriesWithoutValuesAreMissingValu
       "EndFile",       "Close",
   };
   EXPECT_EQ(Copy(source), expected);
-  // In rows, a series without values is its name alone; the date row
-  // follows the first series that has values.
+  // In rows alike: every row runs over the dates of the date row, which
+  // cover every series; B's one value stands under 1991.
   source.options.organization = kCopyRows;
   source.options.withDates = 1;
   const Calls rows = {
-      "BeginFile 4 4", "BeginRow 0",  "Empty 0 0",  "Date 1990:01 0 1", "Date 1991:01 0 2", "Date 1992:01 0 3",
-      "EndRow 0",      "BeginRow 1",  "Label A 1 0", "Real 1 1 1",      "NA 1 2",           "Real 3 1 3",
-      "EndRow 1",      "BeginRow 2",  "Label E 2 0", "EndRow 2",
-      "BeginRow 3",    "Label B 3 0", "Real 5 3 1", "EndRow 3",
-      "EndFile",       "Close",
+      "BeginFile 4 4", "BeginRow 0",  "Empty 0 0",   "Date 1990:01 0 1", "Date 1991:01 0 2", "Date 1992:01 0 3",
+      "EndRow 0",      "BeginRow 1",  "Label A 1 0", "Real 1 1 1",       "NA 1 2",           "Real 3 1 3",
+      "EndRow 1",      "BeginRow 2",  "Label E 2 0", "NA 2 1",           "NA 2 2",           "NA 2 3",
+      "EndRow 2",      "BeginRow 3",  "Label B 3 0", "NA 3 1",           "Real 5 3 2",       "NA 3 3",
+      "EndRow 3",      "EndFile",     "Close",
   };
   EXPECT_EQ(Copy(source), rows);
 }
@@ -94,6 +94,8 @@ TEST_F(TableCopyTest, PeriodCountsThatDoNotDivideRaise1838InEitherOrder) {
   EXPECT_EQ(RaisedNumber([&] { Copy(nested); }), 0);
 }
 
+// A series that starts later has its values under their own dates, after
+// missing values for the dates before it.
 TEST_F(TableCopyTest, SeriesInRowsWithADateRow) {
   VectorSource source({{"Q", PeriodsPerYear(4, 1990, 3), {1, 2, 3}}, {"R", PeriodsPerYear(4, 1991, 1), {7}}});
   source.options.organization = kCopyRows;
@@ -102,7 +104,7 @@ TEST_F(TableCopyTest, SeriesInRowsWithADateRow) {
       "BeginFile 3 4", "BeginRow 0", "Empty 0 0", "Date 1990:03 0 1", "Date 1990:04 0 2", "Date 1991:01 0 3",
       "EndRow 0",
       "BeginRow 1",    "Label Q 1 0", "Real 1 1 1", "Real 2 1 2", "Real 3 1 3", "EndRow 1",
-      "BeginRow 2",    "Label R 2 0", "Real 7 2 1", "EndRow 2",
+      "BeginRow 2",    "Label R 2 0", "NA 2 1", "NA 2 2", "Real 7 2 3", "EndRow 2",
       "EndFile",       "Close",
   };
   EXPECT_EQ(Copy(source), expected);

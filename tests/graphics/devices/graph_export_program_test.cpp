@@ -1,6 +1,7 @@
 // GSAVE to PNG and metafiles from batch runs, the images decoded by
 // python3-pil and the metafiles read record by record.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -354,7 +355,9 @@ TEST(GraphExport, APngWithoutTheRasterModuleNamesWhyAndLeavesNoFile) {
   fs::copy_file(testsupport::BuildDir() + "/zolterrs.msg", folder.path() + "/bin/zolterrs.msg");
   folder.Write("p.zpf", "SET x 1 8 = t\nGSAVE(FORMAT=PNG) \"g*.png\"\nGRAPH 1\n# x\n");
   const std::string command = "cd '" + folder.path() + "' && ./bin/zoltv9_pro -RUN p.zpf >/dev/null 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  // The graph was not written: the run stops there.
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(folder.Read("p.out").find("/g1.png could not be opened: libzolt_qt.so is not installed"),
             std::string::npos)
       << folder.Read("p.out");

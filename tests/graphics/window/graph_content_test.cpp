@@ -100,11 +100,11 @@ TEST_F(GraphContentTest, NumberedFilesTakeTheNextNumberAndScaledSizes) {
   EXPECT_NE(st.st_mode & 0044, 0u);  // readable as a file made anew, not private
 }
 
-TEST_F(GraphContentTest, AFileThatCannotBeWrittenIsWarningAndTheGraphFinishes) {
+// The error comes once the graph is finished and its window has it.
+TEST_F(GraphContentTest, AFileThatCannotBeWrittenIsAnErrorAfterTheGraphFinishes) {
   GraphSaveSettings().savePattern = "missing/folder/g*.zgf";
   GraphSaveSettings().fileFormat = 201;
-  Graph("G", 0, 0);
-  EXPECT_EQ(LastMessageNumber(), 1803);
+  EXPECT_EQ(RaisedNumber([] { Graph("G", 0, 0); }), 1803);
   EXPECT_EQ(CurrentGraphWindow(), nullptr);
   EXPECT_FALSE(plotted.empty());
 }
@@ -116,10 +116,11 @@ TEST_F(GraphContentTest, AFailedSaveGivesItsOwnReasonNotAnEarlierOne) {
   ASSERT_TRUE(OpenMessageFileAt(testsupport::SourceDir() + "/runtime/zolterrs.msg"));
   GraphContent window;
   errno = ENOSPC;
-  SaveGraphToNumberedFile(window);
-  EXPECT_EQ(LastMessageNumber(), 1803);
-  EXPECT_EQ(sink.All().find(std::strerror(ENOSPC)), std::string::npos) << sink.All();
-  EXPECT_NE(sink.All().find(std::strerror(EIO)), std::string::npos) << sink.All();
+  std::string path, reason;
+  EXPECT_FALSE(SaveGraphToNumberedFile(window, path, reason));
+  EXPECT_EQ(path.substr(path.size() - 7), "/g1.zgf") << path;
+  EXPECT_EQ(reason.find(std::strerror(ENOSPC)), std::string::npos) << reason;
+  EXPECT_NE(reason.find(std::strerror(EIO)), std::string::npos) << reason;
   struct stat st{};
   EXPECT_NE(stat((dir.path() + "/g1.zgf").c_str(), &st), 0);
 }

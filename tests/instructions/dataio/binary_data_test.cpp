@@ -38,7 +38,9 @@ TEST(BinaryData, TwelveDoublesAndFourBytesMoreGiveTwelveValues) {
   for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(got[i], want[i], 1e-15) << i;
 }
 
-TEST(BinaryData, CopyWritesNamesThenDoublesAndNAAsItsPattern) {
+// The values alone, as DATA(FORMAT=BIN) reads them back: no names before
+// them.
+TEST(BinaryData, CopyWritesTheDoublesAloneAndNAAsItsPattern) {
   ProgramFolder folder;
   const ProgramResult r = folder.Run(
       "SET ab 1 3 = t/8.0\n"
@@ -50,14 +52,10 @@ TEST(BinaryData, CopyWritesNamesThenDoublesAndNAAsItsPattern) {
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
   const std::string parsed = Python(folder,
                                     "b = open('o.bin', 'rb').read()\n"
-                                    "out, p = [], 0\n"
-                                    "for _ in range(2):\n"
-                                    "    n = struct.unpack_from('<H', b, p)[0]; p += 2\n"
-                                    "    out.append(b[p:p + n].decode()); p += n\n"
-                                    "vals = struct.unpack_from('<6d', b, p)\n"
-                                    "na = struct.unpack_from('<Q', b, p + 16)[0]\n"
-                                    "print(' '.join(out), ' '.join(repr(v) for v in vals), hex(na), len(b) - p)\n");
-  EXPECT_EQ(parsed, "AB C 0.125 -1.0 nan -2.0 0.375 -3.0 0xfff8000000000000 48\n");
+                                    "vals = struct.unpack_from('<6d', b, 0)\n"
+                                    "na = struct.unpack_from('<Q', b, 16)[0]\n"
+                                    "print(' '.join(repr(v) for v in vals), hex(na), len(b))\n");
+  EXPECT_EQ(parsed, "0.125 -1.0 nan -2.0 0.375 -3.0 0xfff8000000000000 48\n");
 }
 
 // Over 12 MB (the rows of one load): the file is loaded in several blocks; a last row that stops

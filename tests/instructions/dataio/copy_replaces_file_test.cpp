@@ -135,12 +135,13 @@ TEST_P(WriteWorksheetOnAFaultyDisk, EveryStepThatFailsLeavesTheOldFileOrTheNewOn
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/" + f.file;
   const std::string program = "WRITE(FORMAT=" + std::string(f.keyword) + ",UNIT=COPY) 1.5 2.5 3.5\n";
-  UNIT* unit = UnitTable::FindUnit("COPY", UnitTable::kCreate);
-  unit->SetFileName(path);
   std::string written;
   std::vector<std::string> newAfterFailure;  // what failed steps left that is not the old file
   for (long at = 1;; ++at) {
     dir.Write(std::string("files/") + f.file, OldFile());
+    // Each WRITE after an OPEN of the unit, as a program's: after a CLOSE
+    // alone it would add to a binary file.
+    UNIT* unit = OpenUnit("COPY", path, 0);
     // The run before may have ended at the end of its file.
     EmptySourceStack();
     DeleteRetiredSources();

@@ -91,7 +91,9 @@ parser.feed(open('m.htm').read())
 # HTML shows numbers to six decimals.
 report('HTM', parser.table, 5e-7)
 
-report('XLSX openpyxl', rows(openpyxl.load_workbook('m.xlsx').active.iter_rows(values_only=True)))
+# #N/A is an error cell, which openpyxl gives as its text.
+report('XLSX openpyxl', rows([[None if v == '#N/A' else v for v in r]
+                              for r in openpyxl.load_workbook('m.xlsx').active.iter_rows(values_only=True)]))
 report('XLSX pandas', rows(pd.read_excel('m.xlsx', header=None).values))
 quiet = open(os.devnull, 'w')
 sheet = xlrd.open_workbook('m.xls', logfile=quiet).sheet_by_index(0)

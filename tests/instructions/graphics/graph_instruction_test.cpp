@@ -246,6 +246,13 @@ TEST(GraphInstruction, NumberedErrors) {
       // More category cells than a record holds.
       {"SET y 1 40000 = t\nDECLARE VECTOR[STRING] lab(1)\nCOMPUTE lab(1) = \"a\"\nGRAPH(XLA=lab) 1\n# y\n",
        "## 1236 A graph record cannot hold the value 40000"},
+      // A graph GSAVE cannot write, in any format, is a failure a batch
+      // script sees.
+      {"GSAVE \"nofolder/g*.zgf\"\nGRAPH 1\n# x\n", "nofolder/g1.zgf could not be opened: No such file or directory"},
+      {"GSAVE(FORMAT=PNG) \"nofolder/g*.png\"\nGRAPH 1\n# x\n", "nofolder/g1.png could not be opened: No such file"},
+      {"GSAVE(FORMAT=POR) \"nofolder/g*.eps\"\nGRAPH 1\n# x\n", "nofolder/g1.eps could not be opened: No such file"},
+      {"GSAVE(FORMAT=PDF) \"nofolder/g*.pdf\"\nGRAPH 1\n# x\n", "nofolder/g1.pdf could not be opened: No such file"},
+      {"GSAVE(FORMAT=WMF) \"nofolder/g*.wmf\"\nGRAPH 1\n# x\n", "nofolder/g1.wmf could not be opened: No such file"},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
@@ -261,7 +268,6 @@ TEST(GraphInstruction, WarningsLetTheRunGoOn) {
     const char* message;
   } cases[] = {
       {"ENV PRI\nGRAPH(HEADER=\"Sales\") 1\n# x\n", "## 1228 Graph Sales is not printed"},
-      {"GSAVE \"nofolder/g*.zgf\"\nGRAPH 1\n# x\n", "nofolder/g1.zgf could not be opened: No such file or directory"},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
