@@ -296,6 +296,41 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
   }
 }
 
+// A derivative-free search stops on the spread of its points (conjugate
+// gradients on their steps on one-sided differences), which leaves
+// its best one short of the optimum in the fifth digit, or wherever its
+// points collapsed. Its best point is finished by the BFGS search with
+// its Newton-step end (search_end.h): where that converges the search has
+// converged there; otherwise its own word stands, at the better point.
+// The search's method, iterations and count of function calls stay its
+// own, and it still gives no covariance.
+void PolishDerivativeFree(GarchEstimation& e, OptimizerState* s, const GarchPassSettings& settings) {
+  const std::int32_t n = s->nParams;
+  if (n == 0) return;
+  const double before = Objective(s->x, &e);
+  OptimizerState polish;
+  InitOptimizerState(&polish, n);
+  polish.iterations = settings.iterations;
+  polish.subiterations = settings.subiterations;
+  polish.cvCrit = s->cvCrit;
+  polish.method = kMethodBFGS;
+  AllocOptimizerState(&polish, n, 0);
+  std::copy(s->x, s->x + n, polish.x);
+  polish.objective = Objective;
+  polish.exactGradient = s->exactGradient;
+  RunDerivativePass(e, &polish, kMethodBFGS, nullptr, nullptr, true);
+  const double after = Objective(polish.x, &e);
+  if (IsNA(after) || (!IsNA(before) && after > before + ValueRounding(before))) {
+    Objective(s->x, &e);
+    return;
+  }
+  std::copy(polish.x, polish.x + n, s->x);
+  if (polish.status == 1) {
+    s->status = 1;
+    s->criterionValue = polish.criterionValue;
+  }
+}
+
 // The gradient the derivative-free and conjugate-gradient loops ask for:
 // fixed steps, no inverse-Hessian work.
 void FixedStepGradient(OptimizerState* s, void* user) {
@@ -334,6 +369,8 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   others.gradient = FixedStepGradient;
   if (method != kMethodEvaluateOnly && !RunOtherMethod(method, s, others, &e))
     RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr, main);
+  else if (main && !binding && (IsDerivativeFreeMethod(method) || method == kMethodConjugateGradient))
+    PolishDerivativeFree(e, s, settings);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
   if (!main) return;
@@ -432,12 +469,78 @@ void PrepareGarchEstimation(GarchEstimation& e) {
   e.constrained = e.parmset && e.parmset->binding.nConstraints > 0;
 }
 
+namespace {
+
+// The exponential form of one series has two basins on ordinary returns:
+// a persistent log variance (B near 1) and one that alternates (B < 0),
+// whose maximum is far lower. A start between them (B = 0.45) falls into
+// either, as the method's first steps go. The persistent start is the
+// best point of a grid over the persistence B and the shock coefficient A,
+// with C holding the log variance at the presample's, where the recursion
+// starts.
+std::vector<double> PersistentExponentialStart(GarchEstimation& e) {
+  const GarchModel& g = *e.model;
+  constexpr double kPersistence[] = {0.45, 0.6, 0.75, 0.85, 0.9, 0.95, 0.98, 0.99};
+  constexpr double kShock[] = {0.05, 0.1, 0.2};
+  constexpr double kMeanAbsNormal = 0.7978845608028654;
+  const double logS = std::log(g.presample[0]);
+  std::vector<double> best = e.x, trial = e.x, free(e.freeIndex.size());
+  double bestValue = NAValue;
+  for (const double a : kShock) {
+    for (const double b : kPersistence) {
+      for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l)] = a / g.Q;
+      for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l)] = b / g.P;
+      trial[static_cast<std::size_t>(g.offC)] = (1.0 - b) * logS - (g.Q > 0 ? a : 0.0) * kMeanAbsNormal;
+      for (std::size_t i = 0; i < free.size(); ++i) free[i] = trial[static_cast<std::size_t>(e.freeIndex[i])];
+      const double value = EvaluateFree(e, free.data(), nullptr);
+      if (!IsNA(value) && (IsNA(bestValue) || value < bestValue)) bestValue = value, best = trial;
+    }
+  }
+  return best;
+}
+
+double ValueAt(GarchEstimation& e) {
+  std::vector<double> free(e.freeIndex.size());
+  for (std::size_t i = 0; i < free.size(); ++i) free[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
+  return EvaluateFree(e, free.data(), nullptr);
+}
+
+}  // namespace
+
 void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
   if (settings.preliminaryIterations > 0) {
     OptimizerState preliminary;
     RunPass(e, settings.preliminaryMethod, settings.preliminaryIterations, settings, &preliminary, false);
   }
+  // The exponential form searches from both basins' starts and reports the
+  // higher maximum: the main pass runs from the persistent start (from the
+  // caller's, when INITIAL or a preliminary pass gave one) after a search
+  // of the same method from the other start, and again from where that
+  // one ended when it went higher.
+  const GarchModel& g = *e.model;
+  const bool twoStarts = g.n == 1 && g.exponential && g.P > 0 && !e.constrained &&
+                         GarchEngineMethod(settings.method, false) != kMethodEvaluateOnly;
+  std::vector<double> other;
+  double otherValue = NAValue;
+  if (twoStarts) {
+    std::vector<double> persistent = PersistentExponentialStart(e);
+    std::vector<double> primary = e.x;
+    if (!e.startGiven && settings.preliminaryIterations <= 0) std::swap(primary, persistent);
+    e.x = persistent;
+    OptimizerState scratch;
+    RunPass(e, settings.method, settings.iterations, settings, &scratch, false);
+    other = e.x;
+    otherValue = ValueAt(e);
+    e.x = primary;
+  }
   RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+  if (twoStarts && !IsNA(otherValue)) {
+    const double value = ValueAt(e);
+    if (IsNA(value) || otherValue < value - 1e-6 * (1.0 + std::fabs(value))) {
+      e.x = other;
+      RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+    }
+  }
   std::vector<std::vector<double>>().swap(e.side);
 }
 
