@@ -373,8 +373,15 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
     PolishDerivativeFree(e, s, settings);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
-  if (!main) return;
-  e.engineMethod = method;
+  if (main) e.engineMethod = method;
+}
+
+// The covariance of the main pass, once its search is the one reported.
+void SettleGarchCovariance(GarchEstimation& e) {
+  OptimizerState* s = &e.state;
+  const std::int32_t n = FreeCount(e);
+  const int method = e.engineMethod;
+  ParmsetBinding* binding = e.constrained && method == kMethodBFGSInequalities ? &e.binding : nullptr;
   const std::int32_t total = e.model->parameterCount;
   e.hasCovariance = method == kMethodBFGS || method == kMethodBFGSInequalities || method == kMethodBHHH ||
                     method == kMethodGaussNewton || method == kMethodNewtonRaphson;
@@ -499,6 +506,46 @@ std::vector<double> PersistentExponentialStart(GarchEstimation& e) {
   return best;
 }
 
+// DCC (its variances simple GARCH recursions) starts from the best point
+// of a grid over the variances' persistence and shock coefficients and
+// the DCC recursion's: from the Part's start (B 0.45, DCC B 0.5) daily
+// returns' likelihood leads the DCC B to its bound at 0, where the search
+// stalls far below the maximum. That start is one of the points.
+void StartCorrelationForm(GarchEstimation& e) {
+  const GarchModel& g = *e.model;
+  const bool dcc = g.form == garchform::kDCC || g.form == garchform::kADC;
+  if (g.n < 2 || !dcc || g.variances != garchvariance::kSimple || g.exponential || g.integrated != 0 || g.P < 1 ||
+      g.Q < 1)
+    return;
+  constexpr double kShock[] = {0.05, 0.1};
+  constexpr double kPersistence[] = {0.45, 0.8, 0.9, 0.95};
+  constexpr double kDccShock[] = {0.1, 0.05, 0.02};
+  constexpr double kDccPersistence[] = {0.5, 0.9, 0.97};
+  std::vector<double> trial = e.x, free(e.freeIndex.size());
+  auto value = [&]() {
+    for (std::size_t i = 0; i < free.size(); ++i) free[i] = trial[static_cast<std::size_t>(e.freeIndex[i])];
+    return EvaluateFree(e, free.data(), nullptr);
+  };
+  double best = value();
+  std::vector<double> start = e.x;
+  for (const double a : kShock)
+    for (const double b : kPersistence)
+      for (std::size_t k = 0; k < (dcc ? std::size(kDccShock) : 1); ++k) {
+        for (std::int32_t i = 0; i < g.n; ++i) {
+          trial[static_cast<std::size_t>(g.offC + i)] = (1.0 - a - b) * g.presample[static_cast<std::size_t>(PackedRow(i) + i)];
+          for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l * g.A.stride + i)] = a / g.Q;
+          for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l * g.B.stride + i)] = b / g.P;
+        }
+        if (dcc) {
+          trial[static_cast<std::size_t>(g.offCorr)] = kDccShock[k];
+          trial[static_cast<std::size_t>(g.offCorr + 1)] = kDccPersistence[k];
+        }
+        const double v = value();
+        if (!IsNA(v) && (IsNA(best) || v < best)) best = v, start = trial;
+      }
+  e.x = start;
+}
+
 double ValueAt(GarchEstimation& e) {
   std::vector<double> free(e.freeIndex.size());
   for (std::size_t i = 0; i < free.size(); ++i) free[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
@@ -512,35 +559,46 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
     OptimizerState preliminary;
     RunPass(e, settings.preliminaryMethod, settings.preliminaryIterations, settings, &preliminary, false);
   }
-  // The exponential form searches from both basins' starts and reports the
-  // higher maximum: the main pass runs from the persistent start (from the
-  // caller's, when INITIAL or a preliminary pass gave one) after a search
-  // of the same method from the other start, and again from where that
-  // one ended when it went higher.
+  // Forms whose likelihood has two basins on ordinary returns are searched
+  // from a start in each, and the higher maximum is reported: the main
+  // pass runs from the first start after a search of the same method from
+  // the other, and again from where that one ended when it went higher.
+  // The exponential form starts from its persistent start and the Part's
+  // (from the caller's and the persistent one when INITIAL or a
+  // preliminary pass gave a start); DCC from the best point of its grid and
+  // the Part's.
   const GarchModel& g = *e.model;
-  const bool twoStarts = g.n == 1 && g.exponential && g.P > 0 && !e.constrained &&
-                         GarchEngineMethod(settings.method, false) != kMethodEvaluateOnly;
+  const bool searches = GarchEngineMethod(settings.method, false) != kMethodEvaluateOnly && !e.constrained;
+  const bool ownStart = !e.startGiven && settings.preliminaryIterations <= 0;
   std::vector<double> other;
+  if (searches && g.n == 1 && g.exponential && g.P > 0) {
+    other = PersistentExponentialStart(e);
+    if (ownStart) std::swap(other, e.x);
+  } else if (searches && ownStart) {
+    other = e.x;
+    StartCorrelationForm(e);
+    if (other == e.x) other.clear();
+  }
+  std::vector<double> otherEnd;
   double otherValue = NAValue;
-  if (twoStarts) {
-    std::vector<double> persistent = PersistentExponentialStart(e);
-    std::vector<double> primary = e.x;
-    if (!e.startGiven && settings.preliminaryIterations <= 0) std::swap(primary, persistent);
-    e.x = persistent;
+  if (!other.empty()) {
+    const std::vector<double> first = e.x;
+    e.x = other;
     OptimizerState scratch;
     RunPass(e, settings.method, settings.iterations, settings, &scratch, false);
-    other = e.x;
+    otherEnd = e.x;
     otherValue = ValueAt(e);
-    e.x = primary;
+    e.x = first;
   }
   RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
-  if (twoStarts && !IsNA(otherValue)) {
+  if (!IsNA(otherValue)) {
     const double value = ValueAt(e);
     if (IsNA(value) || otherValue < value - 1e-6 * (1.0 + std::fabs(value))) {
-      e.x = other;
+      e.x = otherEnd;
       RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
     }
   }
+  SettleGarchCovariance(e);
   std::vector<std::vector<double>>().swap(e.side);
 }
 

@@ -412,8 +412,12 @@ void FinishGarch(GarchRun& run) {
     label[kLabelBytes - 1] = '\0';
     w.coefficients[i] = e.x[static_cast<std::size_t>(i)];
   }
-  for (std::ptrdiff_t j = 0; j < PackedSize(k); ++j) w.covariance[j] = e.hasCovariance ? e.covariance[j] : 0.0;
-  w.hasCovariance = e.hasCovariance ? 1 : 0;
+  // A search that did not converge has no estimates: the table shows where
+  // it stopped, without standard errors and tests that would read as a
+  // result.
+  const bool covariance = e.hasCovariance && e.state.status == 1;
+  for (std::ptrdiff_t j = 0; j < PackedSize(k); ++j) w.covariance[j] = covariance ? e.covariance[j] : 0.0;
+  w.hasCovariance = covariance ? 1 : 0;
   w.capabilities = 3;
   w.range = run.range;
   w.testDistribution = 2;
@@ -424,7 +428,7 @@ void FinishGarch(GarchRun& run) {
   w.logLikelihood = e.logLikelihood;
   w.functionValue = e.logLikelihood;
   w.dependent = run.dependents.front();
-  if (e.robust && e.hasCovariance) {
+  if (e.robust && covariance) {
     w.robustRequested = 1;
     w.lagWindow = *e.robust;
   }
@@ -440,7 +444,7 @@ void FinishGarch(GarchRun& run) {
   out->WriteHeader(w, print ? 1 : 0, title.c_str(), method >= 1 && method <= 13 ? OptimizerMethodName(method - 1) : "");
   char convergence[1024];
   if (FormatConvergenceReport(&e.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
-  out->WriteStdErrorType(w, StandardErrorKind(e));
+  out->WriteStdErrorType(w, covariance ? StandardErrorKind(e) : nullptr);
   if (g.n == 1) out->WriteDependentLine(w, 0);
   out->WriteObservationLines(w, run.range, degreesrow::kDegreesRow);
   out->AddStatLine(e.logLikelihood, "Log Likelihood", 3);

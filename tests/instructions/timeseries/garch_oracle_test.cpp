@@ -609,8 +609,10 @@ TEST(GarchOracle, NegativeVarianceCoefficientsAreWarnedOfAtScipysMaximum) {
 }
 
 // Every method's report names the kind of its standard errors: the
-// Hessian's, the outer product's under BHHH (one series and two), none
-// where the method gives none.
+// Hessian's, the outer product's under BHHH (one series on the
+// Deutschemark/pound returns, two on the DAX and FTSE returns of R's
+// EuStockMarkets), none
+// where the method gives none or the search did not converge.
 TEST(GarchOracle, TheReportNamesTheKindOfItsStandardErrors) {
   ProgramFolder folder;
   folder.Write("bg.csv", BollerslevGhyselsCsv());
@@ -622,11 +624,18 @@ TEST(GarchOracle, TheReportNamesTheKindOfItsStandardErrors) {
       {"GARCH / y", "With Standard Errors from the Hessian at the Estimates"},
       {"GARCH(METHOD=BHHH) / y", "With Outer Product of Gradients (BHHH) Standard Errors"},
       {"GARCH(EXPONENTIAL) / y", "With Standard Errors from the Hessian at the Estimates"},
-      {"GARCH(MV=DCC,METHOD=BHHH) / y z", "With Outer Product of Gradients (BHHH) Standard Errors"},
+      {"GARCH(MV=DCC,METHOD=BHHH) / rdax rftse", "With Outer Product of Gradients (BHHH) Standard Errors"},
+      {"GARCH(MV=DCC) / rdax rftse", "With Standard Errors from the Hessian at the Estimates"},
+      {"GARCH(MV=BEKK,METHOD=BHHH) / rdax rftse", "With Outer Product of Gradients (BHHH) Standard Errors"},
       {"GARCH(METHOD=SIMPLEX) / y", nullptr},
+      {"GARCH(ITERS=2) / y", nullptr},
       {"GARCH(METHOD=BHHH,ROBUST) / y", "With Heteroscedasticity/Misspecification Adjusted Standard Errors"},
   };
-  std::string program = "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\nSET z = y{1}+0.5*y\n";
+  folder.Write("dax_ftse.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/dax_ftse.csv"));
+  std::string program =
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\nCLOSE DATA\n"
+      "OPEN DATA dax_ftse.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1860 dax ftse\n"
+      "SET rdax 2 1860 = 100*log(dax/dax{1})\nSET rftse 2 1860 = 100*log(ftse/ftse{1})\n";
   for (const KindCase& c : cases) program += std::string(c.instruction) + "\nDISPLAY \"end\"\n";
   const ProgramResult r = folder.Run(program);
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
@@ -641,6 +650,7 @@ TEST(GarchOracle, TheReportNamesTheKindOfItsStandardErrors) {
       EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
     } else {
       EXPECT_EQ(text.find("Standard Errors"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Std Error"), std::string::npos) << text;
     }
   }
 }

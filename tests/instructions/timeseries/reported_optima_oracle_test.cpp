@@ -170,3 +170,84 @@ TEST_F(ReportedOptimaTest, EveryMethodFromEveryStartReportsTheBestMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+// The DCC likelihood of two series by hand, with this system's presample
+// (S the mean products of the least-squares residuals, standing for the
+// variances, the shocks' products and the correlation recursion's mean
+// before the first entry): every recursion is linear, so scipy's lfilter
+// runs each.
+const char kDccLikelihood[] =
+    "from scipy.signal import lfilter\n"
+    "from scipy.optimize import minimize\n"
+    "y = np.loadtxt('dax_ftse.csv', delimiter=',', skiprows=1)\n"
+    "y = 100*np.diff(np.log(y), axis=0)\n"
+    "r = y - y.mean(axis=0); S = r.T @ r / len(r)\n"
+    "def past(v, s): return np.concatenate(([s], v[:-1]))\n"
+    "def f(q):\n"
+    "    mu = q[0:2]; c = q[2:4]; a = q[4:6]; b = q[6:8]; da, db = q[8:10]\n"
+    "    if da < 0 or db < 0 or da + db > 1: return 1e300\n"
+    "    u = y - mu; h = []\n"
+    "    for i in range(2):\n"
+    "        h.append(lfilter([1.0], [1.0, -b[i]], c[i] + a[i]*past(u[:, i]**2, S[i, i]), zi=[b[i]*S[i, i]])[0])\n"
+    "    if np.any(h[0] <= 0) or np.any(h[1] <= 0): return 1e300\n"
+    "    Q = [lfilter([1.0], [1.0, -db], (1 - da - db)*S[i, j] + da*past(u[:, i]*u[:, j], S[i, j]), zi=[db*S[i, j]])[0]\n"
+    "         for i, j in ((0, 0), (1, 0), (1, 1))]\n"
+    "    rho = Q[1]/np.sqrt(Q[0]*Q[2])\n"
+    "    if np.any(np.abs(rho) >= 1): return 1e300\n"
+    "    z1 = u[:, 0]/np.sqrt(h[0]); z2 = u[:, 1]/np.sqrt(h[1])\n"
+    "    quad = (z1*z1 - 2*rho*z1*z2 + z2*z2)/(1 - rho*rho)\n"
+    "    return np.sum(1.8378770664093453 + 0.5*(np.log(h[0]) + np.log(h[1]) + np.log(1 - rho*rho) + quad))\n";
+
+}  // namespace
+
+// DCC on the DAX and FTSE daily returns (R's EuStockMarkets): at its
+// defaults, by BHHH and by the simplex each run reports convergence at
+// scipy's best maximum from several starts, to the printed digits of the
+// log likelihood and a ten-thousandth of the standard errors; a search cut
+// short prints NO CONVERGENCE and a table with no standard errors.
+TEST_F(ReportedOptimaTest, DccOnTwoIndexReturnsReachesTheBestMaximum) {
+  ProgramFolder folder;
+  folder.Write("dax_ftse.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/dax_ftse.csv"));
+  const std::vector<double> want = PythonInFolder(
+      folder, std::string(kDccLikelihood) + testsupport::kPythonHessianErrors +
+                  "best = None\n"
+                  "for a, b, da, db in ((0.05, 0.45, 0.1, 0.5), (0.05, 0.9, 0.05, 0.9), (0.1, 0.8, 0.02, 0.97)):\n"
+                  "    x0 = np.concatenate((y.mean(axis=0), (1 - a - b)*np.diag(S), [a, a, b, b, da, db]))\n"
+                  "    t = minimize(f, x0, method='Nelder-Mead', options={'xatol': 1e-9, 'fatol': 1e-9, 'maxiter': 40000, 'maxfev': 40000})\n"
+                  "    t = minimize(f, t.x, method='BFGS', options={'gtol': 1e-6})\n"
+                  "    if best is None or t.fun < best.fun: best = t\n"
+                  "x = best.x\n"
+                  "se = hessian_errors(f, x, 1e-4*np.maximum(np.abs(x), 1e-2))\n"
+                  "print(repr(-best.fun), *map(repr, x), *map(repr, se))\n");
+  ASSERT_EQ(want.size(), 21u);
+  const char* const methods[] = {"", ",METHOD=BHHH", ",METHOD=SIMPLEX"};
+  std::string program =
+      "ALLOCATE 1860\nOPEN DATA dax_ftse.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1860 dax ftse\n"
+      "SET rdax 2 1860 = 100*log(dax/dax{1})\nSET rftse 2 1860 = 100*log(ftse/ftse{1})\n";
+  for (const char* m : methods)
+    program += std::string("GARCH(NOPRINT,MV=DCC") + m + ") / rdax rftse\n"
+               "DISPLAY \"fit\" *.################ %LOGL %CONVERGED %BETA\n";
+  program += "GARCH(MV=DCC) / rdax rftse\nGARCH(MV=DCC,ITERS=3) / rdax rftse\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> fits = TaggedNumbers(r.output, "fit");
+  ASSERT_EQ(fits.size(), 12 * std::size(methods)) << r.output;
+  for (std::size_t k = 0; k < std::size(methods); ++k) {
+    const double* fit = fits.data() + 12 * k;
+    EXPECT_NEAR(fit[0], want[0], 5e-5) << methods[k];
+    EXPECT_EQ(fit[1], 1.0) << methods[k] << ": converged";
+    for (std::size_t i = 0; i < 10; ++i)
+      EXPECT_NEAR(fit[2 + i], want[1 + i], 1e-4 * want[11 + i]) << methods[k] << ", %BETA " << i + 1;
+  }
+  const std::size_t full = r.output.find("GARCH(MV=DCC) / rdax rftse"), cut = r.output.find("GARCH(MV=DCC,ITERS=3)");
+  ASSERT_NE(full, std::string::npos) << r.output;
+  ASSERT_NE(cut, std::string::npos) << r.output;
+  const std::string converged = r.output.substr(full, cut - full), failed = r.output.substr(cut);
+  EXPECT_NE(converged.find("With Standard Errors from the Hessian at the Estimates"), std::string::npos) << converged;
+  EXPECT_NE(converged.find("Std Error"), std::string::npos) << converged;
+  EXPECT_NE(failed.find("NO CONVERGENCE"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Std Error"), std::string::npos) << failed;
+  EXPECT_EQ(failed.find("Standard Errors"), std::string::npos) << failed;
+}
