@@ -205,8 +205,9 @@ const char kDccLikelihood[] =
 // DCC on the DAX and FTSE daily returns (R's EuStockMarkets): at its
 // defaults, by BHHH and by the simplex each run reports convergence at
 // scipy's best maximum from several starts, to the printed digits of the
-// log likelihood and a ten-thousandth of the standard errors; a search cut
-// short prints NO CONVERGENCE and a table with no standard errors.
+// log likelihood and a ten-thousandth of the standard errors; BEKK by the
+// simplex at the maximum of BFGS and BHHH; a search cut short prints NO
+// CONVERGENCE and a table with no standard errors.
 TEST_F(ReportedOptimaTest, DccOnTwoIndexReturnsReachesTheBestMaximum) {
   ProgramFolder folder;
   folder.Write("dax_ftse.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/dax_ftse.csv"));
@@ -229,6 +230,11 @@ TEST_F(ReportedOptimaTest, DccOnTwoIndexReturnsReachesTheBestMaximum) {
   for (const char* m : methods)
     program += std::string("GARCH(NOPRINT,MV=DCC") + m + ") / rdax rftse\n"
                "DISPLAY \"fit\" *.################ %LOGL %CONVERGED %BETA\n";
+  // BEKK by each method: the simplex, finished by Newton steps, ends at
+  // the maximum the derivative methods reach.
+  for (const char* m : methods)
+    program += std::string("GARCH(NOPRINT,MV=BEKK") + m + ") / rdax rftse\n"
+               "DISPLAY \"bekk\" *.################ %LOGL %CONVERGED\n";
   program += "GARCH(MV=DCC) / rdax rftse\nGARCH(MV=DCC,ITERS=3) / rdax rftse\n";
   const ProgramResult r = folder.Run(program);
   ASSERT_EQ(r.status, 0) << r.output << r.errors;
@@ -240,6 +246,12 @@ TEST_F(ReportedOptimaTest, DccOnTwoIndexReturnsReachesTheBestMaximum) {
     EXPECT_EQ(fit[1], 1.0) << methods[k] << ": converged";
     for (std::size_t i = 0; i < 10; ++i)
       EXPECT_NEAR(fit[2 + i], want[1 + i], 1e-4 * want[11 + i]) << methods[k] << ", %BETA " << i + 1;
+  }
+  const std::vector<double> bekk = TaggedNumbers(r.output, "bekk");
+  ASSERT_EQ(bekk.size(), 2 * std::size(methods)) << r.output;
+  for (std::size_t k = 0; k < std::size(methods); ++k) {
+    EXPECT_NEAR(bekk[2 * k], bekk[0], 5e-5) << "BEKK" << methods[k];
+    EXPECT_EQ(bekk[2 * k + 1], 1.0) << "BEKK" << methods[k] << ": converged";
   }
   const std::size_t full = r.output.find("GARCH(MV=DCC) / rdax rftse"), cut = r.output.find("GARCH(MV=DCC,ITERS=3)");
   ASSERT_NE(full, std::string::npos) << r.output;
