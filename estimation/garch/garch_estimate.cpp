@@ -478,6 +478,13 @@ void PrepareGarchEstimation(GarchEstimation& e) {
 
 namespace {
 
+// The objective at a whole parameter vector.
+double ValueOf(GarchEstimation& e, const std::vector<double>& x) {
+  std::vector<double> free(e.freeIndex.size());
+  for (std::size_t i = 0; i < free.size(); ++i) free[i] = x[static_cast<std::size_t>(e.freeIndex[i])];
+  return EvaluateFree(e, free.data(), nullptr);
+}
+
 // The exponential form of one series has two basins on ordinary returns:
 // a persistent log variance (B near 1) and one that alternates (B < 0),
 // whose maximum is far lower. A start between them (B = 0.45) falls into
@@ -491,15 +498,14 @@ std::vector<double> PersistentExponentialStart(GarchEstimation& e) {
   constexpr double kShock[] = {0.05, 0.1, 0.2};
   constexpr double kMeanAbsNormal = 0.7978845608028654;
   const double logS = std::log(g.presample[0]);
-  std::vector<double> best = e.x, trial = e.x, free(e.freeIndex.size());
+  std::vector<double> best = e.x, trial = e.x;
   double bestValue = NAValue;
   for (const double a : kShock) {
     for (const double b : kPersistence) {
       for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l)] = a / g.Q;
       for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l)] = b / g.P;
       trial[static_cast<std::size_t>(g.offC)] = (1.0 - b) * logS - (g.Q > 0 ? a : 0.0) * kMeanAbsNormal;
-      for (std::size_t i = 0; i < free.size(); ++i) free[i] = trial[static_cast<std::size_t>(e.freeIndex[i])];
-      const double value = EvaluateFree(e, free.data(), nullptr);
+      const double value = ValueOf(e, trial);
       if (!IsNA(value) && (IsNA(bestValue) || value < bestValue)) bestValue = value, best = trial;
     }
   }
@@ -508,10 +514,10 @@ std::vector<double> PersistentExponentialStart(GarchEstimation& e) {
 
 // DCC (its variances simple GARCH recursions) starts from the best point
 // of a grid over the variances' persistence and shock coefficients and
-// the DCC recursion's: from the Part's start (B 0.45, DCC B 0.5) daily
+// the DCC recursion's: from the usual start (B 0.45, DCC B 0.5) daily
 // returns' likelihood leads the DCC B to its bound at 0, where the search
 // stalls far below the maximum. That start is one of the points.
-void StartCorrelationForm(GarchEstimation& e) {
+void StartDcc(GarchEstimation& e) {
   const GarchModel& g = *e.model;
   const bool dcc = g.form == garchform::kDCC || g.form == garchform::kADC;
   if (g.n < 2 || !dcc || g.variances != garchvariance::kSimple || g.exponential || g.integrated != 0 || g.P < 1 ||
@@ -521,35 +527,22 @@ void StartCorrelationForm(GarchEstimation& e) {
   constexpr double kPersistence[] = {0.45, 0.8, 0.9, 0.95};
   constexpr double kDccShock[] = {0.1, 0.05, 0.02};
   constexpr double kDccPersistence[] = {0.5, 0.9, 0.97};
-  std::vector<double> trial = e.x, free(e.freeIndex.size());
-  auto value = [&]() {
-    for (std::size_t i = 0; i < free.size(); ++i) free[i] = trial[static_cast<std::size_t>(e.freeIndex[i])];
-    return EvaluateFree(e, free.data(), nullptr);
-  };
-  double best = value();
-  std::vector<double> start = e.x;
+  std::vector<double> trial = e.x, start = e.x;
+  double best = ValueOf(e, trial);
   for (const double a : kShock)
     for (const double b : kPersistence)
-      for (std::size_t k = 0; k < (dcc ? std::size(kDccShock) : 1); ++k) {
+      for (std::size_t k = 0; k < std::size(kDccShock); ++k) {
         for (std::int32_t i = 0; i < g.n; ++i) {
           trial[static_cast<std::size_t>(g.offC + i)] = (1.0 - a - b) * g.presample[static_cast<std::size_t>(PackedRow(i) + i)];
           for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l * g.A.stride + i)] = a / g.Q;
           for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l * g.B.stride + i)] = b / g.P;
         }
-        if (dcc) {
-          trial[static_cast<std::size_t>(g.offCorr)] = kDccShock[k];
-          trial[static_cast<std::size_t>(g.offCorr + 1)] = kDccPersistence[k];
-        }
-        const double v = value();
+        trial[static_cast<std::size_t>(g.offCorr)] = kDccShock[k];
+        trial[static_cast<std::size_t>(g.offCorr + 1)] = kDccPersistence[k];
+        const double v = ValueOf(e, trial);
         if (!IsNA(v) && (IsNA(best) || v < best)) best = v, start = trial;
       }
   e.x = start;
-}
-
-double ValueAt(GarchEstimation& e) {
-  std::vector<double> free(e.freeIndex.size());
-  for (std::size_t i = 0; i < free.size(); ++i) free[i] = e.x[static_cast<std::size_t>(e.freeIndex[i])];
-  return EvaluateFree(e, free.data(), nullptr);
 }
 
 }  // namespace
@@ -563,10 +556,10 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
   // from a start in each, and the higher maximum is reported: the main
   // pass runs from the first start after a search of the same method from
   // the other, and again from where that one ended when it went higher.
-  // The exponential form starts from its persistent start and the Part's
+  // The exponential form starts from its persistent start and the usual one
   // (from the caller's and the persistent one when INITIAL or a
   // preliminary pass gave a start); DCC from the best point of its grid and
-  // the Part's.
+  // the usual one.
   const GarchModel& g = *e.model;
   const bool searches = GarchEngineMethod(settings.method, false) != kMethodEvaluateOnly && !e.constrained;
   const bool ownStart = !e.startGiven && settings.preliminaryIterations <= 0;
@@ -576,7 +569,7 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
     if (ownStart) std::swap(other, e.x);
   } else if (searches && ownStart) {
     other = e.x;
-    StartCorrelationForm(e);
+    StartDcc(e);
     if (other == e.x) other.clear();
   }
   std::vector<double> otherEnd;
@@ -587,12 +580,12 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
     OptimizerState scratch;
     RunPass(e, settings.method, settings.iterations, settings, &scratch, false);
     otherEnd = e.x;
-    otherValue = ValueAt(e);
+    otherValue = ValueOf(e, e.x);
     e.x = first;
   }
   RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
   if (!IsNA(otherValue)) {
-    const double value = ValueAt(e);
+    const double value = ValueOf(e, e.x);
     if (IsNA(value) || otherValue < value - 1e-6 * (1.0 + std::fabs(value))) {
       e.x = otherEnd;
       RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
