@@ -554,8 +554,8 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
   }
   // Forms whose likelihood has two basins on ordinary returns are searched
   // from a start in each, and the higher maximum is reported: the main
-  // pass runs from the first start after a search of the same method from
-  // the other, and again from where that one ended when it went higher.
+  // pass runs from the first start, then from the other, and the first
+  // search stands unless the other went higher.
   // The exponential form starts from its persistent start and the usual one
   // (from the caller's and the persistent one when INITIAL or a
   // preliminary pass gave a start); DCC from the best point of its grid and
@@ -572,23 +572,19 @@ void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
     StartDcc(e);
     if (other == e.x) other.clear();
   }
-  std::vector<double> otherEnd;
-  double otherValue = NAValue;
+  RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
   if (!other.empty()) {
     const std::vector<double> first = e.x;
+    const OptimizerState firstState = e.state;  // its arrays stay until the instruction ends
+    const double firstValue = ValueOf(e, first);
     e.x = other;
-    OptimizerState scratch;
-    RunPass(e, settings.method, settings.iterations, settings, &scratch, false);
-    otherEnd = e.x;
-    otherValue = ValueOf(e, e.x);
-    e.x = first;
-  }
-  RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
-  if (!IsNA(otherValue)) {
+    RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
     const double value = ValueOf(e, e.x);
-    if (IsNA(value) || otherValue < value - 1e-6 * (1.0 + std::fabs(value))) {
-      e.x = otherEnd;
-      RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+    if (!IsNA(firstValue) && (IsNA(value) || value > firstValue - 1e-6 * (1.0 + std::fabs(firstValue)))) {
+      e.x = first;
+      e.state = firstState;
+      // The scores the covariance and DER read are those of the estimates.
+      if (e.scoresKept) FixedStepGradient(&e.state, &e);
     }
   }
   SettleGarchCovariance(e);
