@@ -296,6 +296,41 @@ void RunDerivativePass(GarchEstimation& e, OptimizerState* s, int method, Parmse
   }
 }
 
+// A derivative-free search stops on the spread of its points (conjugate
+// gradients on their steps on one-sided differences), which leaves
+// its best one short of the optimum in the fifth digit, or wherever its
+// points collapsed. Its best point is finished by the BFGS search with
+// its Newton-step end (search_end.h): where that converges the search has
+// converged there; otherwise its own word stands, at the better point.
+// The search's method, iterations and count of function calls stay its
+// own, and it still gives no covariance.
+void PolishDerivativeFree(GarchEstimation& e, OptimizerState* s, const GarchPassSettings& settings) {
+  const std::int32_t n = s->nParams;
+  if (n == 0) return;
+  const double before = Objective(s->x, &e);
+  OptimizerState polish;
+  InitOptimizerState(&polish, n);
+  polish.iterations = settings.iterations;
+  polish.subiterations = settings.subiterations;
+  polish.cvCrit = s->cvCrit;
+  polish.method = kMethodBFGS;
+  AllocOptimizerState(&polish, n, 0);
+  std::copy(s->x, s->x + n, polish.x);
+  polish.objective = Objective;
+  polish.exactGradient = s->exactGradient;
+  RunDerivativePass(e, &polish, kMethodBFGS, nullptr, nullptr, true);
+  const double after = Objective(polish.x, &e);
+  if (IsNA(after) || (!IsNA(before) && after > before + ValueRounding(before))) {
+    Objective(s->x, &e);
+    return;
+  }
+  std::copy(polish.x, polish.x + n, s->x);
+  if (polish.status == 1) {
+    s->status = 1;
+    s->criterionValue = polish.criterionValue;
+  }
+}
+
 // The gradient the derivative-free and conjugate-gradient loops ask for:
 // fixed steps, no inverse-Hessian work.
 void FixedStepGradient(OptimizerState* s, void* user) {
@@ -334,10 +369,19 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   others.gradient = FixedStepGradient;
   if (method != kMethodEvaluateOnly && !RunOtherMethod(method, s, others, &e))
     RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr, main);
+  else if (main && !binding && (IsDerivativeFreeMethod(method) || method == kMethodConjugateGradient))
+    PolishDerivativeFree(e, s, settings);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
-  if (!main) return;
-  e.engineMethod = method;
+  if (main) e.engineMethod = method;
+}
+
+// The covariance of the main pass, once its search is the one reported.
+void SettleGarchCovariance(GarchEstimation& e) {
+  OptimizerState* s = &e.state;
+  const std::int32_t n = FreeCount(e);
+  const int method = e.engineMethod;
+  ParmsetBinding* binding = e.constrained && method == kMethodBFGSInequalities ? &e.binding : nullptr;
   const std::int32_t total = e.model->parameterCount;
   e.hasCovariance = method == kMethodBFGS || method == kMethodBFGSInequalities || method == kMethodBHHH ||
                     method == kMethodGaussNewton || method == kMethodNewtonRaphson;
@@ -432,12 +476,118 @@ void PrepareGarchEstimation(GarchEstimation& e) {
   e.constrained = e.parmset && e.parmset->binding.nConstraints > 0;
 }
 
+namespace {
+
+// The objective at a whole parameter vector.
+double ValueOf(GarchEstimation& e, const std::vector<double>& x) {
+  std::vector<double> free(e.freeIndex.size());
+  for (std::size_t i = 0; i < free.size(); ++i) free[i] = x[static_cast<std::size_t>(e.freeIndex[i])];
+  return EvaluateFree(e, free.data(), nullptr);
+}
+
+// The exponential form of one series has two basins on ordinary returns:
+// a persistent log variance (B near 1) and one that alternates (B < 0),
+// whose maximum is far lower. A start between them (B = 0.45) falls into
+// either, as the method's first steps go. The persistent start is the
+// best point of a grid over the persistence B and the shock coefficient A,
+// with C holding the log variance at the presample's, where the recursion
+// starts.
+std::vector<double> PersistentExponentialStart(GarchEstimation& e) {
+  const GarchModel& g = *e.model;
+  constexpr double kPersistence[] = {0.45, 0.6, 0.75, 0.85, 0.9, 0.95, 0.98, 0.99};
+  constexpr double kShock[] = {0.05, 0.1, 0.2};
+  constexpr double kMeanAbsNormal = 0.7978845608028654;
+  const double logS = std::log(g.presample[0]);
+  std::vector<double> best = e.x, trial = e.x;
+  double bestValue = NAValue;
+  for (const double a : kShock) {
+    for (const double b : kPersistence) {
+      for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l)] = a / g.Q;
+      for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l)] = b / g.P;
+      trial[static_cast<std::size_t>(g.offC)] = (1.0 - b) * logS - (g.Q > 0 ? a : 0.0) * kMeanAbsNormal;
+      const double value = ValueOf(e, trial);
+      if (!IsNA(value) && (IsNA(bestValue) || value < bestValue)) bestValue = value, best = trial;
+    }
+  }
+  return best;
+}
+
+// DCC (its variances simple GARCH recursions) starts from the best point
+// of a grid over the variances' persistence and shock coefficients and
+// the DCC recursion's: from the usual start (B 0.45, DCC B 0.5) daily
+// returns' likelihood leads the DCC B to its bound at 0, where the search
+// stalls far below the maximum. That start is one of the points.
+void StartDcc(GarchEstimation& e) {
+  const GarchModel& g = *e.model;
+  const bool dcc = g.form == garchform::kDCC || g.form == garchform::kADC;
+  if (g.n < 2 || !dcc || g.variances != garchvariance::kSimple || g.exponential || g.integrated != 0 || g.P < 1 ||
+      g.Q < 1)
+    return;
+  constexpr double kShock[] = {0.05, 0.1};
+  constexpr double kPersistence[] = {0.45, 0.8, 0.9, 0.95};
+  constexpr double kDccShock[] = {0.1, 0.05, 0.02};
+  constexpr double kDccPersistence[] = {0.5, 0.9, 0.97};
+  std::vector<double> trial = e.x, start = e.x;
+  double best = ValueOf(e, trial);
+  for (const double a : kShock)
+    for (const double b : kPersistence)
+      for (std::size_t k = 0; k < std::size(kDccShock); ++k) {
+        for (std::int32_t i = 0; i < g.n; ++i) {
+          trial[static_cast<std::size_t>(g.offC + i)] = (1.0 - a - b) * g.presample[static_cast<std::size_t>(PackedRow(i) + i)];
+          for (std::int32_t l = 0; l < g.Q; ++l) trial[static_cast<std::size_t>(g.offA + l * g.A.stride + i)] = a / g.Q;
+          for (std::int32_t l = 0; l < g.P; ++l) trial[static_cast<std::size_t>(g.offB + l * g.B.stride + i)] = b / g.P;
+        }
+        trial[static_cast<std::size_t>(g.offCorr)] = kDccShock[k];
+        trial[static_cast<std::size_t>(g.offCorr + 1)] = kDccPersistence[k];
+        const double v = ValueOf(e, trial);
+        if (!IsNA(v) && (IsNA(best) || v < best)) best = v, start = trial;
+      }
+  e.x = start;
+}
+
+}  // namespace
+
 void EstimateGarch(GarchEstimation& e, const GarchPassSettings& settings) {
   if (settings.preliminaryIterations > 0) {
     OptimizerState preliminary;
     RunPass(e, settings.preliminaryMethod, settings.preliminaryIterations, settings, &preliminary, false);
   }
+  // Forms whose likelihood has two basins on ordinary returns are searched
+  // from a start in each, and the higher maximum is reported: the main
+  // pass runs from the first start, then from the other, and the first
+  // search stands unless the other went higher.
+  // The exponential form starts from its persistent start and the usual one
+  // (from the caller's and the persistent one when INITIAL or a
+  // preliminary pass gave a start); DCC from the best point of its grid and
+  // the usual one.
+  const GarchModel& g = *e.model;
+  const bool searches = GarchEngineMethod(settings.method, false) != kMethodEvaluateOnly && !e.constrained;
+  const bool ownStart = !e.startGiven && settings.preliminaryIterations <= 0;
+  std::vector<double> other;
+  if (searches && g.n == 1 && g.exponential && g.P > 0) {
+    other = PersistentExponentialStart(e);
+    if (ownStart) std::swap(other, e.x);
+  } else if (searches && ownStart) {
+    other = e.x;
+    StartDcc(e);
+    if (other == e.x) other.clear();
+  }
   RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+  if (!other.empty()) {
+    const std::vector<double> first = e.x;
+    const OptimizerState firstState = e.state;  // its arrays stay until the instruction ends
+    const double firstValue = ValueOf(e, first);
+    e.x = other;
+    RunPass(e, settings.method, settings.iterations, settings, &e.state, true);
+    const double value = ValueOf(e, e.x);
+    if (!IsNA(firstValue) && (IsNA(value) || value > firstValue - 1e-6 * (1.0 + std::fabs(firstValue)))) {
+      e.x = first;
+      e.state = firstState;
+      // The scores the covariance and DER read are those of the estimates.
+      if (e.scoresKept) FixedStepGradient(&e.state, &e);
+    }
+  }
+  SettleGarchCovariance(e);
   std::vector<std::vector<double>>().swap(e.side);
 }
 

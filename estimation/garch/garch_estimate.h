@@ -29,6 +29,7 @@ struct GarchEstimation {
   GarchModel* model = nullptr;
   BoundParmset* parmset = nullptr;  // PAR, or null
   std::vector<double> x;            // every parameter
+  bool startGiven = false;          // INITIAL set x
   std::vector<std::int32_t> freeIndex;  // the parameters the optimiser moves
   std::vector<std::int32_t> adjusted;   // coefficients the integration rule sets
   // Per-entry scores of each parameter (T entries), from the latest

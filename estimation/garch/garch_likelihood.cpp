@@ -234,9 +234,125 @@ bool PlainScoreKinds(const GarchModel& g, const std::vector<std::int32_t>& param
 
 }  // namespace
 
+namespace {
+
+// What a parameter is to the exponential recursion of one series.
+struct ExponentialRole {
+  enum Kind { kMean, kC, kA, kB, kD } kind;
+  std::int32_t lag;  // from 1 for A, B and D
+};
+
+// The exponential form of one series with normal errors, a constant mean
+// and nothing to call per entry; false for a model or a parameter it does
+// not cover.
+bool ExponentialRoles(const GarchModel& g, const std::vector<std::int32_t>& params, std::vector<ExponentialRole>& roles) {
+  const GarchHooks& k = g.hooks;
+  if (g.n != 1 || !g.exponential || g.distribution != 1 || g.shiftRegressors != 0 || g.condition ||
+      g.parmsetCount > 0 || g.equations.size() != 1 || !g.equations[0].constantOnly || k.afterVariance ||
+      k.afterResiduals || k.density || k.setEntry || DiagnosticTrace)
+    return false;
+  roles.clear();
+  for (const std::int32_t p : params) {
+    if (p == g.equations[0].offset) roles.push_back({ExponentialRole::kMean, 0});
+    else if (p == g.offC) roles.push_back({ExponentialRole::kC, 0});
+    else if (p >= g.offA && p < g.offA + g.Q) roles.push_back({ExponentialRole::kA, 1 + p - g.offA});
+    else if (p >= g.offB && p < g.offB + g.P) roles.push_back({ExponentialRole::kB, 1 + p - g.offB});
+    else if (g.asymmetric && p >= g.offD && p < g.offD + g.Q) roles.push_back({ExponentialRole::kD, 1 + p - g.offD});
+    else return false;
+  }
+  return true;
+}
+
+// The exponential recursion with the derivatives of log h and of z = u/sqrt(h)
+// carried beside it: d log h_t = direct + sum B_l d log h_{t-l} + sum (A_l
+// sign(z_{t-l}) + D_l) dz_{t-l}, dz_t = -z_t/2 d log h_t + du_t/sqrt(h_t),
+// all zero at the fixed presample. The kink of |z| at 0 takes the
+// derivative 0 there.
+double ExponentialWithScores(GarchModel& g, const double* x, const std::vector<ExponentialRole>& roles,
+                             double* contributions, double* totals, double* squares, double* const* rows) {
+  const auto count = static_cast<std::int32_t>(roles.size());
+  const std::int32_t P = g.P, Q = g.Q;
+  const double c = x[g.offC];
+  const double* a = x + g.offA;
+  const double* b = x + g.offB;
+  const double* d = g.asymmetric ? x + g.offD : nullptr;
+  const GarchEquation& eq = g.equations[0];
+  const double mean = x[eq.offset];
+  double* logh = g.VarianceAt(g.t0);
+  double* absz = g.OuterAt(g.t0);
+  double* zs = g.keepAsymmetric ? g.AsymAt(g.t0) : nullptr;
+  const std::int32_t widthP = std::max(P, std::int32_t{1}), widthQ = std::max(Q, std::int32_t{1});
+  // Per parameter: d log h at lags 1..P and dz at lags 1..Q (lag 1 first);
+  // z at lags 1..Q (0 in the presample, where its derivatives vanish).
+  std::vector<double> pastLogh(static_cast<std::size_t>(count) * widthP, 0.0);
+  std::vector<double> pastZ(static_cast<std::size_t>(count) * widthQ, 0.0);
+  std::vector<double> z(static_cast<std::size_t>(widthQ), 0.0);
+  for (std::int32_t j = 0; j < count; ++j) totals[j] = squares[j] = 0.0;
+  const std::int32_t T = g.Entries();
+  double u = 0.0, h = 0.0;
+  ScoredLikelihood sum(contributions);
+  for (std::int32_t k = 0; k < T; ++k) {
+    double v = c;
+    for (std::int32_t l = 1; l <= P; ++l) v += b[l - 1] * logh[k - l];
+    for (std::int32_t l = 1; l <= Q; ++l) {
+      v += a[l - 1] * absz[k - l];
+      if (d) v += d[l - 1] * zs[k - l];
+    }
+    if (!(std::fabs(v) < 100.0)) return NAValue;
+    logh[k] = v;
+    h = std::exp(v);
+    u = eq.y[g.t0 + k] - mean;
+    eq.residuals[g.t0 + k] = u;
+    if (!sum.Add(k, h, u)) return NAValue;
+    const double root = std::sqrt(h);
+    const double zt = u / root;
+    absz[k] = std::fabs(zt);
+    if (zs) zs[k] = zt;
+    const double weight = 0.5 * (zt * zt - 1.0);
+    for (std::int32_t j = 0; j < count; ++j) {
+      const ExponentialRole role = roles[static_cast<std::size_t>(j)];
+      double dl = 0.0;
+      switch (role.kind) {
+        case ExponentialRole::kMean: break;
+        case ExponentialRole::kC: dl = 1.0; break;
+        case ExponentialRole::kA: dl = absz[k - role.lag]; break;
+        case ExponentialRole::kB: dl = logh[k - role.lag]; break;
+        case ExponentialRole::kD: dl = zs[k - role.lag]; break;
+      }
+      double* lagged = pastLogh.data() + static_cast<std::ptrdiff_t>(j) * widthP;
+      double* laggedZ = pastZ.data() + static_cast<std::ptrdiff_t>(j) * widthQ;
+      for (std::int32_t l = 1; l <= P; ++l) dl += b[l - 1] * lagged[l - 1];
+      for (std::int32_t l = 1; l <= Q; ++l) {
+        const double zl = z[static_cast<std::size_t>(l - 1)];
+        const double slope = a[l - 1] * (zl > 0.0 ? 1.0 : zl < 0.0 ? -1.0 : 0.0) + (d ? d[l - 1] : 0.0);
+        dl += slope * laggedZ[l - 1];
+      }
+      const bool isMean = role.kind == ExponentialRole::kMean;
+      const double dz = -0.5 * zt * dl - (isMean ? 1.0 / root : 0.0);
+      for (std::int32_t l = P - 1; l >= 1; --l) lagged[l] = lagged[l - 1];
+      if (P > 0) lagged[0] = dl;
+      for (std::int32_t l = Q - 1; l >= 1; --l) laggedZ[l] = laggedZ[l - 1];
+      if (Q > 0) laggedZ[0] = dz;
+      double score = weight * dl;
+      if (isMean) score += u / h;
+      totals[j] += score;
+      squares[j] += score * score;
+      if (rows) rows[j][k] = score;
+    }
+    for (std::int32_t l = Q - 1; l >= 1; --l) z[static_cast<std::size_t>(l)] = z[static_cast<std::size_t>(l - 1)];
+    if (Q > 0) z[0] = zt;
+  }
+  g.h[0] = h;
+  g.u[0] = u;
+  return sum.Objective(T);
+}
+
+}  // namespace
+
 bool GarchPlainScoresAvailable(const GarchModel& g, const std::vector<std::int32_t>& params) {
   std::vector<std::int32_t> kind;
-  return PlainScoreKinds(g, params, kind);
+  std::vector<ExponentialRole> roles;
+  return PlainScoreKinds(g, params, kind) || ExponentialRoles(g, params, roles);
 }
 
 namespace {
@@ -302,10 +418,12 @@ double PlainGarch11WithScores(GarchModel& g, const double* x, const std::vector<
 
 double GarchPlainEvaluateWithScores(GarchModel& g, const double* x, const std::vector<std::int32_t>& params,
                                     double* contributions, double* totals, double* squares, double* const* rows) {
-  std::vector<std::int32_t> kind;
-  PlainScoreKinds(g, params, kind);
   if (g.hooks.start) g.hooks.start(g.hooks.context);
   FillPresample(g);
+  if (std::vector<ExponentialRole> roles; ExponentialRoles(g, params, roles))
+    return ExponentialWithScores(g, x, roles, contributions, totals, squares, rows);
+  std::vector<std::int32_t> kind;
+  PlainScoreKinds(g, params, kind);
   if (g.P == 1 && g.Q == 1) {
     for (std::size_t j = 0; j < params.size(); ++j) totals[j] = squares[j] = 0.0;
     return PlainGarch11WithScores(g, x, kind, contributions, totals, squares, rows);
@@ -808,7 +926,13 @@ double GarchEvaluate(GarchModel& g, double* x, double* contributions) {
   if (g.hooks.start) g.hooks.start(g.hooks.context);
   FillPresample(g);
   g.shape = g.shapeEstimated ? x[g.offShape] : g.fixedShape;
-  if (g.n == 1) return g.exponential ? EvaluateExponential(g, x, contributions) : EvaluateStandard(g, x, contributions);
+  if (g.n == 1 && g.exponential) {
+    // Where the scores' sweep covers the model it is the faster loop.
+    std::vector<ExponentialRole> none;
+    if (ExponentialRoles(g, {}, none)) return ExponentialWithScores(g, x, none, contributions, nullptr, nullptr, nullptr);
+    return EvaluateExponential(g, x, contributions);
+  }
+  if (g.n == 1) return EvaluateStandard(g, x, contributions);
   switch (g.form) {
     case garchform::kDVE:
     case garchform::kEWM: return EvaluateStandard(g, x, contributions);

@@ -150,7 +150,8 @@ void GarchResiduals(GarchModel& g, const double* x, std::int32_t t);
 double GarchEvaluate(GarchModel& g, double* x, double* contributions);
 // Whether GarchPlainEvaluateWithScores covers the model and the
 // parameters `params`: one series with a constant mean, normal errors and
-// nothing to call per entry (no integration, CONDITION or parameter set).
+// nothing to call per entry (no CONDITION or parameter set; the standard
+// form without integration or asymmetry, or the exponential form).
 bool GarchPlainScoresAvailable(const GarchModel& g, const std::vector<std::int32_t>& params);
 // For such a model, GarchEvaluate at x in the same sweep as the per-entry
 // scores (derivatives of the log likelihood) of the parameters `params`,

@@ -484,6 +484,7 @@ void ExecuteGARCH() {
   ApplyInitialVector(x);
 
   run.estimation.model = &g;
+  run.estimation.startGiven = OptionWritten(kGarchInitial);
   run.estimation.analytic = OptionSwitch(kGarchAnalytic) && GarchAnalyticAvailable(g);
   // CLUSTER asks for the clustered covariance by itself, as in LINREG.
   const bool robust = OptionSwitch(kGarchRobust) || OptionWritten(kGarchCluster);

@@ -359,6 +359,43 @@ void ReleaseGarchOutputs(GarchRun& run) {
   run.pinned.clear();
 }
 
+namespace {
+
+// The kind of the standard errors, named in the report: BHHH's are the
+// outer product's, which can stand well below the Hessian's.
+const char* StandardErrorKind(const GarchEstimation& e) {
+  if (!e.hasCovariance) return nullptr;
+  if (e.engineMethod == kMethodBHHH) return "With Outer Product of Gradients (BHHH) Standard Errors";
+  if (e.state.hessianAtEstimates) return "With Standard Errors from the Hessian at the Estimates";
+  return "With Standard Errors from the BFGS Approximation to the Hessian";
+}
+
+// The variance recursions of the standard form (one series, and each
+// series' own variance in the correlation forms with simple variances)
+// keep h positive by their coefficients only when C, A and B are none of
+// them negative: those that are, named with their values.
+std::string NegativeVarianceCoefficients(const GarchModel& g, const std::vector<double>& x) {
+  const bool own = g.n > 1 && g.DiagonalFamily() && g.variances == garchvariance::kSimple;
+  if (g.exponential || !(g.n == 1 || own)) return {};
+  std::vector<std::int32_t> indexes;
+  for (std::int32_t i = 0; i < g.n; ++i) {
+    if (g.integrated != 1) indexes.push_back(g.offC + i);
+    for (std::int32_t l = 0; l < g.Q; ++l) indexes.push_back(g.offA + l * g.A.stride + i);
+    for (std::int32_t l = 0; l < g.P; ++l) indexes.push_back(g.offB + l * g.B.stride + i);
+  }
+  std::string list;
+  for (const std::int32_t k : indexes) {
+    const double value = x[static_cast<std::size_t>(k)];
+    if (!(value < 0.0)) continue;
+    char text[96];
+    FormatToBuffer(text, sizeof text, "%s = %lg", g.labels[static_cast<std::size_t>(k)].c_str(), value);
+    list += (list.empty() ? "" : ", ") + std::string(text);
+  }
+  return list;
+}
+
+}  // namespace
+
 void FinishGarch(GarchRun& run) {
   GarchModel& g = run.model;
   GarchEstimation& e = run.estimation;
@@ -375,8 +412,12 @@ void FinishGarch(GarchRun& run) {
     label[kLabelBytes - 1] = '\0';
     w.coefficients[i] = e.x[static_cast<std::size_t>(i)];
   }
-  for (std::ptrdiff_t j = 0; j < PackedSize(k); ++j) w.covariance[j] = e.hasCovariance ? e.covariance[j] : 0.0;
-  w.hasCovariance = e.hasCovariance ? 1 : 0;
+  // A search that did not converge has no estimates: the table shows where
+  // it stopped, without standard errors and tests that would read as a
+  // result.
+  const bool covariance = e.hasCovariance && e.state.status == 1;
+  for (std::ptrdiff_t j = 0; j < PackedSize(k); ++j) w.covariance[j] = covariance ? e.covariance[j] : 0.0;
+  w.hasCovariance = covariance ? 1 : 0;
   w.capabilities = 3;
   w.range = run.range;
   w.testDistribution = 2;
@@ -387,7 +428,7 @@ void FinishGarch(GarchRun& run) {
   w.logLikelihood = e.logLikelihood;
   w.functionValue = e.logLikelihood;
   w.dependent = run.dependents.front();
-  if (e.robust && e.hasCovariance) {
+  if (e.robust && covariance) {
     w.robustRequested = 1;
     w.lagWindow = *e.robust;
   }
@@ -403,13 +444,18 @@ void FinishGarch(GarchRun& run) {
   out->WriteHeader(w, print ? 1 : 0, title.c_str(), method >= 1 && method <= 13 ? OptimizerMethodName(method - 1) : "");
   char convergence[1024];
   if (FormatConvergenceReport(&e.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
-  out->WriteStdErrorType(w);
+  out->WriteStdErrorType(w, covariance ? StandardErrorKind(e) : nullptr);
   if (g.n == 1) out->WriteDependentLine(w, 0);
   out->WriteObservationLines(w, run.range, degreesrow::kDegreesRow);
   out->AddStatLine(e.logLikelihood, "Log Likelihood", 3);
   out->AddTitleRow(PresampleText(run).c_str());
   GARCHREGTABLE table(&g);
   FinishCoefficientReport(out, w, table, print);
+  if (!evaluateOnly) {
+    const std::string negative = NegativeVarianceCoefficients(g, e.x);
+    const WarningsWithoutLocation resultsOnly;
+    if (!negative.empty()) ReportWarning(3345, negative.c_str());
+  }
 
   SaveMeanModel(run);
   PublishRegressionResults(w, OptionSwitch(kGarchVcv) ? 1 : 0,

@@ -106,7 +106,7 @@ std::vector<UnappliedCase> UnappliedCases() {
       {"TABLE", reg + "BOOT ix 1 60\nTABLE(SHUFFLE=ix) / x y\n"},
       {"RESTRICT", reg + "LINREG(NOPRINT) y\n# CONSTANT x\nRESTRICT(VECTOR) 1\n# 2\n# 1.0 0.5\n"},
       {"MRESTRICT", reg + "LINREG(NOPRINT) y\n# CONSTANT x\nMRESTRICT(VECTOR) 1 ||0.0,1.0|| ||0.5||\n"},
-      {"GARCH", reg + "GARCH(P=1,Q=1,NOPRINT,FMEAN=fm,FH=fh,FVARIANCE=fv) / y\n"},
+      {"GARCH", reg + "GARCH(P=1,Q=1,NOPRINT,EXPONENTIAL,METHOD=SIMPLEX,FMEAN=fm,FH=fh,FVARIANCE=fv) / y\n"},
       {"MODIFY", "ALLOCATE 10\nSET x = t\nEQUATION(COEFFS=||1.0,2.0||) e x\n# CONSTANT x{1}\nMODIFY(UNRAVEL) e\n"},
   };
 }

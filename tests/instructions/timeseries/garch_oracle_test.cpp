@@ -542,3 +542,115 @@ TEST(GarchOracle, ScoresOfTwoLagsAgreeWithCentralDifferences) {
 }
 
 }  // namespace
+
+// Quarterly growth (100 times the log difference) of euro-area series of
+// gretl-data's misc/AWM.gdt: real GDP (YER), whose GARCH(1,1) maximum has
+// B below 0, and employment (LNN) and the HICP, whose coefficients
+// are all positive. Each fit ends at scipy's best
+// maximum, from several starts, of the same likelihood; warning 3345 after
+// the report names each negative coefficient (and only where scipy's has
+// one), and the report names the kind of its standard errors.
+TEST(GarchOracle, NegativeVarianceCoefficientsAreWarnedOfAtScipysMaximum) {
+  ProgramFolder folder;
+  const char* const series[] = {"YER", "HICP", "LNN"};
+  std::string names, list;
+  for (const char* s : series) names += std::string(" ") + s, list += std::string("'") + s + "',";
+  const std::vector<double> want = PythonInFolder(
+      folder, std::string(kUnivariateLikelihood) +
+                  "import gzip, re\n"
+                  "from scipy.optimize import minimize\n"
+                  "raw = open('/usr/share/gretl/data/misc/AWM.gdt', 'rb').read()\n"
+                  "raw = gzip.decompress(raw) if raw[:2] == b'\\x1f\\x8b' else raw\n"
+                  "text = raw.decode('utf8', 'replace')\n"
+                  "names = re.findall(r'<variable name=\"(\\w+)\"', text)\n"
+                  "data = np.array([[float(v) if v != 'NA' else np.nan for v in o.split()] for o in re.findall(r'<obs[^>]*>([^<]*)</obs>', text)])\n"
+                  "columns = []\n"
+                  "for name in [" + list + "]:\n"
+                  "    y = 100*np.diff(np.log(data[:, names.index(name)])); columns.append(y); y = y[~np.isnan(y)]\n"
+                  "    S = np.mean((y - y.mean())**2); best = None\n"
+                  "    for a, b in ((0.05, 0.45), (0.2, -0.5), (0.1, 0.8), (-0.1, 0.9)):\n"
+                  "        f = minimize(lambda q: np.nan_to_num(-ll(q, y, S)[0], nan=1e300), [y.mean(), (1 - a - b)*S, a, b],\n"
+                  "                     method='Nelder-Mead',\n"
+                  "                     options={'xatol': 1e-10, 'fatol': 1e-12, 'maxiter': 40000, 'maxfev': 40000})\n"
+                  "        if best is None or f.fun < best.fun: best = f\n"
+                  "    print(repr(-best.fun), *map(repr, best.x))\n"
+                  "open('awm.csv', 'w').write(','.join([" + list + "]) + '\\n' +\n"
+                  "    '\\n'.join(','.join('NA' if np.isnan(v) else repr(v) for v in row) for row in np.array(columns).T) + '\\n')\n");
+  ASSERT_EQ(want.size(), 5 * std::size(series));
+  std::string program = "ALLOCATE 115\nOPEN DATA awm.csv\nDATA(FORMAT=CDF,ORG=COL) 1 115" + names + "\n";
+  for (const char* s : series)
+    program += std::string("GARCH / ") + s + "\nDISPLAY \"fit\" *.################ %LOGL %BETA\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> fits = TaggedNumbers(r.output, "fit");
+  ASSERT_EQ(fits.size(), want.size()) << r.output;
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < std::size(series); ++k) {
+    const std::size_t report = r.output.find(std::string("GARCH / ") + series[k], from);
+    ASSERT_NE(report, std::string::npos) << series[k];
+    const std::size_t next = r.output.find("DISPLAY", report);
+    const std::string text = r.output.substr(report, next - report);
+    from = next;
+    ExpectAllNear({fits.begin() + 5 * k, fits.begin() + 5 * k + 5}, {want.begin() + 5 * k, want.begin() + 5 * k + 5},
+                  0, 1e-5, series[k]);
+    EXPECT_NE(text.find("With Standard Errors from the Hessian at the Estimates"), std::string::npos) << text;
+    std::string named;
+    for (std::size_t i = 1; i < 4; ++i)
+      if (want[5 * k + 1 + i] < 0.0) named += std::string(named.empty() ? "" : ", ") + (i == 1 ? "C" : i == 2 ? "A" : "B");
+    const std::size_t warning = text.find("## 3345 GARCH estimates ");
+    if (named.empty()) {
+      EXPECT_EQ(warning, std::string::npos) << text;
+      continue;
+    }
+    ASSERT_NE(warning, std::string::npos) << text;
+    EXPECT_GT(warning, text.find("4.  B ")) << "after the report: " << text;
+    EXPECT_EQ(text.substr(warning + 24, named.size()), named) << text;
+  }
+}
+
+// Every method's report names the kind of its standard errors: the
+// Hessian's, the outer product's under BHHH (one series on the
+// Deutschemark/pound returns, two on the DAX and FTSE returns of R's
+// EuStockMarkets), none
+// where the method gives none or the search did not converge.
+TEST(GarchOracle, TheReportNamesTheKindOfItsStandardErrors) {
+  ProgramFolder folder;
+  folder.Write("bg.csv", BollerslevGhyselsCsv());
+  struct KindCase {
+    const char* instruction;
+    const char* line;  // null: no standard errors, no line
+  };
+  const KindCase cases[] = {
+      {"GARCH / y", "With Standard Errors from the Hessian at the Estimates"},
+      {"GARCH(METHOD=BHHH) / y", "With Outer Product of Gradients (BHHH) Standard Errors"},
+      {"GARCH(EXPONENTIAL) / y", "With Standard Errors from the Hessian at the Estimates"},
+      {"GARCH(MV=DCC,METHOD=BHHH) / rdax rftse", "With Outer Product of Gradients (BHHH) Standard Errors"},
+      {"GARCH(MV=DCC) / rdax rftse", "With Standard Errors from the Hessian at the Estimates"},
+      {"GARCH(MV=BEKK,METHOD=BHHH) / rdax rftse", "With Outer Product of Gradients (BHHH) Standard Errors"},
+      {"GARCH(METHOD=SIMPLEX) / y", nullptr},
+      {"GARCH(ITERS=2) / y", nullptr},
+      {"GARCH(METHOD=BHHH,ROBUST) / y", "With Heteroscedasticity/Misspecification Adjusted Standard Errors"},
+  };
+  folder.Write("dax_ftse.csv", testsupport::FixtureWithoutComments("tests/instructions/timeseries/data/dax_ftse.csv"));
+  std::string program =
+      "ALLOCATE 1974\nOPEN DATA bg.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1974 y\nCLOSE DATA\n"
+      "OPEN DATA dax_ftse.csv\nDATA(FORMAT=CDF,ORG=COL) 1 1860 dax ftse\n"
+      "SET rdax 2 1860 = 100*log(dax/dax{1})\nSET rftse 2 1860 = 100*log(ftse/ftse{1})\n";
+  for (const KindCase& c : cases) program += std::string(c.instruction) + "\nDISPLAY \"end\"\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  std::size_t from = 0;
+  for (const KindCase& c : cases) {
+    const std::size_t report = r.output.find(std::string(c.instruction) + "\n", from);
+    ASSERT_NE(report, std::string::npos) << c.instruction;
+    const std::size_t end = r.output.find("DISPLAY \"end\"", report);
+    const std::string text = r.output.substr(report, end - report);
+    from = end;
+    if (c.line) {
+      EXPECT_NE(text.find(std::string(c.line) + "\n"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("Standard Errors"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Std Error"), std::string::npos) << text;
+    }
+  }
+}
