@@ -1,7 +1,8 @@
-// Throughput of the uniform and normal streams, and of the normal CDF and
-// quantile over a million points.
+// Throughput of the uniform, integer and normal streams, and of the normal
+// CDF and quantile over a million points.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "numerics/random/draws.h"
@@ -34,6 +35,54 @@ void BM_DrawUniform(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStreamLength);
 }
 BENCHMARK(BM_DrawUniform)->Unit(benchmark::kMillisecond);
+
+// The integer draws of a bootstrap of 1,000 rows, a call a resample: as
+// DrawIntegers makes them, the same after a step of the generator between
+// calls (so each call makes its block afresh), and a step of the
+// generator a draw, as they were made before they read the block.
+constexpr int kRows = 1000;
+constexpr int kResamples = 1000;
+
+void BM_DrawIntegers(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<std::int32_t> out(kRows);
+  for (auto _ : state) {
+    for (int r = 0; r < kResamples; ++r) {
+      DrawIntegers(out.data(), kRows, 1, kRows, 1);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kResamples * kRows);
+}
+BENCHMARK(BM_DrawIntegers)->Unit(benchmark::kMillisecond);
+
+void BM_DrawIntegersAfterAStep(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<std::int32_t> out(kRows);
+  for (auto _ : state) {
+    for (int r = 0; r < kResamples; ++r) {
+      benchmark::DoNotOptimize(RngUniform());
+      DrawIntegers(out.data(), kRows, 1, kRows, 1);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kResamples * kRows);
+}
+BENCHMARK(BM_DrawIntegersAfterAStep)->Unit(benchmark::kMillisecond);
+
+void BM_DrawIntegersStepEach(benchmark::State& state) {
+  RngSeed(12345);
+  std::vector<std::int32_t> out(kRows);
+  for (auto _ : state) {
+    for (int r = 0; r < kResamples; ++r) {
+      for (int i = 0; i < kRows; ++i)
+        out[i] = static_cast<std::int32_t>(1 + static_cast<std::int64_t>(RngUniform() * static_cast<double>(kRows)));
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kResamples * kRows);
+}
+BENCHMARK(BM_DrawIntegersStepEach)->Unit(benchmark::kMillisecond);
 
 void BM_DrawNormals(benchmark::State& state) {
   RngSeed(12345);
