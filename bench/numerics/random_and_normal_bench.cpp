@@ -1,7 +1,8 @@
-// Throughput of the uniform and normal streams, and of the normal CDF and
-// quantile over a million points.
+// Throughput of the uniform, integer and normal streams, and of the normal
+// CDF and quantile over a million points.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "numerics/random/draws.h"
@@ -34,6 +35,57 @@ void BM_DrawUniform(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kStreamLength);
 }
 BENCHMARK(BM_DrawUniform)->Unit(benchmark::kMillisecond);
+
+// The integer draws of a bootstrap of 100 or 1,000 rows, a call a
+// resample: as DrawIntegers makes them, the same after a step of the
+// generator between calls (so no call goes on in the last one's block:
+// the short calls step the generator, the long ones make a block
+// afresh), and a step of the generator a draw, as they were made before.
+constexpr int kDraws = 1000000;
+
+void BM_DrawIntegers(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  RngSeed(12345);
+  std::vector<std::int32_t> out(rows);
+  for (auto _ : state) {
+    for (int r = 0; r < kDraws / rows; ++r) {
+      DrawIntegers(out.data(), rows, 1, rows, 1);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_DrawIntegers)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DrawIntegersAfterAStep(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  RngSeed(12345);
+  std::vector<std::int32_t> out(rows);
+  for (auto _ : state) {
+    for (int r = 0; r < kDraws / rows; ++r) {
+      benchmark::DoNotOptimize(RngUniform());
+      DrawIntegers(out.data(), rows, 1, rows, 1);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_DrawIntegersAfterAStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DrawIntegersStepEach(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  RngSeed(12345);
+  std::vector<std::int32_t> out(rows);
+  for (auto _ : state) {
+    for (int r = 0; r < kDraws / rows; ++r) {
+      for (int i = 0; i < rows; ++i)
+        out[i] = static_cast<std::int32_t>(1 + static_cast<std::int64_t>(RngUniform() * static_cast<double>(rows)));
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_DrawIntegersStepEach)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_DrawNormals(benchmark::State& state) {
   RngSeed(12345);

@@ -7,19 +7,9 @@
 #include "core/text/na_value.h"
 
 void DrawUniform(double* out, int n, double lo, double hi) {
-  // Below this many values a new block made ahead costs more than it saves.
-  constexpr int kValuesForBlock = 512;
   const double width = hi - lo;
   DrawLogKernel = -n * std::log(width);
-  if (n >= kValuesForBlock || UniformReader::GoesOn()) {
-    UniformReader uniforms;
-    for (int i = 0; i < n; ++i) out[i] = uniforms.Next() * width + lo;
-    uniforms.Close();
-    return;
-  }
-  RngState s = rngState;
-  for (int i = 0; i < n; ++i) out[i] = RngStep(s) * width + lo;
-  rngState = s;
+  TakeUniforms(n, [&](int i, double u) { out[i] = u * width + lo; });
 }
 
 void DrawBernoulli(double* out, int n, double p) {
@@ -32,11 +22,11 @@ void DrawBernoulli(double* out, int n, double p) {
   const double logOne = std::log(p);
   const double logZero = std::log(1 - p);
   double kernel = 0;
-  for (int i = 0; i < n; ++i) {
-    const bool one = p > RngUniform();
+  TakeUniforms(n, [&](int i, double u) {
+    const bool one = p > u;
     out[i] = one ? 1 : 0;
     kernel += one ? logOne : logZero;
-  }
+  });
   DrawLogKernel = kernel;
 }
 

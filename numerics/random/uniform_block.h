@@ -84,3 +84,22 @@ class UniformReader {
   const double* at_;
   const double* end_;
 };
+
+// Below this many values a new block made ahead costs more than it saves.
+inline constexpr int kValuesForBlock = 512;
+
+// Hands take(i, u) the next n uniforms of the stream in turn: read from the
+// block for a long run or where the last reader's block goes on, else
+// stepped on a copy of the state held in registers for the loop.
+template <class Take>
+void TakeUniforms(int n, Take take) {
+  if (n >= kValuesForBlock || UniformReader::GoesOn()) {
+    UniformReader uniforms;
+    for (int i = 0; i < n; ++i) take(i, uniforms.Next());
+    uniforms.Close();
+    return;
+  }
+  RngState s = rngState;
+  for (int i = 0; i < n; ++i) take(i, RngStep(s));
+  rngState = s;
+}

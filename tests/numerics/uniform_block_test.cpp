@@ -5,11 +5,14 @@
 // calls that hand the state from one routine to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,38 @@ class SideBySide {
     Check("uniform", got, want, n, -n * std::log(hi - lo));
   }
 
+  void Bernoulli(int n, double p) {
+    std::vector<double> got(n + 1), want(n + 1);
+    DrawBernoulli(got.data(), n, p);
+    double kernel = 0;
+    for (int v = 0; v < n; ++v) {
+      want[v] = p > serial_() ? 1 : 0;
+      kernel += want[v] == 1 ? std::log(p) : std::log(1 - p);
+    }
+    Check("bernoulli", got, want, n, kernel);
+  }
+
+  // Draws of lo..hi, the partial shuffle spelled out where without
+  // replacement.
+  void Integers(int n, std::int32_t lo, std::int32_t hi, bool replace) {
+    std::vector<std::int32_t> got(n + 1), want(n + 1);
+    ASSERT_EQ(DrawIntegers(got.data(), n, lo, hi, replace ? 1 : 0), 0);
+    const std::int64_t width = std::int64_t{hi} - lo + 1;
+    if (replace) {
+      for (int v = 0; v < n; ++v)
+        want[v] = static_cast<std::int32_t>(lo + static_cast<std::int64_t>(serial_() * static_cast<double>(width)));
+    } else {
+      std::vector<std::int32_t> work(static_cast<std::size_t>(width));
+      std::iota(work.begin(), work.end(), lo);
+      for (int v = 0; v < n; ++v)
+        std::swap(work[v], work[v + static_cast<std::int64_t>(serial_() * static_cast<double>(width - v))]);
+      std::copy_n(work.begin(), n, want.begin());
+    }
+    trail_ += std::string(replace ? " integers(" : " distinct integers(") + std::to_string(n) + ")";
+    for (int v = 0; v < n; ++v) ASSERT_EQ(got[v], want[v]) << trail_ << " value " << v;
+    ASSERT_TRUE(serial_.Equals(rngState)) << trail_ << ": state after the call";
+  }
+
   void One() {
     const double got = RngUniform();
     ASSERT_TRUE(SameBits(got, serial_())) << trail_ << " one uniform";
@@ -209,7 +244,42 @@ TEST(UniformBlock, DrawsInTurnEqualSerialDrawsAndState) {
     s.Uniform(700, -1, 1);
     s.Each(2);
     s.Each(511);
+    s.Bernoulli(3, 0.3);
+    s.Integers(5, 1, 6, true);
+    s.Bernoulli(600, 0.7);
+    s.Each(10);
+    s.Integers(700, 1, 1000, false);
+    s.One();
+    s.Bernoulli(511, 0.5);
   }
+}
+
+// Integer draws over ranges narrow and wide, as a bootstrap makes them (a
+// call of 1,000 after another) and in calls around the block path's
+// threshold and edges, with and without replacement: 18 million values.
+TEST(UniformBlock, IntegerDrawsEqualSerialDrawsAndState) {
+  const int block = rng_block::kLength;
+  struct Range {
+    std::int32_t lo, hi;
+    bool distinct;  // small enough to shuffle
+  } ranges[] = {{1, 6, true},
+                {-50, 49, true},
+                {1, 1000, true},
+                {0, 1 << 20, true},
+                {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), false}};
+  for (std::int32_t seed : {1, 12345, -7, 2147483647, -2147483647})
+    for (const Range& r : ranges) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " range " << r.lo << ".." << r.hi);
+      SideBySide s(seed);
+      for (int resample = 0; resample < 200; ++resample) s.Integers(1000, r.lo, r.hi, true);
+      s.One();
+      for (int n : {1, 5, 511, 512, 513, block - 1, block + 1, 3 * block + 7, 100000}) s.Integers(n, r.lo, r.hi, true);
+      if (!r.distinct) continue;
+      const std::int64_t width = std::int64_t{r.hi} - r.lo + 1;
+      for (std::int64_t n : {std::int64_t{1}, std::int64_t{5}, std::int64_t{511}, std::int64_t{600}, width - 1, width})
+        s.Integers(static_cast<int>(std::min(n, width)), r.lo, r.hi, false);
+      s.Integers(1000, r.lo, r.hi, true);
+    }
 }
 
 TEST(UniformBlock, MillionDrawsInOneCallAndInBlocksOf256) {
