@@ -13,6 +13,7 @@
 #include "estimation/covariance/cov_work.h"
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/diagnostic_trace.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
@@ -334,6 +335,8 @@ void RunPass(GarchEstimation& e, int choice, std::int32_t iterations, const Garc
   others.gradient = FixedStepGradient;
   if (method != kMethodEvaluateOnly && !RunOtherMethod(method, s, others, &e))
     RunDerivativePass(e, s, method, binding, main ? settings.startHessian : nullptr, main);
+  else if (main && e.model->n == 1 && !e.constrained)
+    EndDerivativeFreeSearch(s, &e);
   for (std::int32_t i = 0; i < n; ++i) e.x[static_cast<std::size_t>(e.freeIndex[i])] = s->x[i];
   ApplyGarchIntegration(*e.model, e.x.data(), nullptr);
   if (!main) return;

@@ -156,6 +156,13 @@ void SettleOnPassedBounds(double* f, ObjectiveFn objective, OptimizerState* s, P
 
 }  // namespace
 
+std::int32_t EqualityConstraintCount(const ParmsetBinding& b) {
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < b.nConstraints; ++i)
+    if (b.kinds && b.kinds[i] == kConstraintEqual) ++count;
+  return count;
+}
+
 void BindConstraints(ParmsetBinding* b, std::int32_t n, std::int32_t m, const std::int32_t* kinds,
                      ConstraintValuesFn values, void* user) {
   *b = ParmsetBinding{};

@@ -40,6 +40,10 @@ struct ParmsetBinding {
   std::int32_t maximizing = 0;  // the state's, for the sign of `multipliers`
 };
 
+// The number of equality constraints: each fixes a direction of the
+// parameters, a degree of freedom the fit does not use.
+std::int32_t EqualityConstraintCount(const ParmsetBinding& b);
+
 // Allocates the binding's vectors (temporary pool) for n parameters and m
 // constraints of the given kinds.
 void BindConstraints(ParmsetBinding* b, std::int32_t n, std::int32_t m, const std::int32_t* kinds,

@@ -11,6 +11,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
@@ -408,7 +409,8 @@ void ExecuteFIND() {
   passes.push_back({mainMethod, iterations});
   for (const Pass& pass : passes)
     if (constraints > 0 && pass.method == kConjugate) RaiseError(1608, "CG");
-  for (const Pass& pass : passes) {
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    const Pass& pass = passes[p];
     state.method = EngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
@@ -427,7 +429,9 @@ void ExecuteFIND() {
       e.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
-      if (constraints > 0) PolishOnConstraints(&state, &e, &bound.binding);
+      // A root's |v| has a kink there, where gradients say nothing.
+      if (constraints > 0 || (p + 1 == passes.size() && e.direction != kFindRoot))
+        EndDerivativeFreeSearch(&state, &e, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);
     } else {

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
@@ -264,7 +265,7 @@ void ExecuteMAXIMIZE() {
       work.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
-      if (constraints > 0) PolishOnConstraints(&state, &work, &bound.binding);
+      if (constraints > 0 || p + 1 == passes.size()) EndDerivativeFreeSearch(&state, &work, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);
     } else {

@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/other_methods.h"
@@ -373,7 +374,9 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
       result->covariance.assign(static_cast<std::size_t>(PackedSize(n)), 0.0);
       AdjustCovarianceForConstraints(result->covariance.data(), &pass.bound->binding, s);
     }
-  } else if (!RunOtherMethod(s->method, s, others, &memo)) {
+  } else if (RunOtherMethod(s->method, s, others, &memo)) {
+    if (result) EndDerivativeFreeSearch(s, &memo, constrained ? &pass.bound->binding : nullptr);
+  } else {
     s->gradientFn = NumericalGradient;
     s->hessianInitFn = SecondDifferenceStart;
     s->hessianUpdateFn = UpdateBFGSMember;
