@@ -463,6 +463,12 @@ void ExecuteFIND() {
   w.functionValue = value;
   w.range.first = w.range.last = kEmptyRangeMarker;
 
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(&bound, state.x, w.covariance, [&state](std::int32_t i) {
+    return std::find(state.flatParameters.begin(), state.flatParameters.end(), i) != state.flatParameters.end();
+  }, "function") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   if (e.direction == kFindRoot && !(std::fabs(value) <= kRootTolerance)) {
@@ -473,6 +479,7 @@ void ExecuteFIND() {
   }
   AddFunctionValueRow(report, value);
   FinishCoefficientReport(report, w, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
   PublishRegressionResults(w, showCovariance, kFindPublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &value);

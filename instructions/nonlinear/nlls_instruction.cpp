@@ -418,6 +418,17 @@ void ExecuteNLLS() {
   std::string title = OptionWritten(kNllsTitle)                ? OptionText(kNllsTitle)
                       : gmm.on && gmm.update >= 1 && gmm.update <= 3 ? kGmmTitles[gmm.update - 1]
                                                                  : "Nonlinear Least Squares";
+  // Warning 3321 says which reason applies to each standard error of 0:
+  // a bound, residuals that do not change with the parameter, or
+  // derivatives that move with others'.
+  const auto derivativeVanishes = [&state](std::int32_t i) {
+    const EntryRange& r = state.range;
+    for (std::int32_t t = r.first; t <= r.last; ++t)
+      if ((!r.mask || r.Flag(t)) && state.derivativeBuffers[i][t] != 0.0) return false;
+    return true;
+  };
+  const std::string zeroReason = gauss && state.block ? ZeroErrorReasons(&bound, state.x, w.covariance, derivativeVanishes, "residual series") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   char convergence[1024];
@@ -426,6 +437,7 @@ void ExecuteNLLS() {
   report->WriteSummary(w, state.residuals, work.dependent,
                        gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
   FinishCoefficientReport(report, w, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
   PublishRegressionResults(w, OptionSwitch(kNllsVcv) ? 1 : 0, kNllsPublish);
   PublishOptimizerResults(&state, &bound.binding);
   if (gmm.on) {

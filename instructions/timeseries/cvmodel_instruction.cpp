@@ -309,6 +309,12 @@ void ExecuteCVMODEL() {
     else std::copy(state.invHessian, state.invHessian + PackedSize(k), reg.covariance);
   }
   reg.hasCovariance = covariance ? 1 : 0;
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(&bound, x.data(), reg.covariance, [&state](std::int32_t i) {
+    return std::find(state.flatParameters.begin(), state.flatParameters.end(), i) != state.flatParameters.end();
+  }, "likelihood") : std::string();
+  if (!zeroReason.empty()) reg.zeroRowReason = zeroReason.c_str();
 
   const double value = state.objective(x.data(), &w);
   const double result = IsNA(value) ? NAValue : -value;
@@ -367,11 +373,12 @@ void ExecuteCVMODEL() {
       }
     }
     FinishCoefficientReport(report, reg, print);
+    if (print) WarnBindingConstraints(&bound, state.x);
   }
 
   reg.capabilities = kCvmodelCapabilities;
   PublishRegressionResults(reg, 0, kCvmodelPublish);
-  PublishOptimizerResults(&state, &bound.binding);
+  PublishOptimizerResults(&state, &bound.binding, true);
   PublishReservedReal("%CDSTAT", statistic);
   PublishReservedReal("%SIGNIF", significance);
   PublishReservedInteger("%NDFTEST", degrees);

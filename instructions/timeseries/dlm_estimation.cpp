@@ -469,6 +469,14 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   w.functionValue = k.logLResult;
   w.parameterTargets = reinterpret_cast<void**>(const_cast<double**>(pass.bound->targets.targets.data()));
 
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const auto flat = [&result](std::int32_t i) {
+    const std::vector<std::int32_t>& f = result.state.flatParameters;
+    return std::find(f.begin(), f.end(), i) != f.end();
+  };
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(pass.bound, x.data(), w.covariance, flat, "likelihood") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* out = new REGOUT(report.print);
   char methodName[64];
   std::snprintf(methodName, sizeof methodName, "%s", OptimizerMethodName(result.state.method - 1));
@@ -481,6 +489,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   else out->WriteLogLikelihood(w);
   if (k.varianceMode == kVarianceConcentrated) out->AddStatLine(k.varianceResult, "Concentrated Variance", 3);
   FinishCoefficientReport(out, w, report.print != 0);
+  if (report.print != 0 && pass.bound) WarnBindingConstraints(pass.bound, result.state.x);
   PublishRegressionResults(w, report.showCovariance, publishbits::kCoefficients | publishbits::kStdErrors);
-  PublishOptimizerResults(&result.state, &pass.bound->binding);
+  PublishOptimizerResults(&result.state, &pass.bound->binding, true);
 }
