@@ -17,21 +17,28 @@ constexpr int kMostRounds = 3;
 
 bool PolishValueUsable(double v) { return !IsNA(v) && std::isfinite(v); }
 
+// The objective at x moved by -h and +h along parameter i, counted.
+struct AlongAxis {
+  double down, up;
+};
+AlongAxis ValuesAlong(OptimizerState* s, void* user, std::int32_t i, double h) {
+  std::vector<double> point(s->x, s->x + s->nParams);
+  point[static_cast<std::size_t>(i)] = s->x[i] + h;
+  const double up = s->objective(point.data(), user);
+  point[static_cast<std::size_t>(i)] = s->x[i] - h;
+  const double down = s->objective(point.data(), user);
+  s->functionCalls += 2;
+  return {down, up};
+}
+
 // Central differences of the objective with the engine's steps; an
 // element whose differences have no value is 0.
 void PolishGradient(OptimizerState* s, void* user) {
-  const std::int32_t n = s->nParams;
   SetDerivativeSteps(s, s->x, s->iteration <= 1 ? 1 : 0);
-  std::vector<double> point(s->x, s->x + n);
-  for (std::int32_t i = 0; i < n; ++i) {
+  for (std::int32_t i = 0; i < s->nParams; ++i) {
     const double h = s->steps[i];
-    point[static_cast<std::size_t>(i)] = s->x[i] + h;
-    const double up = s->objective(point.data(), user);
-    point[static_cast<std::size_t>(i)] = s->x[i] - h;
-    const double down = s->objective(point.data(), user);
-    point[static_cast<std::size_t>(i)] = s->x[i];
-    s->functionCalls += 2;
-    s->gradient[i] = PolishValueUsable(up) && PolishValueUsable(down) ? (up - down) / (2.0 * h) : 0.0;
+    const AlongAxis v = ValuesAlong(s, user, i, h);
+    s->gradient[i] = PolishValueUsable(v.up) && PolishValueUsable(v.down) ? (v.up - v.down) / (2.0 * h) : 0.0;
   }
 }
 
@@ -42,16 +49,10 @@ void PolishStartingHessian(OptimizerState* s, void* user) {
   const std::int32_t n = s->nParams;
   for (std::ptrdiff_t k = 0; k < PackedSize(n); ++k) s->invHessian[k] = 0.0;
   const double f0 = s->objective(s->x, user);
-  std::vector<double> point(s->x, s->x + n);
   for (std::int32_t i = 0; i < n; ++i) {
     const double h = 1e-3 * std::fmax(std::fabs(s->x[i]), 1e-2);
-    point[static_cast<std::size_t>(i)] = s->x[i] + h;
-    const double up = s->objective(point.data(), user);
-    point[static_cast<std::size_t>(i)] = s->x[i] - h;
-    const double down = s->objective(point.data(), user);
-    point[static_cast<std::size_t>(i)] = s->x[i];
-    s->functionCalls += 2;
-    const double c = up - 2.0 * f0 + down;
+    const AlongAxis v = ValuesAlong(s, user, i, h);
+    const double c = v.up - 2.0 * f0 + v.down;
     s->invHessian[PackedRow(i) + i] = PolishValueUsable(c) && c > 0.0 ? h * h / c : h * h;
   }
 }
@@ -70,17 +71,6 @@ double WatchedValue(const double* x, void* watched) {
   const double value = w->objective(x, w->user);
   w->beyond = w->beyond || IsBeyondEveryBound(value);
   return value;
-}
-
-// The criterion's measure of the move from `from` to x.
-double PolishMovedBy(const OptimizerState* s, const std::vector<double>& from) {
-  double criterion = 0.0;
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    const double change = std::fabs(s->x[i] - from[static_cast<std::size_t>(i)]);
-    const double xi = std::fabs(s->x[i]);
-    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
-  }
-  return criterion;
 }
 
 }  // namespace
@@ -119,7 +109,7 @@ void EndDerivativeFreeSearch(OptimizerState* s, void* user, ParmsetBinding* bind
     s->functionCalls = callsSoFar;
     RunVariableMetric(s, &watched);
     iterations += s->iterationsDone;
-    if (s->status != 1 || watched.beyond || PolishMovedBy(s, from) <= 0.01 * s->cvCrit) break;
+    if (s->status != 1 || watched.beyond || CriterionOfMove(s, from.data()) <= 0.01 * s->cvCrit) break;
   }
   s->iterationsDone = iterations;
   if (watched.beyond) s->status = 0;

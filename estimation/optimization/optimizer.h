@@ -34,6 +34,8 @@ inline constexpr double kBeyondEveryBound = -std::numeric_limits<double>::infini
 inline bool IsBeyondEveryBound(double value) { return value == kBeyondEveryBound; }
 // max_i |dx_i / x_i| for |x_i| >= 1, else |dx_i|.
 double CoefficientCriterion(const OptimizerState* state);
+// The same measure of the move from `from` (n values) to state->x.
+double CriterionOfMove(const OptimizerState* state, const double* from);
 int CoefficientsConverged(OptimizerState* state);
 int FunctionValueConverged(OptimizerState* state, double oldF, double newF);
 void UpdateBFGS(OptimizerState* state);

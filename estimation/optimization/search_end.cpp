@@ -129,17 +129,6 @@ bool GainWithinRounding(const OptimizerState* s, ObjectiveFn objective, void* us
   return Usable(value) && std::isfinite(gain) && 0.5 * std::fabs(gain) <= kUnresolvedGain * ValueRounding(value);
 }
 
-// The criterion's measure of the move from `from` to x.
-double Moved(const OptimizerState* s, const std::vector<double>& from) {
-  double criterion = 0.0;
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    const double change = std::fabs(s->x[i] - from[static_cast<std::size_t>(i)]);
-    const double xi = std::fabs(s->x[i]);
-    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
-  }
-  return criterion;
-}
-
 // The derivatives an objective offers for the Newton steps that end the
 // search: the inverse Hessian at the estimates into the state (with the
 // gradient on the way), and the gradient alone.
@@ -187,7 +176,7 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
     s->criterionValue = criterion;
     // From an exact gradient the Hessian costs little: it is taken again
     // after any move, so that the covariance belongs to the estimates.
-    if (covariance && Moved(s, start) > (s->exactGradient ? 0.0 : kCovarianceShift)) {
+    if (covariance && CriterionOfMove(s, start.data()) > (s->exactGradient ? 0.0 : kCovarianceShift)) {
       const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
       s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
       s->hessianTrouble = static_cast<std::int32_t>(moved);

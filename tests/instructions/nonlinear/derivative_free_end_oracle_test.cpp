@@ -48,7 +48,8 @@ const char kReadSeeded[] =
 
 // One estimator: the lines before each fit, the fit with {M} where the
 // method option goes, and what to show: the function value the methods
-// must agree on first, then the estimates.
+// must agree on first, then the estimates (CVMODEL's as the elements of
+// B B', which do not see the signs of B's columns).
 struct Estimator {
   const char* name;
   const char* before;
@@ -65,6 +66,8 @@ const Estimator kEstimators[] = {
     {"GARCH(1,1)", "", "GARCH(P=1,Q=1,NOPRINT{M}) / r", "%LOGL %BETA", ",METHOD=BFGS"},
     {"DLM local level", "NONLIN sw sv\nCOMPUTE sw = 1.0, sv = 1.0\n",
      "DLM(A=1.0,C=1.0,SW=sw,SV=sv,Y=l,PRESAMPLE=DIFFUSE,NOPRINT{M}) 1 100", "%LOGL sw sv", ",METHOD=BFGS"},
+    {"CVMODEL", "COMPUTE [SYMMETRIC] cvs = ||2.0|0.6,1.5||\nNONLIN b1 b2 b3\nCOMPUTE b1 = 1.0, b2 = 0.0, b3 = 1.0\n",
+     "CVMODEL(B=||b1,0.0|b2,b3||,DMATRIX=IDENTITY,OBS=200,NOPRINT{M}) cvs", "%LOGL b1*b1 b1*b2 b3*b3", ",METHOD=BFGS"},
     {"NLLS", "NONLIN a b\nCOMPUTE a = 0.0, b = 0.0\nFRML line y = a + b*EXP(0.3*x)\n",
      "NLLS(FRML=line,NOPRINT{M}) y 1 200", "%RSS a b", ",METHOD=GAUSS"},
     {"MAXIMIZE", "NONLIN a b s2\nCOMPUTE a = 0.0, b = 0.0, s2 = 1.0\n"
