@@ -245,11 +245,12 @@ int EvaluateResidualsAndAccurateDerivatives(double* f, OptimizerState* s, void* 
     point[static_cast<std::size_t>(i)] = s->x[i];
     // Where the model has no value on both sides, the caller's own
     // differences stand.
-    if (!ok) s->derivativeFn(s->x, J, i, s->residuals, &r, user);
-    for (std::int32_t t = r.first; t <= r.last; ++t) {
-      if (!admitted(t)) J[t] = NAValue;
-      else if (ok) J[t] /= 12.0 * h;
+    if (!ok) {
+      s->derivativeFn(s->x, J, i, s->residuals, &r, user);
+      continue;
     }
+    for (std::int32_t t = r.first; t <= r.last; ++t)
+      if (admitted(t)) J[t] /= 12.0 * h;
   }
   // The model back at x: residuals as the callers read them.
   *f = SumOfSquaresAt(s, user);

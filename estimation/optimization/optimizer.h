@@ -72,7 +72,7 @@ bool EndGaussNewtonSteps(OptimizerState* state, void* user, double f);
 // of each parameter's standard error and at twice that, extrapolated
 // (fourth order), in place of the derivativeFn's own (one-sided ones err
 // in the fifth digit of the standard errors). Entries outside the range's
-// mask get NA.
+// mask keep what the derivativeFn gives them.
 int EvaluateResidualsAndAccurateDerivatives(double* f, OptimizerState* state, void* user);
 int RunConjugateGradient(OptimizerState* state, void* user);
 

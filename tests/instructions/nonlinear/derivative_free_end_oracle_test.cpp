@@ -142,7 +142,7 @@ TEST_F(DerivativeFreeEndTest, BoundsThatReachMissingValuesAreFailedTrials) {
                         "SSTATS 1 200 LOG(0.0*y)>>none\nDISPLAY \"none\" none %NOBS\n"
                         "SSTATS(SMPL=0.0) 1 200 y>>empty\nDISPLAY \"empty\" empty\n"
                         "SEED 5\nNONLIN mu v mu<=0.8 v>=0.0\nCOMPUTE ll = 0.0\n";
-  const char* const methods[] = {"SIMPLEX", "GENETIC", "BFGS"};
+  const char* const methods[] = {"SIMPLEX", "GENETIC", "ANNEALING", "BFGS"};
   const char* const starts[] = {"mu = 0.0, v = 0.01", "mu = 3.0, v = 5.0"};
   for (const char* m : methods)
     for (const char* start : starts)
