@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/text/na_value.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/other_methods.h"
@@ -169,6 +170,9 @@ void RunArimaMethod(ArimaRun& run, int method, std::int32_t iterations, const Ar
     others.t0 = settings.t0;
     others.gradient = Gradient;
     if (!RunOtherMethod(s->method, s, others, &run)) RunGaussNewton(s, &run);
+    // A search for the estimates (not a preliminary pass's start) ends at
+    // the optimum or says it did not converge.
+    else if (covariance || keepState) EndDerivativeFreeSearch(s, &run);
   }
   std::copy(s->x, s->x + n, x.begin());
   if (!covariance || (method != kArimaGauss && method != kArimaBfgs) || n == 0) return;

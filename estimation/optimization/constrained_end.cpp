@@ -258,16 +258,6 @@ double MovedSize(const OptimizerState* s, const std::vector<double>& d) {
   return size;
 }
 
-double MovedBy(const OptimizerState* s, const std::vector<double>& from) {
-  double criterion = 0.0;
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    const double change = std::fabs(s->x[i] - from[At(i)]);
-    const double xi = std::fabs(s->x[i]);
-    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
-  }
-  return criterion;
-}
-
 // The binding's record of the end: the constraints held, their Jacobian
 // (with the signs the constrained step gives them) and multipliers.
 void RecordActive(const EndPoint& p, const std::vector<std::int32_t>& list, const std::vector<double>& rows,
@@ -418,7 +408,7 @@ EndResult Finish(EndPoint& p) {
     if (criterion <= s->cvCrit) {
       if (!taken) std::copy(start.begin(), start.end(), s->x);
       // Where the step moved the estimates the Hessian is taken again.
-      if (MovedBy(s, start) > kEndCovarianceShift) {
+      if (CriterionOfMove(s, start.data()) > kEndCovarianceShift) {
         std::vector<double> again;
         GradientAtEstimates unused;
         if (InvertHessianInSubspace(s, HeldValue, &held, Z, r, &unused, &again) != HessianTrouble::kNone)

@@ -156,6 +156,13 @@ void SettleOnPassedBounds(double* f, ObjectiveFn objective, OptimizerState* s, P
 
 }  // namespace
 
+std::int32_t EqualityConstraintCount(const ParmsetBinding& b) {
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < b.nConstraints; ++i)
+    if (b.kinds && b.kinds[i] == kConstraintEqual) ++count;
+  return count;
+}
+
 void BindConstraints(ParmsetBinding* b, std::int32_t n, std::int32_t m, const std::int32_t* kinds,
                      ConstraintValuesFn values, void* user) {
   *b = ParmsetBinding{};
@@ -431,7 +438,7 @@ void AdjustCovarianceForConstraints(double* out, ParmsetBinding* b, const Optimi
     }
 }
 
-void PublishOptimizerResults(const OptimizerState* s, const ParmsetBinding* b) {
+void PublishOptimizerResults(const OptimizerState* s, const ParmsetBinding* b, bool negatedObjective) {
   const double criterion = s->criterionValue;
   SetReservedScalar("%CONVCRIT", &criterion);
   SetReservedScalar("%CVCRIT", &criterion);
@@ -443,5 +450,15 @@ void PublishOptimizerResults(const OptimizerState* s, const ParmsetBinding* b) {
   SymbolEntry entry{};
   if (!LookupSymbol("%LAGRANGE", &entry, symbolscope::kGlobal) || !entry.object) return;
   auto* lagrange = static_cast<double*>(static_cast<MATRIX*>(entry.object)->Dimension(b->nConstraints, 1));
-  std::copy(b->multipliers, b->multipliers + b->nConstraints, lagrange);
+  // The binding keeps each multiplier as the steps use it: the Lagrangian's
+  // for the minimised function, negated when it is a maximum; an
+  // inequality's sign is that of holding it. Published, each is the
+  // derivative of the optimum of the reported function with respect to
+  // the constraint's right-hand side, as LQPROG's are.
+  const double reported = negatedObjective || s->maximizing ? -1.0 : 1.0;
+  for (std::int32_t i = 0; i < b->nConstraints; ++i) {
+    const double lagrangian = s->maximizing ? -b->multipliers[i] : b->multipliers[i];
+    const double sign = b->kinds && b->kinds[i] == kConstraintAtLeast ? -1.0 : 1.0;
+    lagrange[i] = sign * reported * lagrangian;
+  }
 }

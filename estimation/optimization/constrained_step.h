@@ -40,6 +40,10 @@ struct ParmsetBinding {
   std::int32_t maximizing = 0;  // the state's, for the sign of `multipliers`
 };
 
+// The number of equality constraints: each fixes a direction of the
+// parameters, a degree of freedom the fit does not use.
+std::int32_t EqualityConstraintCount(const ParmsetBinding& b);
+
 // Allocates the binding's vectors (temporary pool) for n parameters and m
 // constraints of the given kinds.
 void BindConstraints(ParmsetBinding* b, std::int32_t n, std::int32_t m, const std::int32_t* kinds,
@@ -58,5 +62,10 @@ void UpdateConstrainedBFGS(OptimizerState* state, ParmsetBinding* b);
 void PrintConstrainedIteration(const ParmsetBinding* b, const OptimizerState* state);
 // Packed n x n: invHessian projected on the active constraints.
 void AdjustCovarianceForConstraints(double* out, ParmsetBinding* b, const OptimizerState* state);
-// %CONVCRIT, %CVCRIT, %ITERS, %CONVERGED and, with constraints, %LAGRANGE.
-void PublishOptimizerResults(const OptimizerState* state, const ParmsetBinding* b);
+// %CONVCRIT, %CVCRIT, %ITERS, %CONVERGED and, with constraints, %LAGRANGE:
+// per constraint a==b, a>=b or a<=b the derivative of the optimal value
+// of the function the instruction reports with respect to b (0 for an
+// inequality that does not bind). `negatedObjective`: the reported
+// function is the negative of the one minimised (a log likelihood) though
+// the state is not `maximizing`.
+void PublishOptimizerResults(const OptimizerState* state, const ParmsetBinding* b, bool negatedObjective = false);

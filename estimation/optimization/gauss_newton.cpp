@@ -1,6 +1,7 @@
 // Marquardt steps, Gauss-Newton iterations for sums of squares and the
 // conjugate-gradient method.
 #include <cmath>
+#include <vector>
 
 #include "core/memory/ememory.h"
 #include "core/text/na_value.h"
@@ -117,7 +118,10 @@ void AllocResidualBuffers(OptimizerState* s, std::int32_t n, const EntryRange& r
   for (std::int32_t i = 0; i < n; ++i) s->derivativeBuffers[i] = series();
 }
 
-int EvaluateResidualsAndDerivatives(double* f, OptimizerState* s, void* user) {
+namespace {
+
+// EvaluateResidualsAndDerivatives with the caller's own derivatives.
+int CallerDerivatives(double* f, OptimizerState* s, void* user) {
   const std::int32_t n = s->nParams;
   *f = SumOfSquaresAt(s, user);
   ++s->functionCalls;
@@ -125,6 +129,16 @@ int EvaluateResidualsAndDerivatives(double* f, OptimizerState* s, void* user) {
   for (std::int32_t i = 0; i < n; ++i) s->derivativeFn(s->x, s->derivativeBuffers[i], i, s->residuals, &s->range, user);
   return s->crossProductFn(s->invHessian, s->gradient, s->direction, s->work2, s->rowSource, s->residuals, n,
                            s->work1, &s->range, s->sumSquaresContext);
+}
+
+}  // namespace
+
+int EvaluateResidualsAndDerivatives(double* f, OptimizerState* s, void* user) {
+  // Once the end of the iterations found them short of the optimum the
+  // derivatives are taken accurately: one-sided ones put the iterations'
+  // fixed point away from it by more than a tight criterion.
+  if (s->centralDifferences) return EvaluateResidualsAndAccurateDerivatives(f, s, user);
+  return CallerDerivatives(f, s, user);
 }
 
 int EvaluateModelAndGradient(OptimizerState* s, void* user) {
@@ -190,6 +204,60 @@ void GaussNewtonStep(double* f, OptimizerState* s, void* user) {
   if (s->trace) PrintIterationTrace(s, f0, *f);
 }
 
+bool EndGaussNewtonSteps(OptimizerState* s, void* user, double f) {
+  // A fit without residuals is exact: the steps converge there at once.
+  if (s->status == 0 || !(f > 0.0)) return false;
+  SumOfSquaresObjective sumOfSquares{s, user, EntriesIn(s->range) / (2.0 * f)};
+  // The inverse cross products approximate the inverse Hessian of the
+  // sum of squares over 2: in these units, over 2 scale.
+  for (std::ptrdiff_t k = 0; k < PackedSize(s->nParams); ++k) s->invHessian[k] /= 2.0 * sumOfSquares.scale;
+  GaussNewtonGoesOn(s, sumOfSquares);
+  return true;
+}
+
+int EvaluateResidualsAndAccurateDerivatives(double* f, OptimizerState* s, void* user) {
+  const std::int32_t n = s->nParams;
+  const EntryRange& r = s->range;
+  // The caller's derivatives first: their cross products set the steps.
+  const int rank = CallerDerivatives(f, s, user);
+  if (n == 0 || IsNA(*f)) return rank;
+  // Steps of a hundredth of a standard error: the fourth-order formula's
+  // error is then some 1e-8 of the derivative's change over an error, and
+  // the rounding of the residuals stays far below that.
+  const std::int32_t entries = EntriesIn(r);
+  const double variance = entries > 0 ? *f / entries : 0.0;
+  std::vector<double> point(s->x, s->x + n), moved(static_cast<std::size_t>(r.last - r.first + 1));
+  double* e = moved.data() - r.first;
+  const auto admitted = [&r](std::int32_t t) { return !r.mask || r.Flag(t) != 0; };
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double v = s->invHessian[PackedRow(i) + i] * variance;
+    const double h = v > 0.0 && std::isfinite(v) ? 0.01 * std::sqrt(v) : 1e-4 * std::fmax(std::fabs(s->x[i]), 1e-2);
+    double* J = s->derivativeBuffers[i];
+    const double offsets[4] = {h, -h, 2.0 * h, -2.0 * h};
+    const double weights[4] = {8.0, -8.0, -1.0, 1.0};
+    bool ok = true;
+    for (int k = 0; k < 4 && ok; ++k) {
+      point[static_cast<std::size_t>(i)] = s->x[i] + offsets[k];
+      ok = s->modelFn(point.data(), e, &r, user) != 0;
+      for (std::int32_t t = r.first; ok && t <= r.last; ++t)
+        if (admitted(t)) J[t] = (k == 0 ? 0.0 : J[t]) + weights[k] * e[t];
+    }
+    point[static_cast<std::size_t>(i)] = s->x[i];
+    // Where the model has no value on both sides, the caller's own
+    // differences stand.
+    if (!ok) {
+      s->derivativeFn(s->x, J, i, s->residuals, &r, user);
+      continue;
+    }
+    for (std::int32_t t = r.first; t <= r.last; ++t)
+      if (admitted(t)) J[t] /= 12.0 * h;
+  }
+  // The model back at x: residuals as the callers read them.
+  *f = SumOfSquaresAt(s, user);
+  return s->crossProductFn(s->invHessian, s->gradient, s->direction, s->work2, s->rowSource, s->residuals, n,
+                           s->work1, &s->range, s->sumSquaresContext);
+}
+
 int RunGaussNewton(OptimizerState* s, void* user) {
   double f = 0.0;
   s->crossProductsAtEstimates = 0;
@@ -204,18 +272,10 @@ int RunGaussNewton(OptimizerState* s, void* user) {
     s->iterationsDone = i;
     return true;
   };
-  SumOfSquaresObjective sumOfSquares{s, user, 0.0};
   bool ended = false;
   hooks.step = [&](std::int32_t) {
     GaussNewtonStep(&f, s, user);
-    // A fit without residuals is exact: the steps converge there at once.
-    if (s->status == 0 || !(f > 0.0)) return;
-    ended = true;
-    sumOfSquares.scale = EntriesIn(s->range) / (2.0 * f);
-    // The inverse cross products approximate the inverse Hessian of the
-    // sum of squares over 2: in these units, over 2 scale.
-    for (std::ptrdiff_t k = 0; k < PackedSize(s->nParams); ++k) s->invHessian[k] /= 2.0 * sumOfSquares.scale;
-    GaussNewtonGoesOn(s, sumOfSquares);
+    if (EndGaussNewtonSteps(s, user, f)) ended = true;
   };
   const int result = RunOuterIterations(s, hooks);
   if (ended) {

@@ -185,6 +185,16 @@ double CoefficientCriterion(const OptimizerState* s) {
   return criterion;
 }
 
+double CriterionOfMove(const OptimizerState* s, const double* from) {
+  double criterion = 0.0;
+  for (std::int32_t i = 0; i < s->nParams; ++i) {
+    const double change = std::fabs(s->x[i] - from[i]);
+    const double xi = std::fabs(s->x[i]);
+    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
+  }
+  return criterion;
+}
+
 bool EstimateIsSound(double value, const double* x, std::int32_t n) {
   if (IsNA(value) || !std::isfinite(value)) return false;
   for (std::int32_t i = 0; i < n; ++i)

@@ -34,6 +34,8 @@ inline constexpr double kBeyondEveryBound = -std::numeric_limits<double>::infini
 inline bool IsBeyondEveryBound(double value) { return value == kBeyondEveryBound; }
 // max_i |dx_i / x_i| for |x_i| >= 1, else |dx_i|.
 double CoefficientCriterion(const OptimizerState* state);
+// The same measure of the move from `from` (n values) to state->x.
+double CriterionOfMove(const OptimizerState* state, const double* from);
 int CoefficientsConverged(OptimizerState* state);
 int FunctionValueConverged(OptimizerState* state, double oldF, double newF);
 void UpdateBFGS(OptimizerState* state);
@@ -60,6 +62,18 @@ int EvaluateModelAndGradient(OptimizerState* state, void* user);
 void GaussNewtonStep(double* f, OptimizerState* state, void* user);
 void MarquardtGaussNewtonStep(double* f, OptimizerState* state, void* user);
 int RunGaussNewton(OptimizerState* state, void* user);
+// After a GaussNewtonStep (f its value): where the step set a status, the
+// Newton steps of search_end.h on the sum of squares decide whether the
+// iterations end (status kept) or go on (status 0); invHessian is then no
+// longer the inverse cross products. True when they ran.
+bool EndGaussNewtonSteps(OptimizerState* state, void* user, double f);
+// EvaluateResidualsAndDerivatives with the derivatives taken accurately,
+// for a covariance at the estimates: central differences at a hundredth
+// of each parameter's standard error and at twice that, extrapolated
+// (fourth order), in place of the derivativeFn's own (one-sided ones err
+// in the fifth digit of the standard errors). Entries outside the range's
+// mask keep what the derivativeFn gives them.
+int EvaluateResidualsAndAccurateDerivatives(double* f, OptimizerState* state, void* user);
 int RunConjugateGradient(OptimizerState* state, void* user);
 
 // Trace and report.

@@ -3,6 +3,7 @@
 // run whenever they change and the constraints on them, each member kept
 // as compiled expression code; and the binding of a set to one estimation.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,6 @@ struct BoundParmset {
   PARMSET* set = nullptr;
   ParmsetTargets targets;
   std::vector<std::int32_t> kinds;
-  std::vector<std::int32_t> memberOfConstraint;
   ParmsetBinding binding;
 };
 // Counts, collects and binds; initial values NA become 0 with warning 906.
@@ -139,6 +139,16 @@ bool ViolatesConstraints(BoundParmset* bound, const double* x);
 // The labels of the inequality members that hold with equality at x (a
 // parameter on its bound), separated by blanks.
 std::string ConstraintsOnBound(BoundParmset* bound, const double* x);
+// Warning 3321's reason for the parameters whose variance is 0 in the
+// packed covariance, each by what applies to it: it sits on a bound its
+// NONLIN constraint sets (named), the `function` does not change with it
+// (`entersNot`), or it moves with other parameters. Empty when none has 0.
+std::string ZeroErrorReasons(BoundParmset* bound, const double* x, const double* covariance,
+                             const std::function<bool(std::int32_t)>& entersNot, const char* function);
+// Warning 3323 naming the constraint members that bind at the estimates
+// x: the equalities, and the inequalities held active at the end of the
+// search or met exactly; nothing when none binds.
+void WarnBindingConstraints(BoundParmset* bound, const double* x);
 // Error 1607, the set admitting no parameters, naming the constraints x
 // breaks beyond rounding and those that cannot be met together from x.
 [[noreturn]] void RaiseConstraintsUnmet(BoundParmset* bound, const double* x);

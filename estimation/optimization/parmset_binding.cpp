@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/parmset.h"
+#include "numerics/matrix/sym_packed.h"
 #include "language/compiler/data_cells.h"
 #include "language/executor/compiled_source.h"
 #include "language/expressions/entry_formula.h"
@@ -305,6 +307,70 @@ std::string ConstraintLabels(BoundParmset* bound, const double* x, Pick pick) {
 }
 
 }  // namespace
+
+void WarnBindingConstraints(BoundParmset* bound, const double* x) {
+  const ParmsetBinding& b = bound->binding;
+  if (b.nConstraints == 0) return;
+  double size = 1.0;
+  for (std::int32_t i = 0; i < b.nParams; ++i) size = std::fmax(size, std::fabs(x[i]));
+  // Where the end of the search left them: on their bound to rounding.
+  const double tolerance = 1e-9 * size;
+  const std::string labels = ConstraintLabels(bound, x, [&](std::int32_t k, std::int32_t kind, double v) {
+    return kind == kConstraintEqual || (b.activeFlags && b.activeFlags[k] != 0) || std::fabs(v) <= tolerance;
+  });
+  if (!labels.empty()) ReportWarning(3323, labels.c_str());
+}
+
+std::string ZeroErrorReasons(BoundParmset* bound, const double* x, const double* covariance,
+                             const std::function<bool(std::int32_t)>& entersNot, const char* function) {
+  const ParmsetBinding& b = bound->binding;
+  const std::int32_t n = b.nParams, m = b.nConstraints;
+  std::vector<double> base(static_cast<std::size_t>(std::max(m, 1))), moved(base.size());
+  if (m > 0) b.constraintValues(x, base.data(), b.constraintUser);
+  double size = 1.0;
+  for (std::int32_t i = 0; i < n; ++i) size = std::fmax(size, std::fabs(x[i]));
+  const double tolerance = 1e-9 * size;
+  // Which parameters each constraint moves with: one probe per parameter.
+  std::vector<std::vector<char>> depends(static_cast<std::size_t>(m), std::vector<char>(static_cast<std::size_t>(n), 0));
+  std::vector<double> point(x, x + n);
+  for (std::int32_t i = 0; i < n && m > 0; ++i) {
+    point[static_cast<std::size_t>(i)] = x[i] + 1e-4 * std::fmax(std::fabs(x[i]), 1.0);
+    b.constraintValues(point.data(), moved.data(), b.constraintUser);
+    point[static_cast<std::size_t>(i)] = x[i];
+    for (std::int32_t k = 0; k < m; ++k)
+      depends[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = moved[static_cast<std::size_t>(k)] != base[static_cast<std::size_t>(k)];
+  }
+  if (m > 0) b.constraintValues(x, base.data(), b.constraintUser);
+  // The member each scalar constraint comes from.
+  std::vector<std::string> memberLabels;
+  for (std::int32_t j = 0; j < bound->set->memberCount; ++j) {
+    const ParmsetMember& member = bound->set->members[j];
+    if (parmkind::IsConstraint(member.kind)) memberLabels.insert(memberLabels.end(), static_cast<std::size_t>(member.count), member.label);
+  }
+  memberLabels.resize(static_cast<std::size_t>(m));
+  std::string onBound, flat, tied;
+  const auto add = [](std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; };
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (covariance[PackedRow(i) + i] > 0.0) continue;
+    const std::string& label = bound->targets.labels[static_cast<std::size_t>(i)];
+    std::string bounds;
+    for (std::int32_t k = 0; k < m; ++k) {
+      const auto& row = depends[static_cast<std::size_t>(k)];
+      if (!row[static_cast<std::size_t>(i)] || std::count(row.begin(), row.end(), 1) != 1) continue;
+      if (std::fabs(base[static_cast<std::size_t>(k)]) > tolerance) continue;
+      bounds += (bounds.empty() ? "" : " and ") + memberLabels[static_cast<std::size_t>(k)];
+    }
+    if (!bounds.empty()) add(onBound, label + " sits on its bound " + bounds);
+    else if (entersNot(i)) add(flat, label);
+    else add(tied, label);
+  }
+  std::string reason;
+  const auto part = [&reason](const std::string& text) { reason += (reason.empty() ? "" : "; ") + text; };
+  if (!onBound.empty()) part(onBound + " (a bound its NONLIN constraint sets)");
+  if (!flat.empty()) part(std::string("the ") + function + " does not change with " + flat + " (it drops out)");
+  if (!tied.empty()) part(tied + " moves with other parameters so that the data cannot tell them apart");
+  return reason;
+}
 
 std::string ConstraintsOnBound(BoundParmset* bound, const double* x) {
   return ConstraintLabels(bound, x, [](std::int32_t, std::int32_t kind, double v) {

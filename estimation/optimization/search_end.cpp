@@ -22,6 +22,9 @@ constexpr int kMostNewtonSteps = 3;
 // criterion's measure) is taken again where they ended: the standard
 // errors move in proportion.
 constexpr double kCovarianceShift = 1e-7;
+// The gain, in roundings of the function's value, below which a Newton
+// step the values refuse is taken for their noise.
+constexpr double kUnresolvedGain = 1000.0;
 
 bool Usable(double v) { return !IsNA(v) && std::isfinite(v); }
 
@@ -113,15 +116,17 @@ bool TakeStep(OptimizerState* s, ObjectiveFn objective, void* user, const std::v
   return true;
 }
 
-// The criterion's measure of the move from `from` to x.
-double Moved(const OptimizerState* s, const std::vector<double>& from) {
-  double criterion = 0.0;
-  for (std::int32_t i = 0; i < s->nParams; ++i) {
-    const double change = std::fabs(s->x[i] - from[static_cast<std::size_t>(i)]);
-    const double xi = std::fabs(s->x[i]);
-    criterion = std::fmax(criterion, xi >= 1.0 ? change / xi : change);
-  }
-  return criterion;
+// Whether the decrease a Newton step predicts, g'd / 2, could be lost in
+// the rounding of the function's values: residuals that cancel most digits
+// of their data (a close fit) round the sum of their squares hundreds of
+// times more than its own terms do.
+bool GainWithinRounding(const OptimizerState* s, ObjectiveFn objective, void* user, const GradientAtEstimates& g,
+                        const NewtonStep& step) {
+  double gain = 0.0;
+  for (std::int32_t i = 0; i < s->nParams; ++i)
+    gain += g.gradient[static_cast<std::size_t>(i)] * step.d[static_cast<std::size_t>(i)];
+  const double value = objective(s->x, user);
+  return Usable(value) && std::isfinite(gain) && 0.5 * std::fabs(gain) <= kUnresolvedGain * ValueRounding(value);
 }
 
 // The derivatives an objective offers for the Newton steps that end the
@@ -166,22 +171,33 @@ bool FinishAtOptimum(OptimizerState* s, ObjectiveFn objective, void* user, int e
     return true;
   }
   s->hessianAtEstimates = 1;
+  const auto converged = [&](double criterion) {
+    s->status = 1;
+    s->criterionValue = criterion;
+    // From an exact gradient the Hessian costs little: it is taken again
+    // after any move, so that the covariance belongs to the estimates.
+    if (covariance && CriterionOfMove(s, start.data()) > (s->exactGradient ? 0.0 : kCovarianceShift)) {
+      const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
+      s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
+      s->hessianTrouble = static_cast<std::int32_t>(moved);
+    }
+    return true;
+  };
   for (int steps = 0;; ++steps) {
     const NewtonStep step = StepOf(s, g);
     if (step.criterion <= s->cvCrit) {
-      s->status = 1;
-      s->criterionValue = step.criterion;
       TakeStep(s, objective, user, step.d);
-      // From an exact gradient the Hessian costs little: it is taken again
-      // after any move, so that the covariance belongs to the estimates.
-      if (covariance && Moved(s, start) > (s->exactGradient ? 0.0 : kCovarianceShift)) {
-        const HessianTrouble moved = InvertHessianAtEstimates(s, objective, user);
-        s->hessianAtEstimates = moved == HessianTrouble::kNone ? 1 : 0;
-        s->hessianTrouble = static_cast<std::int32_t>(moved);
-      }
-      return true;
+      return converged(step.criterion);
     }
-    if (steps == kMostNewtonSteps || !TakeStep(s, objective, user, step.d)) break;
+    if (steps == kMostNewtonSteps) break;
+    if (!TakeStep(s, objective, user, step.d)) {
+      // A step that gains less than the function's rounding cannot be
+      // told from its noise (under a criterion tighter than the values
+      // resolve): the estimates are the optimum as far as the function
+      // can say, and no part of the step is confirmed by it.
+      if (!GainWithinRounding(s, objective, user, g, step)) break;
+      return converged(std::fmin(step.criterion, s->cvCrit));
+    }
     if (!(differences ? differences->gradient(g) : GradientByDifferences(s, objective, user, true, g))) break;
   }
   if (endStatus == 2 && s->centralDifferences) {

@@ -11,6 +11,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
@@ -408,7 +409,8 @@ void ExecuteFIND() {
   passes.push_back({mainMethod, iterations});
   for (const Pass& pass : passes)
     if (constraints > 0 && pass.method == kConjugate) RaiseError(1608, "CG");
-  for (const Pass& pass : passes) {
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    const Pass& pass = passes[p];
     state.method = EngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
@@ -427,7 +429,9 @@ void ExecuteFIND() {
       e.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
-      if (constraints > 0) PolishOnConstraints(&state, &e, &bound.binding);
+      // A root's |v| has a kink there, where gradients say nothing.
+      if (constraints > 0 || (p + 1 == passes.size() && e.direction != kFindRoot))
+        EndDerivativeFreeSearch(&state, &e, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &e);
     } else {
@@ -459,6 +463,12 @@ void ExecuteFIND() {
   w.functionValue = value;
   w.range.first = w.range.last = kEmptyRangeMarker;
 
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(&bound, state.x, w.covariance, [&state](std::int32_t i) {
+    return std::find(state.flatParameters.begin(), state.flatParameters.end(), i) != state.flatParameters.end();
+  }, "function") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   if (e.direction == kFindRoot && !(std::fabs(value) <= kRootTolerance)) {
@@ -469,6 +479,7 @@ void ExecuteFIND() {
   }
   AddFunctionValueRow(report, value);
   FinishCoefficientReport(report, w, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
   PublishRegressionResults(w, showCovariance, kFindPublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &value);

@@ -9,6 +9,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_end.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/constrained_step.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
@@ -264,7 +265,7 @@ void ExecuteMAXIMIZE() {
       work.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
-      if (constraints > 0) PolishOnConstraints(&state, &work, &bound.binding);
+      if (constraints > 0 || p + 1 == passes.size()) EndDerivativeFreeSearch(&state, &work, &bound.binding);
     } else if (state.method == kMethodConjugateGradient) {
       RunConjugateGradient(&state, &work);
     } else {
@@ -313,6 +314,12 @@ void ExecuteMAXIMIZE() {
 
   const bool print = OptionSwitch(kMaximizePrint) && mainMethod != kMaximizeEvaluate;
   const std::string title = OptionWritten(kMaximizeTitle) ? OptionText(kMaximizeTitle) : "MAXIMIZE";
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(&bound, state.x, w.covariance, [&state](std::int32_t i) {
+    return std::find(state.flatParameters.begin(), state.flatParameters.end(), i) != state.flatParameters.end();
+  }, "function") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   char convergence[1024];
@@ -321,6 +328,7 @@ void ExecuteMAXIMIZE() {
   report->WriteObservationLines(w, range, degreesrow::kDegreesRowUnchecked);
   AddFunctionValueRow(report, f);
   FinishCoefficientReport(report, w, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
   PublishRegressionResults(w, OptionSwitch(kMaximizeVcv) ? 1 : 0, kMaximizePublish);
   PublishOptimizerResults(&state, &bound.binding);
   SetReservedScalar("%FUNCVAL", &f);

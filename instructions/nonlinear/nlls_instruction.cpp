@@ -16,6 +16,8 @@
 #include "estimation/least_squares/cross_products.h"
 #include "estimation/optimization/constrained_end.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free_end.h"
+#include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/outer_iterations.h"
 #include "estimation/optimization/parmset.h"
@@ -172,6 +174,10 @@ std::int32_t RunGaussNewtonPass(OptimizerState* s, NllsWork& w, const std::int32
       if (s->trace) PrintConstrainedIteration(&b, s);
     } else {
       GaussNewtonStep(&f, s, &w);
+      // Newton steps on the sum of squares end the search where least
+      // squares' own ones stop short; a criterion that moves with the
+      // weight matrix is left to its steps.
+      if (!gmm.on) EndGaussNewtonSteps(s, &w, f);
     }
   };
   hooks.between = [&](std::int32_t i) {
@@ -284,7 +290,9 @@ void ExecuteNLLS() {
   state.modelFn = NllsResiduals;
   state.derivativeFn = NllsDerivative;
   state.crossProductFn = NllsCrossProducts;
-  state.sumSquaresFn = NllsWeightedSquares;
+  // Unweighted over every entry of the range, the plain sum: the end of
+  // the iterations then takes its derivatives from the residual series.
+  state.sumSquaresFn = weightValues || state.range.mask ? NllsWeightedSquares : SumOfSquaredResiduals;
   state.rowGradientFn = NllsRowGradient;
   state.sumSquaresContext = &work;
   state.objective = NllsSumOfSquares;
@@ -320,7 +328,8 @@ void ExecuteNLLS() {
   std::vector<Pass> passes;
   if (preliminaryIterations > 0) passes.push_back({OptionChoice(kNllsPmethod), preliminaryIterations});
   passes.push_back({mainMethod, state.iterations});
-  for (const Pass& pass : passes) {
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    const Pass& pass = passes[p];
     state.method = NllsEngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
@@ -337,16 +346,16 @@ void ExecuteNLLS() {
       work.checkConstraints = 0;
       state.memberRepair = nullptr;
       if (constraints > 0 && !MoveOntoConstraints(&bound.binding, state.x)) RaiseConstraintsUnmet(&bound, state.x);
-      if (constraints > 0) PolishOnConstraints(&state, &work, &bound.binding);
+      if (constraints > 0 || p + 1 == passes.size()) EndDerivativeFreeSearch(&state, &work, &bound.binding);
     }
   }
   const bool gauss = mainMethod == kGauss;
-  if (gauss && constraints > 0 && state.block) {
-    // BFGS with inequalities only steers the constrained search: the
-    // covariance is the Gauss-Newton one at the estimates, as without
-    // constraints.
+  if (gauss && state.block && (constraints > 0 || !gmm.on)) {
+    // The covariance is the Gauss-Newton one at the estimates, with the
+    // derivatives taken accurately there (BFGS with inequalities only
+    // steers the constrained search).
     double f = 0.0;
-    rank = EvaluateResidualsAndDerivatives(&f, &state, &work);
+    rank = EvaluateResidualsAndAccurateDerivatives(&f, &state, &work);
     // Those cross products are to be projected on the binding constraints.
     state.projectedOnConstraints = 0;
   }
@@ -384,7 +393,9 @@ void ExecuteNLLS() {
   w.hasCovariance = gauss ? 1 : 0;
   w.robustRequested = robust ? 1 : 0;
   w.dfCorrection = OptionWritten(kNllsDfc) ? OptionInteger(kNllsDfc) : 0;
-  w.rankAdjustment = 0;
+  // Each equality constraint takes a degree of freedom from the
+  // parameters, as RESTRICT's do.
+  w.rankAdjustment = -EqualityConstraintCount(bound.binding);
   w.freeParameters = n + 1;
   w.rank = rank;
   w.logLikelihood = NAValue;
@@ -407,6 +418,17 @@ void ExecuteNLLS() {
   std::string title = OptionWritten(kNllsTitle)                ? OptionText(kNllsTitle)
                       : gmm.on && gmm.update >= 1 && gmm.update <= 3 ? kGmmTitles[gmm.update - 1]
                                                                  : "Nonlinear Least Squares";
+  // Warning 3321 says which reason applies to each standard error of 0:
+  // a bound, residuals that do not change with the parameter, or
+  // derivatives that move with others'.
+  const auto derivativeVanishes = [&state](std::int32_t i) {
+    const EntryRange& r = state.range;
+    for (std::int32_t t = r.first; t <= r.last; ++t)
+      if ((!r.mask || r.Flag(t)) && state.derivativeBuffers[i][t] != 0.0) return false;
+    return true;
+  };
+  const std::string zeroReason = gauss && state.block ? ZeroErrorReasons(&bound, state.x, w.covariance, derivativeVanishes, "residual series") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* report = new REGOUT(print ? 1 : 0);
   report->WriteHeader(w, print ? 1 : 0, title.c_str(), OptimizerMethodName(state.method - 1));
   char convergence[1024];
@@ -415,6 +437,7 @@ void ExecuteNLLS() {
   report->WriteSummary(w, state.residuals, work.dependent,
                        gmm.on && !dependent ? kInstrumentSummaryFlags : kSummaryFlags);
   FinishCoefficientReport(report, w, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
   PublishRegressionResults(w, OptionSwitch(kNllsVcv) ? 1 : 0, kNllsPublish);
   PublishOptimizerResults(&state, &bound.binding);
   if (gmm.on) {

@@ -115,11 +115,13 @@ void ExecuteSST() {
       }
       Outcome out;
       double accumulator = sumMode ? 0.0 : 1.0, weightSum = 0.0;
+      std::int32_t admitted = 0;
       for (std::int32_t t = range.first; t <= range.last; ++t) {
         if (range.mask && !range.Flag(t)) {
           values[t] = NAValue;
           continue;
         }
+        ++admitted;
         const double x = values[t];
         if (IsNA(x)) continue;
         ++out.count;
@@ -136,7 +138,9 @@ void ExecuteSST() {
         }
       }
       if (fractileResult) out.value = FractileOfValues(values, range, probability);
-      else if (out.count == 0) out.value = sumMode && !mean ? 0.0 : NAValue;
+      // A sum over no entry is 0; over entries that all lack a value it
+      // is missing, not 0.
+      else if (out.count == 0) out.value = sumMode && !mean && admitted == 0 ? 0.0 : NAValue;
       else if (mean) out.value = weightSum != 0.0 ? accumulator / weightSum : NAValue;
       else out.value = accumulator;
       StoreResult(record, out.value);

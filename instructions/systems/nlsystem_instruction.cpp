@@ -731,6 +731,7 @@ void ExecuteNLSYSTEM() {
   rw.observations = observations;
   rw.degreesOfFreedom = rw.ComputeDegreesOfFreedom();
   FinishCoefficientReport(report, rw, print);
+  if (print) WarnBindingConstraints(&bound, state.x);
 
   if (OptionWritten(kNlsystemCvout))
     if (auto* out = static_cast<MATRIX*>(OptionField(kNlsystemCvout))) {

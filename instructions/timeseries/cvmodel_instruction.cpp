@@ -13,6 +13,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/optimizer.h"
 #include "estimation/optimization/optimizer_regwork.h"
@@ -265,7 +266,8 @@ void ExecuteCVMODEL() {
   if (preliminary > 0) passes.push_back({OptionChoice(kOptPmethod), preliminary});
   passes.push_back({mainMethod, OptionInteger(kOptIters)});
   bool covariance = false;
-  for (const Pass& pass : passes) {
+  for (std::size_t p = 0; p < passes.size(); ++p) {
+    const Pass& pass = passes[p];
     state.method = EngineMethod(pass.method, constraints > 0);
     state.iterations = pass.iterations;
     ResetOptimizerState(&state);
@@ -276,6 +278,7 @@ void ExecuteCVMODEL() {
       w.checkConstraints = constraints > 0;
       RunOtherMethod(state.method, &state, others, &w);
       w.checkConstraints = false;
+      if (constraints > 0 || p + 1 == passes.size()) EndDerivativeFreeSearch(&state, &w, &bound.binding);
       continue;
     }
     std::fill(state.invHessian, state.invHessian + PackedSize(k), 0.0);
@@ -306,6 +309,12 @@ void ExecuteCVMODEL() {
     else std::copy(state.invHessian, state.invHessian + PackedSize(k), reg.covariance);
   }
   reg.hasCovariance = covariance ? 1 : 0;
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(&bound, x.data(), reg.covariance, [&state](std::int32_t i) {
+    return std::find(state.flatParameters.begin(), state.flatParameters.end(), i) != state.flatParameters.end();
+  }, "likelihood") : std::string();
+  if (!zeroReason.empty()) reg.zeroRowReason = zeroReason.c_str();
 
   const double value = state.objective(x.data(), &w);
   const double result = IsNA(value) ? NAValue : -value;
@@ -364,11 +373,12 @@ void ExecuteCVMODEL() {
       }
     }
     FinishCoefficientReport(report, reg, print);
+    if (print) WarnBindingConstraints(&bound, state.x);
   }
 
   reg.capabilities = kCvmodelCapabilities;
   PublishRegressionResults(reg, 0, kCvmodelPublish);
-  PublishOptimizerResults(&state, &bound.binding);
+  PublishOptimizerResults(&state, &bound.binding, true);
   PublishReservedReal("%CDSTAT", statistic);
   PublishReservedReal("%SIGNIF", significance);
   PublishReservedInteger("%NDFTEST", degrees);

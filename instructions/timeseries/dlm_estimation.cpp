@@ -12,6 +12,7 @@
 #include "core/messages/errors.h"
 #include "core/text/na_value.h"
 #include "estimation/optimization/constrained_step.h"
+#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/gauss_newton_kernel.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/other_methods.h"
@@ -227,56 +228,75 @@ EntryStorage EntrySeries(const EntryRange& range) {
   return s;
 }
 
-// The scaled errors do not change when every variance of the model is
-// multiplied by one factor. Where the free parameters can do that, the
-// criterion is flat along a direction and the iterations drift along it:
-// true when the cross products of the derivatives at x are singular along
-// a direction (their columns scaled to length 1) and a step of 1% along it
-// leaves the sum of squares as it is.
-bool FlatAlongScale(OptimizerState* s, GaussNewtonContext& c) {
-  const std::int32_t n = s->nParams;
-  double f = 0.0;
-  if (n < 2 || !EvaluateResidualsAndDerivatives(&f, s, &c) || IsNA(f) || f <= 0.0) return false;
-  const EntryRange& r = s->range;
-  std::vector<double> M(static_cast<std::size_t>(PackedSize(n)), 0.0), length(static_cast<std::size_t>(n));
-  for (std::int32_t i = 0; i < n; ++i)
-    for (std::int32_t j = 0; j <= i; ++j) {
-      double sum = 0.0;
-      for (std::int32_t t = r.first; t <= r.last; ++t) sum += s->derivativeBuffers[i][t] * s->derivativeBuffers[j][t];
-      M[static_cast<std::size_t>(PackedRow(i) + j)] = sum;
-    }
-  for (std::int32_t i = 0; i < n; ++i) {
-    length[static_cast<std::size_t>(i)] = std::sqrt(M[static_cast<std::size_t>(PackedRow(i) + i)]);
-    // A parameter the errors ignore is another matter.
-    if (!(length[static_cast<std::size_t>(i)] > 0.0)) return false;
-  }
-  for (std::int32_t i = 0; i < n; ++i)
-    for (std::int32_t j = 0; j <= i; ++j)
-      M[static_cast<std::size_t>(PackedRow(i) + j)] /= length[static_cast<std::size_t>(i)] * length[static_cast<std::size_t>(j)];
-  const auto nn = static_cast<std::size_t>(n);
-  std::vector<double> z(nn * nn), d(nn), e(nn);
-  SymTridiagonalize(M.data(), n, z.data(), d.data(), e.data());
-  if (SymTridiagonalQL(n, z.data(), d.data(), e.data()) != 0) return false;
-  std::size_t low = 0;
-  for (std::size_t v = 1; v < nn; ++v)
-    if (d[v] < d[low]) low = v;
-  if (d[low] > 1e-8 * static_cast<double>(n)) return false;
-  std::vector<double> step(nn);
+// The scaled errors do not change when the variances SW and SV are
+// multiplied by one factor (the presample's SX0 given or not: it weighs
+// only the first entries). Where the free parameters can make that move,
+// leaving every other matrix of the model as it is, the criterion cannot
+// identify them and the iterations drift along it: true when, at the
+// range's first and last entries, the derivatives of the model's elements
+// span that move (SW and SV growing in proportion to themselves, the
+// others fixed), to a millionth of its size.
+bool ScaleIsFree(const DlmPass& pass, const double* x, std::int32_t n) {
+  KalmanWork* w = pass.work;
+  const auto elements = [&](const double* at, std::vector<double>& out, std::vector<char>* scaled) {
+    ScatterParameters(pass.bound->set, pass.bound->targets, at);
+    out.clear();
+    for (const std::int32_t t : {pass.range.first, pass.range.last})
+      for (int slot = 0; slot < kInputCount; ++slot) {
+        const KalmanSlot& k = w->inputs[slot];
+        if (slot == kInY || slot == kInSX0 || (k.call != DlmMatrixAtEntry && k.call != DlmValueAtEntry)) continue;
+        const auto* item = static_cast<const DlmItem*>(k.context);
+        const std::size_t count = static_cast<std::size_t>(item->rows) * static_cast<std::size_t>(item->cols);
+        const double* m = k.At(t);
+        for (std::size_t e = 0; e < count; ++e) out.push_back(m ? m[e] : NAValue);
+        if (scaled) scaled->insert(scaled->end(), count, slot == kInSW || slot == kInSV ? 1 : 0);
+      }
+    for (const double v : out)
+      if (IsNA(v) || !std::isfinite(v)) return false;
+    return true;
+  };
+  std::vector<double> base, up, down, point(x, x + n);
+  std::vector<char> scaled;
+  bool ok = elements(x, base, &scaled);
+  // The move: SW and SV in proportion, the rest fixed.
+  std::vector<double> move(base.size(), 0.0);
   double size = 0.0;
-  for (std::size_t i = 0; i < nn; ++i) {
-    step[i] = z[low * nn + i] / length[i];
-    size = std::fmax(size, std::fabs(step[i]) / std::fmax(std::fabs(s->x[i]), 1.0));
+  for (std::size_t e = 0; e < base.size(); ++e)
+    if (scaled[e]) move[e] = base[e], size += base[e] * base[e];
+  // The derivative columns, made orthonormal as they come; the move's part
+  // outside their span is what the parameters cannot do.
+  std::vector<std::vector<double>> basis;
+  for (std::int32_t i = 0; i < n && ok; ++i) {
+    const double h = 1e-6 * std::fmax(std::fabs(x[i]), 1.0);
+    point[static_cast<std::size_t>(i)] = x[i] + h;
+    ok = elements(point.data(), up, nullptr);
+    point[static_cast<std::size_t>(i)] = x[i] - h;
+    ok = ok && elements(point.data(), down, nullptr);
+    point[static_cast<std::size_t>(i)] = x[i];
+    if (!ok) break;
+    std::vector<double> column(base.size());
+    for (std::size_t e = 0; e < base.size(); ++e) column[e] = (up[e] - down[e]) / (2.0 * h);
+    for (const std::vector<double>& q : basis) {
+      double dot = 0.0;
+      for (std::size_t e = 0; e < base.size(); ++e) dot += q[e] * column[e];
+      for (std::size_t e = 0; e < base.size(); ++e) column[e] -= dot * q[e];
+    }
+    double length = 0.0;
+    for (const double v : column) length += v * v;
+    if (!(length > 0.0)) continue;
+    for (double& v : column) v /= std::sqrt(length);
+    basis.push_back(std::move(column));
   }
-  if (!(size > 0.0)) return false;
-  std::vector<double> moved(nn);
-  for (const double sign : {1.0, -1.0}) {
-    for (std::size_t i = 0; i < nn; ++i) moved[i] = s->x[i] + sign * 0.01 * step[i] / size;
-    if (!ScaledErrors(moved.data(), c.trial, &r, &c)) return false;
-    double sum = 0.0;
-    for (std::int32_t t = r.first; t <= r.last; ++t) sum += c.trial[t] * c.trial[t];
-    if (!(std::fabs(sum - f) <= 1e-6 * f)) return false;
+  ScatterParameters(pass.bound->set, pass.bound->targets, x);
+  if (!ok || !(size > 0.0)) return false;
+  for (const std::vector<double>& q : basis) {
+    double dot = 0.0;
+    for (std::size_t e = 0; e < base.size(); ++e) dot += q[e] * move[e];
+    for (std::size_t e = 0; e < base.size(); ++e) move[e] -= dot * q[e];
   }
-  return true;
+  double left = 0.0;
+  for (const double v : move) left += v * v;
+  return left <= 1e-12 * size;
 }
 
 // Gauss-Newton with the engine's per-entry errors routed to private
@@ -296,7 +316,7 @@ void RunScaledGaussNewton(OptimizerState* s, DlmPass& pass, DlmEstimationResult*
   c.trial = static_cast<double*>(MemAllocTemp(static_cast<std::size_t>(pass.range.last - pass.range.first + 1),
                                               sizeof(double))) -
             pass.range.first;
-  if (FlatAlongScale(s, c)) {
+  if (pass.bound && ScaleIsFree(pass, s->x, s->nParams)) {
     w->outputs[kOutMeasure] = savedErrors;
     w->outputs[kOutMeasureVariance] = savedVariances;
     RaiseError(1610);
@@ -341,13 +361,16 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
               std::vector<double>& x, DlmEstimationResult* result, OptimizerState* s) {
   const auto n = static_cast<std::int32_t>(x.size());
   if (settings.estimate) DlmConditionValue(settings.estimate, pass.range.first);
-  if (method == kDlmGauss && pass.work->obsCount > 1) method = kDlmBfgs;
+  const bool constrained = pass.bound && pass.bound->binding.nConstraints > 0;
+  // Gauss-Newton's residuals serve one observable, and its steps know no
+  // constraints: BFGS (with inequalities) takes over, which puts a bound
+  // that binds exactly on it and projects the covariance on it.
+  if (method == kDlmGauss && (pass.work->obsCount > 1 || constrained)) method = kDlmBfgs;
   InitOptimizerState(s, n);
   s->iterations = iterations;
   s->subiterations = settings.subiterations;
   if (settings.cvCrit > 0.0) s->cvCrit = settings.cvCrit;
   s->trace = settings.trace;
-  const bool constrained = pass.bound && pass.bound->binding.nConstraints > 0;
   s->method = DlmEngineMethod(method, constrained);
   pass.checkConstraints = s->method != kMethodBFGSInequalities;
   AllocOptimizerState(s, n, 0);
@@ -373,7 +396,9 @@ void RunPhase(DlmPass& pass, int method, std::int32_t iterations, const DlmEstim
       result->covariance.assign(static_cast<std::size_t>(PackedSize(n)), 0.0);
       AdjustCovarianceForConstraints(result->covariance.data(), &pass.bound->binding, s);
     }
-  } else if (!RunOtherMethod(s->method, s, others, &memo)) {
+  } else if (RunOtherMethod(s->method, s, others, &memo)) {
+    if (result) EndDerivativeFreeSearch(s, &memo, constrained ? &pass.bound->binding : nullptr);
+  } else {
     s->gradientFn = NumericalGradient;
     s->hessianInitFn = SecondDifferenceStart;
     s->hessianUpdateFn = UpdateBFGSMember;
@@ -466,18 +491,31 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
   w.functionValue = k.logLResult;
   w.parameterTargets = reinterpret_cast<void**>(const_cast<double**>(pass.bound->targets.targets.data()));
 
+  // Warning 3321 says which reason applies to each standard error of 0.
+  const auto flat = [&result](std::int32_t i) {
+    const std::vector<std::int32_t>& f = result.state.flatParameters;
+    return std::find(f.begin(), f.end(), i) != f.end();
+  };
+  const std::string zeroReason =
+      covariance ? ZeroErrorReasons(pass.bound, x.data(), w.covariance, flat, "likelihood") : std::string();
+  if (!zeroReason.empty()) w.zeroRowReason = zeroReason.c_str();
   auto* out = new REGOUT(report.print);
   char methodName[64];
   std::snprintf(methodName, sizeof methodName, "%s", OptimizerMethodName(result.state.method - 1));
   out->WriteHeader(w, report.print, report.title, methodName);
   char convergence[1024];
   if (FormatConvergenceReport(&result.state, convergence, sizeof convergence) > 0) out->AddTextLines(convergence);
+  // Gauss-Newton's covariance is the information matrix its cross products
+  // form, not the likelihood's Hessian: named, as BOXJENK names its own.
+  if (covariance && result.state.method == kMethodGaussNewton)
+    out->WriteStdErrorType(w, "With Information Matrix (Gauss-Newton) Standard Errors");
   out->WriteObservationLines(w, pass.range, degreesrow::kDegreesRow);
   out->AddIntegerLine(static_cast<std::int32_t>(k.observationsCounted), "Rank of Observables");
   if (control) out->WriteFunctionValue(w);
   else out->WriteLogLikelihood(w);
   if (k.varianceMode == kVarianceConcentrated) out->AddStatLine(k.varianceResult, "Concentrated Variance", 3);
   FinishCoefficientReport(out, w, report.print != 0);
+  if (report.print != 0 && pass.bound) WarnBindingConstraints(pass.bound, result.state.x);
   PublishRegressionResults(w, report.showCovariance, publishbits::kCoefficients | publishbits::kStdErrors);
-  PublishOptimizerResults(&result.state, &pass.bound->binding);
+  PublishOptimizerResults(&result.state, &pass.bound->binding, true);
 }

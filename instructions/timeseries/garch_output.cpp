@@ -461,7 +461,7 @@ void FinishGarch(GarchRun& run) {
   PublishRegressionResults(w, OptionSwitch(kGarchVcv) ? 1 : 0,
                            publishbits::kCoefficients | publishbits::kCounts | publishbits::kStdErrors |
                                publishbits::kSaveLast);
-  PublishOptimizerResults(&e.state, e.constrained ? &e.binding : nullptr);
+  PublishOptimizerResults(&e.state, e.constrained ? &e.binding : nullptr, true);
   GarchOutputPublish("%FUNCVAL", e.logLikelihood);
   GarchOutputPublish("%LOGL", e.logLikelihood);
   if (OptionWritten(kGarchShape) || g.shapeEstimated) GarchOutputPublish("%SHAPE", g.shape);

@@ -529,7 +529,14 @@ TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
   const char* models[] = {"NONLIN sw sv\nCOMPUTE sw = 1000.0, sv = 10000.0\n"
                           "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n",
                           "NONLIN lsw lsv\nCOMPUTE lsw = 7.0, lsv = 9.0\n"
-                          "DLM(A=1.0,C=1.0,Y=nile,SW=EXP(lsw),SV=EXP(lsv),PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n"};
+                          "DLM(A=1.0,C=1.0,Y=nile,SW=EXP(lsw),SV=EXP(lsv),PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n",
+                          // A given presample weighs only the first entries:
+                          // both variances still drift together.
+                          "NONLIN sw sv\nCOMPUTE sw = 1000.0, sv = 10000.0\n"
+                          "DLM(A=1.0,C=1.0,Y=nile,SW=sw,SV=sv,X0=1000.0,SX0=10000.0,METHOD=GAUSS)\n",
+                          // One parameter scales both.
+                          "NONLIN sw sv\nCOMPUTE sw = 0.1, sv = 10000.0\n"
+                          "DLM(A=1.0,C=1.0,Y=nile,SW=sw*sv,SV=sv,PRESAMPLE=DIFFUSE,METHOD=GAUSS)\n"};
   for (const char* model : models) {
     const ProgramResult r = folder.Run(std::string("ALLOCATE 100\nOPEN DATA nile.csv\n"
                                                    "DATA(FORMAT=CDF,ORG=COL) 1 100 nile\n") + model);
@@ -559,6 +566,30 @@ TEST(DlmOracle, GaussNamesVariancesWhoseScaleItCannotSee) {
   ExpectAllNear({got[0], got[1]}, {want[0], want[1]}, 1e-4, 1e-4, "gauss estimates");
   EXPECT_NEAR(got[2], want[2], 1e-8 * std::fabs(want[2])) << c.output;
   EXPECT_EQ(got[3], 1.0) << c.output;
+  // Its standard errors are the information matrix's, and say so.
+  EXPECT_NE(c.output.find("With Information Matrix (Gauss-Newton) Standard Errors"), std::string::npos) << c.output;
+}
+
+// A bound under METHOD=GAUSS is honoured as under BFGS: the estimate sits
+// on it, with the same likelihood, standard error 0 and the bound named.
+TEST(DlmOracle, GaussHonoursABoundThatBinds) {
+  ProgramFolder folder;
+  PythonInFolder(folder, kLocalLevelData);
+  std::string program = kReadLocalLevel;
+  for (const char* method : {"GAUSS", "BFGS"})
+    program += std::string("NONLIN q q>=1.0\nCOMPUTE q = 2.0\n"
+                           "DLM(A=1.0,C=1.0,SW=q,SV=1.0,Y=y,X0=10.0,SX0=4.0,VARIANCE=CONCENTRATED,METHOD=") +
+               method + ")\nDISPLAY \"" + method + "\" *.################ q %LOGL %STDERRS(1) %CONVERGED\n";
+  const ProgramResult r = folder.Run(program);
+  ASSERT_EQ(r.status, 0) << r.output << r.errors;
+  const std::vector<double> gauss = TaggedNumbers(r.output, "GAUSS"), bfgs = TaggedNumbers(r.output, "BFGS");
+  ASSERT_EQ(gauss.size(), 4u) << r.output;
+  ASSERT_EQ(bfgs.size(), 4u) << r.output;
+  EXPECT_EQ(gauss[0], 1.0);
+  EXPECT_EQ(gauss[2], 0.0);
+  EXPECT_EQ(gauss[3], 1.0);
+  EXPECT_NEAR(gauss[1], bfgs[1], 1e-10 * std::fabs(bfgs[1]));
+  EXPECT_NE(r.output.find("q sits on its bound q>=1.0"), std::string::npos) << r.output;
 }
 
 }  // namespace
