@@ -13,7 +13,6 @@
 #include "estimation/covariance/cov_work.h"
 #include "estimation/garch/garch_analytic.h"
 #include "estimation/optimization/constrained_step.h"
-#include "estimation/optimization/derivative_free_end.h"
 #include "estimation/optimization/diagnostic_trace.h"
 #include "estimation/optimization/hessian_at_estimates.h"
 #include "estimation/optimization/numerical_hessian.h"
