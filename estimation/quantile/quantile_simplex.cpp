@@ -191,7 +191,8 @@ class QuantileDescent {
  public:
   QuantileDescent(double* T, std::int64_t G, std::int32_t K, double tau, OptimizerState* state)
       : T_(T), G_(G), K_(K), rows_(G + K), tau_(tau), state_(state), basic_(static_cast<std::size_t>(K), -1),
-        sums_(static_cast<std::size_t>(K)), gains_(static_cast<std::size_t>(K)), stays_(static_cast<std::size_t>(K), 0) {}
+        sums_(static_cast<std::size_t>(K)), gains_(static_cast<std::size_t>(K)),
+        stays_(static_cast<std::size_t>(K), 0) {}
 
   // Initial basis: the first observations that pivot, forcing the last
   // ones in when just enough remain (a rank-deficient design leaves such
@@ -410,6 +411,7 @@ double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, 
   std::copy(own, own + rows, working);
   if (!proven) return finish(0, descent.lastGain());
   // Equal objectives: the first vertex was optimal too, and is kept.
-  if (firstObjective <= Objective(working, G, tau) * (1.0 + 1e-12)) std::copy(firstVertex.begin(), firstVertex.end(), working);
+  if (firstObjective <= Objective(working, G, tau) * (1.0 + 1e-12))
+    std::copy(firstVertex.begin(), firstVertex.end(), working);
   return finish(1, 0.0);
 }

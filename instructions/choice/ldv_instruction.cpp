@@ -138,8 +138,11 @@ void ExecuteLDV() {
     std::vector<int> outcome(static_cast<std::size_t>(w.Rows()), -1);
     for (std::int32_t r = 0; r < w.Rows(); ++r) {
       const auto at = static_cast<std::size_t>(r);
-      if ((w.censoring & kLimitLower) && !w.lower.empty() && !IsNA(w.lower[at]) && w.y[at] == w.lower[at]) outcome[at] = 0;
-      if ((w.censoring & kLimitUpper) && !w.upper.empty() && !IsNA(w.upper[at]) && w.y[at] == w.upper[at]) outcome[at] = 1;
+      const auto atLimit = [&](std::int32_t side, const std::vector<double>& limit) {
+        return (w.censoring & side) && !limit.empty() && !IsNA(limit[at]) && w.y[at] == limit[at];
+      };
+      if (atLimit(kLimitLower, w.lower)) outcome[at] = 0;
+      if (atLimit(kLimitUpper, w.upper)) outcome[at] = 1;
     }
     WarnQuasiSeparation(w, reg, outcome, kLimits);
   }
