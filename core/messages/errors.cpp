@@ -56,7 +56,7 @@ void RaiseErrorArgs(int number, FormatArgs args) {
     if (IsNormalMessageMode()) {
       RunErrorCleanups();
       MessageInterpreterLink& link = CurrentMessageInterpreterLink();
-      if (link.RunningCompiledCode()) link.PrintSourceTraceback();
+      if (link.RunningCompiledCode()) link.PrintSourceTraceback(false);
       link.RecoverFromError();
     }
   } else {
@@ -70,7 +70,7 @@ void ReportWarningArgs(int number, FormatArgs args) {
   // location line never stands above a message it does not belong to.
   ExpandMessage(number, args);
   MessageInterpreterLink& link = CurrentMessageInterpreterLink();
-  if (IsNormalMessageMode() && !warningsWithoutLocation && link.RunningCompiledCode()) link.PrintSourceTraceback();
+  if (IsNormalMessageMode() && !warningsWithoutLocation && link.RunningCompiledCode()) link.PrintSourceTraceback(true);
 }
 
 void ReportInputMessageArgs(int number, FormatArgs args) {

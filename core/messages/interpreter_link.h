@@ -7,7 +7,9 @@ class MessageInterpreterLink {
   virtual ~MessageInterpreterLink() = default;
   // Compiled code is running (a traceback of the sources is wanted).
   virtual bool RunningCompiledCode() { return false; }
-  virtual void PrintSourceTraceback() {}
+  // Where an error stopped the code, or where a warning arose in it (the
+  // code goes on: the first line does not call it an error).
+  virtual void PrintSourceTraceback(bool /*warning*/) {}
   // Pops the input sources back to the interactive one and resets the
   // interpreter's error state.
   virtual void RecoverFromError() {}

@@ -19,6 +19,11 @@ constexpr double kHalfOnePlusLogTwoPi = 1.4189385332046727;
 constexpr double kGridTop = 0.9999;
 // The grid's span: it ends near -0.9997, just short of the mirror of its top.
 constexpr double kGridSpan = 1.9996000200000001;
+// The profile an iteration's end is checked against: its steps over the
+// grid's span, and how far below the end's criterion a point must lie
+// (relative) to be more than rounding.
+constexpr std::int32_t kProfileSteps = 40;
+constexpr double kProfileMargin = 1e-9;
 constexpr double kThirdPi = 1.0471975511965976;
 
 double* EntryBuffer(const EntryRange& range, double fill) {
@@ -217,8 +222,38 @@ double Ar1GridSearch(Ar1Work& w) {
   }
   double rho = best;
   LineMinimize(&w, lower, w.criterion, &rho, ObjectiveAt, upper);
+  // A minimum on the grid's edge is no interior optimum: the criterion
+  // still falls toward the stationary region's bound.
+  if ((best == kGridTop && rho >= kGridTop - w.criterion) || (best == last && rho <= last + w.criterion))
+    ReportWarning(3482, rho, kGridTop - kGridSpan, kGridTop);
   return rho;
 }
+
+namespace {
+
+// After an iteration has settled at rho: the criterion on a grid over
+// the whole stationary interval, and warning 3481 when a point of it lies
+// lower, so that the iteration stopped at a local minimum.
+void CheckProfileBelow(Ar1Work& w, double rho) {
+  const double at = Ar1Objective(w, rho);
+  if (IsNA(at)) return;
+  double lowest = at, where = rho;
+  for (std::int32_t i = 0; i <= kProfileSteps; ++i) {
+    const double point = kGridTop - kGridSpan * i / kProfileSteps;
+    const double value = Ar1Objective(w, point);
+    if (!IsNA(value) && value < lowest) {
+      lowest = value;
+      where = point;
+    }
+  }
+  if (lowest < at - kProfileMargin * (std::fabs(at) + 1e-300)) {
+    const bool cochraneOrcutt = w.method == ar1method::kCochraneOrcutt;
+    ReportWarning(3481, cochraneOrcutt ? "Cochrane-Orcutt" : "Beach-MacKinnon", rho, at, where, lowest,
+                  cochraneOrcutt ? "HILU" : "SEARCH");
+  }
+}
+
+}  // namespace
 
 double Ar1IterateRho(Ar1Work& w) {
   const double* u = w.structuralResiduals;
@@ -255,7 +290,10 @@ double Ar1IterateRho(Ar1Work& w) {
       const double theta = std::acos(std::clamp(1.5 * q / (mm * p), -1.0, 1.0));
       rho = -2.0 * mm * std::cos(theta / 3.0 + kThirdPi) - a / 3.0;
     }
-    if (std::fabs(rho - previous) <= w.criterion) return rho;
+    if (std::fabs(rho - previous) <= w.criterion) {
+      CheckProfileBelow(w, rho);
+      return rho;
+    }
     if (w.passes >= kAr1IterationLimit) {
       ReportWarning(1433, static_cast<long>(kAr1IterationLimit), rho);
       return rho;

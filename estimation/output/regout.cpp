@@ -29,6 +29,10 @@ namespace {
 
 constexpr const char* kStatFormats[] = {"%12.4lg", "%10.7lf", "%10.7lf", "%12.4lg"};
 constexpr std::int32_t kLastColumn = 5;
+// A sum of squared residuals at most this share of the dependent
+// variable's is the rounding of an exact fit's residuals (each within some
+// thousand units of rounding of the data).
+constexpr double kExactFitShare = 1e3 * 1e3 * DBL_EPSILON * DBL_EPSILON;
 
 // Whether an entry of the range takes part (the mask, when there is one).
 bool Admitted(const SampleRange& range, std::int32_t t) { return !range.mask || range.Flag(t) != 0; }
@@ -216,6 +220,11 @@ void ComputeFitSums(RegWork& w, const double* residuals, const double* dependent
   w.seesq = w.degreesOfFreedom != 0 ? w.rss / w.degreesOfFreedom : 0.0;
 }
 
+void REGOUT::NoteNoDegreesOfFreedom(std::int32_t count) {
+  if (!exactFit_) ReportWarning(3440, static_cast<long>(count));
+  exactFit_ = true;
+}
+
 void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int degrees) {
   std::int32_t count = 0;
   for (std::int32_t t = range.first; t <= range.last; ++t)
@@ -228,7 +237,7 @@ void REGOUT::WriteObservationLines(RegWork& w, const EntryRange& range, int degr
   // are not identified.
   if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom < 0)
     RaiseError(3211, static_cast<long>(count), static_cast<long>(count - w.degreesOfFreedom));
-  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom == 0) ReportWarning(3440, static_cast<long>(count));
+  if (degrees == degreesrow::kDegreesRow && w.degreesOfFreedom == 0) NoteNoDegreesOfFreedom(count);
   const bool noDegrees = degrees == degreesrow::kNoDegreesRow;
   const std::int32_t length = range.last >= range.first ? range.last - range.first + 1 : 0;
   w.skipped = length - count;
@@ -284,7 +293,10 @@ void REGOUT::WriteStatistics(RegWork& w) {
     if (IsNA(w.logLikelihood) && n > 0) {
       switch (w.varianceKind) {
         case 0:
-          if (w.rss > 0.0) w.logLikelihood = w.sumLogWeights - n / 2.0 * (1.0 + kLogTwoPi + std::log(w.rss / n));
+          // An exact fit's likelihood is unbounded: NA, whether its sum of
+          // squares is 0 or the rounding of the residuals.
+          if (w.rss > kExactFitShare * w.dependentSumSquares)
+            w.logLikelihood = w.sumLogWeights - n / 2.0 * (1.0 + kLogTwoPi + std::log(w.rss / n));
           break;
         case 2:
           w.logLikelihood = w.sumLogWeights - w.rss / 2.0 - n * kHalfLogTwoPi;
@@ -553,8 +565,8 @@ void REGOUT::WriteCoefficientTable(REGTABLEOUTPUT& table) {
   // A t of 0 with a significance of 0 reads as a sure rejection: say that
   // these rows were not tested, and why (once for a report's equal tables).
   // An exact fit is no such case: SEESQ is 0 (or rounding) and every t is
-  // infinite there.
-  const bool exactFit = table.testDistribution == 1 && (table.scale == 0.0 || zeroCount == n);
+  // infinite there; one without degrees of freedom has said so (3440).
+  const bool exactFit = exactFit_ || (table.testDistribution == 1 && (table.scale == 0.0 || zeroCount == n));
   if (!zeroRows.empty() && !table.noOutput && !exactFit) {
     if (zeroRows != zeroRowsWarned_) ReportWarning(3321, zeroRows.c_str(), table.zeroRowReason);
     zeroRowsWarned_ = std::move(zeroRows);

@@ -51,6 +51,8 @@ inline constexpr const char* kAbsorbed =
 inline constexpr const char* kDifferenced =
     "first differences remove it (it does not change within an individual), or it is collinear with the other "
     "regressors: it is not estimated";
+inline constexpr const char* kRestricted =
+    "the restrictions fix it, or it is collinear with the other regressors";
 inline constexpr const char* kNoResidualEffect =
     "it sits on a bound its NONLIN constraint sets, the residuals do not change with it (a parameter that drops out "
     "of the formula), or its derivatives move with other parameters' so that the data cannot tell them apart";
@@ -94,10 +96,15 @@ class REGOUT : public SPREADREPORT_TEMP {
   void WriteSummary(RegWork& w, const double* residuals, const double* dependentData, std::int32_t flags);
   void WriteDependentLine(const RegWork& w, std::int32_t flags);
   // The range, usable and skipped counts and, unless `degrees` is
-  // kNoDegreesRow, the degrees of freedom: with kDegreesRow warning 3440
-  // when none are left (an exact fit, reported with 0 degrees and standard
-  // errors), error 3211 when there are more parameters than observations.
+  // kNoDegreesRow, the degrees of freedom: with kDegreesRow
+  // NoteNoDegreesOfFreedom when none are left, error 3211 when there are
+  // more parameters than observations.
   void WriteObservationLines(RegWork& w, const EntryRange& range, int degrees);
+  // A fit of as many parameters as its `count` observations: warning 3440
+  // (once a report), and its coefficient tables leave the standard errors
+  // of 0 that such a fit gives without warning 3321, whose reasons are
+  // not theirs.
+  void NoteNoDegreesOfFreedom(std::int32_t count);
   void WriteFunctionValue(const RegWork& w);
   void WriteStatistics(RegWork& w);
   void WriteLogLikelihood(const RegWork& w);
@@ -122,6 +129,7 @@ class REGOUT : public SPREADREPORT_TEMP {
   // The rows warning 3321 last named, so that the tables of a system's
   // equations with the same regressors warn once.
   std::string zeroRowsWarned_;
+  bool exactFit_ = false;
 };
 
 // Fit sums over the range: RSS, residual, dependent sums (weighted), the

@@ -65,18 +65,19 @@ struct GainSums {
 };
 
 // |r_i / a_i| < kOnTheFit puts an observation on the fit along a
-// direction. Without dividing, |r| above kSurelyOff |a| is surely off it
-// (the factor leaves room for the rounding of the quotient and of the
-// product) as long as |a| is no smaller than kSmallestDirection.
+// direction (a residual of exactly 0 is on it whatever the bound, which
+// may be 0). Without dividing, |r| above surelyOff |a| is surely off it
+// (the factor kSurelyOff leaves room for the rounding of the quotient and
+// of the product) as long as |a| is no smaller than kSmallestDirection.
 constexpr double kOnTheFit = 1e-9;
-constexpr double kSurelyOff = kOnTheFit * (1.0 + 0x1p-20);
+constexpr double kSurelyOff = 1.0 + 0x1p-20;
 constexpr double kSmallestDirection = 0x1p-900;
 
 // One observation by the rule itself.
-void AddByQuotient(double ai, double ri, double tau, GainSums& sums) {
+void AddByQuotient(double ai, double ri, double tau, double onTheFit, GainSums& sums) {
   const double t = ai != 0.0 ? ri / ai : 0.0;
   const double size = std::fabs(ai);
-  if (std::fabs(t) < kOnTheFit) {
+  if (std::fabs(t) < onTheFit || ri == 0.0) {
     if (ai < 0.0) {
       sums.S1 += tau * size;
       sums.S2 += (1.0 - tau) * size;
@@ -100,10 +101,10 @@ void AddByQuotient(double ai, double ri, double tau, GainSums& sums) {
 // branches would, without branching on signs the data decide; other rows
 // are taken by the rule itself.
 void AddRows(const double* a0, const double* a1, const double* r, std::int64_t first, std::int64_t last, double tau,
-             GainSums& sums0, GainSums& sums1) {
+             double onTheFit, GainSums& sums0, GainSums& sums1) {
   const DoublePair tauLanes = {tau, tau};
   const DoublePair otherLanes = {1.0 - tau, 1.0 - tau};
-  const DoublePair surelyOff = {kSurelyOff, kSurelyOff};
+  const DoublePair surelyOff = {onTheFit * kSurelyOff, onTheFit * kSurelyOff};
   const DoublePair smallest = {kSmallestDirection, kSmallestDirection};
   const DoublePair zero = {0.0, 0.0};
   const LaneMask magnitude = {0x7fffffffffffffff, 0x7fffffffffffffff};
@@ -115,8 +116,8 @@ void AddRows(const double* a0, const double* a1, const double* r, std::int64_t f
     const LaneMask off = (DoublePair{residual, residual} > surelyOff * size) & (size >= smallest);
     if (!(off[0] & off[1])) {
       sums0.P = P[0], sums0.N = N[0], sums1.P = P[1], sums1.N = N[1];
-      AddByQuotient(a0[i], r[i], tau, sums0);
-      AddByQuotient(a1[i], r[i], tau, sums1);
+      AddByQuotient(a0[i], r[i], tau, onTheFit, sums0);
+      AddByQuotient(a1[i], r[i], tau, onTheFit, sums1);
       P = DoublePair{sums0.P, sums1.P}, N = DoublePair{sums0.N, sums1.N};
       continue;
     }
@@ -133,14 +134,14 @@ void AddRows(const double* a0, const double* a1, const double* r, std::int64_t f
 // Rows first .. last-1 of every direction column into its sums (the
 // blocks must come in row order).
 void AddGainRows(const double* T, std::int64_t rows, std::int32_t K, std::int64_t first, std::int64_t last, double tau,
-                 std::vector<GainSums>& sums) {
+                 double onTheFit, std::vector<GainSums>& sums) {
   const double* r = T + static_cast<std::ptrdiff_t>(K) * rows;
   // Columns in pairs; an odd last column is paired with itself.
   for (std::int32_t k = 0; k < K; k += 2) {
     const std::int32_t k1 = std::min(k + 1, K - 1);
     GainSums spare = sums[static_cast<std::size_t>(k1)];
     AddRows(T + static_cast<std::ptrdiff_t>(k) * rows, T + static_cast<std::ptrdiff_t>(k1) * rows, r, first, last, tau,
-            sums[static_cast<std::size_t>(k)], k1 != k ? sums[static_cast<std::size_t>(k1)] : spare);
+            onTheFit, sums[static_cast<std::size_t>(k)], k1 != k ? sums[static_cast<std::size_t>(k1)] : spare);
   }
 }
 
@@ -161,9 +162,11 @@ double Objective(const double* r, std::int64_t G, double tau) {
 
 }  // namespace
 
+// One column beyond the caller's: the search keeps the data's own
+// residuals there while it works on jittered ones (below).
 double* QuantileTableau(std::int64_t G, std::int32_t K) {
   return static_cast<double*>(
-      MemAllocTemp(static_cast<std::size_t>(G + K) * static_cast<std::size_t>(K + 1), sizeof(double)));
+      MemAllocTemp(static_cast<std::size_t>(G + K) * static_cast<std::size_t>(K + 2), sizeof(double)));
 }
 
 double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, double** tableau, OptimizerState* state,
@@ -176,100 +179,239 @@ double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, 
   return QuantileSimplexSolveInTableau(T, G, K, state, tau);
 }
 
-double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, OptimizerState* state, double tau) {
-  const std::int64_t rows = G + K;
-  const std::int32_t columns = K + 1;
-  for (std::int32_t j = 0; j < columns; ++j) {
-    double* column = T + static_cast<std::ptrdiff_t>(j) * rows;
-    for (std::int32_t k = 0; k < K; ++k) column[G + k] = k == j ? 1.0 : 0.0;
-  }
+namespace {
+
+// How a descent along the columns ended.
+enum class Ending { kNoGain, kUnexchanged, kLimit };
+
+// The vertex-following search on a tableau whose column K holds the
+// residuals it minimises over; `columns` are pivoted at each exchange
+// (K + 1, or K + 2 with the data's own residuals carried beside).
+class QuantileDescent {
+ public:
+  QuantileDescent(double* T, std::int64_t G, std::int32_t K, double tau, OptimizerState* state)
+      : T_(T), G_(G), K_(K), rows_(G + K), tau_(tau), state_(state), basic_(static_cast<std::size_t>(K), -1),
+        sums_(static_cast<std::size_t>(K)), gains_(static_cast<std::size_t>(K)),
+        stays_(static_cast<std::size_t>(K), 0) {}
 
   // Initial basis: the first observations that pivot, forcing the last
   // ones in when just enough remain (a rank-deficient design leaves such
   // a forced observation unpivoted).
-  // basic[k]: the observation column k's exchange would free (-1 for a
-  // forced one that never pivoted).
-  std::vector<std::int64_t> basic(static_cast<std::size_t>(K), -1);
-  std::int32_t filled = 0;
-  for (std::int64_t i = 0; i < G && filled < K; ++i) {
-    if (QuantilePivot(T, rows, columns, filled, i)) {
-      basic[static_cast<std::size_t>(filled++)] = i;
-    } else if (G - i <= K - filled) {
-      ++filled;
+  void Start() {
+    std::int32_t filled = 0;
+    for (std::int64_t i = 0; i < G_ && filled < K_; ++i) {
+      if (QuantilePivot(T_, rows_, K_ + 1, filled, i)) {
+        basic_[static_cast<std::size_t>(filled++)] = i;
+      } else if (G_ - i <= K_ - filled) {
+        ++filled;
+      }
     }
   }
 
-  const double* r = T + static_cast<std::ptrdiff_t>(K) * rows;
-  QuantileLineSearchWork search;
-  std::vector<GainSums> sums(static_cast<std::size_t>(K));
-  std::vector<double> gains(static_cast<std::size_t>(K));
-  std::vector<double> pivotRow;
-  // The gains at a vertex; later ones are summed block by block as each
-  // exchange leaves its blocks, while they are in cache.
-  for (std::int64_t first = 0; first < G; first += kRowBlock)
-    AddGainRows(T, rows, K, first, std::min(G, first + kRowBlock), tau, sums);
-  state->iterationsDone = 0;
-  double lastGain = 0.0;
+  const double* Residuals() const { return T_ + static_cast<std::ptrdiff_t>(K_) * rows_; }
+  double* Column(std::int32_t j) { return T_ + static_cast<std::ptrdiff_t>(j) * rows_; }
+
   // Columns whose exchange leaves this vertex: the walk stops on the
   // observation the column frees (its gain is rounding: the vertex is the
   // best point of its edge), or on one whose pivot is 0 (no exchange). The
-  // search goes on along the other columns. A vertex no column leaves is
-  // the optimum when its edges are all the columns' (no observation
-  // outside the basis on the fit) and every column could be exchanged;
-  // otherwise the search ends unconverged, at once.
-  std::vector<char> stays(static_cast<std::size_t>(K), 0);
-  bool unexchanged = false;
-  const auto proven = [&] {
-    if (unexchanged) return false;
-    if (std::find(stays.begin(), stays.end(), 1) == stays.end()) return true;
-    for (std::int64_t i = 0; i < G; ++i)
-      if (r[i] == 0.0 && std::find(basic.begin(), basic.end(), i) == basic.end()) return false;
-    return true;
-  };
-  for (;;) {
-    ++state->iterationsDone;
-    if (state->iterationsDone > state->iterations) {
-      state->status = 0;
-      state->criterionValue = lastGain;
-      return Objective(r, G, tau);
-    }
-    GainsFromSums(sums, gains.data());
-    double best = -1e100;
-    std::int32_t chosen = -1;
-    for (std::int32_t k = 0; k < K; ++k) {
-      if (!stays[static_cast<std::size_t>(k)] && gains[static_cast<std::size_t>(k)] > best) {
-        best = gains[static_cast<std::size_t>(k)];
-        chosen = k;
+  // search goes on along the other columns until none gains.
+  Ending Run(std::int32_t columns, double onTheFit) {
+    onTheFit_ = onTheFit;
+    stays_.assign(stays_.size(), 0);
+    unexchanged_ = false;
+    SumAllGains();
+    for (;;) {
+      if (++state_->iterationsDone > state_->iterations) return Ending::kLimit;
+      GainsFromSums(sums_, gains_.data());
+      double best = -1e100;
+      std::int32_t chosen = -1;
+      for (std::int32_t k = 0; k < K_; ++k) {
+        if (!stays_[static_cast<std::size_t>(k)] && gains_[static_cast<std::size_t>(k)] > best) {
+          best = gains_[static_cast<std::size_t>(k)];
+          chosen = k;
+        }
       }
-    }
-    if (chosen < 0 || !(best > 0.0)) {
-      if (!proven()) {
-        state->status = 0;
-        state->criterionValue = lastGain;
-        return Objective(r, G, tau);
+      if (chosen < 0 || !(best > 0.0)) return unexchanged_ ? Ending::kUnexchanged : Ending::kNoGain;
+      lastGain_ = best;
+      const std::int64_t stop = QuantileLineSearch(Column(chosen), Residuals(), G_, tau_, search_);
+      // The stopping observation replaces the column's basic one.
+      const bool zeroPivot = Column(chosen)[stop] == 0.0;
+      if (zeroPivot || stop == basic_[static_cast<std::size_t>(chosen)]) {
+        stays_[static_cast<std::size_t>(chosen)] = 1;
+        unexchanged_ |= zeroPivot;
+        continue;
       }
-      // The criterion is the best rate of descent along an edge: none is
-      // left at the optimum, so it is 0 (the gains themselves are <= 0).
-      state->status = 1;
-      state->criterionValue = 0.0;
-      return Objective(r, G, tau);
+      basic_[static_cast<std::size_t>(chosen)] = stop;
+      stays_.assign(stays_.size(), 0);
+      unexchanged_ = false;
+      sums_.assign(sums_.size(), GainSums{});
+      // The gains at the new vertex are summed block by block as the
+      // exchange leaves its blocks, while they are in cache.
+      PivotInBlocks(T_, rows_, columns, chosen, stop, pivotRow_, [&](std::int64_t first, std::int64_t last) {
+        if (first < G_) AddGainRows(T_, rows_, K_, first, std::min(G_, last), tau_, onTheFit_, sums_);
+      });
     }
-    lastGain = best;
-    const double* a = T + static_cast<std::ptrdiff_t>(chosen) * rows;
-    const std::int64_t stop = QuantileLineSearch(a, r, G, tau, search);
-    // The stopping observation replaces the column's basic one.
-    const bool zeroPivot = T[static_cast<std::ptrdiff_t>(chosen) * rows + stop] == 0.0;
-    if (zeroPivot || stop == basic[static_cast<std::size_t>(chosen)]) {
-      stays[static_cast<std::size_t>(chosen)] = 1;
-      unexchanged |= zeroPivot;
-      continue;
-    }
-    basic[static_cast<std::size_t>(chosen)] = stop;
-    stays.assign(static_cast<std::size_t>(K), 0);
-    unexchanged = false;
-    sums.assign(static_cast<std::size_t>(K), GainSums{});
-    PivotInBlocks(T, rows, columns, chosen, stop, pivotRow, [&](std::int64_t first, std::int64_t last) {
-      if (first < G) AddGainRows(T, rows, K, first, std::min(G, last), tau, sums);
-    });
   }
+
+  // True when an observation outside the basis sits on the fit of
+  // `residuals` by the gain rule's own test along some column, and moves
+  // along two columns or more: its kink then cuts between the edges, so
+  // that edges that all climb prove nothing (a direction between them may
+  // still descend). One that moves along a single column (a copy of a
+  // basic observation above all) kinks where that column's edge does, and
+  // the edge's gain counts it.
+  bool Degenerate(const double* residuals) const {
+    std::vector<char> isBasic(static_cast<std::size_t>(G_), 0);
+    for (const std::int64_t b : basic_)
+      if (b >= 0) isBasic[static_cast<std::size_t>(b)] = 1;
+    for (std::int64_t i = 0; i < G_; ++i) {
+      if (isBasic[static_cast<std::size_t>(i)] || !OnTheFit(i, residuals[i], onTheFit_)) continue;
+      const double largest = LargestDirection(i);
+      std::int32_t moving = 0;
+      for (std::int32_t k = 0; k < K_; ++k) moving += std::fabs(T_[k * rows_ + i]) > kOnTheFit * largest;
+      if (moving >= 2) return true;
+    }
+    return false;
+  }
+
+  // Column `to` := column `from` + size * the image at this basis of the
+  // data column e (G values; 0 in the coefficient rows): e_i less the
+  // basic observations' values along the directions.
+  void AddImage(std::int32_t to, std::int32_t from, double size, const std::vector<double>& e) {
+    std::vector<double> atBasis(static_cast<std::size_t>(K_), 0.0);
+    for (std::int32_t k = 0; k < K_; ++k) {
+      const std::int64_t b = basic_[static_cast<std::size_t>(k)];
+      if (b >= 0) atBasis[static_cast<std::size_t>(k)] = e[static_cast<std::size_t>(b)];
+    }
+    double* target = Column(to);
+    const double* source = Column(from);
+    for (std::int64_t i = 0; i < rows_; ++i) {
+      double image = i < G_ ? e[static_cast<std::size_t>(i)] : 0.0;
+      for (std::int32_t k = 0; k < K_; ++k) image -= Column(k)[i] * atBasis[static_cast<std::size_t>(k)];
+      target[i] = source[i] + size * image;
+    }
+  }
+
+  // At the jittered optimum, the signs it gives the observations off the
+  // basis must be the data's own wherever the data's residual is off the
+  // fit: then the basis's multipliers, which the jittered optimum proves
+  // within [tau - 1, tau], are a subgradient of the data's objective at 0.
+  bool SidesAgree(const double* jittered, const double* own) const {
+    std::vector<char> isBasic(static_cast<std::size_t>(G_), 0);
+    for (const std::int64_t b : basic_)
+      if (b >= 0) isBasic[static_cast<std::size_t>(b)] = 1;
+    for (std::int64_t i = 0; i < G_; ++i) {
+      if (isBasic[static_cast<std::size_t>(i)] || OnTheFit(i, own[i], kOnTheFit)) continue;
+      if ((own[i] > 0.0) != (jittered[i] > 0.0)) return false;
+    }
+    return true;
+  }
+
+  double lastGain() const { return lastGain_; }
+
+ private:
+  double LargestDirection(std::int64_t i) const {
+    double largest = 0.0;
+    for (std::int32_t k = 0; k < K_; ++k) largest = std::max(largest, std::fabs(T_[k * rows_ + i]));
+    return largest;
+  }
+  bool OnTheFit(std::int64_t i, double residual, double bound) const {
+    return residual == 0.0 || std::fabs(residual) < bound * LargestDirection(i);
+  }
+
+  void SumAllGains() {
+    sums_.assign(sums_.size(), GainSums{});
+    for (std::int64_t first = 0; first < G_; first += kRowBlock)
+      AddGainRows(T_, rows_, K_, first, std::min(G_, first + kRowBlock), tau_, onTheFit_, sums_);
+  }
+
+  double* T_;
+  std::int64_t G_;
+  std::int32_t K_;
+  std::int64_t rows_;
+  double tau_;
+  OptimizerState* state_;
+  std::vector<std::int64_t> basic_;
+  std::vector<GainSums> sums_;
+  std::vector<double> gains_;
+  std::vector<char> stays_;
+  std::vector<double> pivotRow_;
+  QuantileLineSearchWork search_;
+  bool unexchanged_ = false;
+  double lastGain_ = 0.0;
+  double onTheFit_ = kOnTheFit;
+};
+
+// A fixed value in (0, 1) for observation i and round r (splitmix64).
+double Jitter(std::uint64_t i, std::uint64_t r) {
+  std::uint64_t z = i * 0x9e3779b97f4a7c15ULL + (r + 1) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  return (static_cast<double>(z >> 11) + 0.5) * 0x1p-53;
+}
+
+// Rounds of jitter, each smaller than the one before when the last moved
+// a residual across 0 that the data leave off the fit.
+constexpr int kJitterRounds = 4;
+constexpr double kFirstJitter = 1e-6;
+constexpr double kJitterShrink = 1e-3;
+
+}  // namespace
+
+// Ties (integer data above all) leave observations outside the basis on
+// the fit, where edges that all climb prove nothing. The search then goes
+// on over the data with each observation raised by a tiny fixed jitter,
+// which leaves no ties and whose optimum's basis is the data's optimum
+// once the jitter changes no sign the data fix: that is checked, and a
+// smaller jitter tried when it fails. The data's own residuals and
+// coefficients are carried in column K + 1 meanwhile; a vertex that the
+// data already make optimal (its objective the proven minimum's) is kept.
+double QuantileSimplexSolveInTableau(double* T, std::int64_t G, std::int32_t K, OptimizerState* state, double tau) {
+  const std::int64_t rows = G + K;
+  for (std::int32_t j = 0; j <= K; ++j) {
+    double* column = T + static_cast<std::ptrdiff_t>(j) * rows;
+    for (std::int32_t k = 0; k < K; ++k) column[G + k] = k == j ? 1.0 : 0.0;
+  }
+  state->iterationsDone = 0;
+  QuantileDescent descent(T, G, K, tau, state);
+  descent.Start();
+  const auto finish = [&](std::int32_t status, double criterion) {
+    state->status = status;
+    state->criterionValue = criterion;
+    return Objective(descent.Residuals(), G, tau);
+  };
+  Ending ending = descent.Run(K + 1, kOnTheFit);
+  if (ending != Ending::kNoGain) return finish(0, descent.lastGain());
+  // The criterion is the best rate of descent along an edge: none is left
+  // at the optimum, so it is 0 (the gains themselves are <= 0).
+  if (!descent.Degenerate(descent.Residuals())) return finish(1, 0.0);
+
+  double* own = descent.Column(K + 1);
+  double* working = descent.Column(K);
+  const std::vector<double> firstVertex(working, working + rows);
+  const double firstObjective = Objective(working, G, tau);
+  std::copy(working, working + rows, own);
+  double scale = 0.0;
+  for (std::int64_t i = 0; i < G; ++i) scale = std::max(scale, std::fabs(own[i]));
+  if (!(scale > 0.0)) scale = 1.0;
+  double size = kFirstJitter * scale;
+  std::vector<double> jitter(static_cast<std::size_t>(G));
+  bool proven = false;
+  for (int round = 0; round < kJitterRounds && !proven; ++round) {
+    for (std::int64_t i = 0; i < G; ++i)
+      jitter[static_cast<std::size_t>(i)] = Jitter(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(round));
+    descent.AddImage(K, K + 1, size, jitter);
+    ending = descent.Run(K + 2, 0.0);
+    if (ending != Ending::kNoGain) break;
+    if (descent.Degenerate(working)) continue;  // a new jitter of the same size
+    proven = descent.SidesAgree(working, own);
+    if (!proven) size *= kJitterShrink;
+  }
+  std::copy(own, own + rows, working);
+  if (!proven) return finish(0, descent.lastGain());
+  // Equal objectives: the first vertex was optimal too, and is kept.
+  if (firstObjective <= Objective(working, G, tau) * (1.0 + 1e-12))
+    std::copy(firstVertex.begin(), firstVertex.end(), working);
+  return finish(1, 0.0);
 }

@@ -17,11 +17,12 @@ int QuantilePivot(double* T, std::int64_t rows, std::int32_t columns, std::int32
 
 // Minimises sum rho_tau(y_i - x_i'beta) over G rows of K regressors.
 // data: G rows of K + 1 doubles stored column by column (the regressors,
-// then the dependent). *tableau receives the (G + K) x (K + 1) tableau
+// then the dependent). *tableau receives the (G + K) x (K + 2) tableau
 // (temporary pool): beta_k = -T(G + k, K) and the residuals T(i, K), i < G,
-// in data order. state->iterations is the iteration limit; iterationsDone,
-// status (1 optimal; 0 when the limit stopped the search, or at a vertex
-// the columns' edges cannot prove optimal) and criterionValue (the best
+// in data order (column K + 1 is the search's scratch). state->iterations is the iteration limit; iterationsDone,
+// status (1 at a vertex proven optimal, ties included; 0 when the limit
+// stopped the search, or for a rank-deficient design that leaves a column
+// no exchange) and criterionValue (the best
 // rate of descent still offered: 0 at the optimum, else the last best gain)
 // are written. Returns the objective at the final vertex.
 double QuantileSimplexSolve(const double* data, std::int64_t G, std::int32_t K, double** tableau,

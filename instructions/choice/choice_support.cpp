@@ -5,6 +5,7 @@
 
 #include "core/messages/errors.h"
 #include "core/report/output_report.h"
+#include "core/text/format.h"
 #include "estimation/covariance/lag_window.h"
 #include "estimation/ldv/ldv_work.h"
 #include "estimation/optimization/optimizer.h"
@@ -42,6 +43,39 @@ void SetupChoiceRecord(RegWork& reg, const ChoiceTerms& terms, std::int32_t extr
   for (std::int32_t i = 0; i < terms.count; ++i) reg.terms[i] = terms.terms[i];
   MakeRegressorLabels(reg.terms, terms.count, reg.labels);
   reg.dependent = terms.dependent;
+}
+
+void WarnQuasiSeparation(const LdvWork& w, const RegWork& reg, const std::vector<int>& outcome,
+                         const char* const* outcomeName) {
+  const std::int32_t rows = w.Rows();
+  for (std::int32_t j = 0; j < reg.regressorCount; ++j) {
+    // The regressor's values (two at most) and, for each, the one outcome
+    // class of its rows (-2: more than one, or a row that bounds nothing).
+    double value[2] = {0.0, 0.0};
+    int only[2] = {0, 0};
+    std::int32_t count[2] = {0, 0};
+    std::int32_t values = 0;
+    for (std::int32_t r = 0; r < rows && values <= 2; ++r) {
+      const double x = w.Regressors(r)[j];
+      std::int32_t v = 0;
+      while (v < values && value[v] != x) ++v;
+      if (v == values && values++ == 2) break;
+      const int c = outcome[static_cast<std::size_t>(r)];
+      if (count[v]++ == 0) {
+        value[v] = x;
+        only[v] = c < 0 ? -2 : c;
+      } else if (only[v] != c) {
+        only[v] = -2;
+      }
+    }
+    if (values != 2) continue;
+    for (int v = 0; v < 2; ++v) {
+      if (only[v] < 0) continue;
+      char text[32];
+      FormatToBuffer(text, sizeof text, "%lg", value[v]);
+      ReportWarning(3480, LabelAt(reg, j), static_cast<long>(count[v]), text, outcomeName[only[v]], LabelAt(reg, j));
+    }
+  }
 }
 
 EntryRange ChoiceRange(const ChoiceTerms& terms, const ChoiceSlots& s) {

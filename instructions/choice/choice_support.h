@@ -67,6 +67,15 @@ std::vector<double> ValuesOfRows(const LdvWork& w, SERIES* series, const EntryRa
 // (by row) hold values other than 0 and 1, which count as 1.
 void WarnNonBinaryValues(const std::vector<double>& values, SERIES* dependent, const char* instruction);
 
+// Quasi-separation: warning 3480 for each regressor that takes two values
+// over the rows where one of them goes with a single outcome at every row
+// that has it, so that no finite coefficient maximises the likelihood.
+// outcome: a class by row, -1 for a row whose outcome bounds no
+// coefficient (a middle category, an uncensored value); outcomeName names
+// a class for the message.
+void WarnQuasiSeparation(const LdvWork& w, const RegWork& reg, const std::vector<int>& outcome,
+                         const char* const* outcomeName);
+
 // The first min(length, m) entries of INI into start (error 601 when the
 // array has no data).
 void ApplyInitialValues(const ChoiceSlots& s, double* start, std::int32_t m);

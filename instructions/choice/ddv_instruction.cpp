@@ -81,6 +81,41 @@ std::int32_t CategoryOf(const std::vector<ChoiceCategory>& table, double value) 
   return static_cast<std::int32_t>(it - table.begin());
 }
 
+// Warning 3480 for a two-valued regressor one of whose values goes with a
+// single outcome that bounds its coefficient from one side only: either
+// binary outcome, any multinomial category, the lowest or highest ordered
+// category, a count of 0. Choice sets vary their regressors by
+// alternative and are not checked.
+void WarnDdvSeparation(const LdvWork& w, const RegWork& reg, std::int32_t type, const std::vector<ChoiceCategory>& table) {
+  if (type == kConditional) return;
+  const auto J = static_cast<std::int32_t>(table.size());
+  std::vector<std::string> texts;
+  std::vector<int> outcome(w.y.size(), -1);
+  for (std::size_t r = 0; r < w.y.size(); ++r) {
+    const auto y = static_cast<std::int32_t>(w.y[r]);
+    if (type == kCount) outcome[r] = w.y[r] == 0.0 ? 0 : -1;
+    else if (type == kOrdered) outcome[r] = y == 0 ? 0 : y == J - 1 ? 1 : -1;
+    else outcome[r] = y;
+  }
+  if (type == kCount) {
+    texts = {"0"};
+  } else if (type == kOrdered) {
+    char low[32], high[32];
+    FormatToBuffer(low, sizeof low, "%lg", table.front().value);
+    FormatToBuffer(high, sizeof high, "%lg", table.back().value);
+    texts = {std::string(low) + ", the lowest category", std::string(high) + ", the highest category"};
+  } else {
+    for (const ChoiceCategory& c : table) {
+      char text[32];
+      FormatToBuffer(text, sizeof text, "%lg", c.value);
+      texts.emplace_back(text);
+    }
+  }
+  std::vector<const char*> names;
+  for (const std::string& t : texts) names.push_back(t.c_str());
+  WarnQuasiSeparation(w, reg, outcome, names.data());
+}
+
 }  // namespace
 
 constexpr InstructionDeclaration kDdvDeclaration{
@@ -194,6 +229,7 @@ void ExecuteDDV() {
 
   const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kSlots));
   StoreChoiceEstimate(reg, w, estimate, robust);
+  WarnDdvSeparation(w, reg, type, table);
   const double logL = IsNA(estimate.functionValue) ? NAValue : -estimate.functionValue;
   reg.capabilities = kCapabilities;
   reg.testDistribution = 2;

@@ -132,6 +132,20 @@ void ExecuteLDV() {
 
   const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kLdvSlots));
   StoreChoiceEstimate(reg, w, estimate, robust);
+  if (w.censoring != 0 && !w.interval) {
+    // A censored value bounds the index from one side only.
+    static constexpr const char* kLimits[] = {"at its lower limit", "at its upper limit"};
+    std::vector<int> outcome(static_cast<std::size_t>(w.Rows()), -1);
+    for (std::int32_t r = 0; r < w.Rows(); ++r) {
+      const auto at = static_cast<std::size_t>(r);
+      const auto atLimit = [&](std::int32_t side, const std::vector<double>& limit) {
+        return (w.censoring & side) && !limit.empty() && !IsNA(limit[at]) && w.y[at] == limit[at];
+      };
+      if (atLimit(kLimitLower, w.lower)) outcome[at] = 0;
+      if (atLimit(kLimitUpper, w.upper)) outcome[at] = 1;
+    }
+    WarnQuasiSeparation(w, reg, outcome, kLimits);
+  }
   // Residuals y - x'beta while the parameters are still (gamma, theta).
   std::vector<double> residualBlock(static_cast<std::size_t>(range.last - range.first) + 1, NAValue);
   double* residuals = residualBlock.data() - range.first;

@@ -132,6 +132,8 @@ void ExecutePRBLGT(int logit) {
 
   const LdvEstimate estimate = RunLdvNewton(w, start.data(), ChoiceIterationSettings(kPrblgtSlots));
   StoreChoiceEstimate(reg, w, estimate, robust);
+  static constexpr const char* kOutcomes[] = {"0", "1"};
+  WarnQuasiSeparation(w, reg, std::vector<int>(w.y.begin(), w.y.end()), kOutcomes);
   reg.capabilities = kPrblgtCapabilities;
   reg.testDistribution = 2;
   reg.indexDistribution = logit ? indexdist::kLogistic : indexdist::kNormal;

@@ -77,6 +77,7 @@ void FinishReport(REGOUT* report, RegWork& w, bool withCovariance) {
   REGTABLEOUTPUT table;
   FillRegTableOutput(w, table);
   if (!withCovariance) table.hasCovariance = 0;
+  table.zeroRowReason = zerorow::kRestricted;
   report->WriteCoefficientTable(table);
   if (report->PrintFlag()) {
     report->FitColumns(0, 5);

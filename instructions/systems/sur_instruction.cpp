@@ -315,6 +315,7 @@ void EquationBlocks(SurRun& r, RegWork& w, REGOUT* report, MATRIX* coe) {
     ComputeFitSums(w, e.residuals, y, r.range);
     w.observations = r.range.CountIncluded();
     w.degreesOfFreedom = w.ComputeDegreesOfFreedom();
+    if (w.observations == k) report->NoteNoDegreesOfFreedom(w.observations);
     report->WriteStatistics(w);
     report->WriteDurbinWatson(e.residuals, r.range);
     REGTABLEOUTPUT table;
@@ -528,7 +529,11 @@ void ExecuteSUR() {
   w.dfCorrection = OptionWritten(kSurDfc) ? OptionInteger(kSurDfc) : 0;
   w.rankAdjustment = 0;
   w.hasCovariance = 1;
-  w.logLikelihood = instruments ? NAValue : SystemLogLikelihood(r.s);
+  // An equation fitted exactly leaves the likelihood unbounded (its
+  // residual variance is rounding): NA.
+  bool exactFit = false;
+  for (const SurEquation& e : r.eq.equations) exactFit |= e.termCount == r.range.CountIncluded();
+  w.logLikelihood = instruments || exactFit ? NAValue : SystemLogLikelihood(r.s);
 
   // The report.
   const bool print = OptionSwitch(kSurPrint);

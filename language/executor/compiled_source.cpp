@@ -51,9 +51,10 @@ void ECompiledSource::UseOwnArrays() {
   Interpreter().parameterList = parameterList;
 }
 
-void ECompiledSource::PrintErrorLocation(bool calledFrom) const {
+void ECompiledSource::PrintErrorLocation(bool calledFrom, bool warning) const {
   const long line = LineAt(statementPosition);
-  PrintOutput("%s Location %ld, Line %ld of %s\n", calledFrom ? "Called From" : "The Error Occurred At",
+  const char* heading = calledFrom ? "Called From" : warning ? "The Warning Arose At" : "The Error Occurred At";
+  PrintOutput("%s Location %ld, Line %ld of %s\n", heading,
               statementPosition, static_cast<std::int32_t>(line), unitName.c_str());
   const auto at = static_cast<std::size_t>(code[unitword::kSourcePosition]);
   if (at + kSourcePositionWords > code.size() || code[at] != 1) return;
@@ -104,13 +105,13 @@ bool CompiledSourceOnStack() {
   return false;
 }
 
-void PrintCompiledTraceback() {
+void PrintCompiledTraceback(bool warning) {
   EExecute* stack = SourceStack();
   bool calledFrom = false;
   for (ESource* entry = stack ? stack->top : nullptr; entry; entry = entry->below) {
     const auto* unit = dynamic_cast<ECompiledSource*>(entry);
     if (!unit) continue;
-    unit->PrintErrorLocation(calledFrom);
+    unit->PrintErrorLocation(calledFrom, warning);
     calledFrom = true;
   }
 }

@@ -29,9 +29,10 @@ class ECompiledSource : public ESource, public ELockedObject {
   // Gives the entry option and parameter arrays of its own (a procedure or
   // function call runs inside an instruction whose arrays stay in use).
   void UseOwnArrays();
-  // Prints where the unit stopped: the first entry "The Error Occurred At",
-  // the callers "Called From".
-  void PrintErrorLocation(bool calledFrom) const;
+  // Prints where the unit stopped: the first entry "The Error Occurred At"
+  // ("The Warning Arose At" for a warning, after which it goes on), the
+  // callers "Called From".
+  void PrintErrorLocation(bool calledFrom, bool warning = false) const;
 
   std::vector<std::int32_t> code;
   std::int32_t pointer = 0;  // the next word to run
@@ -58,8 +59,8 @@ ECompiledSource* PushCompiledSource(std::vector<std::int32_t> unitCode, const ch
 bool CompiledSourceOnStack();
 
 // Prints where the running unit stopped: its name and the line of the
-// statement being run.
-void PrintCompiledTraceback();
+// statement being run (for a warning, where it arose).
+void PrintCompiledTraceback(bool warning = false);
 
 // The local names of the running unit whose frame this is, or null when no
 // unit on the source stack runs with it (its call has ended).

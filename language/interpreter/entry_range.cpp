@@ -112,7 +112,9 @@ void EntryRange::DefaultFromSeries(SERIES* s, std::int32_t lag) {
         while (last >= first && !ValidAt(s, last - lag)) --last;
     }
   }
-  if (last < first) first = last = kEntryEmpty, emptiedBy = s;
+  // Ends written backwards stay so, for Check's error 511 naming them; a
+  // defaulted end that passed the other leaves the range empty.
+  if (last < first && (firstDefaulted || lastDefaulted)) first = last = kEntryEmpty, emptiedBy = s;
 }
 
 void EntryRange::ClipToSeries(SERIES* s) {

@@ -62,7 +62,7 @@ class InterpreterLink : public MessageInterpreterLink {
     PrintCompilationPlace();
   }
   bool RunningCompiledCode() override { return CompiledSourceOnStack(); }
-  void PrintSourceTraceback() override { PrintCompiledTraceback(); }
+  void PrintSourceTraceback(bool warning) override { PrintCompiledTraceback(warning); }
 };
 
 InterpreterLink interpreterLink;
@@ -262,8 +262,13 @@ void ReportUserBreak() {
     ReportWarning(3121, line);
     return;
   }
-  // The stop is told first, then where it happened.
-  ReportWarning(3120);
+  // The stop is told first, then where it happened: where the code
+  // stopped, as an error's place is told, for it does not go on.
+  {
+    const WarningsWithoutLocation placeBelow;
+    ReportWarning(3120);
+  }
+  if (IsNormalMessageMode() && link.RunningCompiledCode()) link.PrintSourceTraceback(false);
 }
 
 bool OnStack(const EExecute* stack, const ESource* wanted) {

@@ -121,8 +121,8 @@ struct RecordingLink : MessageInterpreterLink {
   bool marker = false;
   std::vector<std::string> calls;
   bool RunningCompiledCode() override { return compiled; }
-  void PrintSourceTraceback() override {
-    calls.push_back("traceback");
+  void PrintSourceTraceback(bool warning) override {
+    calls.push_back(warning ? "warning traceback" : "traceback");
     PrintOutput("in procedure P line 3\n");
   }
   void RecoverFromError() override { calls.push_back("recover"); }
@@ -156,7 +156,7 @@ TEST_F(Messages, AWarningInCompiledCodeIsToldBeforeWhereItAroseAndGoesOn) {
   link.compiled = true;
   SetMessageInterpreterLink(&link);
   ReportWarning(78);
-  EXPECT_EQ(link.calls, (std::vector<std::string>{"traceback"}));
+  EXPECT_EQ(link.calls, (std::vector<std::string>{"warning traceback"}));
   EXPECT_EQ(sink.All(), "## Unassigned 78\nin procedure P line 3\n");
 }
 

@@ -153,4 +153,84 @@ for tau in (0.5, 0.25, 0.75):
   }
 }
 
+// Integer data tie many observations to a vertex's fit: y a rounded
+// linear function of five small integer regressors plus normal noise,
+// clipped to 0..6. Edges that all climb prove nothing at such a vertex,
+// and the search once stopped there above the minimum away from the
+// median. At every quantile, size and seed of the table the solver must
+// prove its vertex optimal and reach the optimal value of an independent
+// LP solver (HiGHS through scipy, on the dual program); its coefficients
+// are not compared, since ties can leave the minimiser not unique.
+TEST_F(QuantileSimplexTest, TiedIntegerDataReachTheLinearProgramsMinimumAtEveryQuantile) {
+  if (!testsupport::PythonHas({"numpy", "scipy"})) GTEST_SKIP() << "scipy missing";
+  struct Case {
+    std::int64_t G;
+    unsigned seed;
+  };
+  const Case cases[] = {{400, 3}, {1000, 1}, {1000, 2}, {5000, 4}, {10000, 5}};
+  const double taus[] = {0.1, 0.25, 0.5, 0.75, 0.9};
+  constexpr std::int32_t K = 6;
+  std::ostringstream text;
+  text.precision(17);
+  std::vector<std::vector<double>> designs;
+  for (const Case& c : cases) {
+    std::mt19937_64 engine(c.seed);
+    std::uniform_int_distribution<int> small(0, 3);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::vector<double> data(static_cast<std::size_t>((K + 1) * c.G), 1.0);
+    const auto at = [&](std::int32_t j, std::int64_t i) -> double& {
+      return data[static_cast<std::size_t>(j * c.G + i)];
+    };
+    for (std::int64_t i = 0; i < c.G; ++i) {
+      for (std::int32_t j = 1; j < K; ++j) at(j, i) = small(engine);
+      const double mean = 1 + 0.5 * at(1, i) + at(2, i) - 0.3 * at(3, i) + 0.4 * at(4, i);
+      at(K, i) = std::clamp(std::round(mean + noise(engine)), 0.0, 6.0);
+    }
+    text << c.G << '\n';
+    for (std::int64_t i = 0; i < c.G; ++i) {
+      for (std::int32_t j = 1; j <= K; ++j) text << at(j, i) << ' ';
+      text << '\n';
+    }
+    designs.push_back(std::move(data));
+  }
+  const std::vector<double> oracle = testsupport::ParseNumbers(testsupport::RunPython(R"(
+import sys, numpy as np
+from scipy.optimize import linprog
+lines = sys.stdin.read().split('\n')
+at = 0
+while at < len(lines) and lines[at].strip():
+    n = int(lines[at]); at += 1
+    d = np.array([[float(v) for v in l.split()] for l in lines[at:at + n]]); at += n
+    X = np.column_stack([np.ones(n), d[:, :-1]]); y = d[:, -1]; k = X.shape[1]
+    for tau in [)" + testsupport::PythonList(std::vector<double>(std::begin(taus), std::end(taus))) + R"(]:
+        # The dual: max y'd over X'd = 0, tau - 1 <= d <= tau, whose value
+        # is the least check sum.
+        r = linprog(-y, A_eq=X.T, b_eq=np.zeros(k), bounds=(tau - 1, tau), method='highs')
+        print(repr(-r.fun))
+)", text.str()));
+  ASSERT_EQ(oracle.size(), std::size(cases) * std::size(taus));
+  std::size_t next = 0;
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    for (const double tau : taus) {
+      const std::int64_t G = cases[c].G;
+      std::vector<double> beta;
+      const double f = Solve(designs[c], G, K, tau, beta, 1000);
+      const double want = oracle[next++];
+      const std::string what = "G " + std::to_string(G) + " tau " + std::to_string(tau);
+      EXPECT_EQ(state_.status, 1) << what;
+      // The oracle's point is a vertex up to its feasibility tolerance.
+      EXPECT_NEAR(f, want, 1e-9 * want) << what;
+      double sum = 0.0;
+      for (std::int64_t i = 0; i < G; ++i) {
+        double fit = 0.0;
+        for (std::int32_t j = 0; j < K; ++j) fit += designs[c][static_cast<std::size_t>(j * G + i)] * beta[static_cast<std::size_t>(j)];
+        const double u = designs[c][static_cast<std::size_t>(K * G + i)] - fit;
+        EXPECT_NEAR(residuals_[static_cast<std::size_t>(i)], u, 1e-9) << what << " row " << i;
+        sum += QuantileCheck(u, tau);
+      }
+      EXPECT_NEAR(sum, f, 1e-9 * f) << what;
+    }
+  }
+}
+
 }  // namespace

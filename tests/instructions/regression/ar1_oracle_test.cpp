@@ -5,6 +5,7 @@
 // equation, and the method changes and errors of its set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -285,6 +286,88 @@ TEST_F(Ar1OracleTest, SetUpErrors) {
     const ProgramResult r = folder.Run(std::string(kLoad) + c.body);
     EXPECT_EQ(r.status, 1) << c.name << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << r.output;
+  }
+}
+
+// Where the sum of squares of the quasi-differenced regression has two
+// minima, Cochrane-Orcutt's iteration from rho 0 settles at the nearer,
+// and the profile, written here by hand, shows the lower one: on
+// Longley's employment on GNP (gretl's longley sample file) that lies at
+// the interval's edge, where Hildreth-Lu's search ends. Each method says
+// what happened exactly when the profile shows it: warning 3481 with the
+// lower point (rho and criterion checked against the hand-written
+// profile), 3482 when the search's best rho is the edge; on the AR(1)
+// data of the other tests, whose one minimum lies inside, neither.
+TEST_F(Ar1OracleTest, AnIterationAtALocalMinimumOrASearchOnTheEdgeIsTold) {
+  const char kProfile[] =
+      "def fit(y, x, r):\n"
+      "    X = np.column_stack([np.ones(len(y)), x])\n"
+      "    Xs = X[1:] - r * X[:-1]; ys = y[1:] - r * y[:-1]\n"
+      "    b = np.linalg.lstsq(Xs, ys, rcond=None)[0]\n"
+      "    return b, ((ys - Xs @ b) ** 2).sum()\n"
+      "def corc(y, x):\n"
+      "    r = 0.0\n"
+      "    for _ in range(1000):\n"
+      "        b = fit(y, x, r)[0]\n"
+      "        u = y - b[0] - b[1] * x\n"
+      "        new = (u[1:] @ u[:-1]) / (u[:-1] @ u[:-1])\n"
+      "        if abs(new - r) <= 1e-5: return new\n"
+      "        r = new\n"
+      "grid = 0.9999 - 1.9996000200000001 * np.arange(41) / 40\n"
+      "def report(y, x):\n"
+      "    r = corc(y, x); s = fit(y, x, r)[1]\n"
+      "    fine = np.linspace(-0.9997, 0.9999, 4001)\n"
+      "    prof = np.array([fit(y, x, g)[1] for g in fine])\n"
+      "    low = np.array([fit(y, x, g)[1] for g in grid])\n"
+      "    i = int(np.argmin(low))\n"
+      // rho and SSR at CO's end; the coarse grid's lowest point; 1 when
+      // that point lies below CO's; 1 when the fine profile's minimum is
+      // at the edge.
+      "    print(r, s, grid[i], low[i], int(low[i] < s * (1 - 1e-9)), int(np.argmin(prof) in (0, len(fine) - 1)))\n";
+  struct Case {
+    const char* name;
+    std::string load;      // the program's lines that read y and x
+    std::string data;      // Python's y and x
+  };
+  const std::string longley = testsupport::SourceDir() + "/tests/programs/regression/longley.csv";
+  const Case cases[] = {
+      {"longley",
+       "ALLOCATE 16\nOPEN DATA " + longley +
+           "\nDATA(FORMAT=CDF,ORG=COL) 1 16 employ gnp\nSET y = employ/1000.0\nSET x = gnp/1000.0\n",
+       "d = np.loadtxt('" + longley + "', delimiter=',', skiprows=1)\ny = d[:, 0] / 1000; x = d[:, 1] / 1000\n"},
+      {"ar1 errors", std::string(kLoad) + "SET x = x1\n",
+       "d = np.loadtxt('d.csv', delimiter=',', skiprows=1)\ny = d[:, 2]; x = d[:, 0]\n"},
+  };
+  for (const Case& c : cases) {
+    Python("");  // writes d.csv
+    const ProgramResult r = folder_.Run(c.load +
+                                        "AR1(METHOD=CORC,NOPRINT) y\n# CONSTANT x\n"
+                                        "DISPLAY \"corc\" *.############ %RHO %RSS\n"
+                                        "AR1(METHOD=HILU,NOPRINT) y\n# CONSTANT x\n"
+                                        "DISPLAY \"hilu\" *.############ %RHO %RSS\n");
+    ASSERT_EQ(r.status, 0) << c.name << r.errors << r.output;
+    const std::vector<double> want = Python(std::string(kProfile) + c.data + "report(y, x)\n");
+    ASSERT_EQ(want.size(), 6u) << c.name;
+    const std::vector<double> corc = TaggedNumbers(r.output, "corc");
+    const std::vector<double> hilu = TaggedNumbers(r.output, "hilu");
+    ASSERT_EQ(corc.size(), 2u) << c.name << r.output;
+    ASSERT_EQ(hilu.size(), 2u) << c.name << r.output;
+    EXPECT_NEAR(corc[0], want[0], 1e-4) << c.name;
+    EXPECT_NEAR(corc[1], want[1], 1e-6 * want[1]) << c.name;
+    const std::size_t local = r.output.find("## 3481");
+    EXPECT_EQ(local != std::string::npos, want[4] == 1.0) << c.name << r.output;
+    if (local != std::string::npos) {
+      // "... lower at rho = R (S): ..."
+      const std::size_t at = r.output.find("lower at rho = ", local);
+      ASSERT_NE(at, std::string::npos) << r.output;
+      std::string pair = r.output.substr(at + 15, r.output.find(')', at) - at - 15);
+      std::replace(pair.begin(), pair.end(), '(', ' ');
+      const std::vector<double> lower = testsupport::ParseNumbers(pair);
+      ASSERT_EQ(lower.size(), 2u) << r.output;
+      EXPECT_NEAR(lower[0], want[2], 1e-9) << c.name;
+      EXPECT_NEAR(lower[1], want[3], 1e-8 * want[3]) << c.name;
+    }
+    EXPECT_EQ(r.output.find("## 3482") != std::string::npos, want[5] == 1.0) << c.name << r.output;
   }
 }
 

@@ -784,4 +784,61 @@ TEST(BoxjenkOracle, GaussNewtonEndsAtTheOptimumToTenDigits) {
   ExpectAllNear(TaggedNumbers(r.output, {"CLS", "ML"}), want, 0, 5e-11, "MA(1) by CLS, ARIMA(1,1,1) by ML");
 }
 
+// ARIMA(2,1,2) by exact maximum likelihood at lengths from hundreds to
+// tens of thousands, where the filter's variance settles and the search's
+// end is the cheaper one: at the estimates BOXJENK prints, the exact
+// Gaussian likelihood of the differences (statsmodels' SARIMAX, the
+// variance concentrated out) must equal BOXJENK's %LOGL, and a Newton
+// step on its own differences (gradient and Hessian) must find no more
+// than 1e-6 to gain, far below the four decimals the log likelihood is
+// printed with. One model settles fast, the other slowly (an MA root near
+// the unit circle).
+TEST(BoxjenkOracle, ArimaMaximumLikelihoodReachesTheExactOptimumAtEveryLength) {
+  if (!testsupport::PythonHas({"numpy", "scipy", "statsmodels"})) GTEST_SKIP() << "statsmodels missing";
+  struct Case {
+    int length;
+    int seed;
+    const char* ar;
+    const char* ma;
+  };
+  const Case cases[] = {{400, 1, "[0.5, -0.2]", "[0.3, -0.2]"},
+                        {4000, 2, "[0.5, -0.3]", "[-0.65, -0.285]"},
+                        {40000, 3, "[0.5, -0.2]", "[0.3, -0.2]"},
+                        {40000, 4, "[0.5, -0.3]", "[-0.65, -0.285]"}};
+  for (const Case& c : cases) {
+    ProgramFolder folder;
+    const std::string n = std::to_string(c.length);
+    PythonInFolder(folder, "rng = np.random.default_rng(" + std::to_string(c.seed) + ")\n" + "ar = " + c.ar +
+                               "; ma = " + c.ma + "; n = " + n +
+                               "\n"
+                               "e = rng.normal(size=n + 300); w = np.zeros(n + 300)\n"
+                               "for t in range(2, n + 300):\n"
+                               "    w[t] = ar[0]*w[t-1] + ar[1]*w[t-2] + e[t] + ma[0]*e[t-1] + ma[1]*e[t-2]\n"
+                               "y = np.cumsum(w[300:])\n"
+                               "open('a.csv', 'w').write('y\\n' + '\\n'.join(repr(v) for v in y) + '\\n')\n");
+    const ProgramResult r = folder.Run("ALLOCATE " + n + "\nOPEN DATA a.csv\nDATA(FORMAT=CDF,ORG=COL) 1 " + n +
+                                       " y\n"
+                                       "BOXJENK(AR=2,MA=2,DIFFS=1,MAXL,NOPRINT) y\n"
+                                       "DISPLAY \"B\" *.################# %LOGL %CONVERGED %BETA(1) %BETA(2) %BETA(3) "
+                                       "%BETA(4)\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<double> got = TaggedNumbers(r.output, "B");
+    ASSERT_EQ(got.size(), 6u) << r.output;
+    EXPECT_EQ(got[1], 1.0) << n;
+    const std::vector<double> want = PythonInFolder(
+        folder, "import statsmodels.api as sm\n"
+                "y = np.loadtxt('a.csv', skiprows=1)\n"
+                "m = sm.tsa.SARIMAX(np.diff(y), order=(2, 0, 2), trend='n', concentrate_scale=True)\n"
+                "p = np.array([" + PythonList({got[2], got[3], got[4], got[5]}) + "])\n"
+                "f = m.loglike; h = 1e-4; k = 4; E = np.eye(k) * h\n"
+                "g = np.array([(f(p + E[i]) - f(p - E[i])) / (2 * h) for i in range(k)])\n"
+                "H = np.array([[(f(p + E[i] + E[j]) - f(p + E[i] - E[j]) - f(p - E[i] + E[j]) + f(p - E[i] - E[j]))"
+                " / (4 * h * h) for j in range(k)] for i in range(k)])\n"
+                "print(repr(f(p)), repr(-0.5 * g @ np.linalg.solve(H, g)))\n");
+    ASSERT_EQ(want.size(), 2u);
+    EXPECT_NEAR(got[0], want[0], 1e-10 * std::fabs(want[0])) << n;
+    EXPECT_LT(want[1], 1e-6) << n;
+  }
+}
+
 }  // namespace
