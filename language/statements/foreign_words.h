@@ -57,6 +57,12 @@ bool InstructionWordExplained();
 std::string ComparisonFollowsLastWord(TextSource& source);
 void ReportComparisonOfLastWord(const std::string& op);
 
+// Before the parameters of the statement are read: a word told once they
+// are read, whose instruction writes a series, stops the statement with
+// its message (warning 3290 as an error), unless an assignment follows.
+// The source stands after the word and its options.
+void StopWordThatWouldReplaceSeries(TextSource& source);
+
 void ForgetForeignInstructionWord();
 void ReportForeignInstructionWord();
 // Says a word noted to be told once its statement's fields are read.

@@ -250,6 +250,7 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   ResetParameters();
   handlerReadsRest = 0;
   TextSource& source = ParameterFieldSource();
+  StopWordThatWouldReplaceSeries(source);
   source.SetUpperCase(0);
   const FieldItemsScope items;
   SeriesInRange named;
