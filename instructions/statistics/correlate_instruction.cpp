@@ -73,7 +73,7 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
   // A table of no lag would say nothing (CORRELATE y x z, x and z read as
   // entry numbers, gives three entries): it is told instead.
   if (lags < 1 && !covariance) {
-    ReportWarning(3480, seriesName, static_cast<long>(range.last - range.first + 1));
+    ReportWarning(3520, seriesName, static_cast<long>(range.last - range.first + 1));
     return;
   }
   const bool columns = layout.columns;

@@ -184,7 +184,7 @@ TEST(SecondHourLines, ACorrelationOfNoLagPrintsNoTable) {
   const Outcome r = RunBounded("ALLOCATE 20\nSET y = t\nSET x = t*t\nSET z = SIN(t)\ncorr y x z\nDISPLAY \"on\"\n");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("## 3390 CORRELATE reads X and Z"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("## 3480 CORRELATE of Y over 2 entries has no lag to compute"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 3520 CORRELATE of Y over 2 entries has no lag to compute"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("Correlations of Series"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("Autocorrelations"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\non\n"), std::string::npos) << r.output;
