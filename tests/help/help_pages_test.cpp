@@ -173,7 +173,7 @@ TEST_F(HelpPages, NewcomerPagesSayWhatTheFirstLinesNeed) {
       {"prj.html", "are those of the normal distribution unless DISTRIBUTION names another"},
       {"prj.html", "PRJ(ATMEAN,DISTRIBUTION=LOGIT) atmean"},
       {"marginal-effects.html", "PRJ(DISTRIBUTION=LOGIT,ATMEAN,DENSITY=fl,CDF=cl) indexl"},
-      {"marginal-effects.html", "COMPUTE jm = %PRJDENSITY*(%IDENTITY(4) + (1.0 - 2.0*%PRJCDF)*%BETA*TR(xbar))"},
+      {"marginal-effects.html", "COMPUTE jm = %PRJDENSITY*(%IDENTITY(%NREG) + (1.0 - 2.0*%PRJCDF)*%BETA*TR(xbar))"},
       {"uforecast.html", "RSS/(N-K) after LINREG and BOXJENK"},
       {"uforecast.html", "smaller by the factor sqrt((N-K)/N)"},
       {"boxjenk.html", "are 18.5 and 21.4 per cent smaller than BOXJENK(MAXL)"},
