@@ -361,6 +361,19 @@ TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
   EXPECT_EQ(Page("environment.html").find("ENVIRONMENT WIDTH="), std::string::npos);
 }
 
+// Every page that takes a picture code links to the page on picture codes,
+// the instructions' PICTURE options and %STRVAL among them.
+TEST_F(HelpPages, PagesThatTakePictureCodesLinkToTheirPage) {
+  for (const char* page : {"display.html", "write.html", "functions-text.html", "report.html", "print.html",
+                           "copy.html", "table.html", "correlate.html", "index.html"}) {
+    EXPECT_NE(Page(page).find("href=\"picture-codes.html\""), std::string::npos) << page;
+  }
+  const std::string text = Page("functions-text.html");
+  const std::size_t row = text.find("<tr id=\"%STRVAL\">");
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_NE(text.substr(row, text.find("</tr>", row) - row).find("picture-codes.html"), std::string::npos);
+}
+
 // A few pages as a person reads them: the choices and defaults of DATA's
 // ORG, LINREG's switches, the page F1 opens for a graph window.
 TEST_F(HelpPages, OptionsShowTheirChoicesAndDefaults) {
