@@ -25,8 +25,10 @@ TEST_F(ForeignLinesSessionTest, ALineThatWouldReplaceASeriesStopsAndTheSeriesKee
       {"setobs 1 1990:1", "## 3290 SETOBS is read as SET", "CALENDAR(M) 2010:1"},
       {"if x > 1 ; SET x = 0", "## 3430 X is a series: compared with a number", "%AVG(X)"},
       {"WHILE x < 100 { SET x = x*2 }", "## 3430 X is a series: compared with a number", "%MAXVALUE(X)"},
+      // y and z (series 1 and 2) read as the range: LOG would write over x.
+      {"LOG x y z", "## 3390 LOG reads Y and Z", "LOG x /"},
   };
-  ProgramTextDocument* w = OpenWindow("ALLOCATE 5\nSET y = 2*t\n");
+  ProgramTextDocument* w = OpenWindow("ALLOCATE 5\nSET y = 2*t\nSET z = 3*t\n");
   Run(w, 0, w->TextLength());
   // Types a line at the end of the window and runs it; what it printed.
   const auto enter = [&](const std::string& line) {

@@ -178,6 +178,24 @@ TEST(SecondHourLines, ALineThatWouldReplaceASeriesStopsBeforeItsParametersAreRea
   }
 }
 
+// Series names where the range goes of an instruction that writes its
+// result over its own series (LOG y x z): after 3390 the line stops with
+// 3521, the series as it was; with a result series named it runs.
+TEST(SecondHourLines, ATransformOverItsOwnSeriesAtEntriesOfSeriesNumbersStops) {
+  for (const char* line : {"LOG y x z", "EXP y x z", "DIFFERENCE y x z", "SQRT y x z"}) {
+    const Outcome r =
+        RunBounded(std::string("ALLOCATE 5\nSET y = t\nSET x = t\nSET z = t\n") + line + "\nDISPLAY \"ran\"\n");
+    EXPECT_EQ(r.status, 1) << line << r.output;
+    EXPECT_NE(r.output.find("## 3390 "), std::string::npos) << line << r.output;
+    EXPECT_NE(r.output.find("## 3521 "), std::string::npos) << line << r.output;
+    EXPECT_NE(r.output.find("Y keeps its values"), std::string::npos) << line << r.output;
+  }
+  const Outcome named = RunBounded("ALLOCATE 5\nSET y = t\nSET x = t\nSET z = t\nLOG y x z ly\nDISPLAY \"y\" y(3)\n");
+  EXPECT_EQ(named.status, 0) << named.output;
+  EXPECT_EQ(named.output.find("## 3521"), std::string::npos) << named.output;
+  EXPECT_EQ(testsupport::TaggedNumbers(named.output, "y"), std::vector<double>{3.0}) << named.output;
+}
+
 // CORRELATE y x z reads x and z (series 2 and 3) as the range's entries: two
 // entries give no lag, and no empty table is printed after the warning.
 TEST(SecondHourLines, ACorrelationOfNoLagPrintsNoTable) {
