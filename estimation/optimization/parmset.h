@@ -109,6 +109,10 @@ void ForEachParameter(PARMSET* set, ParameterVisitor callback, void* user);
 void ShowParmset(PARMSET* set);
 // *targets[i] <- values[i], then every formula member in list order.
 void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values);
+// An estimate as it is stored and reported: a parameter held at a bound
+// of 0 can leave the search as -0.0, which would print as -0.0000000000,
+// so a zero is stored without its sign.
+inline double EstimateWithoutSignedZero(double value) { return value == 0.0 ? 0.0 : value; }
 void GatherParameters(const ParmsetTargets& t, double* values);
 // Binds without estimation and stores zeros.
 void ZeroParameters(PARMSET* set);

@@ -194,7 +194,7 @@ void ForEachParameter(PARMSET* set, ParameterVisitor callback, void* user) {
 }
 
 void ScatterParameters(PARMSET* set, const ParmsetTargets& t, const double* values) {
-  for (std::size_t i = 0; i < t.targets.size(); ++i) *t.targets[i] = values[i];
+  for (std::size_t i = 0; i < t.targets.size(); ++i) *t.targets[i] = EstimateWithoutSignedZero(values[i]);
   RunFormulas(SetOrDefault(set));
 }
 

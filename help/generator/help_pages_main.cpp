@@ -1,5 +1,5 @@
 // zolt_help_pages OUTPUT_FOLDER INSTRUCTION_PROSE_FOLDER FUNCTION_PROSE_FILE
-// TOPIC_PROSE_FILE SHARED_OPTION_FILE:
+// TOPIC_PROSE_FILE SHARED_OPTION_FILE FUNCTION_RETURNS_FILE:
 // writes the instruction and function pages of the help from the program's
 // own tables and the prose beside them. Run by the build, so the option
 // lists cannot drift from the instructions; a declared instruction
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,9 @@ bool ReadFolder(const std::string& folder, std::vector<ProseEntry>& entries, std
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
+  if (argc != 7) {
     std::fprintf(stderr, "usage: zolt_help_pages OUTPUT_FOLDER INSTRUCTION_PROSE_FOLDER FUNCTION_PROSE_FILE "
-                         "TOPIC_PROSE_FILE SHARED_OPTION_FILE\n");
+                         "TOPIC_PROSE_FILE SHARED_OPTION_FILE FUNCTION_RETURNS_FILE\n");
     return 2;
   }
   const std::string output = argv[1];
@@ -53,15 +54,17 @@ int main(int argc, char** argv) {
   // The type table names the parameters' and functions' types.
   ResetLanguageState();
   std::vector<ProseEntry> instructions, functions, topics, shared;
+  std::map<std::string, std::string> returns;
   std::string reason;
   if (!ReadFolder(argv[2], instructions, reason) || !ReadProseFile(argv[3], functions, reason) ||
-      !ReadProseFile(argv[4], topics, reason) || !ReadProseFile(argv[5], shared, reason)) {
+      !ReadProseFile(argv[4], topics, reason) || !ReadProseFile(argv[5], shared, reason) ||
+      !ReadFunctionReturns(argv[6], returns, reason)) {
     std::fprintf(stderr, "zolt_help_pages: %s\n", reason.c_str());
     return 1;
   }
   std::vector<std::string> problems;
   WriteInstructionPages(output, instructions, MakeSharedOptionProse(shared), problems);
-  WriteFunctionPages(output, functions, problems);
+  WriteFunctionPages(output, functions, returns, problems);
   WriteTopicPages(output, topics, problems);
   WriteReservedVariablePage(output, instructions, problems);
   for (const std::string& p : problems) std::fprintf(stderr, "zolt_help_pages: %s\n", p.c_str());

@@ -16,6 +16,22 @@ std::string EscapeHtml(const std::string& text) {
   return out;
 }
 
+std::string ProseHtml(const std::string& text) {
+  static const struct {
+    const char* phrase;
+    const char* page;
+  } kTopics[] = {{"picture code", "picture-codes.html"}};
+  std::string html = EscapeHtml(text);
+  for (const auto& topic : kTopics) {
+    const std::string phrase = topic.phrase;
+    const std::string link = "<a href=\"" + std::string(topic.page) + "\">" + phrase + "</a>";
+    for (std::size_t at = html.find(phrase); at != std::string::npos; at = html.find(phrase, at + link.size())) {
+      html.replace(at, phrase.size(), link);
+    }
+  }
+  return html;
+}
+
 std::string PageHead(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EscapeHtml(title) +
          " - ZOLT help</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"

@@ -4,6 +4,9 @@
 #include <string>
 
 std::string EscapeHtml(const std::string& text);
+// Prose as HTML: escaped, and each phrase that names a topic page linked
+// to it ("picture code" to the page on picture codes).
+std::string ProseHtml(const std::string& text);
 std::string PageHead(const std::string& title);
 std::string PageFoot();
 // Writes the page, replacing the file; false when it cannot be written.

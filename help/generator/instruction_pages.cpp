@@ -132,7 +132,7 @@ std::string OptionRows(const InstructionDef& row, const ProseEntry& entry, const
   for (int i = 0; i < row.optionCount; ++i, d += DescriptorLength(d)) {
     const OptionRow option = DescribeOption(d, entry, shared);
     html += "<tr><td><code>" + EscapeHtml(option.word) + "</code></td><td>" + EscapeHtml(option.takes) + "</td><td>" +
-            EscapeHtml(option.fallback) + "</td><td>" + EscapeHtml(option.meaning) + "</td></tr>\n";
+            EscapeHtml(option.fallback) + "</td><td>" + ProseHtml(option.meaning) + "</td></tr>\n";
   }
   return html + "</table>\n<p>Options are written in parentheses after the instruction, separated by commas; "
                 "the first three letters of an option's word are enough. A switch is turned on by its word "
@@ -150,7 +150,7 @@ std::string ParameterRows(const ProseEntry& entry) {
 std::string Page(const InstructionDef& row, const ProseEntry& entry, const SharedOptionProse& shared) {
   std::string html = PageHead(entry.name) + "<h1>" + EscapeHtml(entry.name) + "</h1>\n<p class=\"family\">" +
                      EscapeHtml(entry.familyTitle) + " - recognised by its first letters <code>" + row.key +
-                     "</code></p>\n<p>" + EscapeHtml(entry.description) + "</p>\n";
+                     "</code></p>\n<p>" + ProseHtml(entry.description) + "</p>\n";
   if (!entry.errors.empty()) html += "<h2>Standard errors</h2>\n<p>" + EscapeHtml(entry.errors) + "</p>\n";
   if (!entry.parameters.empty()) html += ParameterRows(entry);
   if (row.optionCount > 0) html += OptionRows(row, entry, shared);

@@ -7,9 +7,11 @@
 #include "language/expressions/evaluator.h"
 #include "language/expressions/field_values.h"
 #include "language/interpreter/integer_parameter.h"
+#include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_value.h"
 #include "language/statements/parameter_field.h"
+#include "language/statements/range_field_messages.h"
 #include "language/values/matrix_value.h"
 #include "language/values/series_value.h"
 #include "language/values/type_key.h"
@@ -74,6 +76,12 @@ std::int32_t CalendarPeriods() {
 void PrepareResult(SeriesTransform& w, int resultField, int startField) {
   w.result = FieldGiven(resultField) ? SeriesField(resultField) : w.source;
   if (!w.result) RaiseError(506);
+  // Series names read as the range's entries (3390): the result would go
+  // over the source's own values at entries nobody meant.
+  if (w.result == w.source && StatementRangeHeldSeries()) {
+    const char* word = InstructionWord(Interpreter().currentInstructionCode);
+    RaiseError(3521, word ? word : "The instruction", w.source->DisplayName(), w.source->DisplayName());
+  }
   w.shift = FieldGiven(startField) ? IntegerParameter(startField, w.range.first) - w.range.first : 0;
   const std::int32_t first = w.range.first, last = w.range.last;
   w.result->PrepareForWrite({first + w.shift, last + w.shift});

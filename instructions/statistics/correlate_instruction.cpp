@@ -70,6 +70,12 @@ void BuildReport(const char* seriesName, const EntryRange& range, std::int32_t l
                  const Outputs& out, bool partials, bool inverse, bool stdErrs, const std::vector<QRow>* qrows) {
   const LagReportLayout layout = ReadLagReportLayout(kCorrelatePrint, kCorrelateWindow, kCorrelateOrganize);
   if (!layout.Wanted()) return;
+  // A table of no lag would say nothing (CORRELATE y x z, x and z read as
+  // entry numbers, gives three entries): it is told instead.
+  if (lags < 1 && !covariance) {
+    ReportWarning(3520, seriesName, static_cast<long>(range.last - range.first + 1));
+    return;
+  }
   const bool columns = layout.columns;
 
   SPREADREPORT* report = CreateReport(MemCurrentTempLevel(), 1);

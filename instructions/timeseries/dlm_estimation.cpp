@@ -476,7 +476,7 @@ void ReportDlmEstimation(const DlmPass& pass, const DlmReportSettings& report, c
     char* label = LabelAt(w, i);
     std::strncpy(label, pass.bound->targets.labels[static_cast<std::size_t>(i)].c_str(), kLabelBytes - 1);
     label[kLabelBytes - 1] = '\0';
-    w.coefficients[i] = x[static_cast<std::size_t>(i)];
+    w.coefficients[i] = EstimateWithoutSignedZero(x[static_cast<std::size_t>(i)]);
   }
   const bool covariance = result.covariance.size() == static_cast<std::size_t>(PackedSize(n));
   for (std::ptrdiff_t j = 0; j < PackedSize(n); ++j) w.covariance[j] = covariance ? result.covariance[j] : 0.0;

@@ -137,11 +137,17 @@ void DifferenceErrorCorrection(GarchRun& run) {
   }
 }
 
+// Other packages write the orders first (gretl's garch 1 1 ; y): here
+// they are options, and numbers written first are the range's entries.
+constexpr const char* kSeriesNeeded =
+    "its series after the range: GARCH(P=1,Q=1) / y is a GARCH(1,1) of y over its whole range (/); P and Q are "
+    "options, and numbers written before the series are the range's first and last entries";
+
 // The dependent series and each equation's regressors.
 void ReadMeanModel(GarchRun& run) {
   if (OptionWritten(kGarchModel)) {
     auto* model = static_cast<MODEL*>(OptionField(kGarchModel));
-    if (!model) RaiseError(403, "GARCH", "series (list of)");
+    if (!model) RaiseError(210, "GARCH", "a MODEL of equations for MODEL=");
     run.modelValue = model;
     run.errorCorrection = model->errorCorrection && model->errorCorrectionCount > 0;
     for (std::int32_t i = 0; i < model->EquationCount(); ++i) {
@@ -151,7 +157,7 @@ void ReadMeanModel(GarchRun& run) {
       run.terms.push_back(EquationTerms(e));
     }
     if (run.errorCorrection) ReachOfErrorCorrection(run);
-    if (run.dependents.empty()) RaiseError(403, "GARCH", "series (list of)");
+    if (run.dependents.empty()) RaiseError(210, "GARCH", "a MODEL with equations for MODEL=");
     for (SERIES* y : run.dependents) RefuseConstantDependent(y, "GARCH");
     return;
   }
@@ -159,7 +165,7 @@ void ReadMeanModel(GarchRun& run) {
   if (Interpreter().parameterCount >= 3) run.dependents = ResolveSeriesList(3);
   else if (run.equation) run.dependents.push_back(run.equation->dependent);
   run.dependents.erase(std::remove(run.dependents.begin(), run.dependents.end(), nullptr), run.dependents.end());
-  if (run.dependents.empty()) RaiseError(403, "GARCH", "series (list of)");
+  if (run.dependents.empty()) RaiseError(210, "GARCH", kSeriesNeeded);
   for (SERIES* y : run.dependents) RefuseConstantDependent(y, "GARCH");
   std::vector<RegressorTerm> list;
   bool regressors = false;

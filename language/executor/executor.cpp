@@ -25,6 +25,7 @@
 #include "language/statements/instruction_def.h"
 #include "language/statements/interpreter_state.h"
 #include "language/statements/option_vocabulary.h"
+#include "language/statements/range_field_messages.h"
 #include "language/values/symbol_context.h"
 #include "language/values/type_key.h"
 #include "language/values/type_relations.h"
@@ -77,6 +78,7 @@ std::int32_t RunInstruction(ECompiledSource& unit, std::int32_t pc, int code) {
   const int savedCount = state.parameterCount;
   state.currentInstructionIndex = code - 1;
   state.currentInstructionCode = code;
+  NoteRangeHeldSeries(false);
   const std::int32_t* p = unit.code.data() + unit.decodedFields.Fill(unit.code, pc);
   // The memo is this word's handler's alone, however it ends.
   const struct MemoScope {

@@ -38,6 +38,21 @@ enum OperandKind : int {
   kOperandUndefined = 7,
 };
 
+// While one lives, the expressions compiled are conditions that choose
+// what runs (IF, WHILE, UNTIL): a series name compared with a number, or
+// in arithmetic with one, stops the statement (3430 as an error) instead
+// of warning, since the block it governs would run on the series' number.
+class ConditionScope {
+ public:
+  ConditionScope();
+  ~ConditionScope();
+  ConditionScope(const ConditionScope&) = delete;
+  ConditionScope& operator=(const ConditionScope&) = delete;
+
+ private:
+  bool outer_;
+};
+
 class ExpressionCompiler {
  public:
   static constexpr int kStackDepth = 50;

@@ -16,6 +16,11 @@
 
 namespace {
 
+bool& CompilingCondition() {
+  static bool condition = false;
+  return condition;
+}
+
 bool IsComparisonToken(int token) { return token >= tok::kEqual && token <= tok::kLessEqual; }
 
 bool IsArithmeticToken(int token) {
@@ -24,6 +29,9 @@ bool IsArithmeticToken(int token) {
 }
 
 }  // namespace
+
+ConditionScope::ConditionScope() : outer_(CompilingCondition()) { CompilingCondition() = true; }
+ConditionScope::~ConditionScope() { CompilingCondition() = outer_; }
 
 void ExpressionCompiler::WarnSeriesNumberOperand(int token, int first, const OperatorRow& row, const int* types) {
   if (seriesNumberWarned_ || (!IsComparisonToken(token) && !IsArithmeticToken(token))) return;
@@ -37,10 +45,12 @@ void ExpressionCompiler::WarnSeriesNumberOperand(int token, int first, const Ope
     if (ConversionCode(series.type, BoundOperandType(row, types, 2, wanted[i])) != op::kSeriesToInteger) continue;
     const auto* s = static_cast<const SERIES*>(LoadPointer(&code_[series.start + 1]));
     const std::string name = series.name;
-    ReportWarning(3430, name, IsComparisonToken(token) ? "compared with a number" : "in arithmetic with a number",
-                  static_cast<long>(SeriesNumber(s)),
-                  "an entry is " + name + "(t) or " + name + "(3), the mean %AVG(" + name + "), the largest value %MAXVALUE(" +
-                      name + "), and SET computes with the value at each entry");
+    const char* use = IsComparisonToken(token) ? "compared with a number" : "in arithmetic with a number";
+    const std::string forms = "an entry is " + name + "(t) or " + name + "(3), the mean %AVG(" + name +
+                              "), the largest value %MAXVALUE(" + name + "), and SET computes with the value at each entry";
+    const long number = static_cast<long>(SeriesNumber(s));
+    if (CompilingCondition()) RaiseInputError(3430, name, use, number, forms);
+    ReportWarning(3430, name, use, number, forms);
     seriesNumberWarned_ = true;
     return;
   }

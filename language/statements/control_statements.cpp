@@ -26,7 +26,10 @@ CompilerStatus& ControlStatementsCompiler() { return *CurrentCompiler(); }
 // same line is read as a statement of its own, the body.
 void CompileCondition(const char* syntax) {
   RequireOperands(syntax);
-  CompileBlock(typeid_::kReal, kModeBeforeBrace);
+  {
+    const ConditionScope condition;
+    CompileBlock(typeid_::kReal, kModeBeforeBrace);
+  }
   TextSource& source = ControlStatementsSource();
   if (source.PeekNonBlank() == '{') source.UngetChar(';');
 }

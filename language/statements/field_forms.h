@@ -2,6 +2,7 @@
 // Forms of the reference types (kind 16) that parameter fields take: how
 // the field's text is read.
 enum FieldForm : int {
+  kFormByAddress = 1,  // a variable the instruction writes
   kFormFormula = 4,
   kFormOptionList = 5,
   kFormLabelText = 6,

@@ -8,8 +8,13 @@
 
 #include "core/messages/errors.h"
 #include "core/text/char_source.h"
+#include "language/statements/field_forms.h"
 #include "language/statements/instruction_def.h"
+#include "language/statements/option_vocabulary.h"
 #include "language/values/symbols.h"
+#include "language/values/type_key.h"
+#include "language/values/type_relations.h"
+#include "language/values/type_table.h"
 
 namespace {
 
@@ -92,6 +97,9 @@ struct PendingForeignWord {
   // before; otherwise only when it fails.
   std::string advice;
   bool due = false;
+  // Run as what its letters name, the line could replace a series' values
+  // in place (gretl's logs x read as LOG x): it stops instead.
+  bool stops = false;
 };
 
 PendingForeignWord& Pending() {
@@ -149,6 +157,41 @@ std::string NextWordOnLine(TextSource& source) {
   return word;
 }
 
+// Whether = (not ==) or <- follows, an assignment as other languages
+// write it; what is read goes back to the source.
+bool AssignmentFollows(TextSource& source) {
+  const SourceFlagScope asTyped(source, 0, SourceFlagScope::kKeep);
+  std::vector<int> read;
+  int c = source.GetChar();
+  read.push_back(c);
+  // What is read goes back onto the source's push-back stack, which holds
+  // a few hundred characters: a longer run of blanks is no assignment.
+  while ((c == ' ' || c == '\t') && read.size() < kMostBlanksLookedAt) {
+    c = source.GetChar();
+    read.push_back(c);
+  }
+  bool assignment = false;
+  if (c == '=' || c == '<') {
+    const int next = source.GetChar();
+    read.push_back(next);
+    assignment = c == '=' ? next != '=' : next == '-';
+  }
+  for (auto it = read.rbegin(); it != read.rend(); ++it) source.UngetChar(*it);
+  return assignment;
+}
+
+// Whether instruction `code` takes a series it writes among its
+// parameters (LOG x writes x when no other series is named).
+bool WritesSeries(int code) {
+  const InstructionDef& def = InstructionTable()[code - 1];
+  const std::int32_t* types = ParameterTypeTable() + def.firstParam;
+  for (std::int32_t i = 0; i < def.paramCount; ++i) {
+    if (ReferenceForm(types[i]) != kFormByAddress) continue;
+    if (CurrentTypeTable().Key(DereferenceType(types[i])).kind == typekind::kSeries) return true;
+  }
+  return false;
+}
+
 bool SaidAtOnce(const ForeignInstructionWord& row, TextSource& source) {
   switch (row.when) {
     case ForeignInstructionWord::kAtOnce: return true;
@@ -187,12 +230,24 @@ void NoteForeignInstructionWord(const std::string& typed, const ForeignInstructi
     // A word that ends a block (ENDIF read as END) is told as it is read:
     // the block may run as soon as it closes. Any other is told once its
     // statement has been read, so that its line is shown whole first.
-    if (row && row->when == ForeignInstructionWord::kAtOnce) SayWord(typed, word, advice);
-    else Pending() = PendingForeignWord{typed, row, code, false, advice, true};
+    if (row && row->when == ForeignInstructionWord::kAtOnce) {
+      SayWord(typed, word, advice);
+    } else {
+      Pending() = PendingForeignWord{typed, row, code, false, advice, true};
+      Pending().stops = word && strcasecmp(word, typed.c_str()) != 0 && WritesSeries(code);
+    }
     return;
   }
   if (row && row->when == ForeignInstructionWord::kOnFailure)
     Pending() = PendingForeignWord{typed, row, code, false, row->advice, false};
+}
+
+void StopWordThatWouldReplaceSeries(TextSource& source) {
+  // An assignment (logy = log(y)) is told as one when it fails.
+  if (!Pending().due || !Pending().stops || AssignmentFollows(source)) return;
+  const PendingForeignWord pending = Pending();
+  Pending() = PendingForeignWord();
+  RaiseInputError(3290, pending.typed, InstructionWord(pending.code), pending.advice);
 }
 
 void ReportDueForeignInstructionWord() {
@@ -255,24 +310,7 @@ bool AssignmentFollowsLastWord(TextSource& source) {
   // Only a word that names no instruction stopped the statement where the
   // source still stands right after it.
   if (last.code > 0) return false;
-  const SourceFlagScope asTyped(source, 0, SourceFlagScope::kKeep);
-  std::vector<int> read;
-  int c = source.GetChar();
-  read.push_back(c);
-  // What is read goes back onto the source's push-back stack, which holds
-  // a few hundred characters: a longer run of blanks is no assignment.
-  while ((c == ' ' || c == '\t') && read.size() < kMostBlanksLookedAt) {
-    c = source.GetChar();
-    read.push_back(c);
-  }
-  bool assignment = false;
-  if (c == '=' || c == '<') {
-    const int next = source.GetChar();
-    read.push_back(next);
-    assignment = c == '=' ? next != '=' : next == '-';
-  }
-  for (auto it = read.rbegin(); it != read.rend(); ++it) source.UngetChar(*it);
-  return assignment;
+  return AssignmentFollows(source);
 }
 
 void NoteAssignmentWritten() { LastWord().assignment = true; }

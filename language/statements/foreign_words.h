@@ -3,9 +3,10 @@
 // first three letters, some are another instruction (PROBIT is
 // PROCEDURE, LOGIT is LOG, SUMMARY is SUMMARIZE, FOR is FORECAST, ENDIF
 // is END) and some none (OLS, ARIMA, TOBIT, GENR, LM). The table is
-// consulted only to say so; it never changes what runs. Any word longer
-// than three letters that is no beginning of the instruction its letters
-// name (LOGS read as LOG) is said at once, the table's advice with it.
+// consulted only to say so. Any word longer than three letters that is no
+// beginning of the instruction its letters name (LOGS read as LOG) is
+// said at once, the table's advice with it; when that instruction writes
+// a series, the line stops with it instead of running.
 #include <string>
 
 class TextSource;
@@ -56,6 +57,12 @@ bool InstructionWordExplained();
 // follows the line.
 std::string ComparisonFollowsLastWord(TextSource& source);
 void ReportComparisonOfLastWord(const std::string& op);
+
+// Before the parameters of the statement are read: a word told once they
+// are read, whose instruction writes a series, stops the statement with
+// its message (warning 3290 as an error), unless an assignment follows.
+// The source stands after the word and its options.
+void StopWordThatWouldReplaceSeries(TextSource& source);
 
 void ForgetForeignInstructionWord();
 void ReportForeignInstructionWord();

@@ -250,6 +250,8 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   ResetParameters();
   handlerReadsRest = 0;
   TextSource& source = ParameterFieldSource();
+  StopWordThatWouldReplaceSeries(source);
+  NoteRangeHeldSeries(false);
   source.SetUpperCase(0);
   const FieldItemsScope items;
   SeriesInRange named;
@@ -302,7 +304,10 @@ void ParseParameterField(int count, const std::int32_t* types, int& handlerReads
   ReportDueForeignInstructionWord();
   // Series named where the range goes are read as their numbers: said
   // once the whole field is known, with the form likely meant.
-  if (named.at != SIZE_MAX) WarnSeriesInRange(WrittenItems(), named.place, named.at);
+  if (named.at != SIZE_MAX) {
+    WarnSeriesInRange(WrittenItems(), named.place, named.at);
+    NoteRangeHeldSeries(!ParameterFieldCompiling());
+  }
 }
 
 int OptionListType(int typeId) {

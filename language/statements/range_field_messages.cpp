@@ -97,6 +97,18 @@ void RefuseUndefinedRangeEntry(const std::vector<std::string>& written, RangePla
   RaiseInputError(111, name, "; " + RangeEntryNote(place, name));
 }
 
+namespace {
+
+bool& RangeHeldSeries() {
+  static bool held = false;
+  return held;
+}
+
+}  // namespace
+
+bool StatementRangeHeldSeries() { return RangeHeldSeries(); }
+void NoteRangeHeldSeries(bool held) { RangeHeldSeries() = held; }
+
 void WarnSeriesInRange(const std::vector<std::string>& written, RangePlace place, std::size_t at) {
   ReportWarning(3390, CurrentInstructionWord(), SeriesNamedInRange(written, at), RangeAdvice(written, place, at));
 }

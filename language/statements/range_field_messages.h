@@ -37,6 +37,13 @@ void RefuseUndefinedRangeEntry(const std::vector<std::string>& written, RangePla
 // Warning 3390 for series names read as the range's entries.
 void WarnSeriesInRange(const std::vector<std::string>& written, RangePlace place, std::size_t at);
 
+// Whether the statement about to run was read with series names where its
+// range goes (3390 said as it was read): an instruction that would then
+// write its result over its own series stops instead (LOG y x z). Only a
+// statement read and run at once is noted; compiled code forgets it.
+bool StatementRangeHeldSeries();
+void NoteRangeHeldSeries(bool held);
+
 // Input error 402 for a range with only its first entry written: what a
 // range is, and for a series name what was likely meant.
 [[noreturn]] void RaiseRangeEndMissing(const std::vector<std::string>& written, RangePlace place, std::size_t at);

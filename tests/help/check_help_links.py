@@ -5,6 +5,7 @@ pages carry no script. Usage: check_help_links.py HELP_FOLDER"""
 import html.parser
 import os
 import sys
+import urllib.parse
 
 
 class Links(html.parser.HTMLParser):
@@ -47,6 +48,7 @@ def main():
                 broken.append(f"{page}: links outside the help: {link}")
                 continue
             target, _, anchor = link.partition("#")
+            anchor = urllib.parse.unquote(anchor)
             target = target or page
             if not os.path.isfile(os.path.join(folder, target)):
                 broken.append(f"{page}: {link} is not there")

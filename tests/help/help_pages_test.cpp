@@ -173,7 +173,7 @@ TEST_F(HelpPages, NewcomerPagesSayWhatTheFirstLinesNeed) {
       {"prj.html", "are those of the normal distribution unless DISTRIBUTION names another"},
       {"prj.html", "PRJ(ATMEAN,DISTRIBUTION=LOGIT) atmean"},
       {"marginal-effects.html", "PRJ(DISTRIBUTION=LOGIT,ATMEAN,DENSITY=fl,CDF=cl) indexl"},
-      {"marginal-effects.html", "COMPUTE jm = %PRJDENSITY*(%IDENTITY(4) + (1.0 - 2.0*%PRJCDF)*%BETA*TR(xbar))"},
+      {"marginal-effects.html", "COMPUTE jm = %PRJDENSITY*(%IDENTITY(%NREG) + (1.0 - 2.0*%PRJCDF)*%BETA*TR(xbar))"},
       {"uforecast.html", "RSS/(N-K) after LINREG and BOXJENK"},
       {"uforecast.html", "smaller by the factor sqrt((N-K)/N)"},
       {"boxjenk.html", "are 18.5 and 21.4 per cent smaller than BOXJENK(MAXL)"},
@@ -344,7 +344,8 @@ TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
       {"ddv.html", "%STDERRS, %TSTATS and %XX likewise hold the first block's only"},
       {"x11.html", "by default computed from the number of entries"},
       {"gsave.html", "the words PS, EPS and EMF are no choices (error 404)"},
-      {"environment.html", "ENVIRONMENT COLUMNS=100"},
+      {"environment.html", "ENVIRONMENT COLUMNS=135"},
+      {"environment.html", "a smaller n is taken as 80 and a larger as 135"},
       {"data.html", "without it no number does, and the missing values are the empty cells, the cells reading NA (in any case)"},
       {"boot.html", "so that every entry is drawn equally often"},
       {"difference.html", "then become NA rather than keep their levels"},
@@ -358,6 +359,19 @@ TEST_F(HelpPages, ConventionsAgainstOtherPackagesAreStated) {
   // The pages no longer state the old defaults and words.
   EXPECT_EQ(Page("npreg.html").find("<td>0.8</td>"), std::string::npos);
   EXPECT_EQ(Page("environment.html").find("ENVIRONMENT WIDTH="), std::string::npos);
+}
+
+// Every page that takes a picture code links to the page on picture codes,
+// the instructions' PICTURE options and %STRVAL among them.
+TEST_F(HelpPages, PagesThatTakePictureCodesLinkToTheirPage) {
+  for (const char* page : {"display.html", "write.html", "functions-text.html", "report.html", "print.html",
+                           "copy.html", "table.html", "correlate.html", "index.html"}) {
+    EXPECT_NE(Page(page).find("href=\"picture-codes.html\""), std::string::npos) << page;
+  }
+  const std::string text = Page("functions-text.html");
+  const std::size_t row = text.find("<tr id=\"%STRVAL\">");
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_NE(text.substr(row, text.find("</tr>", row) - row).find("picture-codes.html"), std::string::npos);
 }
 
 // A few pages as a person reads them: the choices and defaults of DATA's

@@ -374,7 +374,7 @@ TEST(GarchOracle, CasesOfTheInstruction) {
        {"Std Error"}},
       {"T with a shape of 2 leaves %LOGL missing",
        "GARCH(DIST=T,SHAPE=2.0,METHOD=EVAL) / r\nDISPLAY \"t\" %LOGL\n", 0, {"NA\n"}, {}},
-      {"no series", "GARCH\n", 1, {"## 403"}, {}},
+      {"no series", "GARCH\n", 1, {"## 210 GARCH needs its series after the range", "GARCH(P=1,Q=1) / y"}, {}},
       {"a missing value inside the range", "SET r 100 100 = %NA\nGARCH / r\n", 1, {"## 1420"}, {}},
       {"EXP with BEKK", "SET s = r{1}\nGARCH(MV=BEKK,EXP) 2 * r s\n", 1, {"## 210"}, {}},
       {"robust standard errors", "GARCH(ROBUST) / r\n", 0,

@@ -101,14 +101,19 @@ TEST(SecondHourLines, EachLineSaysWhatWasReadAndNamesTheZoltForm) {
   const std::string levels = "ALLOCATE 5\nSET x = t\nSET level = 500+t\n";
   const Case cases[] = {
       // A series compared with a number, or in arithmetic with one.
-      {"IF level > 200\n DISPLAY \"yes\"\nEND\n", 0, "## 3430 LEVEL is a series: compared with a number", "%AVG(LEVEL)"},
+      // A condition on a series' number stops: the block would run on it.
+      {"IF level > 200\n DISPLAY \"yes\"\nEND\n", 1, "## 3430 LEVEL is a series: compared with a number", "%AVG(LEVEL)"},
       {"COMPUTE b = x > 1\n", 0, "## 3430 X is a series: compared with a number, its name stands for its series number, 2",
        "%MAXVALUE(X)"},
       {"DISPLAY x+0\n", 0, "## 3430 X is a series: in arithmetic with a number", "X(t)"},
       // Words read as an instruction they do not abbreviate.
-      {"logs x\n", 0, "## 3290 LOGS is read as LOG", "SET l_x = log(x)"},
+      // Read as what its letters name, the line would replace x: it stops.
+      {"logs x\n", 1, "## 3290 LOGS is read as LOG", "SET l_x = log(x)"},
+      {"logit y const x\n", 1, "## 3290 LOGIT is read as LOG", "DDV(DISTRIBUTION=LOGIT)"},
+      {"setobs 4 1990:1\n", 1, "## 3290 SETOBS is read as SET", "CALENDAR(M) 2010:1"},
       {"DISPLAYS 1\n", 0, "## 3290 DISPLAYS is read as DISPLAY", "write DISPLAY if it is meant"},
       {"setobs 12 2010:01\n", 1, "## 3290 SETOBS is read as SET", "CALENDAR(M) 2010:1"},
+      {"garch 1 1 ; y\n", 1, "## 210 GARCH needs its series after the range", "GARCH(P=1,Q=1) / y"},
       {"printf \"%d\", 3\n", 1, "## 3290 PRINTF is read as PRINT", "DISPLAY"},
       // Series where the range goes.
       {"corr y x z\n", 0, "## 3390 CORRELATE reads X and Z", "CMOMENT(CORRELATE,PRINT) / y x z"},
@@ -159,6 +164,48 @@ TEST(SecondHourLines, EachLineSaysWhatWasReadAndNamesTheZoltForm) {
     const std::size_t end = r.output.find('\n', at + 1);
     EXPECT_NE(r.output.substr(at, end - at).find(c.form), std::string::npos) << program << r.output;
   }
+}
+
+// A line read as an instruction that would replace a series stops before
+// its parameters are read: no message of theirs comes first (setobs once
+// gave an unrelated 402), and the line after it is not run.
+TEST(SecondHourLines, ALineThatWouldReplaceASeriesStopsBeforeItsParametersAreRead) {
+  for (const char* line : {"setobs 4 1990:1", "setobs 4", "logs x y", "logit y const x", "DIFFS x"}) {
+    const Outcome r = RunBounded(std::string("ALLOCATE 5\nSET x = t\nSET y = t\n") + line + "\nDISPLAY \"ran\"\n");
+    EXPECT_EQ(r.status, 1) << line << r.output;
+    EXPECT_EQ(r.output.find("## "), r.output.find("## 3290 ")) << line << r.output;
+    EXPECT_EQ(r.output.find("ran"), std::string::npos) << line << r.output;
+  }
+}
+
+// Series names where the range goes of an instruction that writes its
+// result over its own series (LOG y x z): after 3390 the line stops with
+// 3521, the series as it was; with a result series named it runs.
+TEST(SecondHourLines, ATransformOverItsOwnSeriesAtEntriesOfSeriesNumbersStops) {
+  for (const char* line : {"LOG y x z", "EXP y x z", "DIFFERENCE y x z", "SQRT y x z"}) {
+    const Outcome r =
+        RunBounded(std::string("ALLOCATE 5\nSET y = t\nSET x = t\nSET z = t\n") + line + "\nDISPLAY \"ran\"\n");
+    EXPECT_EQ(r.status, 1) << line << r.output;
+    EXPECT_NE(r.output.find("## 3390 "), std::string::npos) << line << r.output;
+    EXPECT_NE(r.output.find("## 3521 "), std::string::npos) << line << r.output;
+    EXPECT_NE(r.output.find("Y keeps its values"), std::string::npos) << line << r.output;
+  }
+  const Outcome named = RunBounded("ALLOCATE 5\nSET y = t\nSET x = t\nSET z = t\nLOG y x z ly\nDISPLAY \"y\" y(3)\n");
+  EXPECT_EQ(named.status, 0) << named.output;
+  EXPECT_EQ(named.output.find("## 3521"), std::string::npos) << named.output;
+  EXPECT_EQ(testsupport::TaggedNumbers(named.output, "y"), std::vector<double>{3.0}) << named.output;
+}
+
+// CORRELATE y x z reads x and z (series 2 and 3) as the range's entries: two
+// entries give no lag, and no empty table is printed after the warning.
+TEST(SecondHourLines, ACorrelationOfNoLagPrintsNoTable) {
+  const Outcome r = RunBounded("ALLOCATE 20\nSET y = t\nSET x = t*t\nSET z = SIN(t)\ncorr y x z\nDISPLAY \"on\"\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("## 3390 CORRELATE reads X and Z"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("## 3520 CORRELATE of Y over 2 entries has no lag to compute"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Correlations of Series"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Autocorrelations"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\non\n"), std::string::npos) << r.output;
 }
 
 // The same forms written as this language has them stay silent: a DOFOR
