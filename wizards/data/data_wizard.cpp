@@ -72,8 +72,7 @@ std::string DistinctFrom(const std::vector<std::string>& given, const std::strin
 // heading is not the name itself.
 std::string NameParameter(const std::string& name, const std::string& heading) {
   if (heading.empty()) return name;
-  const char quote = heading.find('"') == std::string::npos ? '"' : '\'';
-  return name + "<<" + quote + heading + quote;
+  return name + "<<" + QuotedText(heading, '"');
 }
 
 // The date form is repeated only when it reads date texts otherwise than
