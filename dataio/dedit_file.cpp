@@ -473,7 +473,8 @@ void CheckNames(Dedit& dedit) {
     if (!record.modified || record.deleted) continue;
     char text[64];
     std::snprintf(text, sizeof text, "%s", record.name.c_str());
-    if (record.name.empty() || !CheckIdentifierText(text)) RaiseError(113, record.name);
+    if (record.name.empty()) RaiseError(113, "An empty name");
+    if (!CheckIdentifierText(text)) RaiseError(113, record.name);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/text/text_encodings.h"
@@ -26,6 +27,9 @@ char32_t LowerOf(char32_t c) {
   return c >= U'A' && c <= U'Z' ? c + 32 : c;
 }
 
+// Past the last code point, so that no character's key equals a byte's.
+constexpr char32_t kMalformedByteKey = 0x110000;
+
 template <typename Map>
 std::string MapCase(std::string_view text, Map map) {
   std::string out;
@@ -43,28 +47,41 @@ std::string MapCase(std::string_view text, Map map) {
   return out;
 }
 
-// The next character's upper case, or the malformed byte's value; -1 at
-// the end.
-long NextFolded(std::string_view text, std::size_t& i) {
-  if (i >= text.size()) return -1;
-  char32_t c = 0;
-  const std::size_t length = DecodeUtf8(text, i, c);
-  if (length == 0) return static_cast<unsigned char>(text[i++]);
-  i += length;
-  return static_cast<long>(UpperOf(c));
-}
-
 }  // namespace
 
 std::string Utf8UpperCopy(std::string_view text) { return MapCase(text, UpperOf); }
 
 std::string Utf8LowerCopy(std::string_view text) { return MapCase(text, LowerOf); }
 
-int CompareUtf8NoCase(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  for (;;) {
-    const long x = NextFolded(a, i), y = NextFolded(b, j);
-    if (x != y) return x < y ? -1 : 1;
-    if (x < 0) return 0;
+std::vector<char32_t> Utf8CaseKeys(std::string_view text, std::vector<std::size_t>* offsets) {
+  std::vector<char32_t> keys;
+  keys.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (offsets) offsets->push_back(i);
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, i, c);
+    if (length == 0) {
+      keys.push_back(kMalformedByteKey + static_cast<unsigned char>(text[i++]));
+      continue;
+    }
+    keys.push_back(UpperOf(LowerOf(UpperOf(c))));
+    i += length;
   }
+  return keys;
+}
+
+int CompareUtf8NoCase(std::string_view a, std::string_view b) {
+  const std::vector<char32_t> x = Utf8CaseKeys(a), y = Utf8CaseKeys(b);
+  const auto [p, q] = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+  if (p == x.end()) return q == y.end() ? 0 : -1;
+  if (q == y.end()) return 1;
+  return *p < *q ? -1 : 1;
+}
+
+int FindUtf8NoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return 1;
+  std::vector<std::size_t> offsets;
+  const std::vector<char32_t> x = Utf8CaseKeys(text, &offsets), y = Utf8CaseKeys(part);
+  const auto at = std::search(x.begin(), x.end(), y.begin(), y.end());
+  return at == x.end() ? 0 : static_cast<int>(offsets[static_cast<std::size_t>(at - x.begin())]) + 1;
 }

@@ -2,9 +2,20 @@
 // the median, caps at the minimum and the maximum, whiskers from the box to
 // the furthest values inside the fences (1.5 inter-quartile ranges beyond
 // the box), and the values between a fence and a cap as symbols.
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/builder/graph_builder.h"
 #include "graphics/transforms/graph_axis_scale.h"
 #include "numerics/order/quantiles.h"
+
+void GraphBuilder::WidenForBoxCaps(double& low, double& high) {
+  if (!(low <= high)) return;  // no values (or missing ends)
+  const double span = high - low;
+  const double room = span > 0 ? 0.02 * span : std::max(0.02 * std::fabs(low), 0.5);
+  low = low > 0 ? std::max(low - room, low / 2) : low - room;
+  high += room;
+}
 
 void GraphBuilder::WriteBoxPlot(const double* x, int n, double x0, double x1, const GraphAxisScale& scale) {
   const double first = QuantileOfSortedValues(x, n, 0.25);

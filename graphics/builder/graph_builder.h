@@ -159,6 +159,10 @@ class GraphBuilder {
                      int levelCount, const GraphAxisScale& horizontal, const GraphAxisScale& vertical);
   // values sorted ascending; the box spans x0..x1.
   void WriteBoxPlot(const double* values, int count, double x0, double x1, const GraphAxisScale& scale);
+  // Widens the value range of box plots before its ends are rounded, so
+  // that a cap (or a constant series' box) at either end stands inside
+  // the frame, not on its line. A positive low end stays positive.
+  static void WidenForBoxCaps(double& low, double& high);
 
   static int TimeSeriesSampleKind(int style);
   static int ScatterSampleKind(int style);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/text/text_encodings.h"
@@ -155,7 +157,18 @@ void PostScriptCommands::SymbolLine(double c, double s) {
   *out_ += buffer;
 }
 
-void PostScriptCommands::SymbolCircle() { Write("0.0 0.0 1.0 0 360 arc closepath\n"); }
+void PostScriptCommands::SymbolCircle(double c0, double s0, double c1, double s1) {
+  if (!out_) return;
+  // Drawn on the unit circle scaled to the box, then the scale undone: the
+  // path stays. The move to its start replaces the figure's first point,
+  // so no line joins them.
+  const double rx = std::max(std::fabs(c1 - c0) / 2, 1e-3), ry = std::max(std::fabs(s1 - s0) / 2, 1e-3);
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer,
+                "matrix currentmatrix %g %g translate %g %g scale 1 0 moveto 0 0 1 0 360 arc closepath setmatrix\n",
+                (c0 + c1) / 2, (s0 + s1) / 2, rx, ry);
+  *out_ += buffer;
+}
 
 void PostScriptCommands::EndSymbol(bool filled) { Write(filled ? "fill\nSYMBOLOUT } def\n" : "stroke\nSYMBOLOUT } def\n"); }
 

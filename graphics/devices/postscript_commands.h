@@ -40,7 +40,8 @@ class PostScriptCommands {
   void BeginSymbol(const std::string& colour);
   void SymbolMove(double c, double s);
   void SymbolLine(double c, double s);
-  void SymbolCircle();
+  // The ellipse filling the box with corners (c0, s0) and (c1, s1).
+  void SymbolCircle(double c0, double s0, double c1, double s1);
   void EndSymbol(bool filled);
   void Symbol(int angle, double size, double x, double y);
   // The font of the next text (written with it, once), re-encoded by the

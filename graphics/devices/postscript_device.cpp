@@ -206,14 +206,22 @@ void PostScript::DefineSymbol(int style, int colorMode, int variant) {
     filled = (colour ? s.colorFilled : s.bwFilled) != 0;
   }
   ps_.BeginSymbol(colourText);
+  // A circle fills the box from the figure's start to its own point, as
+  // on the screen and in PNG files, not the whole unit circle.
+  double startC = 0, startS = 0;
   for (const SymbolPoint& p : SymbolShapePoints(shape)) {
     const double theta = p.angle * std::numbers::pi / 32;
+    const double c = std::cos(theta), s = std::sin(theta);
     switch (p.code) {
       case kSymbolOutlineMove: filled = false; [[fallthrough]];
-      case kSymbolMove: ps_.SymbolMove(std::cos(theta), std::sin(theta)); break;
-      case kSymbolLine: ps_.SymbolLine(std::cos(theta), std::sin(theta)); break;
-      case kSymbolCircle: ps_.SymbolCircle(); break;
-      default: break;  // a vertex draws nothing
+      case kSymbolMove:
+        ps_.SymbolMove(c, s);
+        startC = c, startS = s;
+        break;
+      case kSymbolVertex: startC = c, startS = s; break;  // drawn by nothing
+      case kSymbolLine: ps_.SymbolLine(c, s); break;
+      case kSymbolCircle: ps_.SymbolCircle(startC, startS, c, s); break;
+      default: break;
     }
   }
   ps_.EndSymbol(filled);

@@ -168,8 +168,10 @@ int ApplPrinter::RestoreFont() {
 void ApplPrinter::BeginFooter() {
   BasePrinter::BeginFooter();
   SelectFont();
-  y_ = geometry_.printable.height - GetLineHeight();
-  x_ = 0;
+  // At the foot of the text area, within the half-inch margins every
+  // printer can print in: the paper's own corner may lie outside them.
+  y_ = topMargin_ + GetPageHeight() - GetLineHeight();
+  x_ = leftMargin_;
 }
 
 void ApplPrinter::EndFooter() {

@@ -13,6 +13,14 @@ int StandardFooterLine(int page, std::string& out, void*, const std::string& dat
   return 1;
 }
 
+int UnnumberedFooterLine(int, std::string& out, void*, const std::string& date, const std::string& time, int line) {
+  if (line != 0) return 0;
+  char buffer[512];
+  FormatToBuffer(buffer, sizeof buffer, "Printed by ZOLT. %s %s.", date.c_str(), time.c_str());
+  out = buffer;
+  return 1;
+}
+
 EPrinterJob::EPrinterJob() {
   const DateTimeText now = CurrentDateTimeText();
   date_ = now.date;

@@ -17,6 +17,9 @@ using PrinterLineCallback = int (*)(int page, std::string& out, void* context, c
 // The standard footer's one line: "Page 2 Printed by ZOLT. 12/12/2026 14:05."
 int StandardFooterLine(int page, std::string& out, void* context, const std::string& date, const std::string& time,
                        int line);
+// The same without the page number, for jobs whose header gives it.
+int UnnumberedFooterLine(int page, std::string& out, void* context, const std::string& date,
+                         const std::string& time, int line);
 
 class EPrinterJob {
  public:

@@ -262,6 +262,7 @@ void DrawBoxPlots(const std::vector<ViewedSeries>& series) {
 
   GraphContent* graph = OpenQuickGraph("Box Plot");
   GraphBuilder& b = *graph->Builder();
+  GraphBuilder::WidenForBoxCaps(low, high);
   const QuickAxis axis = RoundQuickAxis(b, low, high, kFirstSide, 0, 1);
   b.WriteCategoryLabelsHeader(1, 3, 0, 1, c, c);
   for (const ViewedSeries& s : series) b.WriteString(std::string(s.name).substr(0, kLongestBoxLabel));

@@ -69,8 +69,9 @@ int ExportPrintController::PrintBody() {
     printer->AddTabStop(info.width, info.alignment, kColumnFill);
     modelColumns_.push_back(c);
   }
+  // The title line numbers the page: the footer does not again.
   SetHeader(PageHeaderLine, this);
-  UseStandardFooter();
+  SetFooter(UnnumberedFooterLine, nullptr);
 
   document_.CreatePrintFont();
   if (!printer->BeginDocument(document_.GetExportSubtitle(), document_.PrintOrientation())) return 0;

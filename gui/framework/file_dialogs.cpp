@@ -125,7 +125,10 @@ int ChooseFileName(std::string& path, const std::string& title, const std::vecto
   request.title = title;
   request.folder = WorkingFolder();
   request.name = path;
-  request.help = std::move(help);
+  request.help = help ? std::move(help) : [] {
+    if (auto* application = dynamic_cast<EWindowedApplication*>(EApplication::Instance()))
+      application->ShowActiveWindowHelp();
+  };
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const FileTypeRow& row = *FindFileType(codes[i]);
     request.filters.push_back({row.description, row.patterns ? row.patterns : "*.*", row.extension ? row.extension : ""});
@@ -202,8 +205,8 @@ void ShowOpenFailure() { Requests().Alert(FileErrorText()); }
 }  // namespace
 
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
-                  int defaultType, int flags) {
-  if (ChooseFileName(path, title, types, defaultType, flags) < 0) return -1;
+                  int defaultType, int flags, std::function<void()> help) {
+  if (ChooseFileName(path, title, types, defaultType, flags, std::move(help)) < 0) return -1;
   return OpenFileChecked(slot, path, "", flags);
 }
 

@@ -18,9 +18,10 @@ inline constexpr const char* kNonStandardExtensionText =
 // warning. On OK the chosen path is in `path` and the result is
 // OpenFileChecked's; -1 when cancelled (path, last path and type kept).
 int RunFileDialog(std::FILE*& slot, std::string& path, const std::string& title, const std::vector<int>& types,
-                  int defaultType, int flags);
+                  int defaultType, int flags, std::function<void()> help = {});
 // The dialog alone, opening nothing: 0 with the chosen path in `path`
-// (and the last path), -1 when cancelled. `help`, when given, is F1's.
+// (and the last path), -1 when cancelled. `help`, when given, is F1's;
+// otherwise F1 gives the help of the active window, as in the frame.
 int ChooseFileName(std::string& path, const std::string& title, const std::vector<int>& types, int defaultType,
                    int flags, std::function<void()> help = {});
 // Opens a file as the dialogs do (flags of OpenDiskFile): 1 an existing

@@ -21,8 +21,7 @@ int Exit(App& a, int) {
 }
 
 int HelpOnWindow(App& a, int) {
-  if (EDocument* document = a.Documents().GetActiveDocument()) document->ShowHelp();
-  else ShowHelpIndex(a);
+  a.ShowActiveWindowHelp();
   return 1;
 }
 

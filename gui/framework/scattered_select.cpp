@@ -3,8 +3,21 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/app/matrix_window.h"
+
+int ScatteredKindOfPickStyle(int pickStyle) {
+  switch (pickStyle) {
+    case matrixwindow::kOnePerRow: return EScatteredSelect::kOnePerRow;
+    case matrixwindow::kOnePerColumn: return EScatteredSelect::kOnePerColumn;
+    case matrixwindow::kOneCell: return EScatteredSelect::kSingleCell;
+    default: return EScatteredSelect::kAnyCells;
+  }
+}
+
 EScatteredSelect::EScatteredSelect(int kind)
-    : onePerRow_(kind == kOnePerRow ? 1 : 0), onePerColumn_(kind == kOnePerColumn ? 1 : 0) {}
+    : onePerRow_(kind == kOnePerRow ? 1 : 0),
+      onePerColumn_(kind == kOnePerColumn ? 1 : 0),
+      singleCell_(kind == kSingleCell ? 1 : 0) {}
 
 void EScatteredSelect::ResizeMask(int rows, int columns) {
   rows_ = std::max(rows, 0);
@@ -47,6 +60,11 @@ void EScatteredSelect::SelectRange(const SelectCell& a, const SelectCell& b, int
   if (r0 > r1 || c0 > c1) return;
   if (on && onePerRow_) return SelectOnePerRow(a, b, r0, r1, c0, c1);
   if (on && onePerColumn_) return SelectOnePerColumn(r0, r1, c0, c1);
+  // The first cell of the span, the one such a pick has always stored.
+  if (on && singleCell_) {
+    for (std::uint8_t& f : mask_) f = static_cast<std::uint8_t>(f & ~kSelected);
+    return SetCell(r0, c0, 1);
+  }
   for (int c = c0; c <= c1; ++c)
     for (int r = r0; r <= r1; ++r) SetCell(r, c, on);
 }
@@ -71,6 +89,6 @@ void EScatteredSelect::SelectOnePerColumn(int r0, int r1, int c0, int c1) {
 }
 
 void EScatteredSelect::SelectAllCells(int on) {
-  if (onePerRow_ || onePerColumn_) return;
+  if (onePerRow_ || onePerColumn_ || (singleCell_ && on)) return;
   SelectRange({0, 0}, {rows_ - 1, columns_ - 1}, on);
 }

@@ -2,7 +2,7 @@
 // A table selection of any cells: one flag byte per cell, bit 0 selected,
 // bit 1 selected before the current step. Two line kinds keep one cell
 // per row or one per column, for pickers that pair each row (column) with
-// one choice.
+// one choice; the single kind keeps one cell in all, a span's first.
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +10,7 @@
 
 class EScatteredSelect : public virtual ESelectCellsTable, public virtual EMultipleChoice {
  public:
-  enum Kind { kAnyCells = 0, kOnePerRow = 1, kOnePerColumn = 2 };
+  enum Kind { kAnyCells = 0, kOnePerRow = 1, kOnePerColumn = 2, kSingleCell = 3 };
   enum Change { kUnchanged = 0, kNewlySelected = 1, kNewlyCleared = 2 };
 
   explicit EScatteredSelect(int kind);
@@ -28,7 +28,8 @@ class EScatteredSelect : public virtual ESelectCellsTable, public virtual EMulti
   int IsSelected(const SelectCell& cell) override;
   int ToggleCell(const SelectCell& cell) override;
   void SelectRange(const SelectCell& a, const SelectCell& b, int on) override;
-  // The whole table; nothing in the line kinds.
+  // The whole table; nothing in the line kinds, and only clearing in the
+  // single kind.
   void SelectAllCells(int on) override;
   void GetAnchorCell(SelectCell* out) override { GetCurrentCorner(out); }
   int CountSelected() override { return countWord_; }
@@ -51,4 +52,10 @@ class EScatteredSelect : public virtual ESelectCellsTable, public virtual EMulti
   int countWord_ = 0;
   int onePerRow_ = 0;
   int onePerColumn_ = 0;
+  int singleCell_ = 0;
 };
+
+// The kind that holds what a matrix window's or dialog table's pick style
+// (matrixwindow::PickStyle) stores: one per row, one per column, or one
+// cell; any cells otherwise.
+int ScatteredKindOfPickStyle(int pickStyle);

@@ -11,6 +11,7 @@
 #include "gui/framework/menu_positions.h"
 #include "gui/framework/document.h"
 #include "gui/framework/document_toolbar.h"
+#include "gui/framework/help_pages.h"
 #include "gui/framework/message_boxes.h"
 #include "language/interpreter/run_state.h"
 #include "platform/gui_calls.h"
@@ -61,6 +62,11 @@ void EWindowedApplication::ReleaseWindowSystem() {
 }
 
 DocumentToolbar* EWindowedApplication::Toolbar() { return ApplicationToolbar(); }
+
+void EWindowedApplication::ShowActiveWindowHelp() {
+  if (EDocument* document = Documents().GetActiveDocument()) document->ShowHelp();
+  else ShowHelpIndex(*this);
+}
 
 FrameLayout LayoutFrame(int width, int height, int barHeight) {
   const int b = barHeight;

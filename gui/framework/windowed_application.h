@@ -118,6 +118,8 @@ class EWindowedApplication : public EApplication, public WindowHost, public EMRU
   platform::WindowId OwnerFrame() const override { return frame_; }
   platform::WindowHandler* DocumentFrameHandler() override { return &documentFrames_; }
   EDocumentManager& Documents() override { return documents_; }
+  // F1 in the frame: the active window's page, or the index without one.
+  void ShowActiveWindowHelp();
   DocumentToolbar* Toolbar() override;
   const std::string& Title() const { return title_; }
   // The MDI area's client rectangle, as the frame's layout placed it.

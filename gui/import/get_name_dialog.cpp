@@ -104,7 +104,7 @@ class GetNameDialogClass : public EDialog {
   void ReadDescriptor() {
     std::FILE* file = nullptr;
     std::string path;
-    if (RunFileDialog(file, path, "Select Data File", {}, 0, 0) != 1 || !file) {
+    if (RunFileDialog(file, path, "Select Data File", {}, 0, 0, [this] { ShowHelp(); }) != 1 || !file) {
       if (file) std::fclose(file);
       return;
     }

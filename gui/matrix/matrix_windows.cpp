@@ -56,25 +56,13 @@ void MatrixSelect::WriteResult() {
 
 // ---- MatrixSelectScattered.
 
-namespace {
-
-int ScatteredKindOf(int pickStyle) {
-  switch (pickStyle) {
-    case matrixwindow::kOnePerRow: return EScatteredSelect::kOnePerRow;
-    case matrixwindow::kOnePerColumn: return EScatteredSelect::kOnePerColumn;
-    default: return EScatteredSelect::kAnyCells;
-  }
-}
-
-}  // namespace
-
 MatrixSelectScattered::MatrixSelectScattered(WindowHost& host, std::shared_ptr<MatrixWindowArrays> arrays,
                                              int pickStyle, std::vector<std::int32_t> initialPicks)
     : EWindow(host),
       EDocument(host),
-      EScatteredSelect(ScatteredKindOf(pickStyle)),
+      EScatteredSelect(ScatteredKindOfPickStyle(pickStyle)),
       MatrixSpread(host, 0, EDragDrop::kSelectOnClick, false, true, std::move(arrays)),
-      ETableScatteredSelect(ScatteredKindOf(pickStyle)),
+      ETableScatteredSelect(ScatteredKindOfPickStyle(pickStyle)),
       pickStyle_(pickStyle),
       initialPicks_(std::move(initialPicks)) {}
 

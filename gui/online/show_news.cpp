@@ -13,13 +13,15 @@ int ShowNews(EWindowedApplication& application) {
   auto* window = new ENewsDocument(application);
   window->ApplyEditorSettings();
   window->SetTitleFromPath("News Update");
-  if (!window->ShowFeed(feed)) return 0;
+  // A feed without its root leaves the window empty, but shown like any
+  // other: made, it is a window the Window menu lists.
+  const int shown = window->ShowFeed(feed);
   window->SetReadOnly(1);
   window->SetTextFlag(0);
   window->Activate();
   window->SetCaret(0);
   window->RefreshView(1);
-  return 1;
+  return shown ? 1 : 0;
 }
 
 void ServeNewsCommand(EWindowedApplication& application) {

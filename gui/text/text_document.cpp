@@ -536,7 +536,7 @@ void ETextDocument::Print() {
   job.UseStandardFooter();
   SetFooterReserve();
   job.SetPrinter(printer);
-  job.SetOptions(HasSelection() ? EPrinterJob::kOfferSelection : 0);
+  job.SetOptions(EPrinterJob::kOfferPageRanges | (HasSelection() ? EPrinterJob::kOfferSelection : 0));
   job.SetSelectionOnly(HasSelection());
   job.Run();
   printer->SetJob(nullptr);

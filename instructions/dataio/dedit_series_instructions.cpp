@@ -99,6 +99,7 @@ void CheckNewName(Dedit& dedit, const std::string& name, const DeditSeries* exce
   if (other && other != except) RaiseError(1831, DeditName(name));
   char text[64];
   std::snprintf(text, sizeof text, "%s", DeditName(name).c_str());
+  if (name.empty()) RaiseError(113, "An empty name");
   if (name.size() > kNameLength || !CheckIdentifierText(text)) RaiseError(113, name);
 }
 

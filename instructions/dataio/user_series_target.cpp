@@ -164,7 +164,8 @@ int UserSeriesTarget::AcceptSeries(ImportCell& cell, const char* name) {
     std::snprintf(text, sizeof text, "%s", name);
     if (NameMatches(text, pattern)) {
       if (CheckIdentifierText(text)) series = SeriesForColumn(text, name);
-      else ReportWarning(113, name);
+      else if (*name == '\0' && column_ > 0) ReportWarning(3492, static_cast<long>(column_));
+      else ReportWarning(113, *name == '\0' ? "An empty name" : name);
     }
   }
   if (!series) {

@@ -50,6 +50,12 @@ class UserSeriesTarget : public EDataTarget {
   int ParseDateForm() override;
   int GetRequestedName(int index) override;
   int AcceptSeries(ImportCell& cell, const char* name) override;
+  // The place (from 1) of a table's next series among its series, so that
+  // a heading that gives no name can be told by it.
+  int SetColumnName(const char* /*name*/, int column) override {
+    column_ = column;
+    return 0;
+  }
   int MayWantColumn(const char* label) override;
   bool NameIsReserved(const char* name) override;
   int CreateSeries(ImportCell& cell) override;
@@ -74,6 +80,7 @@ class UserSeriesTarget : public EDataTarget {
   // True when the series of request i was asked for before under the same
   // name (DATA / X X): it is read once, and is not missing from the file.
   bool RequestedBefore(std::size_t i) const;
+  int column_ = 0;  // 0: not a table's column
   // The series being read; its storage, indexed by entry, is in its cell.
   SERIES* current_ = nullptr;
   std::int32_t storedFirst_ = 0, storedLast_ = -1;

@@ -164,6 +164,7 @@ void ExecuteGBO() {
   set.barLayout = 2;
   ValueAxis axis;
   ComputeSeriesSetRange(set, axis.low, axis.high);
+  GraphBuilder::WidenForBoxCaps(axis.low, axis.high);
   ReplaceEnd(kGboxMax, axis.high);
   ReplaceEnd(kGboxMin, axis.low);
 

@@ -1,6 +1,7 @@
 // Element-wise functions of REAL arrays, and the summaries and searches
 // that reduce an array to a number.
 #include <cmath>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -146,7 +147,14 @@ void TestDiff(MatrixCall& c) {
 }
 
 void Shape(MatrixCall& c, int code) {
-  const OperandView v = ArgView(c, 0);
+  OperandView v = ArgView(c, 0);
+  // A rectangular array without elements keeps the shape it was given
+  // (ALLOCATE 20 makes %X 20 by 0).
+  if (!v.data && v.kind == storagemode::kRectangular) {
+    v.rows = v.matrix->Rows();
+    v.cols = v.matrix->Cols();
+    if (v.transposed) std::swap(v.rows, v.cols);
+  }
   if (code == BuiltinCode("%ROWS")) return ReturnInteger(c, v.rows);
   if (code == BuiltinCode("%COLS")) return ReturnInteger(c, v.cols);
   if (code == BuiltinCode("%SIZE")) return ReturnInteger(c, v.data ? v.matrix->ElementCount() : 0);

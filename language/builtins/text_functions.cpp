@@ -29,11 +29,6 @@ std::string LabelText(const ValueCell& c) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-std::int32_t Position(const char* s, const char* part) {
-  const char* at = FindSubstring(s, part, true);
-  return at ? static_cast<std::int32_t>(at - s) + 1 : 0;
-}
-
 // The picture code of the format chosen for all of an array's elements in
 // width w: the fixed format by powers of ten, or the shortest exact one.
 std::string PictureFor(const ValueCell* a, bool shortest) {
@@ -104,7 +99,11 @@ bool CallText(int code, ValueCell* a) {
       SetText(a[0], e.empty() ? std::string(s ? s : "") : EscapeChars(s, a[1].value.string, FirstCharacter(e)));
       return true;
     }
-    case BuiltinCode("%STRFIND"): SetInteger(a[0], Position(s, a[1].value.string)); return true;
+    case BuiltinCode("%STRFIND"): {
+      const char* part = a[1].value.string;
+      SetInteger(a[0], s ? FindUtf8NoCase(s, part ? part : "") : 0);
+      return true;
+    }
     default: return false;
   }
 }

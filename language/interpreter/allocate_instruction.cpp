@@ -109,8 +109,12 @@ void ExecuteALL() {
   std::int32_t first = 0;
   double* block = CreateSeriesBlock(number, EntrySpan{1, length}, SeriesColumnLink::kMovable, first);
   SymbolEntry entry;
-  if (LookupSymbol("%X", &entry, symbolscope::kGlobal) && entry.object)
-    static_cast<MATRIX*>(entry.object)->AttachData(length, number, block);
+  if (LookupSymbol("%X", &entry, symbolscope::kGlobal) && entry.object) {
+    auto* x = static_cast<MATRIX*>(entry.object);
+    x->AttachData(length, number, block);
+    // A store of the whole array copies into the series.
+    x->SetAttached(block != nullptr);
+  }
 }
 
 ZOLT_START_UP_CODE void RegisterSeriesInstructions() {

@@ -135,6 +135,11 @@ void* MATRIX::Dimension(std::int32_t rows, std::int32_t cols) {
   // count is unchanged; a temporary one always starts afresh.
   const bool keep = n == count_ && (attached_ != 0 || (owned_ != nullptr && !IsTemporary()));
   if (!keep) RefuseWhilePinned();
+  // Storage placed for the array (ALLOCATE's series, an OVERLAY) cannot
+  // hold another count: the array goes its own way, and says so.
+  if (!keep && attached_ != 0 && count_ > 0)
+    ReportWarning(3491, static_cast<long>(rows), static_cast<long>(cols), Name(), static_cast<long>(rows_),
+                  static_cast<long>(cols_));
   rows_ = rows;
   cols_ = cols;
   if (!keep) {

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QIcon>
 #include <QImage>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QMenuBar>
@@ -22,6 +24,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QUrl>
@@ -355,6 +359,7 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
       case BoxButtons::kYesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
+    WidenToTitle(box);
     box.setDefaultButton(ToQt(defaultButton));
     if (buttons != BoxButtons::kYesNo) box.setEscapeButton(buttons == BoxButtons::kOk ? QMessageBox::Ok : QMessageBox::Cancel);
     switch (box.exec()) {
@@ -814,6 +819,19 @@ class QtWindowSystem : public WindowSystem, public QtWindowTable {
   Printing& Printers() override { return printing_; }
 
  private:
+  // A short text ("Bad number") makes a box narrower than its title bar
+  // needs: the window manager then cuts the title. Room for the title in
+  // bold, the window's icon and three buttons beside it.
+  static void WidenToTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 6 * std::max(bar, 18);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   static QMessageBox::StandardButton ToQt(BoxAnswer a) {
     switch (a) {
       case BoxAnswer::kYes: return QMessageBox::Yes;

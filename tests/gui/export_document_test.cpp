@@ -461,6 +461,10 @@ TEST_F(ExportPrintTest, EveryPageIsHeadedByTheTitleThePageNumberAndTheHeadings) 
         EXPECT_NEAR(d.points[0].x + system_.Measurer().Measure(d.font, d.text).width, rightEdge, 1.0);
         EXPECT_EQ(d.font.face, "Arial");  // Helvetica, as printers have it
       }
+    // Numbered once: the footer, below the rows, says only who printed it.
+    const auto numbered = [](const std::string& t) { return t.find("Page ") != std::string::npos; };
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), numbered), 1) << "page " << p + 1;
+    EXPECT_EQ(texts.back().rfind("Printed by ZOLT. ", 0), 0u) << texts.back();
     for (const std::string& t : texts) {
       EXPECT_NE(t, "hidden");
       if (t.rfind("row ", 0) == 0) ++printedRows;

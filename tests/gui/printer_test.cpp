@@ -100,11 +100,12 @@ TEST_F(PrinterTest, PagesTwoToThreeOfFiveArePrintedWithTheirOwnPageNumbers) {
   EXPECT_EQ(Texts(printed.pages[1]),
             (std::vector<std::string>{"body of page 3", "Page 3 Printed by ZOLT. 12/12/2026 14:05."}));
 
-  // The footer stands at the printable area's left and bottom in 8 points.
+  // The footer stands at the text area's left and bottom, half an inch
+  // from the paper's edges, in 8 points.
   const RecordedDrawing* footer = FindText(printed.pages[0], "Page 2 Printed by ZOLT. 12/12/2026 14:05.");
   ASSERT_NE(footer, nullptr);
-  EXPECT_DOUBLE_EQ(footer->points[0].x, 0);
-  EXPECT_DOUBLE_EQ(footer->points[0].y, kSheetHeight - 1.15 * 8 * 600 / 72);
+  EXPECT_DOUBLE_EQ(footer->points[0].x, kHalfInch);
+  EXPECT_DOUBLE_EQ(footer->points[0].y, kSheetHeight - kHalfInch - 1.15 * 8 * 600 / 72);
   EXPECT_DOUBLE_EQ(footer->font.pixelSize, 8.0 * 600 / 72);
 
   // Without ranges offered the list is not heeded: all five pages.

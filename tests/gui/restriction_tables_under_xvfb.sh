@@ -10,7 +10,8 @@
 #   dialog, whose Escape then closes it; a typed 7 and Escape closes it
 #   too, and the Cancel button likewise: nothing is written;
 # - General Linear Restrictions: 1 typed in the first cell, Tab to the
-#   title, "g" and Enter write RESTRICT(TITLE='g') 1, # 1, # 1 0.
+#   title, "g's" and Enter write RESTRICT(TITLE="g's") 1, # 1, # 1 0
+#   (the apostrophe calls for double quotes), which runs.
 # The window is input and output in one; Ctrl+S saves it. Screenshots
 # are left in WORK_DIR.
 # Usage: restriction_tables_under_xvfb.sh BUILD_DIR WORK_DIR
@@ -104,14 +105,15 @@ saved_lines "$lines" || fail "a cancelled dialog wrote: $(cat prog.zpf)"
 open_table 2
 xdotool type --delay 30 '1'
 xdotool key Tab
-xdotool type --delay 30 'g'
+xdotool type --delay 30 "g's"
 shot general
 xdotool key Return
 await_no_window '^General Restrictions$'
-poll save_holds "RESTRICT(TITLE='g') 1" || fail "no RESTRICT line: $(cat prog.zpf)"
-grep -A2 -xF "RESTRICT(TITLE='g') 1" prog.zpf | tr '\n' '|' | grep -qF "RESTRICT(TITLE='g') 1|# 1|# 1 0|" ||
+poll save_holds 'RESTRICT(TITLE="g'"'"'s") 1' || fail "no RESTRICT line: $(cat prog.zpf)"
+grep -A2 -xF 'RESTRICT(TITLE="g'"'"'s") 1' prog.zpf | tr '\n' '|' | grep -qF 'RESTRICT(TITLE="g'"'"'s") 1|# 1|# 1 0|' ||
   fail "the RESTRICT lines differ: $(cat prog.zpf)"
 poll save_has 't(8)=  -1.216138' || fail "the RESTRICT did not run: $(cat prog.zpf)"
+grep -qxF "g's" prog.zpf || fail "the title was not shown whole: $(cat prog.zpf)"
 shot written
 kill "$pid"; wait "$pid" 2>/dev/null
 echo "1 passed, 0 failed"

@@ -15,6 +15,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_text.h"
 #include "wizards/framework/wizard_setup.h"
 #include "wizards/wizard_commands.h"
 
@@ -89,7 +90,7 @@ class VORNDialogClass : public WizardDialogClass {
     StartWizardLists();
     BeginInsertion();
     if (state_ == kFileFound) {
-      WizardParameters().Add(("'" + path_ + "'").c_str());
+      WizardParameters().Add(QuotedText(path_, '\'').c_str());
       WriteInstructionLine("SOURCE", nullptr, &WizardParameters(), 0);
       WizardParameters().Clear();
     }

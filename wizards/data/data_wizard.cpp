@@ -21,6 +21,7 @@
 #include "gui/framework/alert_errors.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/import/get_name_dialog.h"
+#include "gui/framework/help_pages.h"
 #include "gui/import/import_dialog.h"
 #include "gui/framework/string_array.h"
 #include "gui/window_dialogs/date_dialog.h"
@@ -72,8 +73,7 @@ std::string DistinctFrom(const std::vector<std::string>& given, const std::strin
 // heading is not the name itself.
 std::string NameParameter(const std::string& name, const std::string& heading) {
   if (heading.empty()) return name;
-  const char quote = heading.find('"') == std::string::npos ? '"' : '\'';
-  return name + "<<" + quote + heading + quote;
+  return name + "<<" + QuotedText(heading, '"');
 }
 
 // The date form is repeated only when it reads date texts otherwise than
@@ -217,7 +217,8 @@ int DataWiz::SetColumnName(const char* name, int column) {
 int RunDataWizard(WindowHost& host, int noCheckData) {
   std::FILE* slot = nullptr;
   std::string path;
-  const int opened = RunFileDialog(slot, path, "Select Data File", DataWizardFileTypes(), SavedDataWizardFileType(), 0);
+  const int opened = RunFileDialog(slot, path, "Select Data File", DataWizardFileTypes(), SavedDataWizardFileType(), 0,
+                                   [&host] { ShowHelpTopic(host, kImportWizardHelpTopic); });
   if (slot) std::fclose(slot);
   if (opened < 0) return 0;
   const int type = GetLastFileType();

@@ -21,6 +21,7 @@
 #include "wizards/framework/series_lists.h"
 #include "wizards/framework/wizard_dialog.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_text.h"
 
 namespace {
 
@@ -173,13 +174,7 @@ int WizardDialogClass::CheckTextOptionField(int n) {
 void WizardDialogClass::AddTextOption(int n, const char* key) {
   const std::string text = FieldText(n);
   if (IsBlankString(text.c_str())) return;
-  const char quote = text.find('"') != std::string::npos ? '\'' : '"';
-  std::string option = key;
-  option += '=';
-  option += quote;
-  option += text;
-  option += quote;
-  WizardOptions().Add(option.c_str());
+  WizardOptions().Add((std::string(key) + '=' + QuotedText(text, '"')).c_str());
 }
 
 void WizardDialogClass::AddNameOption(int n, const char* key) {

@@ -153,3 +153,11 @@ void WizardText::WriteCheckDataLines() {
   WriteTextLine("\n", 0);
   Put("TABLE\n");
 }
+
+std::string QuotedText(std::string_view text, char preferred) {
+  const char quote = text.find(preferred) == std::string_view::npos ? preferred : preferred == '"' ? '\'' : '"';
+  std::string quoted(1, quote);
+  quoted.append(text);
+  quoted += quote;
+  return quoted;
+}

@@ -8,6 +8,11 @@
 
 class StringArray;
 
+// A text as an instruction reads it back whole: between the preferred
+// quotes, or the other kind when the text holds the preferred one (fields
+// refuse a text that holds both).
+std::string QuotedText(std::string_view text, char preferred);
+
 // Where generated text goes.
 class WizardTextSink {
  public:

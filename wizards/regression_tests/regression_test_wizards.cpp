@@ -7,6 +7,7 @@
 #include "estimation/output/last_regression.h"
 #include "gui/framework/string_array.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_text.h"
 #include "wizards/regression_tests/regression_test_templates.h"
 #include "wizards/regression_tests/regression_tests_menu_commands.h"
 #include "wizards/wizard_commands.h"
@@ -16,11 +17,12 @@ namespace {
 // The capability of a regression on which restrictions can be tested.
 constexpr int kTestableRegression = 2;
 
-// "TITLE='...'" when the title field holds more than blanks.
+// "TITLE='...'" when the title field holds more than blanks; "TITLE=\"...\""
+// when the title holds an apostrophe.
 void AddTitleOption(WizardDialogClass& dialog, int n) {
   const std::string title = dialog.FieldText(n);
   if (IsBlankString(title.c_str())) return;
-  AddFormatted(WizardOptions(), "TITLE='%s'", title);
+  WizardOptions().Add(("TITLE=" + QuotedText(title, '\'')).c_str());
 }
 
 void AddCoefficientNumber(StringArray& list, int j) { AddFormatted(list, "%ld", j + 1); }
@@ -60,6 +62,7 @@ void ExclusionDialogClass::InitDialog() {
 }
 
 int ExclusionDialogClass::Validate() {
+  if (!CheckTextOptionField(kRestrictionTitle)) return 0;
   if (coefficients_->SelectedCount() > 0) return 1;
   Requests().Alert("No Regressors Selected");
   return 0;
@@ -102,6 +105,7 @@ bool ConstantRestrictionDialogClass::RowHasWeights(int row) const {
 int ConstantRestrictionDialogClass::Validate() {
   // A value typed but not committed counts; a refused one keeps the dialog.
   LastRegressRestrict& t = *table_;
+  if (!CheckTextOptionField(kRestrictionTitle)) return 0;
   if (t.EditOpen() && t.Editor() && t.Editor()->IsModified() && !t.CommitEditText()) return 0;
   bool any = false;
   for (int row = 0; row < t.Rows() && !any; ++row) {

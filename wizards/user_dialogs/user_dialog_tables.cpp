@@ -19,14 +19,6 @@ int FormatFieldWidth(const std::string& format) {
   return std::atoi(format.c_str() + p);
 }
 
-int ScatteredKindOfStyle(int pickStyle) {
-  switch (pickStyle) {
-    case matrixwindow::kOnePerRow: return EScatteredSelect::kOnePerRow;
-    case matrixwindow::kOnePerColumn: return EScatteredSelect::kOnePerColumn;
-    default: return EScatteredSelect::kAnyCells;
-  }
-}
-
 }  // namespace
 
 // ---- UserTableEditMatrix.
@@ -97,7 +89,7 @@ int UserTableEditMatrix::GetCellText(int row, int column, std::string& text, Cel
   char buffer[128];
   FormatToBuffer(buffer, sizeof buffer, format_.c_str(), values_[static_cast<std::size_t>(index)]);
   text = buffer;
-  info->selected = IsCellSelected(row, column);
+  info->selected = IsPicked(row, column) ? 1 : 0;
   info->alignment = 1;
   info->spanEnd = CellInfo::kOwnColumn;
   return kCellText;
@@ -156,15 +148,17 @@ void UserTableSelect::InitSelection(const std::vector<std::int32_t>&) { rowList_
 
 std::vector<std::int32_t> UserTableSelect::Picks() {
   return PickEntries(matrixwindow::kRows, MatrixRows(), MatrixColumns(),
-                     [this](int row, int) { return rowList_.IsSelected(row) != 0; });
+                     [this](int row, int column) { return IsPicked(row, column); });
 }
+
+bool UserTableSelect::IsPicked(int row, int) { return rowList_.IsSelected(row) != 0; }
 
 // ---- UserTableSelectScattered.
 
 UserTableSelectScattered::UserTableSelectScattered(const MatrixWindowRequest& request, int pickStyle)
-    : EScatteredSelect(ScatteredKindOfStyle(pickStyle)),
+    : EScatteredSelect(ScatteredKindOfPickStyle(pickStyle)),
       UserTableEditMatrix(request),
-      ETableScatteredSelect(ScatteredKindOfStyle(pickStyle)),
+      ETableScatteredSelect(ScatteredKindOfPickStyle(pickStyle)),
       pickStyle_(pickStyle) {
   SetOptions(EDragDrop::kSelectOnClick);
 }
@@ -177,7 +171,11 @@ void UserTableSelectScattered::InitSelection(const std::vector<std::int32_t>& pi
 
 std::vector<std::int32_t> UserTableSelectScattered::Picks() {
   return PickEntries(pickStyle_, MatrixRows(), MatrixColumns(),
-                     [this](int row, int column) { return EScatteredSelect::IsSelected({row, column}) != 0; });
+                     [this](int row, int column) { return IsPicked(row, column); });
+}
+
+bool UserTableSelectScattered::IsPicked(int row, int column) {
+  return EScatteredSelect::IsSelected({row, column}) != 0;
 }
 
 std::unique_ptr<UserTableEditMatrix> MakeUserDialogTable(const MatrixWindowRequest& request) {

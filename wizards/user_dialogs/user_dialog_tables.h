@@ -38,6 +38,9 @@ class UserTableEditMatrix : public DialogTable {
   virtual void InitSelection(const std::vector<std::int32_t>& picks) {}
   // The SEL vector's entries for what is selected; none here.
   virtual std::vector<std::int32_t> Picks() { return {}; }
+  // Whether the cell is selected now, as it is drawn and stored (not
+  // whether the change being made touched it); nothing here.
+  virtual bool IsPicked(int /*row*/, int /*column*/) { return false; }
 
   // The cell format and the widths, in characters, of the columns (at
   // least minWidth, or the format's field width) and the row titles.
@@ -77,6 +80,7 @@ class UserTableSelect : public UserTableEditMatrix, public ETableLinearSelect {
   void InitSelection(const std::vector<std::int32_t>& picks) override;
   // The selected rows' numbers from 1, ascending.
   std::vector<std::int32_t> Picks() override;
+  bool IsPicked(int row, int column) override;
   int IsReadOnly() override { return 1; }
 
  private:
@@ -92,6 +96,7 @@ class UserTableSelectScattered : public UserTableEditMatrix, public ETableScatte
   void InitSelection(const std::vector<std::int32_t>& picks) override;
   // By row (BYR), by column (BYC) or the first cell's row and column (ONE).
   std::vector<std::int32_t> Picks() override;
+  bool IsPicked(int row, int column) override;
   int IsReadOnly() override { return 1; }
 
  private:

@@ -8,6 +8,7 @@
 #include "gui/framework/dialog_field_rules.h"
 #include "language/values/workspace_calendar.h"
 #include "wizards/framework/wizard_lists.h"
+#include "wizards/framework/wizard_text.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void AddNamedOption(EDialog& dialog, int n, const char* key) {
 int AddShowOptions(EDialog& dialog, int show, int title, std::size_t limit) {
   const int choice = dialog.GetComboSelection(show) < 0 ? kShowNone : dialog.GetComboSelection(show);
   if (choice == kShowOutput) WizardOptions().Add("PRINT");
-  if (choice == kShowWindow) AddForecastOption("WINDOW='%s'", dialog.GetFieldString(title).substr(0, limit));
+  if (choice == kShowWindow)
+    WizardOptions().Add(("WINDOW=" + QuotedText(dialog.GetFieldString(title).substr(0, limit), '\'')).c_str());
   return choice;
 }

@@ -25,6 +25,11 @@ TEST(MatchWildcard, PatternsAgainstTexts) {
       {"ABC", "ABCDEF", 3, 1}, {"AB", "ABCDEF", 3, 0}, {"A*F", "ABCDEF", 4, 0},
       // The longest run is tried first, but a shorter one is found too.
       {"*AB", "ABAB", 0, 1},   {"A*A*A", "AAA", 0, 1},
+      // Whole characters without case; a character cut by the length is
+      // left out.
+      {"?", "é", 0, 1},        {"??", "é", 0, 0},       {"été", "ÉTÉ", 0, 1},
+      {"*ÜR*", "zürich", 0, 1}, {"AB?", "ABé", 3, 0},   {"AB", "ABé", 3, 1},
+      {"#", "٣", 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchWildcard(c.pattern, c.text, c.length), c.matches) << c.pattern << " ~ " << c.text;

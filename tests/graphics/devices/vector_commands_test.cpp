@@ -162,7 +162,7 @@ TEST(PostScriptCommands, FillsBoxesAndSymbols) {
   ps.BeginSymbol("0.0000 setgray");
   ps.SymbolMove(1, 0);
   ps.SymbolLine(-0.5, 0.25);
-  ps.SymbolCircle();
+  ps.SymbolCircle(-0.5, -0.5, 0.5, 0.25);
   ps.EndSymbol(true);
   ps.Symbol(90, 2.5, 10, 20);
   EXPECT_EQ(out,
@@ -172,7 +172,8 @@ TEST(PostScriptCommands, FillsBoxesAndSymbols) {
             "1.00 2.00  3.00 4.00 BOX  WHITEOUT newpath\n"
             "1.00 2.00  3.00 4.00 BOX  WHITEOUT THIN OUTLINE\n"
             "/SYMBOL {SYMBOLIN 0.0000 setgray\n1 0 moveto\n-0.5 0.25 lineto\n"
-            "0.0 0.0 1.0 0 360 arc closepath\nfill\nSYMBOLOUT } def\n"
+            "matrix currentmatrix 0 -0.125 translate 0.5 0.375 scale 1 0 moveto 0 0 1 0 360 arc closepath setmatrix\n"
+            "fill\nSYMBOLOUT } def\n"
             "90 2.50 10.00 20.00 SYMBOL\n");
   EXPECT_TRUE(ps.ColourSet());
 }

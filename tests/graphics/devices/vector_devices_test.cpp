@@ -1,9 +1,12 @@
 // The PostScript, HP-GL and PIC devices playing small graph streams: the
 // bounding box and origin of an unsized page, boxes on the frame's edge,
-// first pages only, and EPS that GhostScript renders at the box's size.
+// first pages only, and EPS that GhostScript renders at the box's size,
+// its symbols as large as a PNG file's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "graphics/devices/hpgl_device.h"
 #include "graphics/devices/pic_device.h"
 #include "graphics/devices/postscript_device.h"
+#include "graphics/devices/wmf_player.h"
 #include "graphics/picture/zgf_picture.h"
 #include "platform/painter/recording_painter.h"
 #include "tests/core/messages/message_fixture.h"
@@ -246,6 +250,49 @@ TEST_F(VectorDevices, SymbolPointsThatDrawNoLineAreMoves) {
   // After the line only pen-up moves: no "PD" until the page ends.
   EXPECT_EQ(out.find("PD", symbol), std::string::npos) << out;
   EXPECT_NE(out.find("PU", symbol), std::string::npos) << out;
+}
+
+// A dot symbol in EPS, rendered by GhostScript with the picture 720
+// pixels wide, is as wide as the one a PNG file of 720 by 480 pixels
+// draws (it once was half as wide again, and symbols overlapped).
+TEST_F(VectorDevices, EpsSymbolsAreAsLargeAsThePngFilesOnes) {
+  GraphBuilder b(0, 0);
+  b.WriteHeader(0, 0);
+  b.WriteSymbolSize();
+  b.Symbol(0.5, 0.5);
+  PictureMem picture(b.TakeBytes());
+
+  RecordingPainter painter;
+  WMFPlayer player(painter);
+  player.SetupGraphics(0, 0, 720, 480);
+  player.Attach(&picture);
+  player.Play(0);
+  player.Release();
+  double png = 0;
+  int ellipses = 0;
+  for (const RecordedDrawing& d : painter.Drawings())
+    if (d.kind == RecordedDrawing::kFillEllipse) png = std::fabs(d.points[1].x - d.points[0].x), ++ellipses;
+  ASSERT_EQ(ellipses, 1);
+
+  TempDir dir;
+  const std::string eps = dir.Write("dot.eps", PlayEps(picture, true));
+  const std::string ppm = dir.path() + "/dot.ppm";
+  // 576 points (3600 units at 0.16) make 720 pixels at 90 an inch.
+  EXPECT_EQ(DeviceCommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=ppmraw -r90 -sOutputFile='" +
+                                ppm + "' '" + eps + "' 2>&1"),
+            "");
+  const std::string image = testsupport::ReadFile(ppm);
+  int width = 0, height = 0;
+  std::size_t offset = 0;
+  ASSERT_TRUE(PpmSize(image, width, height, offset));
+  int left = width, right = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (static_cast<unsigned char>(image[offset + 3 * (static_cast<std::size_t>(y) * width + x)]) < 128)
+        left = std::min(left, x), right = std::max(right, x);
+  ASSERT_GE(right, left) << "no dot drawn";
+  EXPECT_GT(png, 4.0);
+  EXPECT_NEAR(right - left + 1, png, 2.0);
 }
 
 }  // namespace

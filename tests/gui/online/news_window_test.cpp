@@ -174,9 +174,16 @@ TEST_F(NewsWindowTest, AFeedThatIsNoXmlOrCannotComeOpensNothingAndAFeedWithoutIt
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->GetName(), "News Update");
   EXPECT_EQ(Control(w).Text(), "");
-  // The menu command reaches it.
+  // Shown as the feed with its root is: the active window, read-only.
+  system_.Dispatch(false);
+  EXPECT_EQ(system_.ActiveDocument(app_->Frame()), w->GetFrameWindow());
+  EXPECT_EQ(w->GetReadOnly(), 1);
+  // The menu command reaches it, and each empty window is shown in turn.
   EXPECT_EQ(app_->DoCommand(command::kNews), 1);
   EXPECT_EQ(DocumentCount(), 2);
+  system_.Dispatch(false);
+  EXPECT_NE(system_.ActiveDocument(app_->Frame()), w->GetFrameWindow());
+  EXPECT_NE(system_.ActiveDocument(app_->Frame()), platform::kNoWindow);
 }
 
 }  // namespace

@@ -147,10 +147,11 @@ TEST(GboxInstruction, GroupsGiveOneBoxEachWithItsQuartilesAndLabel) {
   for (std::size_t i = 1; i <= 6; ++i) modes.push_back(header->fields[i].integer);
   EXPECT_EQ(modes, (std::vector<std::int64_t>{1, 3, 0, 1, 3, 3}));
   EXPECT_EQ(Labels(g), (std::vector<std::string>{"X(1)", "X(2)", "X(3)"}));
-  // The value scale runs 1..9; the quartiles of {1,2,3} are 1.5, 2, 2.5.
+  // The value scale runs 0..10, room left for the caps at 1 and 9; the
+  // quartiles of {1,2,3} are 1.5, 2, 2.5.
   const auto boxes = Boxes(g);
   ASSERT_EQ(boxes.size(), 3u);
-  const auto at = [](double v) { return (v - 1) / 8; };
+  const auto at = [](double v) { return v / 10; };
   for (int i = 0; i < 3; ++i) {
     const Box& b = boxes[static_cast<std::size_t>(i)];
     const double base = 3.0 * i;
@@ -216,8 +217,9 @@ TEST(GboxInstruction, CapsAtTheMinimumAndTheMaximumAndSymbolsOnlyBetweenFenceAnd
   const DecodedGraph g = DecodeGraphFile(folder.path() + "/g.zgf");
   const auto boxes = Boxes(g);
   ASSERT_EQ(boxes.size(), 1u);
-  // The value scale runs 0..100.
-  const auto at = [](double v) { return v / 100; };
+  // The value scale runs 0..120: the cap at 100 stands below the frame's
+  // top.
+  const auto at = [](double v) { return v / 120; };
   EXPECT_NEAR(boxes[0].q1, at(2), kBit);
   EXPECT_NEAR(boxes[0].median, at(3), kBit);
   EXPECT_NEAR(boxes[0].q3, at(4), kBit);
@@ -230,6 +232,39 @@ TEST(GboxInstruction, CapsAtTheMinimumAndTheMaximumAndSymbolsOnlyBetweenFenceAnd
   // Fences at 14 and 30: 1 and 45 are symbols, 0 and 46 are capped.
   const DecodedGraph w = DecodeGraphFile(folder.path() + "/w.zgf");
   EXPECT_EQ(symbols(w), 2);
+}
+
+// Whatever the values, the default scale leaves the caps (and the box of a
+// constant series) inside the frame, off its lines.
+TEST(GboxInstruction, TheDefaultScaleLeavesRoomForTheCapsAtBothEnds) {
+  struct ScaleCase {
+    const char* sets;  // SET lines of x and y, over entries 1 to 9
+    int boxes;
+  };
+  const ScaleCase cases[] = {
+      {"SET x 1 5 = %IF(t<=4, t, 100)\n", 1},
+      {"SET x 1 9 = t\n", 1},
+      {"SET x 1 9 = 1\nSET y 1 9 = %IF(t<=4, 3, 9)\n", 2},
+      {"SET x 1 9 = 5\n", 1},
+      {"SET x 1 9 = -t\n", 1},
+      {"SET x 1 9 = t/10.0\nSET y 1 9 = 1-t/10.0\n", 2},
+      {"SET x 1 9 = 0.001*t\n", 1},
+      {"SET x 1 9 = 1000+t\nSET y 1 9 = 2000\n", 2},
+  };
+  for (const ScaleCase& c : cases) {
+    ProgramFolder folder;
+    const std::string list = c.boxes == 1 ? "# x\n" : "# x\n# y\n";
+    const auto run = folder.Run(std::string(c.sets) + "OPEN PLOT g.zgf\nGBOX " + std::to_string(c.boxes) + "\n" + list);
+    ASSERT_EQ(run.status, 0) << c.sets << run.output << run.errors;
+    const auto boxes = Boxes(DecodeGraphFile(folder.path() + "/g.zgf"));
+    ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.boxes)) << c.sets;
+    for (const Box& b : boxes) {
+      EXPECT_GT(b.bottom, 0.005) << c.sets;
+      EXPECT_LT(b.top, 0.995) << c.sets;
+      EXPECT_GT(b.q1, 0.005) << c.sets;
+      EXPECT_LT(b.q3, 0.995) << c.sets;
+    }
+  }
 }
 
 }  // namespace

@@ -106,6 +106,49 @@ TEST_F(RegressionTestWizardsTest, ExclusionWritesTheTickedCoefficientNumbersAndT
   EXPECT_EQ(InsertedText(), "TEST(ZEROS)\n# 2\n");
 }
 
+// A title is written between single quotes, or between double ones when
+// it holds an apostrophe, so that TEST reads it back whole; one holding
+// both kinds is refused where it is typed, in every restriction dialog.
+TEST_F(RegressionTestWizardsTest, TitlesAreQuotedSoThatTheyReadBackWhole) {
+  struct TitleCase {
+    const char* title;
+    const char* written;  // null: refused
+  };
+  const TitleCase cases[] = {
+      {"it's joint", "TEST(ZEROS,TITLE=\"it's joint\")\n# 3\n"},
+      {"the \"joint\" test", "TEST(ZEROS,TITLE='the \"joint\" test')\n# 3\n"},
+      {"it's \"joint\"", nullptr},
+  };
+  for (const TitleCase& c : cases) {
+    const auto alerts = Restrict(kExclusionRestrictions, [&](WizardSteps& s) {
+      s.SetText(kRestrictionTitle, c.title);
+      s.SelectRows(kRestrictionItems, {2});
+    });
+    if (c.written) {
+      EXPECT_TRUE(alerts.empty()) << c.title;
+      EXPECT_EQ(InsertedText(), c.written);
+    } else {
+      ASSERT_EQ(alerts.size(), 1u) << c.title;
+      EXPECT_NE(alerts[0].find("1975"), std::string::npos) << alerts[0];
+      EXPECT_EQ(InputText(), "");
+    }
+  }
+  for (const int kind : {kConstantRestrictions, kGeneralRestrictions}) {
+    const auto alerts = Restrict(kind, [this](WizardSteps& s) {
+      RestrictionsType(s, {{0, 0, "1"}});
+      s.SetText(kRestrictionTitle, "it's \"joint\"");
+    });
+    ASSERT_EQ(alerts.size(), 1u) << kind;
+    EXPECT_NE(alerts[0].find("1975"), std::string::npos) << alerts[0];
+  }
+  const auto alerts = Restrict(kGeneralRestrictions, [this](WizardSteps& s) {
+    RestrictionsType(s, {{0, 0, "1"}});
+    s.SetText(kRestrictionTitle, "it's");
+  });
+  EXPECT_TRUE(alerts.empty());
+  EXPECT_EQ(InsertedText().substr(0, 25), "RESTRICT(TITLE=\"it's\") 1\n");
+}
+
 TEST_F(RegressionTestWizardsTest, OtherConstantsLeaveMissingCellsOutAndStoreTheLastTypedValue) {
   auto alerts = Restrict(kConstantRestrictions, [this](WizardSteps& s) {
     EXPECT_EQ(s.Title(), "General Restrictions");

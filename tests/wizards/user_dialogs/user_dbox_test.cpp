@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/text/na_value.h"
+#include "gui/framework/drag_drop.h"
 #include "gui/table/cell_edit_box.h"
 #include "platform/key_codes.h"
 #include "language/dialogs/user_dialog_definition.h"
@@ -337,6 +340,52 @@ TEST_F(UserDBoxTest, SelectionTablesWriteRowsOrCellsIntoTheirVector) {
   EXPECT_EQ(Integers("rows"), (std::vector<std::int32_t>{1, 3}));
   EXPECT_EQ(Integers("cell"), (std::vector<std::int32_t>{2, 4}));
   EXPECT_EQ(Integers("byrow"), (std::vector<std::int32_t>{2, 1, 0}));
+}
+
+// Clicks on the rows or cells of MSE=ROW and MSE=ONE tables, plain, with
+// Ctrl and with Shift: after each, the cells drawn selected are exactly
+// those OK stores (a cell that lost the selection is not drawn blue, and
+// ONE holds one cell whatever the keys).
+TEST_F(UserDBoxTest, SelectionTablesDrawWhatTheyStore) {
+  struct Click {
+    int row, column, keys;
+  };
+  const std::vector<Click> clicks = {{0, 0, 0},
+                                     {2, 1, 0},
+                                     {1, 3, platform::kMkControl},
+                                     {0, 2, platform::kMkShift},
+                                     {1, 1, 0},
+                                     {1, 1, platform::kMkControl},
+                                     {2, 2, 0}};
+  RunLines("DECLARE RECTANGULAR m(3,4)\nDECLARE VECTOR[INTEGER] rows cell\n");
+  Next([&](WizardSteps& s) {
+    for (const int n : {3, 4}) {
+      auto* table = dynamic_cast<UserTableEditMatrix*>(Box(s).Table(n));
+      auto* choice = dynamic_cast<EDragDrop*>(Box(s).Table(n));
+      ASSERT_TRUE(table && choice) << n;
+      for (std::size_t k = 0; k < clicks.size(); ++k) {
+        const Click& c = clicks[k];
+        table->SetCurrentCell(c.row, c.column, 1);
+        choice->SelectAtPointer(c.keys, {c.row, c.column});
+        const std::vector<std::int32_t> picks = table->Picks();
+        for (int row = 0; row < 3; ++row)
+          for (int column = 0; column < 4; ++column) {
+            std::string text;
+            CellInfo info;
+            table->GetCellText(row, column, text, &info);
+            // ROW stores row numbers; ONE stores the cell's row and column.
+            const bool stored = n == 3 ? std::count(picks.begin(), picks.end(), row + 1) > 0
+                                       : picks.size() == 2 && picks[0] == row + 1 && picks[1] == column + 1;
+            EXPECT_EQ(info.selected != 0, stored)
+                << "table " << n << " after click " << k << " at row " << row << ", column " << column;
+          }
+      }
+    }
+    s.Press(1);
+  });
+  RunLines("DBO(MAT,MSE=ROW,SEL=rows) m\nDBO(MAT,MSE=ONE,SEL=cell) m\nDBO(ACT=RUN)\n");
+  EXPECT_EQ(Integers("rows"), (std::vector<std::int32_t>{3}));
+  EXPECT_EQ(Integers("cell"), (std::vector<std::int32_t>{3, 3}));
 }
 
 TEST_F(UserDBoxTest, CancelGivesStatusZeroAndNoRunnerShowsNothing) {
