@@ -70,7 +70,14 @@ void PublishStdErrors(RegWork& w) {
 void PublishRegressionResults(RegWork& w, int showCovariance, std::int32_t flags) {
   using namespace publishbits;
   if (showCovariance && w.hasCovariance) ShowCoefficientVCV(w);
-  if ((flags & kStdErrors) && w.hasCovariance) PublishStdErrors(w);
+  if ((flags & kStdErrors) && w.hasCovariance) {
+    PublishStdErrors(w);
+  } else if (flags & kStdErrors) {
+    // A fit without a covariance (a search that did not converge, or one
+    // that gives none) leaves no earlier model's standard errors standing.
+    PublishReservedVector("%STDERRS", nullptr, 0);
+    PublishReservedVector("%TSTATS", nullptr, 0);
+  }
   if (flags & kSaveLast) SaveLastRegression(w);
   if (flags & kCoefficients) {
     // The saved image holds this estimate's arrays only when they were

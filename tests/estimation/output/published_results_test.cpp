@@ -95,7 +95,12 @@ const Case kCases[] = {
     {"LDV", "LDV(CENSOR=LOWER,LOWER=0.0) y\n# CONSTANT x1 x2\n", kNoFit},
     {"BOXJENK", "BOXJENK(AR=1,CONSTANT) a\n"},
     {"BOXJENK maximum likelihood", "BOXJENK(AR=1,MA=1,MAXL) a\n"},
-    {"GARCH", "GARCH(P=1,Q=1) / g\n", kNoFit},
+    // g's 120 entries give GARCH no maximum (it stops with A < 0, B > 1):
+    // a sample it converges on.
+    {"GARCH",
+     "SEED 11\nSET hh = 1.0\nSET gg = 0.0\nSET hh 2 120 = 0.1 + 0.2*gg{1}^2 + 0.7*hh{1}\n"
+     "SET gg 2 120 = SQRT(hh)*%RAN(1.0)\nGARCH(P=1,Q=1) / gg\n",
+     kNoFit},
     {"ESTIMATE", "SYSTEM 1\nVARIABLES y\nLAGS 1\nDET CONSTANT x1\nEND(SYSTEM)\nESTIMATE\n", kNoFit, false, false},
     {"ITERATE", "EQUATION ei y\n# CONSTANT x1 y{1}\nITERATE ei\n"},
     {"CVMODEL",
