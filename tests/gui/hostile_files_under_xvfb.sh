@@ -11,8 +11,8 @@
 #   graph window by its number activates it;
 # - Save Graph As, started on the remembered PNG type, saves "graph2" as
 #   graph2.png and "graph1.png" as a PNG without a warning; "graph3.zgf"
-#   typed there picks the ZGF type (the files are read by python3-pil and
-#   by their first bytes);
+#   typed there is warned of once (zgf_name_alert.png), then picks the ZGF
+#   type (the files are read by python3-pil and by their first bytes);
 # - Help > Contents without a browser shows an alert (help_alert.png).
 # Usage: hostile_files_under_xvfb.sh BUILD_DIR WORK_DIR
 set -u
@@ -111,6 +111,13 @@ xdotool key 1
 for name in graph2 graph1.png graph3.zgf; do
   file_dialog a "Save Graph As"
   type_name "$name"
+  if [ "$name" = graph3.zgf ]; then
+    # Another listed type's name is warned of once; OK again saves it in
+    # that type.
+    answer_alert "a ZGF name under the PNG type" zgf_name_alert.png
+    focus "$dialog"
+    xdotool key Return
+  fi
   poll no_window '^Save Graph As$' || { import -window root "refused_$name.png" 2>/dev/null; fail "Save Graph As kept \"$name\" (refused_$name.png)"; }
 done
 is_png() { /usr/bin/python3 -c "from PIL import Image; import sys; sys.exit(0 if Image.open('$1').format == 'PNG' else 1)"; }

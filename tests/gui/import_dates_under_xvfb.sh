@@ -127,7 +127,9 @@ for name in days undated; do
   if [ $name = days ]; then copy_out wb_days.csv V; else copy_out wb_undated.csv A B; fi
   shot wb_${name}_read
   kill "$pid"; wait "$pid" 2>/dev/null
-  grep -n '^## ' "$session" && fail "an error: $(cat "$session")"
+  # Target dates given to an undated file place its rows in order from
+  # them, which warning 3421 says; any other message is a fault.
+  grep -n '^## ' "$session" | grep -v ':## 3421 ' && fail "an error: $(cat "$session")"
 done
 grep -qx 'CALENDAR(Q) 1970:1' wb_undated.zpf || fail "no CALENDAR(Q) 1970:1 line: $(cat wb_undated.zpf)"
 

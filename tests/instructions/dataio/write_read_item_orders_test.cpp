@@ -135,7 +135,8 @@ TEST_P(WriteReadItemOrders, EveryItemOfEveryOrderComesBackWhole) {
   }
   ProgramFolder folder;
   const ProgramResult r = folder.Run(program);
-  ASSERT_EQ(r.status, 0) << r.errors;
+  // The program's last lines say where it stopped.
+  ASSERT_EQ(r.status, 0) << r.errors << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
   const auto printed = CaseLines(r.output);
   ASSERT_EQ(printed.size(), cases.size());
   int wrong = 0;

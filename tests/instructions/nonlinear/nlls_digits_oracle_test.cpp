@@ -114,8 +114,9 @@ TEST(NllsDigits, EveryStartAndMethodReachesTheLeastSquaresPoint) {
         program += "COMPUTE b1 = " + testsupport::PythonList({set.starts[s][0]}) +
                    ", b2 = " + testsupport::PythonList({set.starts[s][1]}) + "\n";
         program += std::string("NLLS(FRML=m,NOPRINT") + m.option + ") y\n";
-        program += std::string("DISPLAY \"") + m.tag + std::to_string(s) +
-                   "\" *.################ b1 b2 %STDERRS(1) %STDERRS(2) %CONVERGED\n";
+        // The derivative-free methods publish no standard errors.
+        program += std::string("DISPLAY \"") + m.tag + std::to_string(s) + "\" *.################ b1 b2 %CONVERGED" +
+                   (m.standardErrors ? " %STDERRS(1) %STDERRS(2)" : "") + "\n";
       }
     const ProgramResult r = folder.Run(program);
     ASSERT_EQ(r.status, 0) << r.output << r.errors;
@@ -123,12 +124,12 @@ TEST(NllsDigits, EveryStartAndMethodReachesTheLeastSquaresPoint) {
       for (const Method& m : kMethods) {
         const std::string tag = m.tag + std::to_string(s);
         const std::vector<double> got = TaggedNumbers(r.output, tag);
-        ASSERT_EQ(got.size(), 5u) << tag << "\n" << r.output;
-        EXPECT_EQ(got[4], 1.0) << tag << " not converged";
+        ASSERT_EQ(got.size(), m.standardErrors ? 5u : 3u) << tag << "\n" << r.output;
+        EXPECT_EQ(got[2], 1.0) << tag << " not converged";
         // Seven digits of each estimate.
         ExpectAllNear({got[0], got[1]}, {want[0], want[1]}, 5e-8, 0.0, tag + " estimates");
         // Six of each standard error.
-        if (m.standardErrors) ExpectAllNear({got[2], got[3]}, {want[2], want[3]}, 5e-7, 0.0, tag + " errors");
+        if (m.standardErrors) ExpectAllNear({got[3], got[4]}, {want[2], want[3]}, 5e-7, 0.0, tag + " errors");
       }
   }
 }
