@@ -228,6 +228,15 @@ EntryStorage EntrySeries(const EntryRange& range) {
   return s;
 }
 
+// v less its components along the orthonormal vectors of the basis.
+void RemoveBasisComponents(const std::vector<std::vector<double>>& basis, std::vector<double>& v) {
+  for (const std::vector<double>& q : basis) {
+    double dot = 0.0;
+    for (std::size_t e = 0; e < v.size(); ++e) dot += q[e] * v[e];
+    for (std::size_t e = 0; e < v.size(); ++e) v[e] -= dot * q[e];
+  }
+}
+
 // The scaled errors do not change when the variances SW and SV are
 // multiplied by one factor (the presample's SX0 given or not: it weighs
 // only the first entries). Where the free parameters can make that move,
@@ -276,11 +285,7 @@ bool ScaleIsFree(const DlmPass& pass, const double* x, std::int32_t n) {
     if (!ok) break;
     std::vector<double> column(base.size());
     for (std::size_t e = 0; e < base.size(); ++e) column[e] = (up[e] - down[e]) / (2.0 * h);
-    for (const std::vector<double>& q : basis) {
-      double dot = 0.0;
-      for (std::size_t e = 0; e < base.size(); ++e) dot += q[e] * column[e];
-      for (std::size_t e = 0; e < base.size(); ++e) column[e] -= dot * q[e];
-    }
+    RemoveBasisComponents(basis, column);
     double length = 0.0;
     for (const double v : column) length += v * v;
     if (!(length > 0.0)) continue;
@@ -289,11 +294,7 @@ bool ScaleIsFree(const DlmPass& pass, const double* x, std::int32_t n) {
   }
   ScatterParameters(pass.bound->set, pass.bound->targets, x);
   if (!ok || !(size > 0.0)) return false;
-  for (const std::vector<double>& q : basis) {
-    double dot = 0.0;
-    for (std::size_t e = 0; e < base.size(); ++e) dot += q[e] * move[e];
-    for (std::size_t e = 0; e < base.size(); ++e) move[e] -= dot * q[e];
-  }
+  RemoveBasisComponents(basis, move);
   double left = 0.0;
   for (const double v : move) left += v * v;
   return left <= 1e-12 * size;
